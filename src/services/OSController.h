@@ -125,8 +125,11 @@ public:
     // payment row and, when aClienteCredito >= 1, that customer's credit use.
     // The order row is locked and the balance read again inside the write.
     // `oPagamento` (when given) gets the new OS_PAGAMENTO code.
+    // `aCobrancaPendente` >= 1: the card charge of OS_COBRANCA_PENDENTE this
+    // payment settles, removed in the same write (a charge already removed
+    // by another run is refused: it was recorded there).
     static bool ReceberOS(TDados& d, int aOS, const Decimal& aValor, int aFormaPagamento, const QString& aObs,
-                          int aClienteCredito, QString& oMsg, int* oPagamento = nullptr);
+                          int aClienteCredito, QString& oMsg, int* oPagamento = nullptr, int aCobrancaPendente = 0);
     // The whole pending balance as receivables, the last installment taking
     // what the rounding left.
     static bool GerarParcelasOS(TDados& d, int aOS, int aParcelas, const QDate& aPrimeiroVenc, int aIntervaloDias,

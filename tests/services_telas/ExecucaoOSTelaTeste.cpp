@@ -10,6 +10,7 @@
 #include "ui/kit/Botao.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -86,11 +87,80 @@ TEST_F(TelaExecucaoOS, EditorAbreAExecucaoPeloF5) {
         auto* f = qobject_cast<TfrmExecucaoOS*>(QApplication::activeModalWidget());
         abriu = f != nullptr;
         if (f) {
-            EXPECT_EQ(f->paginas->count(), 3);
+            EXPECT_EQ(f->paginas->count(), 5);
             EXPECT_EQ(f->paginas->tabText(2), "Campos Extras");
+            EXPECT_EQ(f->paginas->tabText(3), "Checklist");
+            EXPECT_EQ(f->paginas->tabText(4), "Anexos");
             f->reject();
         }
     });
     QTest::keyClick(&editor, Qt::Key_F5);
     EXPECT_TRUE(abriu);
+}
+
+// The checklist page loads the type's items and stores an edited answer
+// upper-cased (an invalid one is refused and the grid shows the stored one);
+// the attachments page copies the chosen file, opens it and removes the row.
+TEST_F(TelaExecucaoOS, ChecklistEAnexosNasPaginas) {
+    Sql("insert into OS_CHECKLIST_TEMPLATE (CODIGO, FK_OS_TIPO, DESCRICAO) values (900, 1, 'ENTRADA')");
+    Sql("insert into OS_CHECKLIST_TEMPLATE_ITEM (CODIGO, FK_TEMPLATE, DESCRICAO, ORDEM) values (901, 900, 'LIGA?', -1)");
+    Sql(QStringLiteral("update or insert into VENDAS_PARAMETROS (EMPRESA, PATH_ANEXO_OS) values (1, '%1/anexos') matching (EMPRESA)")
+            .arg(Pasta()));
+    TfrmExecucaoOS f(*dados, 100, false);
+    f.show();
+    f.findChild<TBotaoBS*>(QStringLiteral("btnCarregarChk"))->Click();
+    EXPECT_TRUE(dialogos.value(0).endsWith(QStringLiteral("item(ns) de checklist carregado(s)!"))) << dialogos.value(0).toStdString();
+    QAbstractItemModel* m = f.dgChecklist->model();
+    ASSERT_GE(m->rowCount(), 1);
+    EXPECT_EQ(m->index(0, 0).data().toString(), "LIGA?");
+    m->setData(m->index(0, 1), QStringLiteral("sim"));
+    QApplication::processEvents();
+    EXPECT_EQ(f.dgChecklist->model()->index(0, 1).data().toString(), "SIM");
+    m = f.dgChecklist->model();
+    m->setData(m->index(0, 1), QStringLiteral("TALVEZ"));
+    QApplication::processEvents();
+    EXPECT_EQ(dialogos.last(), QString::fromUtf8("Atenção / Resposta invalida! Use SIM, NAO ou N/A."));
+    EXPECT_EQ(f.dgChecklist->model()->index(0, 1).data().toString(), "SIM");
+
+    QFile arquivo(Pasta() + "/orcamento.txt");
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write("ok");
+    arquivo.close();
+    f.EscolherArquivo = [&] { return arquivo.fileName(); };
+    QString aberto;
+    f.AbrirArquivo = [&](const QString& c) {
+        aberto = c;
+        return true;
+    };
+    f.findChild<TBotaoBS*>(QStringLiteral("btnAddAnexo"))->Click();
+    ASSERT_EQ(f.dgAnexos->model()->rowCount(), 1);
+    EXPECT_EQ(f.dgAnexos->model()->index(0, 1).data().toString(), "OS_100\\orcamento.txt");
+    f.dgAnexos->setCurrentIndex(f.dgAnexos->model()->index(0, 0));
+    f.findChild<TBotaoBS*>(QStringLiteral("btnAbrirAnexo"))->Click();
+    EXPECT_EQ(aberto, Pasta() + "/anexos/OS_100/orcamento.txt");
+    f.findChild<TBotaoBS*>(QStringLiteral("btnExcluirAnexo"))->Click();
+    EXPECT_EQ(f.dgAnexos->model()->rowCount(), 0);
+    EXPECT_TRUE(QFile::exists(aberto));
+    EXPECT_LE(f.height(), 768);
+}
+
+// The "Concluído em" cell is the line's action, clicked with the mouse:
+// "Iniciar" starts the service, "Concluir" finishes it, then it shows the end.
+TEST_F(TelaExecucaoOS, CelulaConcluidoEmIniciaEConclui) {
+    TfrmExecucaoOS f(*dados, 100, false);
+    f.show();
+    respostas = {QStringLiteral("60")};
+    f.EscolherTecnico();
+    const auto clicar = [&] {
+        const QRect r = f.dgServicos->visualRect(f.dgServicos->model()->index(0, 4));
+        QTest::mouseClick(f.dgServicos->viewport(), Qt::LeftButton, {}, r.center());
+    };
+    EXPECT_EQ(f.dgServicos->model()->index(0, 4).data().toString(), "Iniciar");
+    clicar();
+    EXPECT_EQ(f.dgServicos->model()->index(0, 2).data().toString(), "Em andamento");
+    EXPECT_EQ(f.dgServicos->model()->index(0, 4).data().toString(), "Concluir");
+    clicar();
+    EXPECT_EQ(f.dgServicos->model()->index(0, 2).data().toString(), QStringLiteral("Concluído"));
+    EXPECT_EQ(f.dgServicos->model()->index(0, 4).data().toString().size(), 16) << "dd/MM/yyyy HH:mm";
+    EXPECT_EQ(Texto("select SITUACAO from OS_DETALHE where CODIGO = 1"), "F");
 }

@@ -137,6 +137,7 @@ QString GeradorDaChave(const QString& tabela, const QString& campo) {
         {QStringLiteral("OS_STATUS_TRANSICAO"), QStringLiteral("GEN_OS_STATUS_TRANSICAO_ID")},
         {QStringLiteral("OS_CHECKLIST_TEMPLATE"), QStringLiteral("GEN_OS_CHECKLIST_TEMPLATE_ID")},
         {QStringLiteral("OS_CHECKLIST_TEMPLATE_ITEM"), QStringLiteral("GEN_OS_CHECKLIST_TPL_ITEM_ID")},
+        {QStringLiteral("OS_COBRANCA_PENDENTE"), QStringLiteral("GEN_OS_COBRANCA_PENDENTE_ID")},
         {QStringLiteral("CTE_MASTER"), QStringLiteral("GEN_CTE_MASTER_ID")},
         {QStringLiteral("CTE_DETALHE"), QStringLiteral("GEN_CTE_DETALHE_ID")},
         {QStringLiteral("CTE_SEGURADORA"), QStringLiteral("GEN_CTE_SEGURADORA_ID")},

@@ -68,4 +68,35 @@ QList<TCampoExtraOS> CamposExtras(TDados& d, int aOS);
 bool GravarCamposExtras(TDados& d, int aOS, const QList<TCampoExtraOS>& aCampos, QString& oMsg);
 // The message of the first required field left empty; empty when none.
 QString CampoObrigatorioVazio(const QList<TCampoExtraOS>& aCampos);
+
+// ---- checklist of the order's type
+struct TRespostaChecklistOS {
+    int codigo = 0;
+    QString item, resposta, observacao;
+};
+QList<TRespostaChecklistOS> Checklist(TDados& d, int aOS);
+// The type's active items the order lacks, added; the user's message
+// ("Nenhum item novo..." or "N item(ns) de checklist carregado(s)!").
+QString CarregarChecklist(TDados& d, int aOS);
+// One answer stored trimmed and upper-cased: empty, "SIM", "NAO" or "N/A".
+bool GravarRespostaChecklist(TDados& d, int aCodigo, const QString& aResposta, const QString& aObservacao, QString& oMsg);
+
+// ---- attached files, kept under the shop's attachments folder
+struct TAnexoOS {
+    int codigo = 0;
+    QString descricao, arquivo, usuario;
+    QDateTime dataHora;
+};
+QList<TAnexoOS> Anexos(TDados& d, int aOS);
+// VENDAS_PARAMETROS.PATH_ANEXO_OS of the company, or "AnexosOS" in the
+// program's folder; no trailing delimiter.
+QString PastaBaseAnexos(TDados& d);
+// The file on disk of a stored path: relative ones ("OS_12\\nota.pdf")
+// under the base folder, absolute ones of older data as they are.
+QString CaminhoDoAnexo(TDados& d, const QString& aArquivo);
+// Copies the file into the order's folder (never over another file there)
+// and records it; a failed copy or write leaves no row and no copy.
+bool AnexarArquivo(TDados& d, int aOS, const QString& aOrigem, QString& oMsg);
+// The row removed; the file stays in the folder.
+bool ExcluirAnexo(TDados& d, int aCodigo, QString& oMsg);
 }  // namespace ExecucaoOS

@@ -114,7 +114,7 @@ int GravarPagamento(TDados& d, const TPagamentoOS& p) {
 }  // namespace
 
 bool TOSController::ReceberOS(TDados& d, int aOS, const Decimal& aValor, int aFormaPagamento, const QString& aObs,
-                              int aClienteCredito, QString& oMsg, int* oPagamento) {
+                              int aClienteCredito, QString& oMsg, int* oPagamento, int aCobrancaPendente) {
     oMsg.clear();
     const Decimal valor = R2(aValor);
     if (valor <= Decimal()) {
@@ -168,6 +168,10 @@ bool TOSController::ReceberOS(TDados& d, int aOS, const Decimal& aValor, int aFo
     try {
         const Decimal saldo = SaldoSobTrava(d, aOS);
         if (valor > saldo + kMeioCentavo) throw TRecusaOS{AcimaDoSaldo(saldo)};
+        if (aCobrancaPendente >= 1 &&
+            Executar(d, QStringLiteral("delete from OS_COBRANCA_PENDENTE where CODIGO = :P and FK_OS = :OS"),
+                     {{"P", aCobrancaPendente}, {"OS", aOS}}) != 1)
+            throw TRecusaOS{QStringLiteral("Este pagamento de cartao ja foi registrado na OS.")};
         codigo = GravarPagamento(d, p);
         d.Transacao.Commit();
     } catch (const TRecusaOS& r) {

@@ -1,5 +1,7 @@
 #include "services/telas/FrmExecucaoOS.h"
 
+#include "ui/kit/Botao.h"
+
 #include "core/data/Dados.h"
 #include "core/dialogs/Dialogo.h"
 #include "ui/grid/Grade.h"
@@ -15,6 +17,12 @@
 #include <QScrollArea>
 #include <QStandardItemModel>
 #include <QTabWidget>
+#include <QHBoxLayout>
+#include <QTimer>
+#include <QFileInfo>
+#include <QUrl>
+#include <QDesktopServices>
+#include <QFileDialog>
 #include <QVBoxLayout>
 
 using namespace ExecucaoOS;
@@ -26,6 +34,17 @@ QString Estado(const QString& s) {
     return QStringLiteral("Não iniciado");
 }
 QString Momento(const QDateTime& m) { return m.isValid() ? m.toString(QStringLiteral("dd/MM/yyyy HH:mm")) : QString(); }
+
+// The "Concluído em" cell is the line's action: a click finishes a service in
+// progress and starts any other; a finished one shows when it ended.
+QStandardItem* CelulaDeAcao(const ExecucaoOS::TServicoOS& s) {
+    QString texto = QStringLiteral("Iniciar");
+    if (s.situacao == QLatin1String("A")) texto = QStringLiteral("Concluir");
+    else if (s.situacao == QLatin1String("F")) texto = Momento(s.termino);
+    auto* item = new QStandardItem(texto);
+    item->setTextAlignment(Qt::AlignCenter);
+    return item;
+}
 }  // namespace
 
 TfrmExecucaoOS::TfrmExecucaoOS(TDados& dados, int os, bool somenteVer, QWidget* dono)
@@ -53,6 +72,7 @@ TfrmExecucaoOS::TfrmExecucaoOS(TDados& dados, int os, bool somenteVer, QWidget* 
     dgServicos->SetBotaoIncluir(false);
     dgServicos->SetTextoVazio(QStringLiteral("Nenhum serviço nesta O.S"));
     dgServicos->setModel(m_servicos);
+    connect(dgServicos, &QTableView::clicked, this, [this](const QModelIndex& i) { ClicarNaAcao(i.row(), i.column()); });
     ls->addWidget(dgServicos);
     paginas->addTab(pServicos, QStringLiteral("Serviços"));
     // Hours.
@@ -81,6 +101,8 @@ TfrmExecucaoOS::TfrmExecucaoOS(TDados& dados, int os, bool somenteVer, QWidget* 
     MontarCampos(pCampos);
     rolagem->setWidget(pCampos);
     paginas->addTab(rolagem, QStringLiteral("Campos Extras"));
+    paginas->addTab(MontarChecklist(), QStringLiteral("Checklist"));
+    paginas->addTab(MontarAnexos(), QStringLiteral("Anexos"));
     caixa->addWidget(paginas, 1);
 
     auto* barra = CriarRodape(this);
@@ -104,7 +126,143 @@ TfrmExecucaoOS::TfrmExecucaoOS(TDados& dados, int os, bool somenteVer, QWidget* 
     if (m_somenteVer)
         for (const char* nome : {"cxAbrir", "cxFechar", "btTecnico", "btHoras", "btGravarCampos"})
             if (auto* b = findChild<QWidget*>(QLatin1String(nome))) b->setEnabled(false);
+    if (m_somenteVer)
+        for (const char* nome : {"btnCarregarChk", "btnAddAnexo", "btnExcluirAnexo"})
+            if (auto* b = findChild<QWidget*>(QLatin1String(nome))) b->setEnabled(false);
+    EscolherArquivo = [this] {
+        return QFileDialog::getOpenFileName(this, QStringLiteral("Selecione o arquivo para anexar na OS"), QString(),
+                                            QStringLiteral("Todos os arquivos (*)"));
+    };
+    AbrirArquivo = [](const QString& caminho) { return QDesktopServices::openUrl(QUrl::fromLocalFile(caminho)); };
     Recarregar();
+    RecarregarChecklist();
+    RecarregarAnexos();
+}
+
+namespace {
+TBotaoBS* BotaoDaPagina(QWidget* pai, QHBoxLayout* linha, const char* nome, const QString& texto, const QString& dica,
+                        std::function<void()> acao) {
+    auto* b = new TBotaoBS(pai);
+    b->setObjectName(QLatin1String(nome));
+    b->SetCaption(texto);
+    b->SetHint(dica);
+    QObject::connect(b, &TBotaoBS::clicked, pai, std::move(acao));
+    linha->addWidget(b);
+    return b;
+}
+}  // namespace
+
+QWidget* TfrmExecucaoOS::MontarChecklist() {
+    auto* p = new QWidget(paginas);
+    auto* l = new QVBoxLayout(p);
+    auto* botoes = new QHBoxLayout;
+    BotaoDaPagina(p, botoes, "btnCarregarChk", QStringLiteral("Carregar"),
+                  QStringLiteral("Carregar os itens de checklist cadastrados no Tipo de O.S"), [this] { CarregarChecklist(); });
+    botoes->addStretch();
+    l->addLayout(botoes);
+    m_checklist = new QStandardItemModel(0, 3, this);
+    m_checklist->setHorizontalHeaderLabels(
+        {QStringLiteral("Item do checklist"), QStringLiteral("Resposta"), QString::fromUtf8("Observação")});
+    dgChecklist = new TGradeBS(p);
+    dgChecklist->setObjectName(QStringLiteral("dgChecklist"));
+    dgChecklist->SetBotaoIncluir(false);
+    dgChecklist->SetTextoVazio(QStringLiteral("Nenhum item de checklist nesta O.S"));
+    dgChecklist->setModel(m_checklist);
+    dgChecklist->Coluna(0)->SomenteLeitura = true;
+    if (m_somenteVer) dgChecklist->SetSomenteLeitura(true);
+    l->addWidget(dgChecklist);
+    connect(m_checklist, &QStandardItemModel::itemChanged, this, [this](QStandardItem* i) { GravarResposta(i->row()); });
+    return p;
+}
+
+QWidget* TfrmExecucaoOS::MontarAnexos() {
+    auto* p = new QWidget(paginas);
+    auto* l = new QVBoxLayout(p);
+    auto* botoes = new QHBoxLayout;
+    BotaoDaPagina(p, botoes, "btnAddAnexo", QStringLiteral("Adicionar"), QStringLiteral("Anexar um arquivo a esta O.S"),
+                  [this] { AdicionarAnexo(); });
+    BotaoDaPagina(p, botoes, "btnAbrirAnexo", QStringLiteral("Abrir"), QStringLiteral("Abrir o anexo selecionado"),
+                  [this] { AbrirAnexo(); });
+    BotaoDaPagina(p, botoes, "btnExcluirAnexo", QStringLiteral("Excluir"), QStringLiteral("Remover o anexo selecionado"),
+                  [this] { ExcluirAnexo(); });
+    botoes->addStretch();
+    l->addLayout(botoes);
+    m_anexos = new QStandardItemModel(0, 4, this);
+    m_anexos->setHorizontalHeaderLabels({QString::fromUtf8("Descrição"), QString::fromUtf8("Arquivo (relativo à pasta base)"),
+                                         QStringLiteral("Data/Hora"), QString::fromUtf8("Usuário")});
+    dgAnexos = new TGradeBS(p);
+    dgAnexos->setObjectName(QStringLiteral("dgAnexos"));
+    dgAnexos->SetSomenteLeitura(true);
+    dgAnexos->SetBotaoIncluir(false);
+    dgAnexos->SetTextoVazio(QStringLiteral("Nenhum anexo nesta O.S"));
+    dgAnexos->setModel(m_anexos);
+    l->addWidget(dgAnexos);
+    return p;
+}
+
+void TfrmExecucaoOS::RecarregarChecklist() {
+    const QSignalBlocker quieto(m_checklist);
+    m_respostas = ExecucaoOS::Checklist(m_dados, m_os);
+    m_checklist->setRowCount(0);
+    for (const ExecucaoOS::TRespostaChecklistOS& r : m_respostas) {
+        auto* item = new QStandardItem(r.item);
+        item->setEditable(false);
+        m_checklist->appendRow({item, new QStandardItem(r.resposta), new QStandardItem(r.observacao)});
+    }
+    dgChecklist->viewport()->update();
+}
+
+void TfrmExecucaoOS::CarregarChecklist() {
+    Avisar(QString::fromUtf8("Atenção"), ExecucaoOS::CarregarChecklist(m_dados, m_os));
+    RecarregarChecklist();
+}
+
+void TfrmExecucaoOS::GravarResposta(int linha) {
+    if (linha < 0 || linha >= m_respostas.size()) return;
+    QString msg;
+    if (!ExecucaoOS::GravarRespostaChecklist(m_dados, m_respostas[linha].codigo, m_checklist->item(linha, 1)->text(),
+                                             m_checklist->item(linha, 2)->text(), msg))
+        Avisar(QString::fromUtf8("Atenção"), msg);
+    // The grid shows what is stored (upper-cased, or the earlier answer).
+    QTimer::singleShot(0, this, [this] { RecarregarChecklist(); });
+}
+
+void TfrmExecucaoOS::RecarregarAnexos() {
+    m_listaAnexos = ExecucaoOS::Anexos(m_dados, m_os);
+    m_anexos->setRowCount(0);
+    for (const ExecucaoOS::TAnexoOS& a : m_listaAnexos)
+        m_anexos->appendRow({new QStandardItem(a.descricao), new QStandardItem(a.arquivo),
+                             new QStandardItem(Momento(a.dataHora)), new QStandardItem(a.usuario)});
+    dgAnexos->viewport()->update();
+}
+
+void TfrmExecucaoOS::AdicionarAnexo() {
+    const QString origem = EscolherArquivo ? EscolherArquivo() : QString();
+    if (origem.isEmpty()) return;
+    QString msg;
+    if (!ExecucaoOS::AnexarArquivo(m_dados, m_os, origem, msg)) Avisar(QString::fromUtf8("Atenção"), msg);
+    RecarregarAnexos();
+}
+
+void TfrmExecucaoOS::AbrirAnexo() {
+    const int linha = dgAnexos->currentIndex().row();
+    if (linha < 0 || linha >= m_listaAnexos.size()) return;
+    const QString caminho = ExecucaoOS::CaminhoDoAnexo(m_dados, m_listaAnexos[linha].arquivo);
+    if (!QFileInfo::exists(caminho)) {
+        Avisar(QString::fromUtf8("Atenção"), QString::fromUtf8("Arquivo não encontrado: ") + caminho);
+        return;
+    }
+    if (AbrirArquivo) AbrirArquivo(caminho);
+}
+
+void TfrmExecucaoOS::ExcluirAnexo() {
+    const int linha = dgAnexos->currentIndex().row();
+    if (linha < 0 || linha >= m_listaAnexos.size()) return;
+    if (!::Confirmar(QStringLiteral("Confirmacao"), QStringLiteral("Excluir o anexo selecionado? (o arquivo fisico e mantido na pasta)")))
+        return;
+    QString msg;
+    if (!ExecucaoOS::ExcluirAnexo(m_dados, m_listaAnexos[linha].codigo, msg)) Avisar(QString::fromUtf8("Atenção"), msg);
+    RecarregarAnexos();
 }
 
 void TfrmExecucaoOS::MontarCampos(QWidget* pagina) {
@@ -152,13 +310,20 @@ void TfrmExecucaoOS::Recarregar() {
     for (const TServicoOS& s : m_lista)
         m_servicos->appendRow({new QStandardItem(s.descricao),
                                new QStandardItem(s.tecnico > 0 ? QStringLiteral("%1 - %2").arg(s.tecnico).arg(s.nomeTecnico) : QString()),
-                               new QStandardItem(Estado(s.situacao)), new QStandardItem(Momento(s.inicio)), new QStandardItem(Momento(s.termino))});
+                               new QStandardItem(Estado(s.situacao)), new QStandardItem(Momento(s.inicio)), CelulaDeAcao(s)});
     if (!m_lista.isEmpty()) dgServicos->setCurrentIndex(m_servicos->index(std::clamp(atual, 0, static_cast<int>(m_lista.size()) - 1), 0));
     m_horas->setRowCount(0);
     for (const TApontamentoOS& a : Apontamentos(m_dados, m_os))
         m_horas->appendRow({new QStandardItem(QString::number(a.tecnico)), new QStandardItem(Momento(a.inicio)), new QStandardItem(Momento(a.fim)),
                             new QStandardItem(MostrarHoras(a.horas)), new QStandardItem(a.observacao)});
     lblComissaoPrev->setText(TextoComissaoPrevista(m_dados, m_os));
+}
+
+void TfrmExecucaoOS::ClicarNaAcao(int linha, int coluna) {
+    if (m_somenteVer || coluna != 4 || linha < 0 || linha >= m_lista.size()) return;
+    dgServicos->setCurrentIndex(m_servicos->index(linha, 0));
+    if (m_lista[linha].situacao == QLatin1String("A")) Finalizar();
+    else Iniciar();
 }
 
 int TfrmExecucaoOS::LinhaAtual() const {

@@ -8,6 +8,7 @@
 #include "services/os/ExecucaoOS.h"
 
 #include <QDialog>
+#include <functional>
 
 class QLabel;
 class QTabWidget;
@@ -24,12 +25,24 @@ public:
     void Finalizar();
     void EscolherTecnico();
     void LancarHoras();
+    // A click on a service line's "Concluído em" cell.
+    void ClicarNaAcao(int linha, int coluna);
     bool GravarCampos();
+    // Checklist page: the type's items loaded; an edited answer stored.
+    void CarregarChecklist();
+    void GravarResposta(int linha);
+    // Attachments page.
+    void AdicionarAnexo();
+    void AbrirAnexo();
+    void ExcluirAnexo();
+    // The file dialog and the system's opener (tests answer them).
+    std::function<QString()> EscolherArquivo;
+    std::function<bool(const QString& caminho)> AbrirArquivo;
     // Leaving saves the extra fields (a refusal keeps the window open).
     void reject() override;
 
     QTabWidget* paginas = nullptr;
-    TGradeBS *dgServicos = nullptr, *dgHoras = nullptr;
+    TGradeBS *dgServicos = nullptr, *dgHoras = nullptr, *dgChecklist = nullptr, *dgAnexos = nullptr;
     QLabel* lblComissaoPrev = nullptr;
     QList<QWidget*> camposExtras;   // one control per field, in order
 
@@ -39,12 +52,18 @@ protected:
 private:
     void Recarregar();
     void MontarCampos(QWidget* pagina);
+    QWidget* MontarChecklist();
+    QWidget* MontarAnexos();
+    void RecarregarChecklist();
+    void RecarregarAnexos();
     int LinhaAtual() const;
 
     TDados& m_dados;
     int m_os = 0;
     bool m_somenteVer = false;
-    QStandardItemModel *m_servicos = nullptr, *m_horas = nullptr;
+    QStandardItemModel *m_servicos = nullptr, *m_horas = nullptr, *m_checklist = nullptr, *m_anexos = nullptr;
+    QList<ExecucaoOS::TRespostaChecklistOS> m_respostas;
+    QList<ExecucaoOS::TAnexoOS> m_listaAnexos;
     QList<ExecucaoOS::TServicoOS> m_lista;
     QList<ExecucaoOS::TCampoExtraOS> m_campos;
 };

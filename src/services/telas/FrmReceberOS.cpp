@@ -1,5 +1,10 @@
 #include "services/telas/FrmReceberOS.h"
 
+#include "checkout/CobrancaCartoes.h"
+#include "checkout/CobrancaPix.h"
+#include "checkout/DmPix.h"
+#include "checkout/telas/FrmAguardarGeracaoPix.h"
+#include "checkout/telas/FrmPixDinamico.h"
 #include "core/data/Dados.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
@@ -7,7 +12,9 @@
 #include "pos/RegrasPagamento.h"
 #include "pos/telas/FrmAbreCaixa.h"
 #include "registers/Moeda.h"
+#include "pos/TefDigital.h"
 #include "services/OSController.h"
+#include "services/os/CartaoOS.h"
 #include "ui/grid/Grade.h"
 #include "ui/kit/FocoSublinhado.h"
 #include "ui/kit/Painel.h"
@@ -303,18 +310,33 @@ void TfrmReceberOS::ConfirmarAVista() {
     for (qsizetype i = 0; i < m_formas.size(); ++i) {
         const TFormaRecebimentoOS& f = m_formas[i];
         if (gravar[size_t(i)] <= Decimal()) continue;
-        // Card terminals and PIX charges are not taken from this window yet:
-        // the row is refused before anything of it is recorded.
-        if (f.UsaSTef || f.UsaTef || f.Tipo == QLatin1String("I")) {
-            Avisar(f.Tipo == QLatin1String("I") ? QStringLiteral("PIX") : QStringLiteral("TEF"),
-                   QString::fromUtf8("A forma \"") + f.Descricao +
-                       QString::fromUtf8("\" usa maquininha ou PIX, que ainda não foi liberado no recebimento da OS.\r\nRegistre "
-                                         "por outra forma. As formas já confirmadas permanecem registradas."));
+        QString referencia;
+        if (f.UsaSTef && EmpresaUsaSuperTef(m_dados)) {
+            // The card is recorded by its own write, the charge kept until then.
+            if (!ReceberNoCartao(f, gravar[size_t(i)])) {
+                AtualizarResumo();
+                return;
+            }
+            m_fez = true;
+            m_modelo->item(int(i), 1)->setText({});
+            continue;
+        }
+        if (f.UsaTef) {
+            Avisar(QStringLiteral("TEF"),
+                   QString::fromUtf8("Esta forma está marcada para TEF de PINPAD, que ainda não foi liberado no recebimento da OS "
+                                     "(será habilitado após validação com o equipamento).\r\nUse uma forma POS (SuperTEF) ou "
+                                     "registre por outra forma."));
+            AtualizarResumo();
+            return;
+        }
+        if (f.Tipo == QLatin1String("I") && !ReceberNoPix(gravar[size_t(i)], referencia)) {
             AtualizarResumo();
             return;
         }
         QString msg;
-        if (!TOSController::ReceberOS(m_dados, m_os, gravar[size_t(i)], f.Codigo, {}, f.UsaCredito ? m_cliente : 0, msg)) {
+        if (!TOSController::ReceberOS(m_dados, m_os, gravar[size_t(i)], f.Codigo, referencia, f.UsaCredito ? m_cliente : 0,
+                                      msg)) {
+            if (!referencia.isEmpty()) msg += DevolverPixNaoRegistrado(referencia, msg);
             Avisar(kReceber, QString::fromUtf8("Falha na forma \"") + f.Descricao + QStringLiteral("\": ") + msg +
                                  QString::fromUtf8("\r\nAs formas já confirmadas permanecem registradas - ajuste e confirme o "
                                                    "restante."));
@@ -330,6 +352,81 @@ void TfrmReceberOS::ConfirmarAVista() {
     accept();
 }
 
+bool TfrmReceberOS::ReceberNoCartao(const TFormaRecebimentoOS& f, const Decimal& valor) {
+    TCartaoOS c;
+    c.OS = m_os;
+    c.Forma = f.Codigo;
+    c.Valor = valor;
+    c.Tipo = f.Tipo;
+    const bool umaVez = QStringList({"E", "I", "O", "P", "R"}).contains(f.Tipo);
+    const int maximo = umaVez ? 1 : std::max(1, f.TefParcelas);
+    c.Financiamento = umaVez ? 1 : f.TefFinanciamento;
+    if (c.Financiamento < 1) c.Financiamento = EscolherTipoFinanciamento();
+    if (c.Financiamento < 1) return false;
+    if (maximo > 1 && (f.Tipo == QLatin1String("C") || f.Tipo == QLatin1String("A")) && c.Financiamento != 1) {
+        c.Parcelas = EscolherQuantidadeParcelas(maximo);
+        if (c.Parcelas < 1) return false;
+    }
+    c.Pagador = PagadorDaOS(m_dados, m_cliente);
+    QString msg;
+    if (ReceberOSNoCartao(m_dados, c, msg)) return true;
+    Avisar(QStringLiteral("TEF POS"), msg);
+    return false;
+}
+
+bool TfrmReceberOS::ReceberNoPix(const Decimal& valor, QString& referencia) {
+    const QString naoConfirmado =
+        QString::fromUtf8("Pagamento PIX não confirmado. As formas já registradas permanecem; ajuste e confirme o restante.");
+    const int banco = ProvedorPixDaEmpresa(m_dados);
+    if (banco == kProvedorPixEstatico) {
+        if (!ReceberPixEstaticoNaTela(m_dados, QString::number(m_os), QStringLiteral("OS") + QString::number(m_os), valor)) {
+            Avisar(QStringLiteral("PIX"), naoConfirmado);
+            return false;
+        }
+        referencia = QStringLiteral("PIX ESTATICO");
+        return true;
+    }
+    QString msg;
+    if (!DmPix(m_dados).ConfiguracaoValida(banco, msg)) {
+        Avisar(QStringLiteral("PIX"), msg);
+        return false;
+    }
+    TfrmPixDinamico janela(m_dados, this);
+    janela.rValorTotalPix = valor;
+    janela.iCodVenda = m_os;
+    janela.bModoOS = true;
+    janela.iBanco = banco;
+    janela.sDescricao = QStringLiteral("Referente a OS Num: ") + QString::number(m_os);
+    if (m_cliente > 0) LerPagadorPixOS(m_dados, m_cliente, janela.sDoc, janela.sNome);
+    janela.exec();
+    if (!janela.bAprovado) {
+        Avisar(QStringLiteral("PIX"), naoConfirmado);
+        return false;
+    }
+    referencia = (QStringLiteral("PIX ") + janela.sRefPagamento).trimmed();
+    return true;
+}
+
+QString TfrmReceberOS::DevolverPixNaoRegistrado(const QString& referencia, const QString& motivo) {
+    LogErro(QStringLiteral("OS"), QStringLiteral("PIX recebido nao registrado"),
+            QStringLiteral("OS %1 | %2 | %3").arg(m_os).arg(referencia, motivo));
+    // The static code has nothing at the provider to give back.
+    if (referencia == QLatin1String("PIX ESTATICO"))
+        return QString::fromUtf8("\r\nO PIX ESTÁTICO foi recebido: devolva-o ao cliente pelo banco.");
+    QString erro;
+    if (DevolverPixDaOS(m_dados, referencia.mid(4), erro)) return QString::fromUtf8("\r\nO PIX foi devolvido ao pagador.");
+    return QString::fromUtf8("\r\nO PIX NÃO pôde ser devolvido (") + erro + QString::fromUtf8("): devolva pela conciliação PIX.");
+}
+
+void TfrmReceberOS::RetomarCobrancasPendentes() {
+    const QStringList linhas = RetomarCartoesPendentesOS(m_dados, m_os);
+    if (linhas.isEmpty()) return;
+    for (const QString& l : linhas)
+        if (l.startsWith(QString::fromUtf8("Cartão aprovado antes"))) m_fez = true;
+    Avisar(QStringLiteral("TEF POS"), linhas.join(QStringLiteral("\r\n")));
+    AtualizarResumo();
+}
+
 void TfrmReceberOS::keyPressEvent(QKeyEvent* e) { QDialog::keyPressEvent(e); }
 
 void TfrmReceberOS::showEvent(QShowEvent* e) {
@@ -339,6 +436,7 @@ void TfrmReceberOS::showEvent(QShowEvent* e) {
 
 bool AbrirReceberOS(TDados& dados, int os, QWidget* dono) {
     TfrmReceberOS tela(dados, os, dono ? dono : QApplication::activeWindow());
+    tela.RetomarCobrancasPendentes();
     tela.exec();
     return tela.Fez();
 }

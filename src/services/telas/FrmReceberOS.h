@@ -27,6 +27,9 @@ public:
     void RecalcularTotais();
     // The typed value of row `i` (0-based, the header row excluded).
     void DefinirValor(int i, const QString& texto);
+    // Card charges of this order an earlier run left undecided: settled with
+    // the card service (approved ones recorded) and told to the user.
+    void RetomarCobrancasPendentes();
 
     QLabel *lblResumo = nullptr, *lblPendente = nullptr, *lblInformado = nullptr, *lblRestante = nullptr,
            *lblTroco = nullptr;
@@ -45,6 +48,10 @@ private:
     void ConfirmarAVista();
     bool CreditoConfere(const Decimal& credito);
     bool CaixaAberto();
+    bool ReceberNoCartao(const TFormaRecebimentoOS& f, const Decimal& valor);
+    bool ReceberNoPix(const Decimal& valor, QString& referencia);
+    // Refunds a PIX received but refused by the recording; the text added to the warning.
+    QString DevolverPixNaoRegistrado(const QString& referencia, const QString& motivo);
     std::vector<Decimal> Valores() const;
     void MostrarValores();
 
