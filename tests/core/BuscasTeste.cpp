@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 // One database with the program's whole schema for the whole suite; each test
@@ -187,6 +188,23 @@ TEST_F(Buscas, XmlDeCompraNaPastaDoEmitenteEDoMes) {
     EXPECT_EQ(CaminhoXmlDeCompra(C(), 1, chave), NaPasta("compras/11222333000181/202405/"
                                                          "35240511222333000181550010000012341000012343-entNFe.xml"));
     Executar("UPDATE VENDAS_PARAMETROS SET PATHXMLENTRADA = NULL WHERE EMPRESA = 1");
+}
+
+// Either way of writing (waiting on the disk or not) replaces the file
+// whole with the same bytes, readable by the shop, and leaves nothing beside it.
+TEST_F(Buscas, XmlDeCompraSubstituidoInteiroComOuSemEsperarODisco) {
+    const QString chave = "35240511222333000181550010000012341000012343";
+    for (const bool esperar : {true, false}) {
+        for (const char* xml : {"<nfeProc>primeira</nfeProc>", "<nfeProc>segunda</nfeProc>"}) {
+            const QString caminho = GravarXmlDeCompra(C(), 1, QLatin1String(xml), chave, esperar);
+            ASSERT_FALSE(caminho.isEmpty()) << esperar;
+            QFile f(caminho);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), QByteArray("\xEF\xBB\xBF") + xml + "\r\n") << esperar;
+            EXPECT_TRUE(f.permissions() & QFileDevice::ReadOther) << esperar;
+            EXPECT_EQ(QFileInfo(caminho).dir().entryList(QDir::Files), QStringList{QFileInfo(caminho).fileName()}) << esperar;
+        }
+    }
 }
 
 TEST_F(Buscas, SegredoEmClaroGravadoProtegidoNaColunaAlargada) {

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QTemporaryFile>
+#include <cstdio>
 
 namespace {
 QString PastaBase(TConexao& c, int idEmpresa) {
@@ -35,13 +37,24 @@ QString CaminhoXmlDeCompra(TConexao& c, int idEmpresa, const QString& chave) {
     return pasta + '/' + limpa + QStringLiteral("-entNFe.xml");
 }
 
-QString GravarXmlDeCompra(TConexao& c, int idEmpresa, const QString& xml, const QString& chave) {
+QString GravarXmlDeCompra(TConexao& c, int idEmpresa, const QString& xml, const QString& chave, bool esperarODisco) {
     if (xml.trimmed().isEmpty()) return {};
     const QString caminho = CaminhoXmlDeCompra(c, idEmpresa, chave);
     if (caminho.isEmpty()) return {};
-    QSaveFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly)) return {};
     const QByteArray bytes = QByteArrayLiteral("\xEF\xBB\xBF") + ComLinhasCrLf(xml).toUtf8();
-    if (f.write(bytes) != bytes.size() || !f.commit()) return {};
+    if (esperarODisco) {
+        QSaveFile f(caminho);
+        if (!f.open(QIODevice::WriteOnly)) return {};
+        if (f.write(bytes) != bytes.size() || !f.commit()) return {};
+        return caminho;
+    }
+    // Written beside it and put in place at once: a reader finds the old
+    // file or the new one whole.
+    QTemporaryFile f(caminho + QStringLiteral(".XXXXXX"));
+    f.setAutoRemove(true);
+    if (!f.open() || f.write(bytes) != bytes.size() || !f.flush()) return {};
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    if (std::rename(QFile::encodeName(f.fileName()).constData(), QFile::encodeName(caminho).constData()) != 0) return {};
+    f.setAutoRemove(false);
     return caminho;
 }

@@ -14,5 +14,7 @@ QString CaminhoXmlDeCompra(TConexao& c, int idEmpresa, const QString& chave);
 
 // Writes the XML as UTF-8 with a byte-order mark, every line ended by CR LF
 // (the last too), and gives its path; empty when the text is blank, the key
-// invalid or the write fails.
-QString GravarXmlDeCompra(TConexao& c, int idEmpresa, const QString& xml, const QString& chave);
+// invalid or the write fails. The file is replaced whole either way; with
+// `esperarODisco` false it is not waited onto the disk, for a writer whose
+// own committed row already holds the same XML (the folder import).
+QString GravarXmlDeCompra(TConexao& c, int idEmpresa, const QString& xml, const QString& chave, bool esperarODisco = true);

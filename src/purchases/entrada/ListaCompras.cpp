@@ -9,13 +9,13 @@ QString TextoDaSituacao(const QString& status) {
     return QStringLiteral("ABERTA");
 }
 
-bool ColunaPesquisavel(int coluna) { return coluna == 0 || coluna == 3 || coluna == 4 || coluna == 5; }
+bool ColunaPesquisavel(int coluna) { return coluna == 0 || (coluna >= 4 && coluna <= 7); }
 
-bool PeriodoPelaEntrada(const TFiltroCompras& f) { return f.Coluna < 0 || f.Coluna == 1; }
+bool PeriodoPelaEntrada(const TFiltroCompras& f) { return f.Coluna < 0 || f.Coluna == 3; }
 
 namespace {
 // The database column each list column sorts by.
-const char* const kOrdem[] = {"C.ID", "C.DTENTRADA", "C.DTEMISSAO", "C.NR_NOTA", "P.RAZAO", "C.TOTAL", "C.STATUS", "C.LEUXML"};
+const char* const kOrdem[] = {"C.ID", "C.STATUS", "C.DTEMISSAO", "C.DTENTRADA", "C.NR_NOTA", "P.RAZAO", "C.CHAVE", "C.TOTAL"};
 
 bool SoDigitos(const QString& t) {
     if (t.isEmpty()) return false;
@@ -31,18 +31,18 @@ QString Condicoes(const TFiltroCompras& f, bool comSituacao) {
     QString sql = QStringLiteral(" WHERE C.ID > 0 AND C.EMPRESA = :EMPRESA");
     if (f.Inicio.isValid()) sql += QStringLiteral(" AND %1 >= :INICIO").arg(data);
     if (f.Fim.isValid()) sql += QStringLiteral(" AND %1 <= :FIM").arg(data);
-    if (comSituacao) {
-        if (f.Situacao == QLatin1String("A")) sql += QStringLiteral(" AND COALESCE(TRIM(C.STATUS), '') NOT IN ('F', 'C')");
-        else if (!f.Situacao.isEmpty()) sql += QStringLiteral(" AND C.STATUS = :SITUACAO");
-    }
+    // The "Aberta" tab is the state 'A' itself: an empty state counts in the
+    // ABERTA card but is listed under "Todas" only.
+    if (comSituacao && !f.Situacao.isEmpty()) sql += QStringLiteral(" AND C.STATUS = :SITUACAO");
     const QString busca = f.Busca.trimmed().toUpper().left(60);
     if (busca.isEmpty()) return sql;
     switch (f.Coluna) {
     case -1: sql += QStringLiteral(" AND (UPPER(P.RAZAO) LIKE :BUSCA OR TRIM(C.NR_NOTA) = :NOTA)"); break;
     case 0: if (SoDigitos(busca) && busca.size() <= 9) sql += QStringLiteral(" AND C.ID = :NUMERO"); break;
-    case 3: if (SoDigitos(busca)) sql += QStringLiteral(" AND C.NR_NOTA STARTING WITH :TEXTO"); break;
-    case 4: sql += QStringLiteral(" AND UPPER(P.RAZAO) STARTING WITH :TEXTO"); break;
-    case 5: if (Decimal::Ler(QString(busca).replace(QLatin1Char(','), QLatin1Char('.')))) sql += QStringLiteral(" AND C.TOTAL >= :VALOR"); break;
+    case 4: if (SoDigitos(busca)) sql += QStringLiteral(" AND C.NR_NOTA STARTING WITH :TEXTO"); break;
+    case 5: sql += QStringLiteral(" AND UPPER(P.RAZAO) STARTING WITH :TEXTO"); break;
+    case 6: sql += QStringLiteral(" AND C.CHAVE STARTING WITH :TEXTO"); break;
+    case 7: if (Decimal::Ler(QString(busca).replace(QLatin1Char(','), QLatin1Char('.')))) sql += QStringLiteral(" AND C.TOTAL >= :VALOR"); break;
     default: break;
     }
     return sql;
@@ -52,7 +52,7 @@ void Vincular(TConsulta& q, const TFiltroCompras& f, bool comSituacao) {
     q.Param(QStringLiteral("EMPRESA")).ComoInteiro(f.Empresa);
     if (f.Inicio.isValid()) q.Param(QStringLiteral("INICIO")).ComoData(f.Inicio);
     if (f.Fim.isValid()) q.Param(QStringLiteral("FIM")).ComoData(f.Fim);
-    if (comSituacao && !f.Situacao.isEmpty() && f.Situacao != QLatin1String("A")) q.Param(QStringLiteral("SITUACAO")).ComoTexto(f.Situacao);
+    if (comSituacao && !f.Situacao.isEmpty()) q.Param(QStringLiteral("SITUACAO")).ComoTexto(f.Situacao);
     const QString busca = f.Busca.trimmed().toUpper().left(60);
     if (busca.isEmpty()) return;
     // Every search is a bound value: what is typed never becomes SQL.
@@ -65,9 +65,10 @@ void Vincular(TConsulta& q, const TFiltroCompras& f, bool comSituacao) {
         break;
     }
     case 0: if (SoDigitos(busca) && busca.size() <= 9) q.Param(QStringLiteral("NUMERO")).ComoInteiro(busca.toInt()); break;
-    case 3: if (SoDigitos(busca)) q.Param(QStringLiteral("TEXTO")).ComoTexto(busca); break;
-    case 4: q.Param(QStringLiteral("TEXTO")).ComoTexto(busca); break;
+    case 4: if (SoDigitos(busca)) q.Param(QStringLiteral("TEXTO")).ComoTexto(busca); break;
     case 5:
+    case 6: q.Param(QStringLiteral("TEXTO")).ComoTexto(busca); break;
+    case 7:
         if (const auto v = Decimal::Ler(QString(busca).replace(QLatin1Char(','), QLatin1Char('.')))) q.Param(QStringLiteral("VALOR")).ComoDecimal(*v);
         break;
     default: break;
@@ -79,8 +80,9 @@ const QString kDe = QStringLiteral(" FROM COMPRA C LEFT JOIN PESSOA P ON P.CODIG
 
 void PrepararListaCompras(TConsulta& q, const TFiltroCompras& f) {
     QString sql = QStringLiteral(
-        "SELECT C.ID, C.DTENTRADA, C.DTEMISSAO, C.NR_NOTA, P.RAZAO AS FORNECEDOR, C.TOTAL, "
+        "SELECT C.ID, "
         "CASE COALESCE(TRIM(C.STATUS), '') WHEN 'F' THEN 'FECHADA' WHEN 'C' THEN 'CANCELADA' ELSE 'ABERTA' END AS SITUACAO, "
+        "C.DTEMISSAO, C.DTENTRADA, C.NR_NOTA, P.RAZAO AS FORNECEDOR, C.CHAVE, C.TOTAL, "
         "CASE WHEN C.LEUXML = 'S' THEN 'XML' ELSE 'Digitada' END AS ORIGEM, C.STATUS") + kDe + Condicoes(f, true);
     if (f.Coluna >= 0 && f.Coluna < 8)
         sql += QStringLiteral(" ORDER BY %1%2, C.ID%2").arg(QLatin1String(kOrdem[f.Coluna]), f.Descendente ? QStringLiteral(" DESC") : QString());

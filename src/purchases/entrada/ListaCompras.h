@@ -21,13 +21,14 @@ struct TFiltroCompras {
     bool Descendente = false;
 };
 
-// Columns: ID, DTENTRADA, DTEMISSAO, NR_NOTA, FORNECEDOR (name), TOTAL,
-// SITUACAO (text), ORIGEM ("XML"/"Digitada"), STATUS.
+// Columns: ID "Número", SITUACAO (text) "Situação", DTEMISSAO, DTENTRADA,
+// NR_NOTA, FORNECEDOR (name), CHAVE, TOTAL; then ORIGEM ("XML"/"Digitada")
+// and STATUS, not shown.
 void PrepararListaCompras(TConsulta& consulta, const TFiltroCompras& filtro);
 QString TextoDaSituacao(const QString& status);
 // Columns the search box searches when sorted by them: the number (equal),
-// the note number (starting with, digits only), the supplier (starting
-// with) and the total (at least).
+// the note number (starting with, digits only), the supplier and the access
+// key (starting with) and the total (at least).
 bool ColunaPesquisavel(int coluna);
 // The period is on the entry date for the entry column (and before any
 // sort), on the issue date for every other.

@@ -261,11 +261,15 @@ bool ImportarArquivo(TDados& d, const QString& caminho, const TRegrasDaLeitura& 
     // Checked as the single XML entry checks it: schema, signature, recipient, key.
     const TNotaDoFornecedor nota = LeitorNFeCompra::Ler(bruto, regras);
     const QString chave = ChaveDoProtocolo(bruto).isEmpty() ? nota.Chave : ChaveDoProtocolo(bruto);
-    GravarXmlDeCompra(d.Conexao, d.idEmpresa, texto, nota.Chave);
+    // The purchase row keeps the XML itself, committed (and synced) with it:
+    // this copy for the folder of the suppliers' files need not wait on the disk.
+    GravarXmlDeCompra(d.Conexao, d.idEmpresa, texto, nota.Chave, false);
     bool gravou = false;
     const auto gravar = [&](TTransacao& tr) {
         TomarVezDoLote(d, tr);
-        TConsulta q(d.Conexao, QStringLiteral("select first 1 ID from COMPRA where CHAVE = :C"), &tr);
+        // By company and key: the index on COMPRA (EMPRESA, CHAVE), not a walk of every purchase per file.
+        TConsulta q(d.Conexao, QStringLiteral("select first 1 ID from COMPRA where EMPRESA = :E and CHAVE = :C"), &tr);
+        q.Param("E").ComoInteiro(d.idEmpresa);
         q.Param("C").ComoTexto(chave);
         q.Abrir();
         if (!q.Vazia()) return;   // recorded before: nothing written or changed

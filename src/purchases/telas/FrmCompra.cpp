@@ -27,7 +27,6 @@
 #include "ui/kit/Rodape.h"
 #include "ui/kit/Tema.h"
 
-#include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -37,6 +36,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QSignalBlocker>
+#include <QTabBar>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -103,23 +103,23 @@ TfrmCompra::TfrmCompra(TDados& dados, const QString& chave, QWidget* dono) : QWi
     edBusca = Nomeado(new QLineEdit(area), "edBusca");
     edBusca->setPlaceholderText(QString::fromUtf8("Fornecedor ou número da nota"));
     edBusca->setMaxLength(60);
-    cbSituacao = Nomeado(new QComboBox(area), "cbSituacao");
-    cbSituacao->addItem(QStringLiteral("Todas"), QString());
-    cbSituacao->addItem(QStringLiteral("Aberta"), QStringLiteral("A"));
-    cbSituacao->addItem(QStringLiteral("Fechada"), QStringLiteral("F"));
-    cbSituacao->addItem(QStringLiteral("Cancelada"), QStringLiteral("C"));
+    lbF9 = RotuloDeLista(area, QStringLiteral("F9"), "lbF9");
+    edBusca->installEventFilter(this);
+    abas = Nomeado(new QTabBar(area), "abas");
+    for (const char* aba : {"Todas", "Aberta", "Fechada", "Cancelada"}) abas->addTab(QLatin1String(aba));
     const QDate hoje = Relogio::Agora().date();
     edInicio = Nomeado(new QDateEdit(hoje.addDays(1 - hoje.day()), area), "edInicio");
     edFim = Nomeado(new QDateEdit(hoje, area), "edFim");
     for (QDateEdit* d : {edInicio, edFim}) PrepararData(d);
+    filtros->addWidget(lbF9);
     filtros->addWidget(edBusca, 1);
-    filtros->addWidget(cbSituacao);
     lbPeriodo = RotuloDeLista(area, QString::fromUtf8("Período (entrada)"), "lbPeriodo");
     filtros->addWidget(lbPeriodo);
     filtros->addWidget(edInicio);
     filtros->addWidget(RotuloDeLista(area, QString::fromUtf8("até")));
     filtros->addWidget(edFim);
     la->addLayout(filtros);
+    la->addWidget(abas);
     auto* linhaCartoes = new QHBoxLayout;
     const char* const nomesCartoes[] = {"ABERTA", "FECHADA", "CANCELADA"};
     const TEstiloBotao estilos[] = {ebPrimario, ebSucesso, ebNeutro};
@@ -129,7 +129,7 @@ TfrmCompra::TfrmCompra(TDados& dados, const QString& chave, QWidget* dono) : QWi
         cartoes[i]->SetEstilo(estilos[i]);
         cartoes[i]->SetTom(tmSuave);
         cartoes[i]->SetCaption(QLatin1String(nomesCartoes[i]));
-        connect(cartoes[i], &TBotaoBS::clicked, this, [this, i] { cbSituacao->setCurrentIndex(i + 1); });
+        connect(cartoes[i], &TBotaoBS::clicked, this, [this, i] { abas->setCurrentIndex(i + 1); });
         linhaCartoes->addWidget(cartoes[i]);
     }
     la->addLayout(linhaCartoes);
@@ -141,20 +141,20 @@ TfrmCompra::TfrmCompra(TDados& dados, const QString& chave, QWidget* dono) : QWi
     connect(faixaPendencias, &TBotaoBS::clicked, this, [this] { AbrirNotasDaSefaz({}); });
     la->addWidget(faixaPendencias);
     m_modelo = new TModeloConsulta(this);
-    m_modelo->Definir({QStringLiteral("ID"), QStringLiteral("DTENTRADA"), QStringLiteral("DTEMISSAO"), QStringLiteral("NR_NOTA"),
-                       QStringLiteral("FORNECEDOR"), QStringLiteral("TOTAL"), QStringLiteral("SITUACAO"), QStringLiteral("ORIGEM")},
+    m_modelo->Definir({QStringLiteral("ID"), QStringLiteral("SITUACAO"), QStringLiteral("DTEMISSAO"), QStringLiteral("DTENTRADA"),
+                       QStringLiteral("NR_NOTA"), QStringLiteral("FORNECEDOR"), QStringLiteral("CHAVE"), QStringLiteral("TOTAL")},
                       {}, {});
     grade = Nomeado(new TGradeBS(area), "grade");
     PrepararGradeDeLista(grade, m_modelo,
-                         {QStringLiteral("Nº"), QStringLiteral("Entrada"), QString::fromUtf8("Emissão"), QStringLiteral("Nota"),
-                          QStringLiteral("Fornecedor"), QStringLiteral("Total"), QString::fromUtf8("Situação"), QStringLiteral("Origem")},
-                         {70, 100, 100, 100, 0, 110, 110, 90});
+                         {QString::fromUtf8("Número"), QString::fromUtf8("Situação"), QString::fromUtf8("Dt.Emissão"), QStringLiteral("Dt.Entrada"),
+                          QString::fromUtf8("Nº da Nota"), QStringLiteral("Fornecedor"), QStringLiteral("Chave"), QStringLiteral("Total")},
+                         {70, 110, 95, 95, 90, 0, 0, 110});
     connect(grade, &QAbstractItemView::doubleClicked, this, [this] { Alterar(); });
     connect(grade->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { TituloClick(c); });
     // The state as a coloured tag: FECHADA green, CANCELADA grey, ABERTA blue.
     connect(grade, &TGradeBS::AoDesenharCelula, this, [this](QPainter* p, const QRect& r, const QModelIndex& i) {
-        if (i.column() != 6 || i.row() >= m_modelo->rowCount()) return;
-        const QString texto = m_modelo->Valor(i.row(), 6).toString();
+        if (i.column() != 1 || i.row() >= m_modelo->rowCount()) return;
+        const QString texto = m_modelo->Valor(i.row(), 1).toString();
         PintarLinhaSemRealce(*p, grade, i, r, i.column());
         DesenharEtiquetaNaCelula(*p, r, texto,
                                  texto == QLatin1String("FECHADA") ? 0x198754 : texto == QLatin1String("CANCELADA") ? 0x6C757D : 0x0D6EFD);
@@ -192,10 +192,11 @@ TfrmCompra::TfrmCompra(TDados& dados, const QString& chave, QWidget* dono) : QWi
     espera->setInterval(250);
     connect(espera, &QTimer::timeout, this, &TfrmCompra::Filtrar);
     connect(edBusca, &QLineEdit::textChanged, espera, qOverload<>(&QTimer::start));
-    connect(cbSituacao, &QComboBox::currentIndexChanged, this, &TfrmCompra::Filtrar);
+    connect(abas, &QTabBar::currentChanged, this, &TfrmCompra::Filtrar);
     connect(edInicio, &QDateEdit::dateChanged, this, &TfrmCompra::Filtrar);
     connect(edFim, &QDateEdit::dateChanged, this, &TfrmCompra::Filtrar);
-    Filtrar();
+    // Opens as a click on "Número": by number, ascending (which filters).
+    TituloClick(0);
     AtualizarPendencias();
     LogPasso(kArea, QStringLiteral("lista de compras aberta"));
 }
@@ -211,7 +212,8 @@ void TfrmCompra::Filtrar() {
     f.Inicio = edInicio->date();
     f.Fim = edFim->date();
     f.Busca = edBusca->text();
-    f.Situacao = cbSituacao->currentData().toString();
+    static const char* const situacoes[] = {"", "A", "F", "C"};
+    f.Situacao = QLatin1String(situacoes[qBound(0, abas->currentIndex(), 3)]);
     f.Coluna = m_coluna;
     f.Descendente = m_descendente;
     const int atual = CompraAtual();
@@ -219,7 +221,7 @@ void TfrmCompra::Filtrar() {
     PrepararListaCompras(q, f);
     m_modelo->Carregar(q);
     for (int c = 8; c < m_modelo->columnCount(); ++c) grade->setColumnHidden(c, true);
-    grade->Coluna(5)->Formato = QStringLiteral(",0.00");
+    grade->Coluna(7)->Formato = QStringLiteral(",0.00");
     if (atual > 0) PosicionarNaGrade(grade, m_modelo, 0, atual);
     else if (m_modelo->rowCount() > 0) grade->setCurrentIndex(m_modelo->index(0, 0));
     MostrarContagem(f);
@@ -253,6 +255,8 @@ void TfrmCompra::TituloClick(int coluna) {
     const QString titulo = m_modelo->headerData(coluna, Qt::Horizontal).toString();
     const bool pesquisa = ColunaPesquisavel(coluna);
     edBusca->setEnabled(pesquisa);
+    edBusca->setVisible(pesquisa);
+    lbF9->setVisible(pesquisa);
     edBusca->setPlaceholderText(pesquisa ? QStringLiteral("Localizar por ") + titulo : QString::fromUtf8("Clique no título da coluna a pesquisar"));
     TFiltroCompras f;
     f.Coluna = coluna;
@@ -394,8 +398,30 @@ void TfrmCompra::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_F3: if (m_direitos.Editar) Alterar(); return;
     case Qt::Key_F4: if (m_direitos.Editar) Cancelar(); return;
     case Qt::Key_F5: return Filtrar();
+    case Qt::Key_F7: return Visualizar();
+    case Qt::Key_F8: return Filtrar();
+    case Qt::Key_F9:
+        if (edBusca->isVisible()) edBusca->setFocus();
+        else edInicio->setFocus();
+        return;
     case Qt::Key_F10: return FecharMes();
+    case Qt::Key_Return:
+    case Qt::Key_Enter: focusNextChild(); return;
     case Qt::Key_Escape: close(); return;
     default: QWidget::keyPressEvent(e);
     }
+}
+
+// In the search box Up and Down move the list's current row, the typing kept.
+bool TfrmCompra::eventFilter(QObject* alvo, QEvent* e) {
+    if (alvo == edBusca && e->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(e)->key();
+        if ((tecla == Qt::Key_Up || tecla == Qt::Key_Down) && m_modelo->rowCount() > 0) {
+            const int atual = grade->currentIndex().isValid() ? grade->currentIndex().row() : 0;
+            const int linha = qBound(0, atual + (tecla == Qt::Key_Down ? 1 : -1), m_modelo->rowCount() - 1);
+            grade->setCurrentIndex(m_modelo->index(linha, qMax(0, grade->currentIndex().column())));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(alvo, e);
 }

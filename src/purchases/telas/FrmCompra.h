@@ -9,10 +9,10 @@
 #include <QWidget>
 #include <functional>
 
-class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
+class QTabBar;
 class TBotaoBS;
 class TDados;
 class TGradeBS;
@@ -24,7 +24,9 @@ public:
     TfrmCompra(TDados& dados, const QString& chave, QWidget* dono = nullptr);
 
     QLineEdit* edBusca = nullptr;
-    QComboBox* cbSituacao = nullptr;
+    QLabel* lbF9 = nullptr;
+    // The state tabs "Todas", "Aberta", "Fechada", "Cancelada".
+    QTabBar* abas = nullptr;
     QDateEdit* edInicio = nullptr;
     QDateEdit* edFim = nullptr;
     TGradeBS* grade = nullptr;
@@ -66,6 +68,7 @@ public slots:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* alvo, QEvent* e) override;
 
 private:
     TDados& m_dados;

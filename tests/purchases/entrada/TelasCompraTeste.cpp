@@ -22,6 +22,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QFile>
 #include <QApplication>
@@ -138,7 +139,7 @@ TEST_F(TelasCompra, DoXmlACompraFechadaPelasJanelas) {
     // The list shows it closed.
     tela->Filtrar();
     ASSERT_EQ(tela->Modelo()->rowCount(), 1);
-    EXPECT_EQ(tela->Modelo()->Valor(0, 6).toString(), QStringLiteral("FECHADA"));
+    EXPECT_EQ(tela->Modelo()->Valor(0, 1).toString(), QStringLiteral("FECHADA"));
 }
 
 TEST_F(TelasCompra, CancelarPelaListaPedeOMotivo) {
@@ -394,6 +395,8 @@ TEST_F(TelasCompra, OrdemBuscaPorColunaECartoesDeSituacao) {
         Sql(QStringLiteral("insert into COMPRA (ID, DTENTRADA, DTEMISSAO, FORNECEDOR, NR_NOTA, TOTAL, STATUS, EMPRESA, GERA_CP, GERA_ES, "
                            "AJUSTA_PC, AJUSTA_PV, EHFISCAL, LEUXML) values (%1, 1, 'N', 'N', 'N', 'N', 'N', 'N')")
                 .arg(QLatin1String(c)));
+    Sql("update COMPRA set CHAVE = '35261211222333000181550010000027001000027001' where ID = 23");
+    Sql("update COMPRA set CHAVE = '41261211222333000181550010000015101000015101' where ID = 24");
     tela.reset(qobject_cast<TfrmCompra*>(registro.Achar(ItemMenu::MnCompra)->fabrica(TContextoTela{*dados, ItemMenu::MnCompra, nullptr})));
     tela->show();
     auto ids = [&] {
@@ -401,22 +404,25 @@ TEST_F(TelasCompra, OrdemBuscaPorColunaECartoesDeSituacao) {
         for (int i = 0; i < tela->Modelo()->rowCount(); ++i) r << tela->Modelo()->Valor(i, 0).toString();
         return r.join(',');
     };
-    EXPECT_EQ(ids(), "25,24,23,22,21");
+    // Opened as a click on "Número": ascending, the period on the issue date (22 left out).
+    EXPECT_EQ(tela->ColunaDeOrdem(), 0);
+    EXPECT_EQ(ids(), "21,23,24,25");
     const struct {
         int titulo;   // -1: the same order, only the search changes
         const char* busca;
         const char* esperado;
     } casos[] = {
-        {0, "", "21,23,24,25"},          // by number, the issue date's period leaves 22 out
-        {0, "", "25,24,23,21"},          // the same title again: descending
+        {0, "", "25,24,23,21"},          // "Número" again: descending
         {-1, "23", "23"},                // the number, equal
         {-1, "abc", "25,24,23,21"},      // letters under the number: no condition
-        {1, "", "21,22,23,24,25"},       // by entry: its period
-        {3, "15", "21,24"},              // the note number starting with
+        {3, "", "21,22,23,24,25"},       // by entry: its period
+        {4, "15", "21,24"},              // the note number starting with
         {-1, "1x", "21,24,23,25"},       // not a number: every note
-        {4, "D'A", "25"},                // the supplier starting with, an apostrophe searched as typed
-        {5, "100,5", "24"},              // the total, at least (a comma for the decimals)
-        {1, "", "21,22,23,24,25"},
+        {5, "D'A", "25"},                // the supplier starting with, an apostrophe searched as typed
+        {6, "3526", "23"},               // the access key starting with
+        {7, "100,5", "24"},              // the total, at least (a comma for the decimals)
+        {-1, "abc", "23,25,21,24"},      // letters under the total: no condition
+        {3, "", "21,22,23,24,25"},
     };
     for (const auto& c : casos) {
         if (c.titulo >= 0) tela->TituloClick(c.titulo);
@@ -424,21 +430,29 @@ TEST_F(TelasCompra, OrdemBuscaPorColunaECartoesDeSituacao) {
         tela->Filtrar();
         EXPECT_EQ(ids(), QLatin1String(c.esperado)) << c.titulo << " " << c.busca;
     }
-    tela->TituloClick(6);
+    tela->TituloClick(1);
     EXPECT_FALSE(tela->edBusca->isEnabled());
+    EXPECT_FALSE(tela->edBusca->isVisible());
+    EXPECT_FALSE(tela->lbF9->isVisible());
     EXPECT_EQ(tela->edBusca->placeholderText(), QString::fromUtf8("Clique no título da coluna a pesquisar"));
     EXPECT_EQ(tela->lbPeriodo->text(), QString::fromUtf8("Período (emissão)"));
-    tela->TituloClick(4);
+    tela->TituloClick(5);
     EXPECT_TRUE(tela->edBusca->isEnabled());
+    EXPECT_TRUE(tela->edBusca->isVisible());
     EXPECT_EQ(tela->edBusca->placeholderText(), QStringLiteral("Localizar por FORNECEDOR"));
-    tela->TituloClick(1);
+    tela->TituloClick(3);
     EXPECT_EQ(tela->lbPeriodo->text(), QString::fromUtf8("Período (entrada)"));
     // An empty state is open; the cards count every state whichever is picked.
     EXPECT_EQ(tela->cartoes[0]->Caption(), QStringLiteral("ABERTA  2"));
     EXPECT_EQ(tela->cartoes[1]->Caption(), QStringLiteral("FECHADA  2"));
     EXPECT_EQ(tela->cartoes[2]->Caption(), QStringLiteral("CANCELADA  1"));
     EXPECT_EQ(tela->lbContagem->text(), QString::fromUtf8("5 compras no período"));
+    tela->abas->setCurrentIndex(2);   // "Fechada"
+    EXPECT_EQ(ids(), "22,25");
+    tela->abas->setCurrentIndex(1);   // "Aberta": the empty state is not under it
+    EXPECT_EQ(ids(), "21");
     tela->cartoes[2]->Click();
+    EXPECT_EQ(tela->abas->currentIndex(), 3);
     EXPECT_EQ(ids(), "23");
     EXPECT_EQ(tela->cartoes[0]->Caption(), QStringLiteral("ABERTA  2"));
     EXPECT_EQ(tela->lbTotal->text(), QStringLiteral("R$ 50,00"));
@@ -467,7 +481,42 @@ TEST_F(TelasCompra, SituacaoDaCompraComoEtiquetaColorida) {
     const QImage imagem = tela->grade->viewport()->grab().toImage();
     ASSERT_EQ(tela->Modelo()->rowCount(), 3);
     for (int linha = 0; linha < 3; ++linha) {
-        const QRect r = tela->grade->visualRect(tela->Modelo()->index(linha, 6));
-        EXPECT_EQ(imagem.pixelColor(r.left() + 9, r.center().y()).name().toUpper(), QLatin1String(casos[linha].cor)) << casos[linha].status;
+        const QRect r = tela->grade->visualRect(tela->Modelo()->index(linha, 1));
+        const auto& c = casos[3 - tela->Modelo()->Valor(linha, 0).toInt() + 10];   // ids 11, 12, 13
+        EXPECT_EQ(imagem.pixelColor(r.left() + 9, r.center().y()).name().toUpper(), QLatin1String(c.cor)) << c.status;
     }
+}
+
+// The list's keys: F9 to the search box (to the start date when the sort
+// column has none), Up and Down in the search box move the current row,
+// Enter goes on to the next control.
+TEST_F(TelasCompra, TeclasDaListaDeCompras) {
+    for (int id : {41, 42, 43})
+        Sql(QStringLiteral("insert into COMPRA (ID, EMPRESA, DTENTRADA, DTEMISSAO, FORNECEDOR, NR_NOTA, GERA_CP, GERA_ES, AJUSTA_PC, AJUSTA_PV, "
+                           "EHFISCAL, LEUXML, STATUS) values (%1, 1, '2026-12-%2', '2026-12-%2', 1, '%1', 'N', 'N', 'N', 'N', 'N', 'N', 'A')")
+                .arg(id)
+                .arg(id - 30));
+    tela.reset(qobject_cast<TfrmCompra*>(registro.Achar(ItemMenu::MnCompra)->fabrica(TContextoTela{*dados, ItemMenu::MnCompra, nullptr})));
+    tela->show();
+    QApplication::setActiveWindow(tela.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(tela.get()));
+    ASSERT_EQ(tela->Modelo()->rowCount(), 3);
+    tela->grade->setFocus();
+    QTest::keyClick(tela->grade, Qt::Key_F9);
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(tela->edBusca));
+    tela->grade->setCurrentIndex(tela->Modelo()->index(0, 0));
+    QTest::keyClick(tela->edBusca, Qt::Key_Down);
+    EXPECT_EQ(tela->CompraAtual(), 42);
+    QTest::keyClick(tela->edBusca, Qt::Key_Down);
+    QTest::keyClick(tela->edBusca, Qt::Key_Down);   // stays on the last
+    EXPECT_EQ(tela->CompraAtual(), 43);
+    QTest::keyClick(tela->edBusca, Qt::Key_Up);
+    EXPECT_EQ(tela->CompraAtual(), 42);
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(tela->edBusca));
+    QTest::keyClick(tela->edBusca, Qt::Key_Return);
+    EXPECT_NE(QApplication::focusWidget(), static_cast<QWidget*>(tela->edBusca));
+    tela->TituloClick(2);   // "Dt.Emissão": no search box
+    tela->grade->setFocus();
+    QTest::keyClick(tela->grade, Qt::Key_F9);
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(tela->edInicio));
 }

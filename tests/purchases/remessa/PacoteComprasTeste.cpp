@@ -6,12 +6,15 @@
 #include "purchases/remessa/PacoteCompras.h"
 #include "purchases/remessa/RemessaContador.h"
 #include "purchases/telas/FrmFecharMesCompra.h"
+#include "support/OutroComputador.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
+#include <utime.h>
 #include <gtest/gtest.h>
 #include <zip.h>
 #include <zlib.h>
@@ -55,6 +58,53 @@ void ZipDeTamanho(const QString& arquivo, qint64 tamanho) {
     f.write(central);
     f.write(fim);
 }
+// The XML files waiting in the runs' own folders of `prefixo` (one per run).
+int XmlsDasExecucoes(const QString& prefixo) {
+    int n = 0;
+    for (const QFileInfo& i : QFileInfo(prefixo).dir().entryInfoList({QFileInfo(prefixo).fileName() + "-*"}, QDir::Dirs | QDir::NoDotAndDotDot))
+        n += static_cast<int>(QDir(i.absoluteFilePath()).entryList({QStringLiteral("*.xml")}, QDir::Files).size());
+    return n;
+}
+
+QString ChaveDeTeste(int n) { return QStringLiteral("3526021122233300018155001%1").arg(n, 19, 10, QChar('0')); }
+
+// Another window of the same program folder packing February, on a shop of
+// its own (note 9): "inteira" packs it and prints the entries; "morrer"
+// stops before packing, its files written, until killed.
+FILHO_DE_TESTE(OutraJanelaFechaOMes) {
+    TBancoMigrado banco;
+    TDados d;
+    d.Conexao.Params = banco.Parametros();
+    d.Conexao.Conectar();
+    d.idEmpresa = 1;
+    d.idUsuario = 1;
+    {
+        auto c = banco.Conectar();
+        TConsulta(*c, QStringLiteral("insert into COMPRA (ID, EMPRESA, DTENTRADA, DTEMISSAO, FORNECEDOR, NR_NOTA, GERA_CP, GERA_ES, AJUSTA_PC, "
+                                     "AJUSTA_PV, EHFISCAL, LEUXML, STATUS, CHAVE, XML) values (9, 1, '2026-02-15', '2026-02-15', 1, '9', "
+                                     "'N', 'N', 'N', 'N', 'S', 'S', 'F', '%1', '<nfeProc>9</nfeProc>')").arg(ChaveDeTeste(9)))
+            .Executar();
+    }
+    const bool morrer = qEnvironmentVariable("ARERAV_MODO") == QLatin1String("morrer");
+    const TPacoteCompras p = PacoteCompras::Gerar(d, QDate(2026, 2, 1), QDate(2026, 2, 28), qEnvironmentVariable("ARERAV_BASE"), [&](int xmls) {
+        if (!morrer) return;
+        ImprimirResultado(QStringLiteral("GRAVADOS %1").arg(xmls));
+        QThread::sleep(120);
+    });
+    ImprimirResultado(Entradas(p.arquivo).join(QLatin1Char(',')));
+    return 0;
+}
+
+void IniciarOutraJanela(QProcess& outra, const QString& base, const char* modo) {
+    IniciarFilho(outra, QStringLiteral("OutraJanelaFechaOMes"),
+                 {{QStringLiteral("ARERAV_BASE"), base}, {QStringLiteral("ARERAV_MODO"), QLatin1String(modo)}});
+    ASSERT_TRUE(outra.waitForStarted(30000));
+}
+
+bool PacoteInteiro(const QString& pacote) {
+    return !QFile::exists(QStringLiteral("/usr/bin/unzip")) ||
+           QProcess::execute(QStringLiteral("/usr/bin/unzip"), {QStringLiteral("-tq"), pacote}) == 0;
+}
 }  // namespace
 
 class PacoteDeCompras : public TesteComDados {
@@ -78,7 +128,7 @@ protected:
                 .arg(chave.isEmpty() ? QStringLiteral("null") : "'" + chave + "'")
                 .arg(comXml ? QStringLiteral("'<nfeProc>%1</nfeProc>'").arg(id) : QStringLiteral("null")));
     }
-    static QString Chave(int n) { return QStringLiteral("3526021122233300018155001%1").arg(n, 19, 10, QChar('0')); }
+    static QString Chave(int n) { return ChaveDeTeste(n); }
     QStringList dialogos;
     int resposta = -1;
     QTemporaryDir base;
@@ -184,7 +234,7 @@ TEST_F(PacoteDeCompras, GerarArquivoEsperaOsArquivosAntesDeCompactar) {
     QStringList visto;
     janela.Esperar = [&](int ms) {
         visto << QString::number(ms) << janela.FStatus->text()
-              << QString::number(QDir(caminhos.pasta).entryList({QStringLiteral("*.xml")}, QDir::Files).size())
+              << QString::number(XmlsDasExecucoes(caminhos.pasta))
               << (QFile::exists(caminhos.arquivo) ? QStringLiteral("zip") : QStringLiteral("sem zip"));
     };
     EXPECT_TRUE(janela.GerarZipClick());
@@ -192,4 +242,55 @@ TEST_F(PacoteDeCompras, GerarArquivoEsperaOsArquivosAntesDeCompactar) {
     EXPECT_EQ(visto, (QStringList{"5000", QString::fromUtf8("Aguardando a gravação dos arquivos..."), "2", "sem zip"}));
     EXPECT_EQ(janela.FStatus->text(), QStringLiteral("2 arquivo(s) no zip."));
     EXPECT_EQ(Entradas(caminhos.arquivo), (QStringList{Chave(1) + "-nfe.xml", Chave(2) + "-nfe.xml"}));
+}
+
+// Two windows of one program folder packing the same month at once: the
+// second one, started while the first waits before packing, clears nothing
+// of the first; each package holds its own notes, whole, and no run's folder stays.
+TEST_F(PacoteDeCompras, DuasJanelasNoMesmoMesNaoApagamUmaAOutra) {
+    Compra(1, "F", "2026-02-03", Chave(1), true);
+    Compra(2, "F", "2026-02-27", Chave(2), true);
+    QProcess outra;
+    QString saida;
+    const TPacoteCompras p = PacoteCompras::Gerar(*dados, QDate(2026, 2, 1), QDate(2026, 2, 28), base.path(), [&](int) {
+        IniciarOutraJanela(outra, base.path(), "inteira");
+        saida = SaidaDoOutroComputador(outra);
+    });
+    EXPECT_TRUE(saida.contains(QStringLiteral("RESULTADO ") + Chave(9) + "-nfe.xml\n")) << saida.toStdString();
+    EXPECT_EQ(Entradas(p.arquivo), (QStringList{Chave(1) + "-nfe.xml", Chave(2) + "-nfe.xml"}));
+    EXPECT_TRUE(PacoteInteiro(p.arquivo));
+    EXPECT_EQ(QDir(base.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{});
+}
+
+// A window killed mid-package: the package already there stays whole and
+// as it was (nothing half made to be sent), and the next run makes a whole
+// one of its own; the dead run's folder, once old, is swept.
+TEST_F(PacoteDeCompras, MortoNoMeioDoPacoteOProximoSaiInteiro) {
+    Compra(1, "F", "2026-02-03", Chave(1), true);
+    const TPacoteCompras antes = PacoteCompras::Gerar(*dados, QDate(2026, 2, 1), QDate(2026, 2, 28), base.path());
+    QProcess outra;
+    IniciarOutraJanela(outra, base.path(), "morrer");
+    QByteArray saida;
+    while (!saida.contains("GRAVADOS 1") && outra.waitForReadyRead(60000)) saida += outra.readAllStandardOutput();
+    ASSERT_TRUE(saida.contains("GRAVADOS 1")) << saida.constData();
+    outra.kill();
+    outra.waitForFinished(10000);
+    EXPECT_EQ(Entradas(antes.arquivo), QStringList{Chave(1) + "-nfe.xml"});
+    EXPECT_TRUE(PacoteInteiro(antes.arquivo));
+    const QStringList sobras = QDir(base.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(sobras.size(), 1);
+
+    // Recent, it may be another window at work: left alone.
+    Compra(2, "F", "2026-02-27", Chave(2), true);
+    const TPacoteCompras depois = PacoteCompras::Gerar(*dados, QDate(2026, 2, 1), QDate(2026, 2, 28), base.path());
+    EXPECT_EQ(Entradas(depois.arquivo), (QStringList{Chave(1) + "-nfe.xml", Chave(2) + "-nfe.xml"}));
+    EXPECT_TRUE(PacoteInteiro(depois.arquivo));
+    EXPECT_EQ(QDir(base.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), sobras);
+
+    // Two hours old: swept by the next run.
+    const QByteArray morta = QFile::encodeName(QDir(base.path()).filePath(sobras.first()));
+    const utimbuf velho{time(nullptr) - 7200, time(nullptr) - 7200};
+    ASSERT_EQ(utime(morta.constData(), &velho), 0);
+    PacoteCompras::Gerar(*dados, QDate(2026, 2, 1), QDate(2026, 2, 28), base.path());
+    EXPECT_EQ(QDir(base.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{});
 }
