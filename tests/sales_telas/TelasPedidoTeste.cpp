@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QComboBox>
+#include <QTableWidget>
 #include <QPlainTextEdit>
 #include <QHeaderView>
 #include <QStackedWidget>
@@ -329,4 +330,50 @@ TEST_F(TelasPedido, VendedorEObservacoesDoPedido) {
     EXPECT_TRUE(dialogos.contains(QString::fromUtf8("Atenção | Click em Itens pra iniciar a inclusão!!!")))
         << dialogos.join('\n').toStdString();
     EXPECT_EQ(Texto(QStringLiteral("select count(*) from VENDAS_DETALHE where FKVENDA = %1").arg(venda)), "0");
+}
+
+// The customer list below the order's name field: it follows each keystroke,
+// Up/Down choose from the field, Enter takes the chosen name on to the product
+// and leaving the field puts that customer, not the first match, on the order.
+TEST_F(TelasPedido, ListaDeClientesAbaixoDoNome) {
+    Pessoa(7, "MARIA DAS DORES");
+    Pessoa(8, "MARIA JOSE");
+    Pessoa(9, "MARCOS");
+    TfrmCadvenda tela(*dados, 0);
+    tela.show();
+    QApplication::setActiveWindow(&tela);
+    tela.edtCliente->setFocus();
+    QTest::keyClicks(tela.edtCliente, QStringLiteral("mari"));
+    ASSERT_TRUE(tela.lstClientes->isVisible());
+    ASSERT_EQ(tela.lstClientes->rowCount(), 2);
+    EXPECT_EQ(tela.lstClientes->item(0, 0)->text(), "MARIA DAS DORES");
+    EXPECT_GT(tela.lstClientes->y(), tela.edtCliente->mapTo(&tela, QPoint(0, 0)).y()) << "a lista abre abaixo do campo";
+    QTest::keyClick(tela.edtCliente, Qt::Key_Down);
+    QTest::keyClick(tela.edtCliente, Qt::Key_Down);  // stays on the last row
+    EXPECT_EQ(tela.lstClientes->currentRow(), 1);
+    QTest::keyClick(tela.edtCliente, Qt::Key_Return);
+    EXPECT_TRUE(tela.EdtProdutoP->hasFocus());
+    EXPECT_FALSE(tela.lstClientes->isVisible());
+    EXPECT_EQ(Texto(QStringLiteral("select ID_CLIENTE || '|' || NOME from VENDAS_MASTER where CODIGO = %1").arg(tela.Venda())),
+              "8|MARIA JOSE");
+
+    // A name nobody has: Enter keeps the focus and asks for a customer.
+    tela.edtCliente->setFocus();
+    tela.edtCliente->clear();
+    QTest::keyClicks(tela.edtCliente, QStringLiteral("zzz"));
+    ASSERT_TRUE(tela.lstClientes->isVisible());
+    EXPECT_EQ(tela.lstClientes->rowCount(), 0);
+    QTest::keyClick(tela.edtCliente, Qt::Key_Return);
+    EXPECT_TRUE(dialogos.contains(QStringLiteral("Falta preencher | Escolha o Cliente"))) << dialogos.join('\n').toStdString();
+    EXPECT_TRUE(tela.edtCliente->hasFocus());
+
+    // A double-click in the list applies that row.
+    tela.edtCliente->clear();
+    QTest::keyClicks(tela.edtCliente, QStringLiteral("mar"));
+    ASSERT_EQ(tela.lstClientes->rowCount(), 3);
+    EXPECT_EQ(tela.lstClientes->item(0, 0)->text(), "MARCOS");
+    emit tela.lstClientes->cellDoubleClicked(1, 0);
+    EXPECT_EQ(tela.edtCliente->text(), "MARIA DAS DORES");
+    EXPECT_EQ(Texto(QStringLiteral("select ID_CLIENTE || '|' || NOME from VENDAS_MASTER where CODIGO = %1").arg(tela.Venda())),
+              "7|MARIA DAS DORES");
 }
