@@ -2,6 +2,7 @@
 // a line typed as "2*barcode", the order saved with F2, then cancelled from
 // the list with F4, its stock back.
 #include "sales/pedido/LojaDoPedido.h"
+#include "catalog/telas/FrmCadProduto.h"
 #include "sales/telas/TelasOrcamento.h"
 #include "sales/telas/TelasPedido.h"
 #include "sales/telas/CadastrosDosEditores.h"
@@ -376,4 +377,36 @@ TEST_F(TelasPedido, ListaDeClientesAbaixoDoNome) {
     EXPECT_EQ(tela.edtCliente->text(), "MARIA DAS DORES");
     EXPECT_EQ(Texto(QStringLiteral("select ID_CLIENTE || '|' || NOME from VENDAS_MASTER where CODIGO = %1").arg(tela.Venda())),
               "7|MARIA DAS DORES");
+}
+
+// A double-click on a quote's line opens that line's product in its register,
+// only for users allowed to change products.
+TEST_F(TelasPedido, ProdutoDaLinhaDoOrcamentoPeloDuploClique) {
+    TfrmCadOrcamento tela(*dados, 0, false);
+    tela.show();
+    QTest::keyClicks(tela.edtBarra, QStringLiteral("7890000000001"));
+    QTest::keyClick(tela.edtBarra, Qt::Key_Return);
+    ASSERT_EQ(tela.grade->model()->rowCount(), 1);
+    const QModelIndex linha = tela.grade->model()->index(0, 2);
+    struct Caso {
+        bool libera;
+        const char* descricao;  // of the product the register shows, empty when none opened
+    };
+    for (const Caso& c : {Caso{false, ""}, Caso{true, "COLA LATA"}}) {
+        dados->vLiberaProduto = c.libera;
+        dialogos.clear();
+        QString descricao;
+        QTimer::singleShot(0, [&descricao] {
+            if (auto* w = qobject_cast<TFrmCadProduto*>(QApplication::activeModalWidget())) {
+                descricao = w->Texto(QStringLiteral("DESCRICAO")) ? w->Texto(QStringLiteral("DESCRICAO"))->text() : QStringLiteral("?");
+                w->reject();
+            }
+        });
+        emit tela.grade->doubleClicked(linha);
+        QApplication::processEvents();
+        EXPECT_EQ(descricao, QString::fromLatin1(c.descricao)) << c.libera;
+        EXPECT_EQ(dialogos.contains(QString::fromUtf8("Atenção | Usuário não tem permissão para alterar os dados cadastrais do produto!")),
+                  !c.libera)
+            << dialogos.join('\n').toStdString();
+    }
 }

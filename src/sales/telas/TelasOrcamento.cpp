@@ -98,6 +98,9 @@ TfrmCadOrcamento::TfrmCadOrcamento(TDados& dados, int orcamento, bool somenteLei
     grade->SetSomenteLeitura(true);
     grade->SetTextoVazio(QStringLiteral("Lance os itens pelo código de barras (quantidade*código)"));
     grade->setModel(m_modelo);
+    connect(grade, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
+        if (i.row() >= 0 && i.row() < static_cast<int>(m_linhas.size())) m_cadastros->AlterarProduto(m_linhas[size_t(i.row())].Produto);
+    });
     auto* meio = new QVBoxLayout;
     meio->setContentsMargins(24, 4, 24, 4);
     meio->addWidget(grade, 1);
