@@ -18,6 +18,8 @@
 #include <QImage>
 #include <QComboBox>
 #include <QTableWidget>
+#include <QScrollBar>
+#include <QStyle>
 #include <QPlainTextEdit>
 #include <QHeaderView>
 #include <QStackedWidget>
@@ -408,5 +410,39 @@ TEST_F(TelasPedido, ProdutoDaLinhaDoOrcamentoPeloDuploClique) {
         EXPECT_EQ(dialogos.contains(QString::fromUtf8("Atenção | Usuário não tem permissão para alterar os dados cadastrais do produto!")),
                   !c.libera)
             << dialogos.join('\n').toStdString();
+    }
+}
+
+// The lists' name columns share the free width by their weights at every
+// width, so the visible columns always fill the grid.
+TEST_F(TelasPedido, ColunasElasticasDasListas) {
+    TfrmPedidoVenda vendas(*dados, QStringLiteral("MnListadeVendas"));
+    Sql("update or insert into TELAS (CODIGO, TELA, NOME) values (901, 'MnOrcamento', 'Orcamentos') matching (TELA)");
+    TfrmOrcamento orcamentos(*dados, QStringLiteral("MnOrcamento"));
+    struct Lista {
+        QWidget* tela;
+        TGradeBS* grade;
+        const char *primeira, *segunda, *terceira;  // by falling weight
+    };
+    for (const Lista& l : {Lista{&vendas, vendas.grade, "RAZAO", "VIRTUAL_VENDEDOR", "OBS"},
+                           Lista{&orcamentos, orcamentos.grade, "CLIENTE", "CIDADE", "VENDEDOR"}}) {
+        l.tela->show();
+        for (const int largura : {1000, 1366, 1800}) {
+            l.tela->resize(largura, 700);
+            QApplication::processEvents();
+            int soma = 0;
+            for (int i = 0; i < l.grade->QtdColunas(); ++i)
+                if (l.grade->Coluna(i)->Visivel()) soma += l.grade->Coluna(i)->Largura();
+            // Room is kept for a vertical scroll bar not shown yet.
+            const int barra = l.grade->verticalScrollBar()->isVisible() ? 0 : l.grade->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+            EXPECT_LE(soma, l.grade->viewport()->width()) << l.primeira << " " << largura;
+            EXPECT_GE(soma, l.grade->viewport()->width() - barra - 12) << l.primeira << " " << largura;
+            const int a = l.grade->ColunaDoCampo(QString::fromLatin1(l.primeira))->Largura();
+            const int b = l.grade->ColunaDoCampo(QString::fromLatin1(l.segunda))->Largura();
+            const int c = l.grade->ColunaDoCampo(QString::fromLatin1(l.terceira))->Largura();
+            EXPECT_GT(a, b) << largura;
+            EXPECT_GT(b, c) << largura;
+        }
+        l.tela->hide();
     }
 }

@@ -26,6 +26,7 @@
 #include "sales/orcamento/ListaOrcamentos.h"
 #include "sales/pedido/PedidoVenda.h"
 #include "ui/grid/Grade.h"
+#include "ui/grid/GridColunas.h"
 #include "ui/grid/PinturaGrade.h"
 #include "ui/grid/ModeloConsulta.h"
 #include "ui/kit/Botao.h"
@@ -181,6 +182,7 @@ void TfrmCadOrcamento::Reler() {
                    {"PRECO", TTipoCampo::Decimal, "Preço", 100},
                    {"TOTAL", TTipoCampo::Decimal, "Total", 100}},
                   std::move(linhas));
+    AjustarColunasElasticas(grade, QStringLiteral("DESCRICAO=1"));
     edtDescPerc->setText(Dinheiro(m_orc.Percentual));
     edtDescValor->setText(Dinheiro(m_orc.Desconto));
     lblTotal->setText(Dinheiro(m_orc.Total));
@@ -386,8 +388,19 @@ TfrmOrcamento::TfrmOrcamento(TDados& dados, const QString& chave, QWidget* dono)
     InstalarFocoSublinhado(this);
 }
 
+void TfrmOrcamento::AjustarColunas() {
+    AjustarColunasElasticas(grade, QStringLiteral("CLIENTE=60;CIDADE=25;VENDEDOR=15"));
+    grade->AlinharTitulosNumericos();
+}
+
+void TfrmOrcamento::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    AjustarColunas();
+}
+
 void TfrmOrcamento::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
+    AjustarColunas();
     if (m_abriu) return;
     m_abriu = true;
     LogPasso(Orcamento::kArea, QString::fromUtf8("lista de orçamentos"), QStringLiteral("tela aberta"));
@@ -426,6 +439,7 @@ void TfrmOrcamento::CarregarLista() {
                        {"SITUACAO", TTipoCampo::Texto, "", 0}},
                       std::move(linhas));
         if (auto* c = grade->ColunaDoCampo(QStringLiteral("SITUACAO"))) c->SetVisivel(false);
+        AjustarColunas();
         if (m_modelo->rowCount() > 0) grade->selectRow(0);
         PosicionarNaGrade(grade, m_modelo, 0, atual);
     });

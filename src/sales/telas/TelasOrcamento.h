@@ -86,8 +86,11 @@ public slots:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
+    // The name, city and seller columns share the grid's free width.
+    void AjustarColunas();
     int Atual() const;
     QString SituacaoAtual() const;
     TDados& d;

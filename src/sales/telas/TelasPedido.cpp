@@ -29,6 +29,7 @@
 #include "ui/reports/WhatsApp.h"
 #include "sales/pedido/ListaVendas.h"
 #include "ui/grid/Grade.h"
+#include "ui/grid/GridColunas.h"
 #include "ui/grid/PinturaGrade.h"
 #include "ui/grid/ModeloConsulta.h"
 #include "ui/kit/Botao.h"
@@ -681,8 +682,19 @@ bool TfrmPedidoVenda::eventFilter(QObject* o, QEvent* e) {
     return QWidget::eventFilter(o, e);
 }
 
+void TfrmPedidoVenda::AjustarColunas() {
+    AjustarColunasElasticas(grade, QStringLiteral("RAZAO=50;VIRTUAL_VENDEDOR=35;OBS=15"));
+    grade->AlinharTitulosNumericos();
+}
+
+void TfrmPedidoVenda::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    AjustarColunas();
+}
+
 void TfrmPedidoVenda::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
+    AjustarColunas();
     if (m_abriu) return;
     m_abriu = true;
     LogPasso(ListaVendas::kArea, QStringLiteral("lista de vendas"), QStringLiteral("tela aberta"));
@@ -723,6 +735,7 @@ void TfrmPedidoVenda::CarregarLista() {
                        {"SITUACAO", TTipoCampo::Texto, "", 0}},
                       std::move(linhas));
         if (auto* c = grade->ColunaDoCampo(QStringLiteral("SITUACAO"))) c->SetVisivel(false);
+        AjustarColunas();
         if (m_modelo->rowCount() > 0) grade->selectRow(0);
         PosicionarNaGrade(grade, m_modelo, 0, atual);
     });

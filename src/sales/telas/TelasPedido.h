@@ -121,10 +121,13 @@ public slots:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     // The function keys reach the list from its grids too.
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // The customer, seller and place columns share the grid's free width.
+    void AjustarColunas();
     int VendaAtual() const;
     QString SituacaoAtual() const;
     void MostrarDetalhes();
