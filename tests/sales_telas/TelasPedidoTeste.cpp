@@ -13,6 +13,7 @@
 
 #include "core/dialogs/Dialogo.h"
 #include "ui/grid/Grade.h"
+#include "ui/grid/ModeloConsulta.h"
 
 #include <QApplication>
 #include <QImage>
@@ -445,4 +446,49 @@ TEST_F(TelasPedido, ColunasElasticasDasListas) {
         }
         l.tela->hide();
     }
+}
+
+// A quote line's quantity and price are typed in the grid's cells and stored
+// with the line's checks; a refused value writes nothing; the other columns
+// are not typed in.
+TEST_F(TelasPedido, QuantidadeEPrecoDigitadosNaGradeDoOrcamento) {
+    TfrmCadOrcamento tela(*dados, 0, false);
+    tela.show();
+    QApplication::setActiveWindow(&tela);
+    QTest::keyClicks(tela.edtBarra, QStringLiteral("7890000000001"));
+    QTest::keyClick(tela.edtBarra, Qt::Key_Return);
+    ASSERT_EQ(tela.grade->model()->rowCount(), 1);
+    auto digitar = [&](const char* campo, const QString& texto) {
+        dialogos.clear();
+        const int coluna = static_cast<int>(static_cast<TModeloConsulta*>(tela.grade->model())->Campos().indexOf(QLatin1String(campo)));
+        tela.grade->setFocus();
+        tela.grade->setCurrentIndex(tela.grade->model()->index(0, coluna));
+        tela.grade->edit(tela.grade->currentIndex());
+        if (QWidget* editor = QApplication::focusWidget(); editor && editor != tela.grade) {
+            if (auto* e = qobject_cast<QLineEdit*>(editor)) e->clear();
+            QTest::keyClicks(editor, texto);
+            QTest::keyClick(editor, Qt::Key_Return);
+        }
+        QApplication::processEvents();
+        QApplication::processEvents();
+        return Texto(QStringLiteral("select cast(QTD as integer) || '|' || PRECO || '|' || TOTAL || '|' || DESCRICAO from "
+                                    "ORCAMENTO_ITEM where FK_ORCAMENTO = %1").arg(tela.Codigo()));
+    };
+    struct Caso {
+        const char *campo, *texto, *linha, *recusa;
+    };
+    const Caso casos[] = {
+        {"QTD", "3", "3|10.00|30.00|COLA LATA", ""},
+        {"PRECO", "12,50", "3|12.50|37.50|COLA LATA", ""},
+        {"QTD", "100000", "3|12.50|37.50|COLA LATA", "Quantidade maior que o permitido!"},
+        {"PRECO", "1000000", "3|12.50|37.50|COLA LATA", "Valor maior que o permitido!"},
+        {"DESCRICAO", "OUTRA", "3|12.50|37.50|COLA LATA", ""},
+    };
+    for (const Caso& c : casos) {
+        EXPECT_EQ(digitar(c.campo, QString::fromLatin1(c.texto)), QString::fromLatin1(c.linha)) << c.campo << " " << c.texto;
+        const bool recusou = !QString::fromLatin1(c.recusa).isEmpty();
+        EXPECT_EQ(dialogos.isEmpty(), !recusou) << c.texto << ": " << dialogos.join('\n').toStdString();
+        if (recusou) EXPECT_TRUE(dialogos.join('\n').contains(QString::fromLatin1(c.recusa))) << dialogos.join('\n').toStdString();
+    }
+    EXPECT_EQ(tela.lblTotal->text(), "37,50");
 }

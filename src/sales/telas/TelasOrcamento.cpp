@@ -1,5 +1,7 @@
 #include "sales/telas/TelasOrcamento.h"
 
+#include <QTimer>
+
 #include "sales/impressao/TextoDaBobina.h"
 #include "sales/telas/BuscaPorColuna.h"
 #include "sales/telas/CartoesDeSituacao.h"
@@ -96,9 +98,13 @@ TfrmCadOrcamento::TfrmCadOrcamento(TDados& dados, int orcamento, bool somenteLei
     m_modelo = new TModeloConsulta(this);
     grade = new TGradeBS(this);
     grade->setObjectName(QStringLiteral("grdItensO"));
-    grade->SetSomenteLeitura(true);
+    // The quantity and price of a line are typed in its cells; a double-click
+    // stays the product's register.
+    grade->SetSomenteLeitura(m_somenteLeitura);
+    grade->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     grade->SetTextoVazio(QStringLiteral("Lance os itens pelo código de barras (quantidade*código)"));
     grade->setModel(m_modelo);
+    connect(m_modelo, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& i) { GravarCelula(i); });
     connect(grade, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
         if (i.row() >= 0 && i.row() < static_cast<int>(m_linhas.size())) m_cadastros->AlterarProduto(m_linhas[size_t(i.row())].Produto);
     });
@@ -182,6 +188,10 @@ void TfrmCadOrcamento::Reler() {
                    {"PRECO", TTipoCampo::Decimal, "Preço", 100},
                    {"TOTAL", TTipoCampo::Decimal, "Total", 100}},
                   std::move(linhas));
+    for (int i = 0; i < grade->QtdColunas(); ++i) {
+        const QString campo = grade->Coluna(i)->Campo();
+        grade->Coluna(i)->SomenteLeitura = campo != QLatin1String("QTD") && campo != QLatin1String("PRECO");
+    }
     AjustarColunasElasticas(grade, QStringLiteral("DESCRICAO=1"));
     edtDescPerc->setText(Dinheiro(m_orc.Percentual));
     edtDescValor->setText(Dinheiro(m_orc.Desconto));
@@ -213,6 +223,20 @@ void TfrmCadOrcamento::LancarCodigo() {
     edtBarra->clear();
     Reler();
     edtBarra->setFocus();
+}
+
+// A quantity or price typed in a line's cell is stored with the line's checks;
+// a refusal is said and the grid shows the stored line again.
+void TfrmCadOrcamento::GravarCelula(const QModelIndex& i) {
+    if (m_somenteLeitura || !i.isValid() || i.row() >= static_cast<int>(m_linhas.size())) return;
+    const QString campo = m_modelo->Campos().value(i.column());
+    if (campo != QLatin1String("QTD") && campo != QLatin1String("PRECO")) return;
+    const QVariant valor = m_modelo->Valor(i.row(), i.column());
+    Orcamento::TLinhaOrcamento l = m_linhas[size_t(i.row())];
+    (campo == QLatin1String("QTD") ? l.Qtd : l.Preco) = valor.canConvert<Decimal>() ? valor.value<Decimal>() : Decimal();
+    Tentar([&] { Orcamento::GravarLinha(d, m_orc.Codigo, l); });
+    // Not inside the model's own signal: the rows are replaced.
+    QTimer::singleShot(0, this, [this] { Reler(); });
 }
 
 void TfrmCadOrcamento::ExcluirLinha() {

@@ -45,6 +45,7 @@ private:
     bool GuardarCabecalho();
     void LancarCodigo();
     void ExcluirLinha();
+    void GravarCelula(const class QModelIndex& i);
     void Reler();
     TDados& d;
     Orcamento::TOrcamento m_orc;
