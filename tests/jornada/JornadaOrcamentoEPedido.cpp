@@ -2,7 +2,7 @@
 // (customer, "2*barcode") and finished with F3, its print choice opened and
 // closed; then, from the sales list, an order typed, taken to the payment
 // screen with F3 and paid in cash, and cancelled with F4: its money and its
-// stock back.
+// stock back; last, the till's F5 imports the finished quote.
 #include "jornada/LojaDaJornada.h"
 
 namespace {
@@ -79,8 +79,13 @@ protected:
                         "VENDAS_MASTER where CODIGO = " + venda + ") from VENDAS_FPG where VALOR > 0 and VENDAS_MASTER = " + venda),
                   "10.00/2.50");
         const QString dinheiroDaVenda = "select (select count(*) from CAIXA where FKVENDA = " + venda +
-                                        ") + (select count(*) from CRECEBER where FK_VENDA = " + venda + ") from RDB$DATABASE";
+                                        ") + (select count(*) from CRECEBER where FK_VENDA = " + venda +
+                                        ") + (select count(*) from CONTAS_MOVIMENTO where FKVENDA = " + venda + ") from RDB$DATABASE";
         EXPECT_EQ(Valor("select SITUACAO from VENDAS_MASTER where CODIGO = " + venda), "F");
+        // The cash is the register's movement of its shift; the closing books it in the cash book.
+        EXPECT_EQ(Valor("select cast(ENTRADA as numeric(15,2)) || '/' || (select count(*) from CONTAS c where c.CODIGO = "
+                        "m.ID_CONTA_CAIXA and c.SITUACAO = 'A' and c.LOTE = m.LOTE) from CONTAS_MOVIMENTO m where FKVENDA = " + venda),
+                  "7.50/1");
         jornada->Tecla("Escape");
         jornada->ClicarBotao("Sim");
         jornada->Esperar("a lista com a venda", [&] { return jornada->Texto("lbContagem") == "1 venda"; });
@@ -95,6 +100,29 @@ protected:
         EXPECT_EQ(Valor("select cast(QTD_ATUAL as integer) from PRODUTO where CODBARRA = '7891000100103'"), "10");
         EXPECT_EQ(Valor(dinheiroDaVenda), "0") << "nada do dinheiro da venda ficou no caixa ou a receber";
     }
+
+    // The till's F5 brings the finished quote into its sale: the quote becomes imported ('I').
+    void OrcamentoImportadoNoCaixa() {
+        jornada->Menu({"MnVendas", "MnPDV"});
+        ASSERT_TRUE(jornada->EsperarJanela("FrmPDV"));
+        jornada->Clicar("EdtProdutoP");
+        jornada->Tecla("F5");
+        ASSERT_TRUE(jornada->EsperarJanela("frmImportarPDV"));
+        jornada->Foto("importar-no-caixa");
+        jornada->Tecla("F3");
+        ASSERT_TRUE(jornada->EsperarJanela("frmImportar"));
+        jornada->Esperar("o orcamento para importar", [&] { return jornada->Texto("lblQuantidade") == QString::fromUtf8("1 orçamento na lista"); });
+        jornada->Foto("orcamento-para-importar");
+        jornada->Tecla("F3");
+        jornada->Esperar("a importacao", [&] { return jornada->Texto("titulo") == "Pronto"; });
+        jornada->ClicarBotao("Entendi");
+        ASSERT_TRUE(jornada->EsperarJanela("FrmPDV"));
+        jornada->Foto("caixa-com-o-orcamento");
+        EXPECT_EQ(Valor("select SITUACAO from ORCAMENTO"), "I");
+        EXPECT_EQ(Valor("select list(cast(d.QTD as integer), ' ') from VENDAS_DETALHE d join VENDAS_MASTER m on m.CODIGO = d.FKVENDA "
+                        "where m.FKORCAMENTO = (select max(CODIGO) from ORCAMENTO)"),
+                  "2");
+    }
 };
 }  // namespace
 
@@ -102,6 +130,7 @@ TEST_F(JornadaOrcamentoEPedido, OrcamentoFinalizadoEPedidoPagoECancelado) {
     const std::vector<std::function<void()>> etapas = {
         [&] { PrimeiraExecucao(); }, [&] { Entrar(); },   [&] { Configurar(); },          [&] { Reiniciar(); },
         [&] { ImportarIBPT(); },     [&] { Produtos(); }, [&] { OrcamentoFinalizado(); }, [&] { PedidoPagoECancelado(); },
+        [&] { OrcamentoImportadoNoCaixa(); },
     };
     try {
         for (const auto& etapa : etapas) {

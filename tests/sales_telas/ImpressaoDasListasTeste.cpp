@@ -14,6 +14,7 @@
 #include "platform/base/PastaDoPrograma.h"
 #include "platform/base/Relogio.h"
 #include "ui/grid/Grade.h"
+#include "ui/reports/RelatorioHtml.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -184,5 +185,43 @@ TEST_F(ImpressaoDasListas, PedidoNaBobinaComOEnderecoEscolhido) {
     QTest::keyClick(&lista, Qt::Key_F6);
     EXPECT_FALSE(lista.chkEntrega->isChecked());
     EXPECT_FALSE(QFile::exists(m_impressora));
+    EXPECT_TRUE(dialogos.isEmpty()) << dialogos.join('\n').toStdString();
+}
+
+// F6 → "Folha A4" from each list: the page the viewer gets holds the document's
+// customer, its line and its total.
+TEST_F(ImpressaoDasListas, FolhaA4DasListas) {
+    Sql("insert into ORCAMENTO (CODIGO, SITUACAO, DATA, CLIENTE, SUBTOTAL, DESCONTO, TOTAL, FKEMPRESA, FKVENDEDOR) values "
+        "(7, 'F', '2026-06-10', 'MARIA', 20, 0, 20, 1, 2)");
+    Sql("insert into ORCAMENTO_ITEM (CODIGO, FK_ORCAMENTO, ITEM, FK_PRODUTO, QTD, PRECO, TOTAL) values (1, 7, 1, 1, 2, 10, 20)");
+    Venda();
+    QString html, titulo;
+    GanchosRelatorio().Exibir = [&](const QString& caminho, const QString& t, const std::function<void()>&, const QString&,
+                                    const QString&) {
+        titulo = t;
+        html = QString::fromUtf8(Ler(caminho));
+    };
+    TfrmOrcamento orcamentos(*dados, QStringLiteral("MnOrcamento"));
+    TfrmPedidoVenda vendas(*dados, QStringLiteral("MnListadeVendas"));
+    struct Caso {
+        QWidget* lista;
+        TGradeBS* grade;
+        const char *cliente, *numero;
+    };
+    for (const Caso& c : {Caso{&orcamentos, orcamentos.grade, "MARIA", "7"}, Caso{&vendas, vendas.grade, "CONSUMIDOR FINAL", "41"}}) {
+        html.clear();
+        c.lista->show();
+        ASSERT_EQ(c.grade->model()->rowCount(), 1) << c.cliente;
+        c.grade->selectRow(0);
+        NaJanela([](TJanelaImpressao& j) { QTest::mouseClick(j.Cartao(1), Qt::LeftButton); });
+        QTest::keyClick(c.lista, Qt::Key_F6);
+        ASSERT_FALSE(html.isEmpty()) << c.cliente << " | " << dialogos.join('\n').toStdString();
+        EXPECT_TRUE(html.contains(QString::fromLatin1(c.cliente))) << c.cliente;
+        EXPECT_TRUE(html.contains(QStringLiteral("COLA LATA"))) << c.cliente;
+        EXPECT_TRUE(html.contains(QStringLiteral("20,00"))) << c.cliente;
+        EXPECT_TRUE(titulo.contains(QString::fromLatin1(c.numero)) || html.contains(QString::fromLatin1(c.numero))) << titulo.toStdString();
+        c.lista->hide();
+    }
+    GanchosRelatorio().Exibir = nullptr;
     EXPECT_TRUE(dialogos.isEmpty()) << dialogos.join('\n').toStdString();
 }

@@ -2,6 +2,7 @@
 // a line typed as "2*barcode", the order saved with F2, then cancelled from
 // the list with F4, its stock back.
 #include "sales/pedido/LojaDoPedido.h"
+#include "catalog/telas/FrmCadProduto.h"
 #include "sales/telas/TelasOrcamento.h"
 #include "sales/telas/TelasPedido.h"
 #include "sales/telas/CadastrosDosEditores.h"
@@ -12,10 +13,14 @@
 
 #include "core/dialogs/Dialogo.h"
 #include "ui/grid/Grade.h"
+#include "ui/grid/ModeloConsulta.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QComboBox>
+#include <QTableWidget>
+#include <QScrollBar>
+#include <QStyle>
 #include <QPlainTextEdit>
 #include <QHeaderView>
 #include <QStackedWidget>
@@ -329,4 +334,161 @@ TEST_F(TelasPedido, VendedorEObservacoesDoPedido) {
     EXPECT_TRUE(dialogos.contains(QString::fromUtf8("Atenção | Click em Itens pra iniciar a inclusão!!!")))
         << dialogos.join('\n').toStdString();
     EXPECT_EQ(Texto(QStringLiteral("select count(*) from VENDAS_DETALHE where FKVENDA = %1").arg(venda)), "0");
+}
+
+// The customer list below the order's name field: it follows each keystroke,
+// Up/Down choose from the field, Enter takes the chosen name on to the product
+// and leaving the field puts that customer, not the first match, on the order.
+TEST_F(TelasPedido, ListaDeClientesAbaixoDoNome) {
+    Pessoa(7, "MARIA DAS DORES");
+    Pessoa(8, "MARIA JOSE");
+    Pessoa(9, "MARCOS");
+    TfrmCadvenda tela(*dados, 0);
+    tela.show();
+    QApplication::setActiveWindow(&tela);
+    tela.edtCliente->setFocus();
+    QTest::keyClicks(tela.edtCliente, QStringLiteral("mari"));
+    ASSERT_TRUE(tela.lstClientes->isVisible());
+    ASSERT_EQ(tela.lstClientes->rowCount(), 2);
+    EXPECT_EQ(tela.lstClientes->item(0, 0)->text(), "MARIA DAS DORES");
+    EXPECT_GT(tela.lstClientes->y(), tela.edtCliente->mapTo(&tela, QPoint(0, 0)).y()) << "a lista abre abaixo do campo";
+    QTest::keyClick(tela.edtCliente, Qt::Key_Down);
+    QTest::keyClick(tela.edtCliente, Qt::Key_Down);  // stays on the last row
+    EXPECT_EQ(tela.lstClientes->currentRow(), 1);
+    QTest::keyClick(tela.edtCliente, Qt::Key_Return);
+    EXPECT_TRUE(tela.EdtProdutoP->hasFocus());
+    EXPECT_FALSE(tela.lstClientes->isVisible());
+    EXPECT_EQ(Texto(QStringLiteral("select ID_CLIENTE || '|' || NOME from VENDAS_MASTER where CODIGO = %1").arg(tela.Venda())),
+              "8|MARIA JOSE");
+
+    // A name nobody has: Enter keeps the focus and asks for a customer.
+    tela.edtCliente->setFocus();
+    tela.edtCliente->clear();
+    QTest::keyClicks(tela.edtCliente, QStringLiteral("zzz"));
+    ASSERT_TRUE(tela.lstClientes->isVisible());
+    EXPECT_EQ(tela.lstClientes->rowCount(), 0);
+    QTest::keyClick(tela.edtCliente, Qt::Key_Return);
+    EXPECT_TRUE(dialogos.contains(QStringLiteral("Falta preencher | Escolha o Cliente"))) << dialogos.join('\n').toStdString();
+    EXPECT_TRUE(tela.edtCliente->hasFocus());
+
+    // A double-click in the list applies that row.
+    tela.edtCliente->clear();
+    QTest::keyClicks(tela.edtCliente, QStringLiteral("mar"));
+    ASSERT_EQ(tela.lstClientes->rowCount(), 3);
+    EXPECT_EQ(tela.lstClientes->item(0, 0)->text(), "MARCOS");
+    emit tela.lstClientes->cellDoubleClicked(1, 0);
+    EXPECT_EQ(tela.edtCliente->text(), "MARIA DAS DORES");
+    EXPECT_EQ(Texto(QStringLiteral("select ID_CLIENTE || '|' || NOME from VENDAS_MASTER where CODIGO = %1").arg(tela.Venda())),
+              "7|MARIA DAS DORES");
+}
+
+// A double-click on a quote's line opens that line's product in its register,
+// only for users allowed to change products.
+TEST_F(TelasPedido, ProdutoDaLinhaDoOrcamentoPeloDuploClique) {
+    TfrmCadOrcamento tela(*dados, 0, false);
+    tela.show();
+    QTest::keyClicks(tela.edtBarra, QStringLiteral("7890000000001"));
+    QTest::keyClick(tela.edtBarra, Qt::Key_Return);
+    ASSERT_EQ(tela.grade->model()->rowCount(), 1);
+    const QModelIndex linha = tela.grade->model()->index(0, 2);
+    struct Caso {
+        bool libera;
+        const char* descricao;  // of the product the register shows, empty when none opened
+    };
+    for (const Caso& c : {Caso{false, ""}, Caso{true, "COLA LATA"}}) {
+        dados->vLiberaProduto = c.libera;
+        dialogos.clear();
+        QString descricao;
+        QTimer::singleShot(0, [&descricao] {
+            if (auto* w = qobject_cast<TFrmCadProduto*>(QApplication::activeModalWidget())) {
+                descricao = w->Texto(QStringLiteral("DESCRICAO")) ? w->Texto(QStringLiteral("DESCRICAO"))->text() : QStringLiteral("?");
+                w->reject();
+            }
+        });
+        emit tela.grade->doubleClicked(linha);
+        QApplication::processEvents();
+        EXPECT_EQ(descricao, QString::fromLatin1(c.descricao)) << c.libera;
+        EXPECT_EQ(dialogos.contains(QString::fromUtf8("Atenção | Usuário não tem permissão para alterar os dados cadastrais do produto!")),
+                  !c.libera)
+            << dialogos.join('\n').toStdString();
+    }
+}
+
+// The lists' name columns share the free width by their weights at every
+// width, so the visible columns always fill the grid.
+TEST_F(TelasPedido, ColunasElasticasDasListas) {
+    TfrmPedidoVenda vendas(*dados, QStringLiteral("MnListadeVendas"));
+    Sql("update or insert into TELAS (CODIGO, TELA, NOME) values (901, 'MnOrcamento', 'Orcamentos') matching (TELA)");
+    TfrmOrcamento orcamentos(*dados, QStringLiteral("MnOrcamento"));
+    struct Lista {
+        QWidget* tela;
+        TGradeBS* grade;
+        const char *primeira, *segunda, *terceira;  // by falling weight
+    };
+    for (const Lista& l : {Lista{&vendas, vendas.grade, "RAZAO", "VIRTUAL_VENDEDOR", "OBS"},
+                           Lista{&orcamentos, orcamentos.grade, "CLIENTE", "CIDADE", "VENDEDOR"}}) {
+        l.tela->show();
+        for (const int largura : {1000, 1366, 1800}) {
+            l.tela->resize(largura, 700);
+            QApplication::processEvents();
+            int soma = 0;
+            for (int i = 0; i < l.grade->QtdColunas(); ++i)
+                if (l.grade->Coluna(i)->Visivel()) soma += l.grade->Coluna(i)->Largura();
+            // Room is kept for a vertical scroll bar not shown yet.
+            const int barra = l.grade->verticalScrollBar()->isVisible() ? 0 : l.grade->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+            EXPECT_LE(soma, l.grade->viewport()->width()) << l.primeira << " " << largura;
+            EXPECT_GE(soma, l.grade->viewport()->width() - barra - 12) << l.primeira << " " << largura;
+            const int a = l.grade->ColunaDoCampo(QString::fromLatin1(l.primeira))->Largura();
+            const int b = l.grade->ColunaDoCampo(QString::fromLatin1(l.segunda))->Largura();
+            const int c = l.grade->ColunaDoCampo(QString::fromLatin1(l.terceira))->Largura();
+            EXPECT_GT(a, b) << largura;
+            EXPECT_GT(b, c) << largura;
+        }
+        l.tela->hide();
+    }
+}
+
+// A quote line's quantity and price are typed in the grid's cells and stored
+// with the line's checks; a refused value writes nothing; the other columns
+// are not typed in.
+TEST_F(TelasPedido, QuantidadeEPrecoDigitadosNaGradeDoOrcamento) {
+    TfrmCadOrcamento tela(*dados, 0, false);
+    tela.show();
+    QApplication::setActiveWindow(&tela);
+    QTest::keyClicks(tela.edtBarra, QStringLiteral("7890000000001"));
+    QTest::keyClick(tela.edtBarra, Qt::Key_Return);
+    ASSERT_EQ(tela.grade->model()->rowCount(), 1);
+    auto digitar = [&](const char* campo, const QString& texto) {
+        dialogos.clear();
+        const int coluna = static_cast<int>(static_cast<TModeloConsulta*>(tela.grade->model())->Campos().indexOf(QLatin1String(campo)));
+        tela.grade->setFocus();
+        tela.grade->setCurrentIndex(tela.grade->model()->index(0, coluna));
+        tela.grade->edit(tela.grade->currentIndex());
+        if (QWidget* editor = QApplication::focusWidget(); editor && editor != tela.grade) {
+            if (auto* e = qobject_cast<QLineEdit*>(editor)) e->clear();
+            QTest::keyClicks(editor, texto);
+            QTest::keyClick(editor, Qt::Key_Return);
+        }
+        QApplication::processEvents();
+        QApplication::processEvents();
+        return Texto(QStringLiteral("select cast(QTD as integer) || '|' || PRECO || '|' || TOTAL || '|' || DESCRICAO from "
+                                    "ORCAMENTO_ITEM where FK_ORCAMENTO = %1").arg(tela.Codigo()));
+    };
+    struct Caso {
+        const char *campo, *texto, *linha, *recusa;
+    };
+    const Caso casos[] = {
+        {"QTD", "3", "3|10.00|30.00|COLA LATA", ""},
+        {"PRECO", "12,50", "3|12.50|37.50|COLA LATA", ""},
+        {"QTD", "100000", "3|12.50|37.50|COLA LATA", "Quantidade maior que o permitido!"},
+        {"PRECO", "1000000", "3|12.50|37.50|COLA LATA", "Valor maior que o permitido!"},
+        {"DESCRICAO", "OUTRA", "3|12.50|37.50|COLA LATA", ""},
+    };
+    for (const Caso& c : casos) {
+        EXPECT_EQ(digitar(c.campo, QString::fromLatin1(c.texto)), QString::fromLatin1(c.linha)) << c.campo << " " << c.texto;
+        const bool recusou = !QString::fromLatin1(c.recusa).isEmpty();
+        EXPECT_EQ(dialogos.isEmpty(), !recusou) << c.texto << ": " << dialogos.join('\n').toStdString();
+        if (recusou) EXPECT_TRUE(dialogos.join('\n').contains(QString::fromLatin1(c.recusa))) << dialogos.join('\n').toStdString();
+    }
+    EXPECT_EQ(tela.lblTotal->text(), "37,50");
 }

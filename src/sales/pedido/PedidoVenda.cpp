@@ -163,17 +163,25 @@ bool ConferirCaixaAberto(TDados& d) {
     return true;
 }
 
-TClienteAchado AcharCliente(TDados& d, const QString& texto) {
+std::vector<TClienteAchado> ClientesDoNome(TDados& d, const QString& texto, int limite) {
     const QString nome = texto.trimmed().toUpper();
-    if (nome.isEmpty()) return {};
+    if (nome.isEmpty() || limite < 1) return {};
     const bool porParte = LerConfigLancamentoNFe(d, d.idEmpresa).PorParte;
-    TConsulta q(d.Conexao, QStringLiteral("select first 1 CODIGO, RAZAO from PESSOA where CLI = 'S' and (RAZAO like :R or "
-                                          "CNPJ like :C) order by RAZAO"));
+    TConsulta q(d.Conexao, QStringLiteral("select first %1 CODIGO, RAZAO, CNPJ from PESSOA where CLI = 'S' and (RAZAO like :R or "
+                                          "CNPJ like :C) order by RAZAO")
+                               .arg(limite));
     q.Param(QStringLiteral("R")).ComoTexto((porParte ? QStringLiteral("%") : QString()) + nome + '%');
     q.Param(QStringLiteral("C")).ComoTexto(nome.left(14) + '%');
     q.Abrir();
-    if (q.Vazia()) return {};
-    return {q.Campo(0).ComoInteiro(), q.Campo(1).ComoTexto().trimmed()};
+    std::vector<TClienteAchado> r;
+    for (; !q.Eof(); q.Proximo())
+        r.push_back({q.Campo(0).ComoInteiro(), q.Campo(1).ComoTexto().trimmed(), q.Campo(2).ComoTexto().trimmed()});
+    return r;
+}
+
+TClienteAchado AcharCliente(TDados& d, const QString& texto) {
+    const std::vector<TClienteAchado> r = ClientesDoNome(d, texto, 1);
+    return r.empty() ? TClienteAchado{} : r.front();
 }
 
 std::vector<std::pair<int, QString>> Vendedores(TDados& d) {

@@ -71,12 +71,14 @@ void SairAcrescimoValor(TPedido& p);
 // above what the columns hold, or a percentage above 100.
 QString ConferirTotaisDigitados(const TPedido& p);
 
-// The customer list's first row for the typed name or document (PESSOA with
-// CLI 'S'; anywhere in the name with EMPRESA.PESQUISA_POR_PARTE 'S').
+// The customer list for the typed name or document (PESSOA with CLI 'S';
+// anywhere in the name with EMPRESA.PESQUISA_POR_PARTE 'S'), by name, at most
+// `limite` rows; `AcharCliente` is its first row.
 struct TClienteAchado {
     int Codigo = 0;
-    QString Razao;
+    QString Razao, Cnpj;
 };
+std::vector<TClienteAchado> ClientesDoNome(TDados& dados, const QString& texto, int limite = 50);
 TClienteAchado AcharCliente(TDados& dados, const QString& texto);
 // The sellers (code, name) for the seller lists.
 std::vector<std::pair<int, QString>> Vendedores(TDados& dados);

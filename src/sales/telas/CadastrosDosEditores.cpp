@@ -14,10 +14,10 @@
 namespace {
 // A register that fails to open says why; the editor's button comes back.
 template <typename Janela>
-void Abrir(TDados& d, QWidget* dono, TBotaoBS* botao) {
+void Abrir(TDados& d, QWidget* dono, TBotaoBS* botao, int codigo = 0) {
     if (botao) botao->setEnabled(false);
     try {
-        Janela janela(d, 0, dono);
+        Janela janela(d, codigo, dono);
         janela.exec();
     } catch (const std::exception& e) {
         MostrarErro(QStringLiteral("Erro"), MensagemDaExcecao(e));
@@ -61,4 +61,14 @@ void TCadastrosDoEditor::NovaPessoa() {
     if (!PodePessoa()) return;
     LogPasso(m_area, QStringLiteral("cadastro de pessoa nova"));
     Abrir<TfrmCadPessoa>(d, m_editor, btnPessoas);
+}
+
+void TCadastrosDoEditor::AlterarProduto(int produto) {
+    if (!d.vLiberaProduto) {
+        Avisar(QString::fromUtf8("Atenção"), QString::fromUtf8("Usuário não tem permissão para alterar os dados cadastrais do produto!"));
+        return;
+    }
+    if (produto <= 0) return;
+    LogPasso(m_area, QStringLiteral("cadastro do produto da linha"), QStringLiteral("produto %1").arg(produto));
+    Abrir<TFrmCadProduto>(d, m_editor, btnProdutos, produto);
 }

@@ -22,6 +22,8 @@ public:
     bool Tecla(QKeyEvent* e);
     void NovoProduto();
     void NovaPessoa();
+    // A line's product in its register, for the users allowed to change products.
+    void AlterarProduto(int produto);
 
     TBotaoBS *btnProdutos = nullptr, *btnPessoas = nullptr;
 

@@ -1,5 +1,7 @@
 #include "sales/telas/TelasOrcamento.h"
 
+#include <QTimer>
+
 #include "sales/impressao/TextoDaBobina.h"
 #include "sales/telas/BuscaPorColuna.h"
 #include "sales/telas/CartoesDeSituacao.h"
@@ -26,6 +28,7 @@
 #include "sales/orcamento/ListaOrcamentos.h"
 #include "sales/pedido/PedidoVenda.h"
 #include "ui/grid/Grade.h"
+#include "ui/grid/GridColunas.h"
 #include "ui/grid/PinturaGrade.h"
 #include "ui/grid/ModeloConsulta.h"
 #include "ui/kit/Botao.h"
@@ -95,9 +98,16 @@ TfrmCadOrcamento::TfrmCadOrcamento(TDados& dados, int orcamento, bool somenteLei
     m_modelo = new TModeloConsulta(this);
     grade = new TGradeBS(this);
     grade->setObjectName(QStringLiteral("grdItensO"));
-    grade->SetSomenteLeitura(true);
+    // The quantity and price of a line are typed in its cells; a double-click
+    // stays the product's register.
+    grade->SetSomenteLeitura(m_somenteLeitura);
+    grade->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     grade->SetTextoVazio(QStringLiteral("Lance os itens pelo código de barras (quantidade*código)"));
     grade->setModel(m_modelo);
+    connect(m_modelo, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& i) { GravarCelula(i); });
+    connect(grade, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
+        if (i.row() >= 0 && i.row() < static_cast<int>(m_linhas.size())) m_cadastros->AlterarProduto(m_linhas[size_t(i.row())].Produto);
+    });
     auto* meio = new QVBoxLayout;
     meio->setContentsMargins(24, 4, 24, 4);
     meio->addWidget(grade, 1);
@@ -178,6 +188,11 @@ void TfrmCadOrcamento::Reler() {
                    {"PRECO", TTipoCampo::Decimal, "Preço", 100},
                    {"TOTAL", TTipoCampo::Decimal, "Total", 100}},
                   std::move(linhas));
+    for (int i = 0; i < grade->QtdColunas(); ++i) {
+        const QString campo = grade->Coluna(i)->Campo();
+        grade->Coluna(i)->SomenteLeitura = campo != QLatin1String("QTD") && campo != QLatin1String("PRECO");
+    }
+    AjustarColunasElasticas(grade, QStringLiteral("DESCRICAO=1"));
     edtDescPerc->setText(Dinheiro(m_orc.Percentual));
     edtDescValor->setText(Dinheiro(m_orc.Desconto));
     lblTotal->setText(Dinheiro(m_orc.Total));
@@ -208,6 +223,20 @@ void TfrmCadOrcamento::LancarCodigo() {
     edtBarra->clear();
     Reler();
     edtBarra->setFocus();
+}
+
+// A quantity or price typed in a line's cell is stored with the line's checks;
+// a refusal is said and the grid shows the stored line again.
+void TfrmCadOrcamento::GravarCelula(const QModelIndex& i) {
+    if (m_somenteLeitura || !i.isValid() || i.row() >= static_cast<int>(m_linhas.size())) return;
+    const QString campo = m_modelo->Campos().value(i.column());
+    if (campo != QLatin1String("QTD") && campo != QLatin1String("PRECO")) return;
+    const QVariant valor = m_modelo->Valor(i.row(), i.column());
+    Orcamento::TLinhaOrcamento l = m_linhas[size_t(i.row())];
+    (campo == QLatin1String("QTD") ? l.Qtd : l.Preco) = valor.canConvert<Decimal>() ? valor.value<Decimal>() : Decimal();
+    Tentar([&] { Orcamento::GravarLinha(d, m_orc.Codigo, l); });
+    // Not inside the model's own signal: the rows are replaced.
+    QTimer::singleShot(0, this, [this] { Reler(); });
 }
 
 void TfrmCadOrcamento::ExcluirLinha() {
@@ -383,8 +412,19 @@ TfrmOrcamento::TfrmOrcamento(TDados& dados, const QString& chave, QWidget* dono)
     InstalarFocoSublinhado(this);
 }
 
+void TfrmOrcamento::AjustarColunas() {
+    AjustarColunasElasticas(grade, QStringLiteral("CLIENTE=60;CIDADE=25;VENDEDOR=15"));
+    grade->AlinharTitulosNumericos();
+}
+
+void TfrmOrcamento::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    AjustarColunas();
+}
+
 void TfrmOrcamento::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
+    AjustarColunas();
     if (m_abriu) return;
     m_abriu = true;
     LogPasso(Orcamento::kArea, QString::fromUtf8("lista de orçamentos"), QStringLiteral("tela aberta"));
@@ -423,6 +463,7 @@ void TfrmOrcamento::CarregarLista() {
                        {"SITUACAO", TTipoCampo::Texto, "", 0}},
                       std::move(linhas));
         if (auto* c = grade->ColunaDoCampo(QStringLiteral("SITUACAO"))) c->SetVisivel(false);
+        AjustarColunas();
         if (m_modelo->rowCount() > 0) grade->selectRow(0);
         PosicionarNaGrade(grade, m_modelo, 0, atual);
     });

@@ -45,6 +45,7 @@ private:
     bool GuardarCabecalho();
     void LancarCodigo();
     void ExcluirLinha();
+    void GravarCelula(const class QModelIndex& i);
     void Reler();
     TDados& d;
     Orcamento::TOrcamento m_orc;
@@ -86,8 +87,11 @@ public slots:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
+    // The name, city and seller columns share the grid's free width.
+    void AjustarColunas();
     int Atual() const;
     QString SituacaoAtual() const;
     TDados& d;

@@ -12,6 +12,7 @@
 #include "ui/kit/Abas.h"
 #include <QHeaderView>
 #include <QStackedWidget>
+#include <QTableWidget>
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
 #include "platform/base/Excecao.h"
@@ -28,6 +29,7 @@
 #include "ui/reports/WhatsApp.h"
 #include "sales/pedido/ListaVendas.h"
 #include "ui/grid/Grade.h"
+#include "ui/grid/GridColunas.h"
 #include "ui/grid/PinturaGrade.h"
 #include "ui/grid/ModeloConsulta.h"
 #include "ui/kit/Botao.h"
@@ -181,6 +183,7 @@ void TfrmCadvenda::Montar() {
     connect(edtQtdP, &QLineEdit::returnPressed, this, [this] { edtPrecoP->setFocus(); edtPrecoP->selectAll(); });
     connect(edtPrecoP, &QLineEdit::returnPressed, this, &TfrmCadvenda::Lancar);
     connect(edtCliente, &QLineEdit::editingFinished, this, &TfrmCadvenda::AplicarCliente);
+    MontarListaDeClientes();
     try {
         for (const auto& [codigo, nome] : PedidoVenda::Vendedores(d)) cbVendedor->addItem(nome, codigo);
     } catch (const std::exception& e) {
@@ -268,11 +271,85 @@ bool TfrmCadvenda::NaPaginaDeItens() {
     return false;
 }
 
+void TfrmCadvenda::MontarListaDeClientes() {
+    // A child of the window, not a popup: the name field keeps the keyboard while the list follows it.
+    lstClientes = new QTableWidget(0, 2, this);
+    lstClientes->setObjectName(QStringLiteral("lstClientes"));
+    lstClientes->setHorizontalHeaderLabels({QStringLiteral("Cliente"), QStringLiteral("CPF/CNPJ")});
+    lstClientes->setFocusPolicy(Qt::NoFocus);
+    lstClientes->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lstClientes->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstClientes->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lstClientes->verticalHeader()->hide();
+    lstClientes->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    lstClientes->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    lstClientes->hide();
+    connect(edtCliente, &QLineEdit::textEdited, this, &TfrmCadvenda::ListarClientes);
+    connect(lstClientes, &QTableWidget::cellDoubleClicked, this, [this](int linha) {
+        lstClientes->setCurrentCell(linha, 0);
+        edtCliente->setText(m_clientes[size_t(linha)].Razao);
+        AplicarCliente();
+        EdtProdutoP->setFocus();
+    });
+}
+
+void TfrmCadvenda::ListarClientes(const QString& texto) {
+    const QString nome = texto.trimmed().toUpper();
+    if (nome.isEmpty() || nome == m_pedido.Nome) return FecharListaDeClientes();
+    m_clientes.clear();
+    Tentar([&] { m_clientes = PedidoVenda::ClientesDoNome(d, nome); });
+    lstClientes->setRowCount(int(m_clientes.size()));
+    for (int i = 0; i < int(m_clientes.size()); ++i) {
+        lstClientes->setItem(i, 0, new QTableWidgetItem(m_clientes[size_t(i)].Razao));
+        lstClientes->setItem(i, 1, new QTableWidgetItem(m_clientes[size_t(i)].Cnpj));
+    }
+    if (!m_clientes.empty()) lstClientes->setCurrentCell(0, 0);
+    QWidget* caixa = edtCliente->parentWidget() ? edtCliente->parentWidget() : edtCliente;
+    const QPoint canto = caixa->mapTo(this, QPoint(0, caixa->height() + 2));
+    const int linhas = std::clamp(int(m_clientes.size()), 1, 8);
+    lstClientes->setGeometry(canto.x(), canto.y(), std::max(caixa->width(), 420),
+                             lstClientes->horizontalHeader()->sizeHint().height() + linhas * lstClientes->verticalHeader()->defaultSectionSize() + 4);
+    lstClientes->show();
+    lstClientes->raise();
+}
+
+void TfrmCadvenda::FecharListaDeClientes() {
+    lstClientes->hide();
+    lstClientes->setRowCount(0);
+    m_clientes.clear();
+}
+
+// Up/Down move in the open list; Enter goes on to the product only with a customer chosen.
+bool TfrmCadvenda::TeclaNoCliente(int tecla) {
+    if (tecla == Qt::Key_Up || tecla == Qt::Key_Down) {
+        if (!lstClientes->isVisible() || m_clientes.empty()) return false;
+        const int linha = std::clamp(lstClientes->currentRow() + (tecla == Qt::Key_Down ? 1 : -1), 0, int(m_clientes.size()) - 1);
+        lstClientes->setCurrentCell(linha, 0);
+        return true;
+    }
+    if (tecla == Qt::Key_Escape && lstClientes->isVisible()) {
+        FecharListaDeClientes();
+        return true;
+    }
+    if (tecla != Qt::Key_Return && tecla != Qt::Key_Enter) return false;
+    if (lstClientes->isVisible() && lstClientes->currentRow() < 0) {
+        Avisar(QStringLiteral("Falta preencher"), QStringLiteral("Escolha o Cliente"));
+        return true;
+    }
+    if (lstClientes->isVisible()) edtCliente->setText(m_clientes[size_t(lstClientes->currentRow())].Razao);
+    EdtProdutoP->setFocus();
+    return true;
+}
+
 void TfrmCadvenda::AplicarCliente() {
     const QString nome = edtCliente->text().trimmed().toUpper();
-    if (m_pedido.Codigo <= 0 || nome.isEmpty() || nome == m_pedido.Nome) return;
+    if (m_pedido.Codigo <= 0 || nome.isEmpty() || nome == m_pedido.Nome) return FecharListaDeClientes();
+    const int linha = lstClientes->isVisible() ? lstClientes->currentRow() : -1;
+    const std::optional<PedidoVenda::TClienteAchado> escolhido =
+        linha >= 0 ? std::optional(m_clientes[size_t(linha)]) : std::nullopt;
+    FecharListaDeClientes();
     Tentar([&] {
-        const PedidoVenda::TClienteAchado c = PedidoVenda::AcharCliente(d, nome);
+        const PedidoVenda::TClienteAchado c = escolhido ? *escolhido : PedidoVenda::AcharCliente(d, nome);
         PedidoVenda::TPedido p = m_pedido;
         p.Cliente = c.Codigo;
         p.Nome = c.Razao;
@@ -389,6 +466,7 @@ void TfrmCadvenda::reject() {
 }
 
 bool TfrmCadvenda::eventFilter(QObject* o, QEvent* e) {
+    if (o == edtCliente && e->type() == QEvent::KeyPress && TeclaNoCliente(static_cast<QKeyEvent*>(e)->key())) return true;
     // The notes are stored when the memo is left.
     if (o == memoObservacoes) {
         if (e->type() == QEvent::FocusOut) GuardarObservacoes();
@@ -604,8 +682,19 @@ bool TfrmPedidoVenda::eventFilter(QObject* o, QEvent* e) {
     return QWidget::eventFilter(o, e);
 }
 
+void TfrmPedidoVenda::AjustarColunas() {
+    AjustarColunasElasticas(grade, QStringLiteral("RAZAO=50;VIRTUAL_VENDEDOR=35;OBS=15"));
+    grade->AlinharTitulosNumericos();
+}
+
+void TfrmPedidoVenda::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    AjustarColunas();
+}
+
 void TfrmPedidoVenda::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
+    AjustarColunas();
     if (m_abriu) return;
     m_abriu = true;
     LogPasso(ListaVendas::kArea, QStringLiteral("lista de vendas"), QStringLiteral("tela aberta"));
@@ -646,6 +735,7 @@ void TfrmPedidoVenda::CarregarLista() {
                        {"SITUACAO", TTipoCampo::Texto, "", 0}},
                       std::move(linhas));
         if (auto* c = grade->ColunaDoCampo(QStringLiteral("SITUACAO"))) c->SetVisivel(false);
+        AjustarColunas();
         if (m_modelo->rowCount() > 0) grade->selectRow(0);
         PosicionarNaGrade(grade, m_modelo, 0, atual);
     });

@@ -34,6 +34,8 @@ public:
     TCadastrosDoEditor& Cadastros() { return *m_cadastros; }
 
     QLineEdit *EdtProdutoP = nullptr, *edtQtdP = nullptr, *edtPrecoP = nullptr, *edtCliente = nullptr;
+    // The customers matching the typed name, open below the name field while it is typed.
+    class QTableWidget* lstClientes = nullptr;
     QLineEdit *edtDescPerc = nullptr, *edtDescValor = nullptr, *edtAcrPerc = nullptr, *edtAcrValor = nullptr;
     QLabel *lblTotal = nullptr, *lblSubtotal = nullptr;
     TGradeBS* DBGridP = nullptr;
@@ -62,6 +64,13 @@ private:
     void Reler();
     void SairDoTotal(void (*regra)(PedidoVenda::TPedido&), QLineEdit* campo, Decimal PedidoVenda::TPedido::*alvo);
     void AplicarCliente();
+    // The customer list below the name field: refilled per keystroke, moved
+    // by Up/Down from the field, its current row applied when the field is left.
+    void MontarListaDeClientes();
+    void ListarClientes(const QString& texto);
+    void FecharListaDeClientes();
+    bool TeclaNoCliente(int tecla);
+    std::vector<PedidoVenda::TClienteAchado> m_clientes;
     void GuardarCabecalho(const std::function<void(PedidoVenda::TPedido&)>& mudar);
     bool NaPaginaDeItens();
     // The notes page's text stored when it changed (leaving the memo or the page).
@@ -112,10 +121,13 @@ public slots:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     // The function keys reach the list from its grids too.
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // The customer, seller and place columns share the grid's free width.
+    void AjustarColunas();
     int VendaAtual() const;
     QString SituacaoAtual() const;
     void MostrarDetalhes();
