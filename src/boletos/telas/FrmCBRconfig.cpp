@@ -11,6 +11,9 @@
 #include "ui/kit/Tema.h"
 
 #include <QComboBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -73,6 +76,31 @@ TfrmCBRconfig::TfrmCBRconfig(TDados& dados, QWidget* dono) : QDialog(dono), m_da
     edSecret = campo("edSecret", QString());
     edSecret->setEchoMode(QLineEdit::Password);
     edSecret->setPlaceholderText(e.TemClientSecret ? QStringLiteral("******** (digite para trocar)") : QString());
+    cbAmbiente = new QComboBox(corpo);
+    cbAmbiente->setObjectName(QStringLiteral("cbAmbiente"));
+    cbAmbiente->addItem(QString::fromUtf8("Produção"), 0);
+    cbAmbiente->addItem(QString::fromUtf8("Homologação"), 1);
+    cbAmbiente->setCurrentIndex(e.Ambiente == 1 ? 1 : 0);
+    edKeyUser = campo("edKeyUser", QString());
+    edKeyUser->setEchoMode(QLineEdit::Password);
+    edKeyUser->setPlaceholderText(e.KeyUser.isEmpty() ? QString() : QStringLiteral("******** (digite para trocar)"));
+    edArqPfx = campo("edArqPfx", e.ArqPfx);
+    edSenhaPfx = campo("edSenhaPfx", QString());
+    edSenhaPfx->setEchoMode(QLineEdit::Password);
+    edSenhaPfx->setPlaceholderText(e.TemSenhaPfx ? QStringLiteral("******** (digite para trocar)") : QString());
+    auto* pfx = new QWidget(corpo);
+    auto* linhaPfx = new QHBoxLayout(pfx);
+    linhaPfx->setContentsMargins(0, 0, 0, 0);
+    linhaPfx->addWidget(edArqPfx, 1);
+    auto* escolherPfx = new QPushButton(QStringLiteral("..."), pfx);
+    escolherPfx->setObjectName(QStringLiteral("btnArqPfx"));
+    escolherPfx->setToolTip(QStringLiteral("Escolher o certificado PFX"));
+    linhaPfx->addWidget(escolherPfx);
+    connect(escolherPfx, &QPushButton::clicked, this, [this] {
+        const QString f = QFileDialog::getOpenFileName(this, QStringLiteral("Certificado PFX da API"), edArqPfx->text(),
+                                                       QStringLiteral("Certificado PFX (*.pfx *.p12);;Todos (*)"));
+        if (!f.isEmpty()) edArqPfx->setText(f);
+    });
     int l = 0;
     const auto linha = [&](const QString& r1, QWidget* w1, const QString& r2, QWidget* w2) {
         g->addWidget(new QLabel(r1, corpo), l, 0);
@@ -92,8 +120,10 @@ TfrmCBRconfig::TfrmCBRconfig(TDados& dados, QWidget* dono) : QDialog(dono), m_da
     linha(QStringLiteral("Remessa"), edEnvia, QStringLiteral("Retorno"), edRecebe);
     linha(QStringLiteral("Multa %:"), edMulta, QString::fromUtf8("Juros % mês:"), edJuros);
     linha(QStringLiteral("Protesto (dias):"), edProtesto, QString(), nullptr);
-    linha(QStringLiteral("Forma de registro"), cbForma, QStringLiteral("Client ID"), edClientId);
-    linha(QStringLiteral("Client Secret"), edSecret, QString(), nullptr);
+    linha(QStringLiteral("Forma de registro"), cbForma, QStringLiteral("Ambiente"), cbAmbiente);
+    linha(QStringLiteral("Client ID"), edClientId, QStringLiteral("Client Secret"), edSecret);
+    linha(QStringLiteral("Key User / Developer Application Key"), edKeyUser, QString(), nullptr);
+    linha(QStringLiteral("Certificado PFX (.pfx/.p12)"), pfx, QStringLiteral("Senha do PFX"), edSenhaPfx);
     g->setRowStretch(l, 1);
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
@@ -128,6 +158,10 @@ bool TfrmCBRconfig::Gravar() {
     e.JurosMes = edJuros->text();
     e.DiasProtesto = edProtesto->text();
     e.NovoClientSecret = edSecret->text();
+    e.Ambiente = cbAmbiente->currentData().toInt();
+    e.NovaKeyUser = edKeyUser->text();
+    e.ArqPfx = edArqPfx->text();
+    e.NovaSenhaPfx = edSenhaPfx->text();
     bool ok = true;
     const QString numero = edNumero->text().trimmed();
     e.NumeroBoleto = numero.isEmpty() ? 0 : numero.toInt(&ok);
