@@ -119,7 +119,7 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const QByteArray bytes = f.readAll();
         EXPECT_EQ(banco_simulado::ConferirRemessa(bytes), QString());
-        banco_simulado::GuardarArtefato(QStringLiteral("jornada.REM"), bytes);
+        banco_simulado::GuardarCnab(QStringLiteral("jornada.REM"), bytes);
         EXPECT_EQ(DoTitulo("select REMESSA from CRECEBER"), "S");
         jornada->Tecla("Escape");
         ASSERT_TRUE(jornada->EsperarJanela("frmPrincipal"));
@@ -134,7 +134,7 @@ protected:
         pago.ValorPago = pago.ValorDocumento;
         pago.DataOcorrencia = QDate::currentDate();
         const QByteArray retorno = banco_simulado::EscreverRetorno(boleto::TLayoutCnab::Cnab240, 237, 1, QDate::currentDate(), {pago});
-        banco_simulado::GuardarArtefato(QStringLiteral("jornada.RET"), retorno);
+        banco_simulado::GuardarCnab(QStringLiteral("jornada.RET"), retorno);
         GravarTexto(QDir(Valor("select DIRRECEBE from CBR_CONFIG")).filePath("CB000001.RET"), QString::fromLatin1(retorno));
         jornada->Menu({"MnFinanceiro", "MnBoleto", "MnBoletoRetorno"});
         ASSERT_TRUE(jornada->EsperarJanela("frmRETORNOmanutencao"));
