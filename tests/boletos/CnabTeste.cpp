@@ -277,7 +277,8 @@ TEST(Cnab, Remessa400DoItauNoLayoutDoItau) {
 // and variation, protest days in the detail and the fine in a record 5.
 TEST(Cnab, Remessa400DoBancoDoBrasilNoLayoutDoBanco) {
     TCedenteCnab c = Cedente(1);
-    c.Carteira = QStringLiteral("17-019");
+    c.Carteira = QStringLiteral("17");
+    c.Modalidade = QStringLiteral("019");
     QList<TTituloRemessa> t = Titulos().mid(0, 2);
     t[0].PercMulta = D("2.00");
     t[0].PercJurosMes = D("1.50");

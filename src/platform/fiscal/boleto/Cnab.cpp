@@ -298,7 +298,7 @@ QStringList Remessa400Itau(const TCedenteCnab& c, int sequencia, const QDateTime
 // Banco do Brasil's 400 layout for a seven-digit agreement: the agency and
 // account with their check digits, the agreement, a detail of type 7 whose
 // nosso número is the agreement followed by the title's ten digits, the
-// wallet variation, the protest days in the detail and the fine in a
+// wallet and its variation (the configuration's modality), the protest days in the detail and the fine in a
 // record of type 5.
 QStringList Remessa400BancoDoBrasil(const TCedenteCnab& c, int sequencia, const QDateTime& geracao,
                                     const QList<TTituloRemessa>& titulos) {
@@ -312,7 +312,6 @@ QStringList Remessa400BancoDoBrasil(const TCedenteCnab& c, int sequencia, const 
         .Numero(101, 7, sequencia, "Sequência da remessa").Texto(130, 7, convenio).Numero(395, 6, 1);
     linhas << h.Linha();
     const QString cnpj = Digitos(c.CnpjCpf);
-    const QStringList carteira = c.Carteira.trimmed().split(QLatin1Char('-'));
     int seq = 1;
     for (const TTituloRemessa& t : titulos) {
         const QString doc = DocumentoDoSacado(t.Sacado);
@@ -324,8 +323,8 @@ QStringList Remessa400BancoDoBrasil(const TCedenteCnab& c, int sequencia, const 
             .Numero(18, 4, c.Agencia, "Agência").Texto(22, 1, c.AgenciaDigito.left(1)).Numero(23, 8, c.Conta, "Conta")
             .Texto(31, 1, c.ContaDigito.left(1)).Texto(32, 7, convenio).Texto(39, 25, t.SeuNumero)
             .Texto(64, 7, convenio).Numero(71, 10, Digitos(t.NossoNumero).right(10), "Nosso número").Numero(81, 2, 0)
-            .Numero(83, 2, 0).Numero(92, 3, carteira.value(1), "Variação da carteira").Numero(95, 1, 0).Numero(96, 6, 0)
-            .Numero(107, 2, carteira.value(0), "Carteira").Texto(109, 2, QStringLiteral("01")).Texto(111, 10, t.NumeroDocumento)
+            .Numero(83, 2, 0).Numero(92, 3, c.Modalidade.trimmed(), "Variação da carteira").Numero(95, 1, 0).Numero(96, 6, 0)
+            .Numero(107, 2, c.Carteira.trimmed(), "Carteira").Texto(109, 2, QStringLiteral("01")).Texto(111, 10, t.NumeroDocumento)
             .Data(121, 6, t.Vencimento).Valor(127, 13, t.Valor).Texto(140, 3, QStringLiteral("001")).Numero(143, 4, 0)
             .Texto(148, 2, QStringLiteral("01")).Texto(150, 1, QStringLiteral("N")).Data(151, 6, t.DataDocumento)
             .Numero(157, 2, protesto ? QStringLiteral("06") : t.Instrucao1, "Instrução 1")
