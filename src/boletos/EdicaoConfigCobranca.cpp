@@ -160,7 +160,7 @@ void GravarConfigCobranca(TDados& d, const TEdicaoConfigCobranca& entrada) {
     if (!dias.isEmpty() && (!SoDigitosAscii(dias) || dias.size() > 2))
         throw Excecao(QString::fromUtf8("O protesto é de 0 a 99 dias corridos após o vencimento."));
     const auto longo = [](const QString& v, int n) { return v.trimmed().size() > n; };
-    if (longo(e.Conta, 15) || longo(e.CodCedente, 20) || longo(e.Convenio, 15) || longo(e.Carteira, 15) || longo(e.DirEnvia, 300) ||
+    if (longo(e.Conta, 15) || longo(e.Modalidade, 15) || longo(e.CodCedente, 20) || longo(e.Convenio, 15) || longo(e.Carteira, 15) || longo(e.DirEnvia, 300) ||
         longo(e.DirRecebe, 300) || longo(e.LocalPagamento, 100) || longo(e.Instrucao1, 300) || longo(e.Instrucao2, 300))
         throw Excecao(QString::fromUtf8("Um dos campos passa do tamanho que cabe na configuração."));
     if (banco) e.CodBanco = banco->Numero;

@@ -64,6 +64,7 @@ TfrmCBRconfig::TfrmCBRconfig(TDados& dados, QWidget* dono) : QDialog(dono), m_da
     edCedente = campo("edCedente", e.CodCedente);
     edConvenio = campo("edConvenio", e.Convenio);
     edCarteira = campo("edCarteira", e.Carteira);
+    edModalidade = campo("edModalidade", e.Modalidade);
     edLocal = campo("edLocal", e.LocalPagamento);
     edInstrucao1 = campo("edInstrucao1", e.Instrucao1);
     edEnvia = campo("edEnvia", e.DirEnvia);
@@ -115,7 +116,8 @@ TfrmCBRconfig::TfrmCBRconfig(TDados& dados, QWidget* dono) : QDialog(dono), m_da
     linha(QString::fromUtf8("Agência"), edAgencia, QString::fromUtf8("Dígito"), edAgenciaDig);
     linha(QStringLiteral("Conta"), edConta, QString::fromUtf8("Dígito"), edContaDig);
     linha(QString::fromUtf8("Código Cedente"), edCedente, QString::fromUtf8("Convênio"), edConvenio);
-    linha(QStringLiteral("Carteira"), edCarteira, QString::fromUtf8("Numeração Inicial"), edNumero);
+    linha(QStringLiteral("Carteira"), edCarteira, QString::fromUtf8("Modalidade / Variação"), edModalidade);
+    linha(QString::fromUtf8("Numeração Inicial"), edNumero, QString(), nullptr);
     linha(QStringLiteral("Local de Pagamento"), edLocal, QString::fromUtf8("Instrução 1"), edInstrucao1);
     linha(QStringLiteral("Remessa"), edEnvia, QStringLiteral("Retorno"), edRecebe);
     linha(QStringLiteral("Multa %:"), edMulta, QString::fromUtf8("Juros % mês:"), edJuros);
@@ -149,6 +151,7 @@ bool TfrmCBRconfig::Gravar() {
     e.CodCedente = edCedente->text();
     e.Convenio = edConvenio->text();
     e.Carteira = edCarteira->text();
+    e.Modalidade = edModalidade->text();
     e.LocalPagamento = edLocal->text();
     e.Instrucao1 = edInstrucao1->text();
     e.DirEnvia = edEnvia->text();

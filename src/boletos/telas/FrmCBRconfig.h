@@ -17,7 +17,7 @@ public:
     QLineEdit *edAgencia = nullptr, *edAgenciaDig = nullptr, *edConta = nullptr, *edContaDig = nullptr, *edCedente = nullptr,
               *edConvenio = nullptr, *edCarteira = nullptr, *edLocal = nullptr, *edInstrucao1 = nullptr, *edEnvia = nullptr,
               *edRecebe = nullptr, *edNumero = nullptr, *edClientId = nullptr, *edSecret = nullptr,
-              *edMulta = nullptr, *edJuros = nullptr, *edProtesto = nullptr, *edKeyUser = nullptr, *edArqPfx = nullptr,
+              *edMulta = nullptr, *edJuros = nullptr, *edProtesto = nullptr, *edKeyUser = nullptr, *edArqPfx = nullptr, *edModalidade = nullptr,
               *edSenhaPfx = nullptr;
     // "F5 · Gravar": true when the row was saved (the window closes).
     bool Gravar();
