@@ -31,6 +31,7 @@ boleto::TCedenteCnab TConfigCobranca::Cedente() const {
     c.Convenio = Conta.Convenio;
     c.CodigoCedente = Conta.CodigoCedente;
     c.Carteira = Conta.Carteira;
+    c.Modalidade = Conta.Modalidade;
     return c;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/fiscal/boleto/BancosBoleto.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 QString NaPastaDoPrograma(const QString& sub) {
@@ -31,7 +32,7 @@ TEdicaoConfigCobranca LerEdicaoConfigCobranca(TDados& d) {
         "SELECT TIPOCOBRANCA, CODBANCO, AGENCIA, AGENCIAD, CONTA, CONTADIG, CODCEDENTE, CONVENIO, CARTEIRA, MODALIDADE, ESPECIEDOC, "
         "COBACEITE, LOCALPAGTO, INSTRUCAO1, INSTRUCAO2, CNAB, DIRENVIA, DIRRECEBE, DIRRECEBEBKP, NUMERO_BOLETO, FORMA_REGISTRO, "
         "WS_CLIENT_ID, WS_KEY_USER, WS_ARQ_CRT, WS_ARQ_PFX, WS_CLIENT_SECRET, COALESCE(PERC_MULTA, 0), COALESCE(PERC_JUROS_MES, 0), "
-        "COALESCE(DIAS_PROTESTO, 0) FROM CBR_CONFIG WHERE ID_EMPRESA = :E"));
+        "COALESCE(DIAS_PROTESTO, 0), COALESCE(WS_AMBIENTE, 0), WS_SENHA_PFX FROM CBR_CONFIG WHERE ID_EMPRESA = :E"));
     q.Param(QStringLiteral("E")) = d.idEmpresa;
     q.Abrir();
     if (q.Vazia()) {
@@ -72,6 +73,8 @@ TEdicaoConfigCobranca LerEdicaoConfigCobranca(TDados& d) {
     e.Multa = FormatarValorDigitado(q.Campo(26).ComoDecimal());
     e.JurosMes = FormatarValorDigitado(q.Campo(27).ComoDecimal());
     e.DiasProtesto = QString::number(q.Campo(28).ComoInteiro());
+    e.Ambiente = q.Campo(29).ComoInteiro() == 1 ? 1 : 0;
+    e.TemSenhaPfx = !t(30).isEmpty();
     return e;
 }
 
@@ -85,6 +88,39 @@ Decimal Percentual(const QString& texto, const char* campo) {
     if (!v || *v < Decimal() || *v > Decimal(100, 0) || !(v->Arredondado(2) == *v))
         throw Excecao(QString::fromUtf8(campo) + QString::fromUtf8(" é um percentual de 0 a 100, com até duas casas decimais."));
     return v->Arredondado(2);
+}
+
+// The interface's secrets as retyped, each stored protected; an empty one
+// keeps the stored value. Checked before anything is written.
+struct TSegredosNovos {
+    QString ClientSecret, KeyUser, SenhaPfx;
+};
+
+TSegredosNovos ConferirSegredos(const TEdicaoConfigCobranca& e) {
+    TSegredosNovos s{e.NovoClientSecret.trimmed(), e.NovaKeyUser.trimmed(), e.NovaSenhaPfx};
+    // The protected form is about twice as long: the columns hold 500 and 200.
+    if (s.ClientSecret.toUtf8().size() > 200 || s.KeyUser.toUtf8().size() > 200)
+        throw Excecao(QString::fromUtf8("O Client Secret e a Key User têm até 200 caracteres."));
+    if (s.SenhaPfx.toUtf8().size() > 60) throw Excecao(QString::fromUtf8("A senha do PFX tem até 60 caracteres."));
+    return s;
+}
+
+void ConferirCertificadoPfx(const TEdicaoConfigCobranca& e) {
+    const QString pfx = e.ArqPfx.trimmed();
+    if (pfx.isEmpty()) return;
+    if (pfx.size() > 255) throw Excecao(QString::fromUtf8("O caminho do certificado PFX passa de 255 caracteres."));
+    if (!QFileInfo(pfx).isFile())
+        throw Excecao(QString::fromUtf8("O certificado PFX não foi encontrado:\r\n") + pfx);
+    if (!e.TemSenhaPfx && e.NovaSenhaPfx.isEmpty())
+        throw Excecao(QString::fromUtf8("Informe a senha do certificado PFX."));
+}
+
+void GravarSegredo(TDados& d, const char* coluna, const QString& protegido) {
+    if (protegido.isEmpty()) return;
+    TConsulta s(d.Conexao, QStringLiteral("UPDATE CBR_CONFIG SET %1 = :S WHERE ID_EMPRESA = :E").arg(QLatin1String(coluna)));
+    s.Param(QStringLiteral("S")) = protegido;
+    s.Param(QStringLiteral("E")) = d.idEmpresa;
+    s.Executar();
 }
 }  // namespace
 
@@ -100,6 +136,8 @@ void GravarConfigCobranca(TDados& d, const TEdicaoConfigCobranca& entrada) {
     if (regras_boleto::BancoSoRegistraPelaApi(tipo) && e.FormaRegistro != QLatin1String("A"))
         throw Excecao(QString::fromUtf8("Este banco só registra boleto pela API.\r\nNa aba Registro Online / PIX, escolha a Forma de "
                                         "registro \"API - Registro Online\"."));
+    const TSegredosNovos novos = ConferirSegredos(e);
+    if (!novos.KeyUser.isEmpty()) e.KeyUser = novos.KeyUser;
     if (e.FormaRegistro == QLatin1String("A")) {
         // Banco do Brasil's own type is the file's; its API is another type.
         if (!banco || banco->Numero == 1)
@@ -111,6 +149,8 @@ void GravarConfigCobranca(TDados& d, const TEdicaoConfigCobranca& entrada) {
     // Bad input is refused before anything is written.
     if (!SoDigitosAscii(e.Agencia.trimmed()) || e.Agencia.trimmed().size() > 4)
         throw Excecao(QString::fromUtf8("A agência tem até 4 dígitos."));
+    if (e.Ambiente != 0 && e.Ambiente != 1) throw Excecao(QString::fromUtf8("O ambiente é Produção ou Homologação."));
+    ConferirCertificadoPfx(e);
     if (e.NumeroBoleto < 0 || e.NumeroBoleto > 999999999)
         throw Excecao(QString::fromUtf8("A numeração inicial vai de 0 a 999.999.999."));
     if (e.Cnab != QLatin1String("CNAB 240") && e.Cnab != QLatin1String("CNAB 400"))
@@ -120,21 +160,24 @@ void GravarConfigCobranca(TDados& d, const TEdicaoConfigCobranca& entrada) {
     if (!dias.isEmpty() && (!SoDigitosAscii(dias) || dias.size() > 2))
         throw Excecao(QString::fromUtf8("O protesto é de 0 a 99 dias corridos após o vencimento."));
     const auto longo = [](const QString& v, int n) { return v.trimmed().size() > n; };
-    if (longo(e.Conta, 15) || longo(e.CodCedente, 20) || longo(e.Convenio, 15) || longo(e.Carteira, 15) || longo(e.DirEnvia, 300) ||
+    if (longo(e.Conta, 15) || longo(e.Modalidade, 15) || longo(e.CodCedente, 20) || longo(e.Convenio, 15) || longo(e.Carteira, 15) || longo(e.DirEnvia, 300) ||
         longo(e.DirRecebe, 300) || longo(e.LocalPagamento, 100) || longo(e.Instrucao1, 300) || longo(e.Instrucao2, 300))
         throw Excecao(QString::fromUtf8("Um dos campos passa do tamanho que cabe na configuração."));
     if (banco) e.CodBanco = banco->Numero;
-    const QString segredo = e.NovoClientSecret.trimmed().isEmpty() ? QString() : ProtegerSegredoNoBanco(d.Conexao, e.NovoClientSecret.trimmed());
+    const auto proteger = [&](const QString& v) { return v.isEmpty() ? QString() : ProtegerSegredoNoBanco(d.Conexao, v); };
+    const QString segredo = proteger(novos.ClientSecret), chave = proteger(novos.KeyUser), senhaPfx = proteger(novos.SenhaPfx);
     d.GravarAtomico(QStringLiteral("configuracao da cobranca"), [&] {
         TConsulta q(d.Conexao, QStringLiteral(
             "UPDATE OR INSERT INTO CBR_CONFIG (ID_EMPRESA, TIPOCOBRANCA, CODBANCO, AGENCIA, AGENCIAD, CONTA, CONTADIG, CODCEDENTE, "
             "CONVENIO, CARTEIRA, MODALIDADE, ESPECIEDOC, COBACEITE, LOCALPAGTO, INSTRUCAO1, INSTRUCAO2, CNAB, DIRENVIA, DIRRECEBE, "
-            "DIRRECEBEBKP, NUMERO_BOLETO, FORMA_REGISTRO, WS_CLIENT_ID, WS_ARQ_CRT, WS_ARQ_PFX, PERC_MULTA, PERC_JUROS_MES, DIAS_PROTESTO) "
+            "DIRRECEBEBKP, NUMERO_BOLETO, FORMA_REGISTRO, WS_CLIENT_ID, WS_ARQ_CRT, WS_ARQ_PFX, PERC_MULTA, PERC_JUROS_MES, DIAS_PROTESTO, "
+            "WS_AMBIENTE) "
             "VALUES (:E, :TIPO, :BANCO, :AG, :AGD, :CONTA, :CONTAD, :CED, :CONV, :CART, :MOD, :ESP, :ACE, :LOCAL, :I1, :I2, :CNAB, "
-            ":ENVIA, :RECEBE, :BKP, :NUM, :FORMA, :CID, :CRT, :PFX, :MULTA, :JUROS, :DIAS) MATCHING (ID_EMPRESA)"));
+            ":ENVIA, :RECEBE, :BKP, :NUM, :FORMA, :CID, :CRT, :PFX, :MULTA, :JUROS, :DIAS, :AMB) MATCHING (ID_EMPRESA)"));
         q.Param(QStringLiteral("MULTA")) = QVariant::fromValue(multa);
         q.Param(QStringLiteral("JUROS")) = QVariant::fromValue(juros);
         q.Param(QStringLiteral("DIAS")) = dias.isEmpty() ? 0 : dias.toInt();
+        q.Param(QStringLiteral("AMB")) = e.Ambiente;
         q.Param(QStringLiteral("E")) = d.idEmpresa;
         q.Param(QStringLiteral("TIPO")) = tipo;
         q.Param(QStringLiteral("BANCO")) = e.CodBanco;
@@ -161,11 +204,8 @@ void GravarConfigCobranca(TDados& d, const TEdicaoConfigCobranca& entrada) {
         q.Param(QStringLiteral("CRT")) = e.ArqCrt.trimmed().left(255);
         q.Param(QStringLiteral("PFX")) = e.ArqPfx.trimmed().left(255);
         q.Executar();
-        if (!segredo.isEmpty()) {
-            TConsulta s(d.Conexao, QStringLiteral("UPDATE CBR_CONFIG SET WS_CLIENT_SECRET = :S WHERE ID_EMPRESA = :E"));
-            s.Param(QStringLiteral("S")) = segredo;
-            s.Param(QStringLiteral("E")) = d.idEmpresa;
-            s.Executar();
-        }
+        GravarSegredo(d, "WS_CLIENT_SECRET", segredo);
+        GravarSegredo(d, "WS_KEY_USER", chave);
+        GravarSegredo(d, "WS_SENHA_PFX", senhaPfx);
     });
 }

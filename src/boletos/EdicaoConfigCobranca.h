@@ -19,9 +19,12 @@ struct TEdicaoConfigCobranca {
     QString ClientId, KeyUser, ArqCrt, ArqPfx;
     // As typed: fine %, interest % a month, protest after days ("" is 0).
     QString Multa, JurosMes, DiasProtesto;
-    // Typed anew in the window (empty: the stored value stays).
-    QString NovoClientSecret;
-    bool TemClientSecret = false;
+    // 0 production, 1 homologation (Asaas: its sandbox).
+    int Ambiente = 0;
+    // Typed anew in the window (empty: the stored value stays). KeyUser only
+    // says whether one is stored ("********"); the Asaas key is a secret.
+    QString NovoClientSecret, NovaKeyUser, NovaSenhaPfx;
+    bool TemClientSecret = false, TemSenhaPfx = false;
 };
 
 TEdicaoConfigCobranca LerEdicaoConfigCobranca(TDados& dados);

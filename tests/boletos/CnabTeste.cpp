@@ -72,7 +72,7 @@ TEST(Cnab, RemessaDe240e400PassaNaConferenciaDoBanco) {
             EXPECT_EQ(linhas[0].mid(110, 7), QStringLiteral("0000007"));
             EXPECT_EQ(linhas[2].mid(126, 13), QStringLiteral("0000000025035"));
         }
-        banco_simulado::GuardarArtefato(l240 ? QStringLiteral("remessa_240.REM") : QStringLiteral("remessa_400.REM"), arquivo);
+        banco_simulado::GuardarCnab(l240 ? QStringLiteral("remessa_240.REM") : QStringLiteral("remessa_400.REM"), arquivo);
     }
 }
 
@@ -156,7 +156,7 @@ TEST(Cnab, RetornoQueOBancoEscreveVoltaIgual) {
         EXPECT_EQ(r.Titulos[1].Tipo, QStringLiteral("toRetornoRegistroRecusado"));
         EXPECT_EQ(r.Titulos[1].Motivos, (QStringList{QStringLiteral("08"), QStringLiteral("12")}));
         EXPECT_GE(r.Titulos[1].Ordinal(), 0);
-        banco_simulado::GuardarArtefato(layout == TLayoutCnab::Cnab240 ? QStringLiteral("retorno_240.RET") : QStringLiteral("retorno_400.RET"),
+        banco_simulado::GuardarCnab(layout == TLayoutCnab::Cnab240 ? QStringLiteral("retorno_240.RET") : QStringLiteral("retorno_400.RET"),
                                         bytes);
     }
 }
@@ -224,8 +224,8 @@ TEST(Cnab, MultaJurosEProtestoVaoAoBanco) {
     EXPECT_EQ(d[2].mid(65, 5), QStringLiteral("00000"));
     EXPECT_EQ(d[2].mid(156, 4), QStringLiteral("0000"));
     EXPECT_EQ(d[2].mid(160, 13), QStringLiteral("0000000000000"));
-    banco_simulado::GuardarArtefato(QStringLiteral("remessa_multa_juros_protesto_240.rem"), a240);
-    banco_simulado::GuardarArtefato(QStringLiteral("remessa_multa_juros_protesto_400.rem"), a400);
+    banco_simulado::GuardarCnab(QStringLiteral("remessa_multa_juros_protesto_240.rem"), a240);
+    banco_simulado::GuardarCnab(QStringLiteral("remessa_multa_juros_protesto_400.rem"), a400);
 
     // More than 99 days do not fit the layouts: refused, not cut.
     t[0].DiasProtesto = 100;
@@ -265,9 +265,90 @@ TEST(Cnab, Remessa400DoItauNoLayoutDoItau) {
     EXPECT_EQ(l[2].mid(0, 23), QStringLiteral("22110520260000000000200"));
     EXPECT_EQ(l[3].mid(391, 2), QStringLiteral("00"));
     EXPECT_EQ(l[4].left(1), QStringLiteral("9"));
-    banco_simulado::GuardarArtefato(QStringLiteral("remessa_itau_400.rem"), a);
+    banco_simulado::GuardarCnab(QStringLiteral("remessa_itau_400.rem"), a);
     // An account longer than Itaú's five digits is refused, not cut.
     c.Conta = QStringLiteral("7654321");
     EXPECT_THROW(EscreverRemessa(TLayoutCnab::Cnab400, c, 3, QDateTime(QDate(2026, 4, 20), QTime(9, 0)), t), Excecao);
+}
+
+// Banco do Brasil's own 400 layout (seven-digit agreement): agency and
+// account with their digits and the agreement in the header, details of type
+// 7 whose nosso número is the agreement and the title's ten digits, wallet
+// and variation, protest days in the detail and the fine in a record 5.
+TEST(Cnab, Remessa400DoBancoDoBrasilNoLayoutDoBanco) {
+    TCedenteCnab c = Cedente(1);
+    c.Carteira = QStringLiteral("17");
+    c.Modalidade = QStringLiteral("019");
+    QList<TTituloRemessa> t = Titulos().mid(0, 2);
+    t[0].PercMulta = D("2.00");
+    t[0].PercJurosMes = D("1.50");
+    t[0].DiasProtesto = 5;
+    const QByteArray a = EscreverRemessa(TLayoutCnab::Cnab400, c, 12, QDateTime(QDate(2026, 4, 20), QTime(9, 0)), t);
+    EXPECT_EQ(banco_simulado::ConferirRemessa(a), QString());
+    const QStringList l = QString::fromLatin1(a).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(l.size(), 1 + 2 + 1 + 1);
+    struct { int linha, inicio, tamanho; const char* esperado; } campos[] = {
+        {0, 1, 19, "01REMESSA01COBRANCA"},   {0, 27, 14, "12345076543210"}, {0, 77, 16, "001BANCODOBRASIL"},
+        {0, 95, 6, "200426"},                {0, 101, 7, "0000012"},         {0, 130, 7, "1234567"},
+        {1, 1, 17, "70212345678000195"},     {1, 18, 14, "12345076543210"},  {1, 32, 7, "1234567"},
+        {1, 39, 4, "9000"},                  {1, 64, 17, "12345670000000101"}, {1, 92, 3, "019"},
+        {1, 107, 4, "1701"},                 {1, 111, 3, "101"},             {1, 121, 19, "1005260000000010000"},
+        {1, 140, 3, "001"},                  {1, 157, 4, "0600"},            {1, 161, 13, "0000000000005"},
+        {1, 219, 16, "0100012345678909"},    {1, 235, 17, "JOSE DA CONCEICAO"}, {1, 392, 2, "05"},
+        {2, 1, 22, "5992110526000000000200"}, {3, 1, 1, "7"},                 {3, 392, 2, "00"},
+        {3, 64, 17, "12345670000000102"},    {4, 1, 1, "9"},
+    };
+    for (const auto& k : campos)
+        EXPECT_EQ(l[k.linha].mid(k.inicio - 1, k.tamanho), QLatin1String(k.esperado)) << k.linha << ":" << k.inicio;
+    banco_simulado::GuardarCnab(QStringLiteral("remessa_bb_400.rem"), a);
+    // An agreement of more than seven digits is refused, not cut.
+    c.Convenio = QStringLiteral("12345678");
+    EXPECT_THROW(EscreverRemessa(TLayoutCnab::Cnab400, c, 12, QDateTime(QDate(2026, 4, 20), QTime(9, 0)), t), Excecao);
+}
+
+// The 400 return read in each bank's own layout: the nosso número where and
+// as long as the bank puts it, the reasons of a refusal, the other fields the
+// same for all.
+TEST(Cnab, Retorno400DeCadaBancoNoSeuLayout) {
+    banco_simulado::TOcorrenciaDoBanco pago;
+    pago.NossoNumero = QStringLiteral("000000000123");
+    pago.NumeroDocumento = QStringLiteral("000123");
+    pago.SeuNumero = QStringLiteral("55");
+    pago.Vencimento = QDate(2026, 5, 10);
+    pago.DataOcorrencia = QDate(2026, 5, 9);
+    pago.DataCredito = QDate(2026, 5, 11);
+    pago.ValorDocumento = D("100.00");
+    pago.ValorPago = D("101.50");
+    pago.Juros = D("1.50");
+    pago.Despesa = D("2.50");
+    banco_simulado::TOcorrenciaDoBanco recusado;
+    recusado.Codigo = QStringLiteral("03");
+    recusado.NossoNumero = QStringLiteral("7");
+    recusado.Motivos = QStringLiteral("0812");
+    struct { int banco; const char* nosso; QStringList motivos; const char* artefato; } casos[] = {
+        {237, "000000000123", {QStringLiteral("08"), QStringLiteral("12")}, "retorno_bradesco_400.ret"},
+        {341, "00000123", {QStringLiteral("08"), QStringLiteral("12")}, "retorno_itau_400.ret"},
+        {1, "0000000123", {}, "retorno_bb_400.ret"},
+    };
+    for (const auto& k : casos) {
+        const QByteArray bytes = banco_simulado::EscreverRetorno(TLayoutCnab::Cnab400, k.banco, 42, QDate(2026, 5, 11), {pago, recusado});
+        const TArquivoRetorno r = LerRetorno(bytes);
+        ASSERT_EQ(r.Titulos.size(), 2) << k.banco;
+        EXPECT_EQ(r.Banco, k.banco);
+        EXPECT_EQ(r.NumeroArquivo, 42) << k.banco;
+        const TOcorrenciaRetorno& o = r.Titulos[0];
+        EXPECT_EQ(o.NossoNumero, QLatin1String(k.nosso)) << k.banco;
+        EXPECT_EQ(o.Tipo, QStringLiteral("toRetornoLiquidado")) << k.banco;
+        EXPECT_EQ(o.SeuNumero, QStringLiteral("55")) << k.banco;
+        EXPECT_EQ(o.NumeroDocumento, QStringLiteral("000123")) << k.banco;
+        EXPECT_EQ(o.ValorDocumento, D("100.00")) << k.banco;
+        EXPECT_EQ(o.ValorPago, D("101.50")) << k.banco;
+        EXPECT_EQ(o.ValorMoraJuros, D("1.50")) << k.banco;
+        EXPECT_EQ(o.ValorDespesaCobranca, D("2.50")) << k.banco;
+        EXPECT_EQ(o.DataCredito, QDate(2026, 5, 11)) << k.banco;
+        EXPECT_EQ(r.Titulos[1].Tipo, QStringLiteral("toRetornoRegistroRecusado")) << k.banco;
+        EXPECT_EQ(r.Titulos[1].Motivos, k.motivos) << k.banco;
+        banco_simulado::GuardarCnab(QLatin1String(k.artefato), bytes);
+    }
 }
 }  // namespace

@@ -3,7 +3,10 @@
 // log in clear).
 #include "boletos/EdicaoConfigCobranca.h"
 #include "boletos/BoletosDeTeste.h"
+#include "core/data/Segredos.h"
 #include "platform/base/Excecao.h"
+
+#include <QDir>
 
 #include <QDirIterator>
 #include <gtest/gtest.h>
@@ -94,5 +97,58 @@ TEST_F(EdicaoConfig, SegredoGuardadoProtegido) {
         if (!it.fileInfo().isFile() || !f.open(QIODevice::ReadOnly)) continue;
         EXPECT_FALSE(f.readAll().contains("abc123")) << it.filePath().toStdString();
     }
+}
+
+// The Asaas key, the client certificate's password and the environment typed
+// in the window: the secrets stored protected and kept when not retyped; the
+// certificate file must exist and have its password.
+TEST_F(EdicaoConfig, ChaveDoAsaasCertificadoEAmbiente) {
+    const QString pfx = QDir(Pasta()).filePath(QStringLiteral("cliente.pfx"));
+    GravarTexto(pfx, QStringLiteral("pfx"));
+    TEdicaoConfigCobranca e = LerEdicaoConfigCobranca(*dados);
+    e.TipoCobranca = QStringLiteral("cobBancoAsaas");
+    e.FormaRegistro = QStringLiteral("A");
+    e.NovaKeyUser = QStringLiteral("chave-asaas-abc123");
+    e.ArqPfx = pfx;
+    e.NovaSenhaPfx = QStringLiteral("senha-pfx-xyz");
+    e.Ambiente = 1;
+    ASSERT_EQ(Falha(e), QString());
+    const QString linha = QStringLiteral("select WS_AMBIENTE || '|' || WS_ARQ_PFX || '|' || WS_KEY_USER || '|' || WS_SENHA_PFX from CBR_CONFIG");
+    const QString guardada = Texto(linha);
+    EXPECT_TRUE(guardada.startsWith(QStringLiteral("1|") + pfx + QStringLiteral("|$AR1$"))) << guardada.toStdString();
+    EXPECT_FALSE(guardada.contains(QStringLiteral("abc123")));
+    EXPECT_FALSE(guardada.contains(QStringLiteral("xyz")));
+    EXPECT_EQ(LerSegredo(Texto(QStringLiteral("select WS_KEY_USER from CBR_CONFIG")), QStringLiteral("WS_KEY_USER")),
+              QStringLiteral("chave-asaas-abc123"));
+    EXPECT_EQ(LerSegredo(Texto(QStringLiteral("select WS_SENHA_PFX from CBR_CONFIG")), QStringLiteral("WS_SENHA_PFX")),
+              QStringLiteral("senha-pfx-xyz"));
+    // Read back masked; saved again without retyping, nothing changes.
+    const TEdicaoConfigCobranca lida = LerEdicaoConfigCobranca(*dados);
+    EXPECT_EQ(lida.Ambiente, 1);
+    EXPECT_EQ(lida.KeyUser, QStringLiteral("********"));
+    EXPECT_TRUE(lida.TemSenhaPfx);
+    EXPECT_TRUE(lida.NovaKeyUser.isEmpty() && lida.NovaSenhaPfx.isEmpty());
+    ASSERT_EQ(Falha(lida), QString());
+    EXPECT_EQ(Texto(linha), guardada);
+
+    struct {
+        std::function<void(TEdicaoConfigCobranca&)> mudar;
+        QString mensagem;
+    } casos[] = {
+        {[](TEdicaoConfigCobranca& c) { c.Ambiente = 2; }, QString::fromUtf8("O ambiente é Produção ou Homologação.")},
+        {[&](TEdicaoConfigCobranca& c) { c.ArqPfx = pfx + QStringLiteral(".falta"); },
+         QString::fromUtf8("O certificado PFX não foi encontrado:\r\n") + pfx + QStringLiteral(".falta")},
+        {[](TEdicaoConfigCobranca& c) { c.TemSenhaPfx = false; }, QString::fromUtf8("Informe a senha do certificado PFX.")},
+        {[](TEdicaoConfigCobranca& c) { c.NovaSenhaPfx = QString(61, QLatin1Char('s')); },
+         QString::fromUtf8("A senha do PFX tem até 60 caracteres.")},
+        {[](TEdicaoConfigCobranca& c) { c.NovaKeyUser = QString(101, QChar(0x00E7)); },
+         QString::fromUtf8("O Client Secret e a Key User têm até 200 caracteres.")},
+    };
+    for (const auto& c : casos) {
+        TEdicaoConfigCobranca x = lida;
+        c.mudar(x);
+        EXPECT_EQ(Falha(x), c.mensagem);
+    }
+    EXPECT_EQ(Texto(linha), guardada);
 }
 }  // namespace

@@ -104,8 +104,8 @@ TEST_F(Emissao, DoBoletoAoRetornoQueQuita) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(retorno);
     f.close();
-    banco_simulado::GuardarArtefato(QStringLiteral("percurso.REM"), bytes);
-    banco_simulado::GuardarArtefato(QStringLiteral("percurso.RET"), retorno);
+    banco_simulado::GuardarCnab(QStringLiteral("percurso.REM"), bytes);
+    banco_simulado::GuardarCnab(QStringLiteral("percurso.RET"), retorno);
     const TResumoRetorno lido = LerArquivosDeRetorno(*dados, [] { return false; });
     EXPECT_EQ(lido.Texto(), QString::fromUtf8("2 título(s) no retorno, 2 baixado(s)."));
     EXPECT_EQ(Texto(QStringLiteral("select list(SITUACAO || VL_RESTANTE, ',') from (select * from CRECEBER order by CODIGO)")),

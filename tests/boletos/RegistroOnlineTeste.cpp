@@ -45,6 +45,12 @@ TEST_F(Online, DoisDeTresConfirmadosUmRecusado) {
     // The slip printed is the bank's: its bar code, drawn to PDF.
     const QString pdf = Texto(QStringLiteral("select PATH_PDF_BOLETO from BOLETO_GERENCIADOR where FK_CRECEBER = 12"));
     EXPECT_TRUE(QFile::exists(pdf)) << pdf.toStdString();
+    // The title keeps its slip's path as an issue through the remittance does.
+    for (int titulo : {10, 12})
+        EXPECT_EQ(Texto(QStringLiteral("select coalesce(C.PATH_PDF_BOLETO, '-') from CRECEBER C where C.CODIGO = %1").arg(titulo)),
+                  Texto(QStringLiteral("select PATH_PDF_BOLETO from BOLETO_GERENCIADOR where FK_CRECEBER = %1").arg(titulo)))
+            << titulo;
+    EXPECT_EQ(Texto(QStringLiteral("select coalesce(PATH_PDF_BOLETO, '-') from CRECEBER where CODIGO = 11")), QStringLiteral("-"));
     // Issued again, the live one is printed as it stands (no second registration); the refused one is sent again.
     banco_->RoteirizarInclusoes({TRoteiro::Confirmar});
     QList<TBoletoEmitido> e;
@@ -175,6 +181,7 @@ TEST_F(Online, AsaasPdfDoBancoOuOLinkQuandoVemHtml) {
     const QString link = banco_->Base() + QStringLiteral("/pdf/") + banco_->Cobrancas()[1].id;
     EXPECT_EQ(e[0].Pdf, link);
     EXPECT_EQ(Texto(QStringLiteral("select PATH_PDF_BOLETO from BOLETO_GERENCIADOR where FK_CRECEBER = 11")), link);
+    EXPECT_EQ(Texto(QStringLiteral("select PATH_PDF_BOLETO from CRECEBER where CODIGO = 11")), link);
     // A write-off goes by the charge's id kept in the bank's reply.
     QString msg;
     EXPECT_TRUE(ModuloBoleto().GanchoBaixarBoletoDoTitulo(11, QStringLiteral("Devolucao"), {}, msg)) << msg.toStdString();

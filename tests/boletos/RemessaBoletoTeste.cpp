@@ -71,7 +71,7 @@ TEST_F(Remessa, ArquivoNaPastaComOsTitulosCarimbados) {
     EXPECT_EQ(Texto(QStringLiteral("select count(*) || '|' || sum(VALOR) || '|' || list(CLI_CNPJCPF, ',') from CBR_REMESSA_TITULOS")),
               QStringLiteral("3|220.25|12345678909,11222333000181,12345678909"));
     // Instruction "5" goes as 50, "123" as 12 (CNAB 400 carries them).
-    banco_simulado::GuardarArtefato(QStringLiteral("remessa_3_titulos.REM"), bytes);
+    banco_simulado::GuardarCnab(QStringLiteral("remessa_3_titulos.REM"), bytes);
 
     EXPECT_EQ(Mensagem([&] { GerarArquivoRemessa(*dados, r.Id); }), QString::fromUtf8("Arquivo de Remessa já foi gerado!") + caminho);
 }

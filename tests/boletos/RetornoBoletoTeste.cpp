@@ -39,7 +39,7 @@ void EscreverNaPasta(const QString& pasta, const QString& nome, const QList<TOco
     QFile f(QDir(pasta).filePath(nome));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
-    banco_simulado::GuardarArtefato(nome, bytes);
+    banco_simulado::GuardarCnab(nome, bytes);
 }
 
 class Retorno : public LojaDoBoleto {

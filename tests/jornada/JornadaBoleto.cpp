@@ -119,7 +119,7 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const QByteArray bytes = f.readAll();
         EXPECT_EQ(banco_simulado::ConferirRemessa(bytes), QString());
-        banco_simulado::GuardarArtefato(QStringLiteral("jornada.REM"), bytes);
+        banco_simulado::GuardarCnab(QStringLiteral("jornada.REM"), bytes);
         EXPECT_EQ(DoTitulo("select REMESSA from CRECEBER"), "S");
         jornada->Tecla("Escape");
         ASSERT_TRUE(jornada->EsperarJanela("frmPrincipal"));
@@ -134,7 +134,7 @@ protected:
         pago.ValorPago = pago.ValorDocumento;
         pago.DataOcorrencia = QDate::currentDate();
         const QByteArray retorno = banco_simulado::EscreverRetorno(boleto::TLayoutCnab::Cnab240, 237, 1, QDate::currentDate(), {pago});
-        banco_simulado::GuardarArtefato(QStringLiteral("jornada.RET"), retorno);
+        banco_simulado::GuardarCnab(QStringLiteral("jornada.RET"), retorno);
         GravarTexto(QDir(Valor("select DIRRECEBE from CBR_CONFIG")).filePath("CB000001.RET"), QString::fromLatin1(retorno));
         jornada->Menu({"MnFinanceiro", "MnBoleto", "MnBoletoRetorno"});
         ASSERT_TRUE(jornada->EsperarJanela("frmRETORNOmanutencao"));
@@ -147,10 +147,13 @@ protected:
     }
 
     // Registration online at the bank in homologation: bank, account, client
-    // id and secret typed in the window; the client certificate and the
-    // homologation switch are not in the window and go by SQL.
+    // id and secret, the environment and the client certificate with its
+    // password, all typed in the window.
     void ConfigurarRegistroOnline() {
         PrepararContas();
+        const QString pfx = CertificadosDeTeste::Gravar(
+            m_pasta.filePath(QStringLiteral("cliente.pfx")),
+            CertificadosDeTeste::Pfx(QStringLiteral("12345678000195"), QStringLiteral("LOJA BOLETO LTDA"), QStringLiteral("senha-pfx")));
         jornada->Menu({"MnFinanceiro", "MnBoleto", "MnBoletoConfig"});
         ASSERT_TRUE(jornada->EsperarJanela("frmCBRconfig"));
         jornada->Escolher("cbTipo", "077 - BANCO INTER - BancoInter");
@@ -160,19 +163,23 @@ protected:
         jornada->Preencher("edCarteira", "1");
         jornada->Preencher("edCedente", "4455667");
         jornada->Escolher("cbForma", "API - Registro Online");
+        jornada->Escolher("cbAmbiente", QString::fromUtf8("Homologação"));
         jornada->Preencher("edClientId", "cliente-banco");
         jornada->Clicar("edSecret");
         jornada->Digitar("segredo-banco");
+        jornada->Preencher("edArqPfx", pfx);
+        jornada->Clicar("edSenhaPfx");
+        jornada->Digitar("senha-pfx");
         jornada->Foto("configuracao-online");
         jornada->Tecla("F5");
         ASSERT_TRUE(jornada->EsperarJanela("frmPrincipal"));
-        const QString pfx = CertificadosDeTeste::Gravar(
-            m_pasta.filePath(QStringLiteral("cliente.pfx")),
-            CertificadosDeTeste::Pfx(QStringLiteral("12345678000195"), QStringLiteral("LOJA BOLETO LTDA"), QStringLiteral("senha-pfx")));
-        Sql(QStringLiteral("update CBR_CONFIG set WS_AMBIENTE = 1, WS_ARQ_PFX = '%1', WS_SENHA_PFX = 'senha-pfx', PIX_INDICADOR = 'N'")
-                .arg(pfx));
-        EXPECT_EQ(Valor("select trim(TIPOCOBRANCA) || ':' || CODBANCO || ':' || FORMA_REGISTRO || ':' || WS_CLIENT_ID from CBR_CONFIG"),
-                  "cobBancoInter:77:A:cliente-banco");
+        EXPECT_EQ(Valor("select trim(TIPOCOBRANCA) || ':' || CODBANCO || ':' || FORMA_REGISTRO || ':' || WS_CLIENT_ID || ':' || "
+                        "WS_AMBIENTE || ':' || PIX_INDICADOR from CBR_CONFIG"),
+                  "cobBancoInter:77:A:cliente-banco:1:N");
+        EXPECT_EQ(Valor("select WS_ARQ_PFX from CBR_CONFIG"), pfx);
+        EXPECT_EQ(Valor("select count(*) from CBR_CONFIG where WS_SENHA_PFX containing 'senha-pfx' or WS_CLIENT_SECRET containing "
+                        "'segredo'"),
+                  "0");
     }
 
     QString m_titulo;

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -139,6 +140,54 @@ TEST_F(RelatorioHtml, GruposSubtotaisETotais) {
     EXPECT_TRUE(d.contains(QStringLiteral("<div class=\"sub\">Março &amp; abril</div>")));
     EXPECT_TRUE(d.contains(QStringLiteral("<div class=\"meta\">Emitido em 05/03/2026 14:05 &nbsp;|&nbsp; 3 documento(s), 4 item(ns)</div>")));
     EXPECT_TRUE(d.contains(QStringLiteral("Montando Vendas &lt;por&gt; origem...</div><div class=\"lsub\">4 registro(s)</div>")));
+}
+
+// Printed in pages: the same rows in order, cut every N, each page closed by
+// "Página: N" and its legend, the totals only on the last; a report without
+// pages has no footer at all, and with no rows there is still page 1.
+TEST_F(RelatorioHtml, PaginasNumeradasNoRodape) {
+    const auto corpos = [](const QString& d) {
+        QString r;
+        static const QRegularExpression corpo(QStringLiteral("<tbody>\n(.*?)</tbody>"),
+                                              QRegularExpression::DotMatchesEverythingOption);
+        for (auto m = corpo.globalMatch(d); m.hasNext();) r += m.next().captured(1);
+        return r;
+    };
+    TRelatorioHtml corrido(QStringLiteral("Vendas"), QString());
+    ColunasDeVenda(corrido);
+    corrido.ExecutarSQL(QString::fromUtf8(kVendas), {QStringLiteral("Z"), 1});
+    const QString semPaginas = corrido.Documento();
+    EXPECT_FALSE(semPaginas.contains(QString::fromUtf8("Página:")));
+    EXPECT_FALSE(semPaginas.contains(QStringLiteral("class=\"pagina")));
+
+    struct Caso { int porPagina, paginas; };
+    for (const Caso k : {Caso{2, 3}, Caso{5, 1}, Caso{4, 2}, Caso{30, 1}}) {
+        TRelatorioHtml r(QStringLiteral("Vendas"), QString());
+        ColunasDeVenda(r);
+        r.LinhasPorPagina = k.porPagina;
+        r.LegendaDaPagina = QStringLiteral("Legenda: [Rc - Recusado] <x>");
+        r.ExecutarSQL(QString::fromUtf8(kVendas), {QStringLiteral("Z"), 1});
+        const QString d = r.Documento();
+        EXPECT_EQ(corpos(d), corpos(semPaginas)) << k.porPagina;
+        EXPECT_EQ(Conta(d, QStringLiteral("<tbody>")), k.paginas);
+        EXPECT_EQ(Conta(d, QStringLiteral("<div class=\"pagina quebra\">")), k.paginas - 1);
+        EXPECT_EQ(Conta(d, QStringLiteral("<tfoot>")), 1);
+        for (int p = 1; p <= k.paginas; ++p)
+            EXPECT_TRUE(d.contains(QString::fromUtf8("<span>Legenda: [Rc - Recusado] &lt;x&gt;</span><span>Página: %1</span></div>").arg(p)))
+                << k.porPagina << " " << p;
+        EXPECT_FALSE(d.contains(QString::fromUtf8("Página: %1<").arg(k.paginas + 1)));
+        // The totals close the last page, above its footer.
+        EXPECT_LT(d.indexOf(QStringLiteral("<tfoot>")), d.indexOf(QString::fromUtf8("Página: %1<").arg(k.paginas)));
+        EXPECT_GT(d.indexOf(QStringLiteral("<tfoot>")), d.lastIndexOf(QStringLiteral("<div class=\"pagina quebra\">")));
+    }
+    TRelatorioHtml vazio(QStringLiteral("Vendas"), QString());
+    ColunasDeVenda(vazio);
+    vazio.LinhasPorPagina = 2;
+    vazio.ExecutarSQL(QStringLiteral("select * from (") + QString::fromUtf8(kVendas) + QStringLiteral(") where DOC = 'nenhum'"),
+                      {QStringLiteral("Z"), 0});
+    const QString d = vazio.Documento();
+    EXPECT_TRUE(d.contains(QString::fromUtf8("<span></span><span>Página: 1</span>")));
+    EXPECT_FALSE(d.contains(QStringLiteral("pagina quebra")));
 }
 
 TEST_F(RelatorioHtml, SemLinhasMostraCabecalhoETotalZerado) {

@@ -240,6 +240,25 @@ QString StatusDoRegistro(TDados& d, int titulo) {
     return st.Vazia() ? QString() : st.Campo(0).ComoTexto();
 }
 
+// The title keeps the path of its boleto's PDF as an issue through the
+// remittance does (the browser row too, for a slip drawn here; the bank's own
+// PDF is already on it).
+void GravarPdfDoRegistrado(TDados& d, const TBoletoEmitido& b, bool tambemNoGerenciador) {
+    if (b.Pdf.isEmpty()) return;
+    d.GravarAtomico(QStringLiteral("PDF do boleto registrado"), [&] {
+        if (tambemNoGerenciador) {
+            TConsulta g(d.Conexao, QStringLiteral("UPDATE BOLETO_GERENCIADOR SET PATH_PDF_BOLETO = :P WHERE CODIGO = :C"));
+            g.Param(QStringLiteral("P")) = b.Pdf.left(500);
+            g.Param(QStringLiteral("C")) = b.Codigo;
+            g.Executar();
+        }
+        TConsulta t(d.Conexao, QStringLiteral("UPDATE CRECEBER SET PATH_PDF_BOLETO = :P WHERE CODIGO = :C"));
+        t.Param(QStringLiteral("P")) = b.Pdf.left(500);
+        t.Param(QStringLiteral("C")) = b.Titulo;
+        t.Executar();
+    });
+}
+
 // The boletos the bank confirmed, drawn with its bar code once it agrees with
 // the configuration's (the bank's PDF for the banks that only give that).
 QList<TBoletoEmitido> DesenharConfirmados(TDados& d, const TConfigCobranca& c, const QList<TRegistroFeito>& feitos,
@@ -267,13 +286,8 @@ QList<TBoletoEmitido> DesenharConfirmados(TDados& d, const TConfigCobranca& c, c
                 continue;
             if (c.Pix) b.Pix = regras_boleto::PixCopiaEColaNoJson(c.TipoCobranca, c.VersaoApi, f.Resposta.Json);
             DesenharRegistrado(c, t, b, pastaPdf);
-            d.GravarAtomico(QStringLiteral("PDF do boleto registrado"), [&] {
-                TConsulta pdf(d.Conexao, QStringLiteral("UPDATE BOLETO_GERENCIADOR SET PATH_PDF_BOLETO = :P WHERE CODIGO = :C"));
-                pdf.Param(QStringLiteral("P")) = b.Pdf.left(500);
-                pdf.Param(QStringLiteral("C")) = b.Codigo;
-                pdf.Executar();
-            });
         }
+        GravarPdfDoRegistrado(d, b, !soPdf);
         LogInfo(kBoleto, QStringLiteral("boleto registrado online"),
                 QStringLiteral("titulo %1, boleto %2, nosso numero %3").arg(b.Titulo).arg(b.NBoleto).arg(b.NossoNumero));
         emitidos << b;

@@ -22,6 +22,9 @@
 #include <QVBoxLayout>
 
 namespace {
+// Rows of the remittance and return printouts on each A4 page: the names
+// are cut to 22 characters, so every row takes one line.
+constexpr int kLinhasPorPaginaImpressa = 30;
 QPlainTextEdit* CriarLista(QWidget* dono) {
     auto* l = new QPlainTextEdit(dono);
     l->setObjectName(QStringLiteral("Lista"));
@@ -80,6 +83,7 @@ void TfrmREMESSAmanutencao::btnImprimirClick() {
     try {
         const TImpressaoRemessa r = LerImpressaoRemessa(m_dados, m_maisNova);
         TRelatorioHtml rel(QStringLiteral("Remessa de Boletos"), r.Empresa);
+        rel.LinhasPorPagina = kLinhasPorPaginaImpressa;
         for (const QString& l : r.Cabecalho().mid(1)) rel.AddInfo(l);
         rel.AddColuna(QStringLiteral("Cód.Tit."), QStringLiteral("TITULO"), TAlinRel::raDireita, QStringLiteral("inteiro"), false);
         rel.AddColuna(QStringLiteral("Valor R$"), QStringLiteral("VALOR"), TAlinRel::raDireita, QStringLiteral("moeda"), true);
@@ -310,7 +314,8 @@ void TfrmRETORNOmanutencao::btnImprimirClick() {
         const TImpressaoRetorno r = LerImpressaoRetorno(m_dados, m_maisNovo);
         TRelatorioHtml rel(QStringLiteral("Retorno de Boletos"), r.Cabecalho.value(0));
         for (const QString& l : r.Cabecalho.mid(1)) rel.AddInfo(l);
-        rel.AddInfo(LegendaDoRetorno());
+        rel.LinhasPorPagina = kLinhasPorPaginaImpressa;
+        rel.LegendaDaPagina = LegendaDoRetorno();
         const QStringList campos = {QStringLiteral("NOSSO"), QStringLiteral("DOC"),  QStringLiteral("PAGO"), QStringLiteral("JUROS"),
                                     QStringLiteral("DESC"),  QStringLiteral("DESP"), QStringLiteral("OCOR"), QStringLiteral("RC"),
                                     QStringLiteral("NR"),    QStringLiteral("JL"),   QStringLiteral("LT"),   QStringLiteral("LC"),

@@ -11,6 +11,9 @@
 #include "ui/kit/Tema.h"
 
 #include <QComboBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -61,6 +64,7 @@ TfrmCBRconfig::TfrmCBRconfig(TDados& dados, QWidget* dono) : QDialog(dono), m_da
     edCedente = campo("edCedente", e.CodCedente);
     edConvenio = campo("edConvenio", e.Convenio);
     edCarteira = campo("edCarteira", e.Carteira);
+    edModalidade = campo("edModalidade", e.Modalidade);
     edLocal = campo("edLocal", e.LocalPagamento);
     edInstrucao1 = campo("edInstrucao1", e.Instrucao1);
     edEnvia = campo("edEnvia", e.DirEnvia);
@@ -73,6 +77,31 @@ TfrmCBRconfig::TfrmCBRconfig(TDados& dados, QWidget* dono) : QDialog(dono), m_da
     edSecret = campo("edSecret", QString());
     edSecret->setEchoMode(QLineEdit::Password);
     edSecret->setPlaceholderText(e.TemClientSecret ? QStringLiteral("******** (digite para trocar)") : QString());
+    cbAmbiente = new QComboBox(corpo);
+    cbAmbiente->setObjectName(QStringLiteral("cbAmbiente"));
+    cbAmbiente->addItem(QString::fromUtf8("Produção"), 0);
+    cbAmbiente->addItem(QString::fromUtf8("Homologação"), 1);
+    cbAmbiente->setCurrentIndex(e.Ambiente == 1 ? 1 : 0);
+    edKeyUser = campo("edKeyUser", QString());
+    edKeyUser->setEchoMode(QLineEdit::Password);
+    edKeyUser->setPlaceholderText(e.KeyUser.isEmpty() ? QString() : QStringLiteral("******** (digite para trocar)"));
+    edArqPfx = campo("edArqPfx", e.ArqPfx);
+    edSenhaPfx = campo("edSenhaPfx", QString());
+    edSenhaPfx->setEchoMode(QLineEdit::Password);
+    edSenhaPfx->setPlaceholderText(e.TemSenhaPfx ? QStringLiteral("******** (digite para trocar)") : QString());
+    auto* pfx = new QWidget(corpo);
+    auto* linhaPfx = new QHBoxLayout(pfx);
+    linhaPfx->setContentsMargins(0, 0, 0, 0);
+    linhaPfx->addWidget(edArqPfx, 1);
+    auto* escolherPfx = new QPushButton(QStringLiteral("..."), pfx);
+    escolherPfx->setObjectName(QStringLiteral("btnArqPfx"));
+    escolherPfx->setToolTip(QStringLiteral("Escolher o certificado PFX"));
+    linhaPfx->addWidget(escolherPfx);
+    connect(escolherPfx, &QPushButton::clicked, this, [this] {
+        const QString f = QFileDialog::getOpenFileName(this, QStringLiteral("Certificado PFX da API"), edArqPfx->text(),
+                                                       QStringLiteral("Certificado PFX (*.pfx *.p12);;Todos (*)"));
+        if (!f.isEmpty()) edArqPfx->setText(f);
+    });
     int l = 0;
     const auto linha = [&](const QString& r1, QWidget* w1, const QString& r2, QWidget* w2) {
         g->addWidget(new QLabel(r1, corpo), l, 0);
@@ -87,13 +116,16 @@ TfrmCBRconfig::TfrmCBRconfig(TDados& dados, QWidget* dono) : QDialog(dono), m_da
     linha(QString::fromUtf8("Agência"), edAgencia, QString::fromUtf8("Dígito"), edAgenciaDig);
     linha(QStringLiteral("Conta"), edConta, QString::fromUtf8("Dígito"), edContaDig);
     linha(QString::fromUtf8("Código Cedente"), edCedente, QString::fromUtf8("Convênio"), edConvenio);
-    linha(QStringLiteral("Carteira"), edCarteira, QString::fromUtf8("Numeração Inicial"), edNumero);
+    linha(QStringLiteral("Carteira"), edCarteira, QString::fromUtf8("Modalidade / Variação"), edModalidade);
+    linha(QString::fromUtf8("Numeração Inicial"), edNumero, QString(), nullptr);
     linha(QStringLiteral("Local de Pagamento"), edLocal, QString::fromUtf8("Instrução 1"), edInstrucao1);
     linha(QStringLiteral("Remessa"), edEnvia, QStringLiteral("Retorno"), edRecebe);
     linha(QStringLiteral("Multa %:"), edMulta, QString::fromUtf8("Juros % mês:"), edJuros);
     linha(QStringLiteral("Protesto (dias):"), edProtesto, QString(), nullptr);
-    linha(QStringLiteral("Forma de registro"), cbForma, QStringLiteral("Client ID"), edClientId);
-    linha(QStringLiteral("Client Secret"), edSecret, QString(), nullptr);
+    linha(QStringLiteral("Forma de registro"), cbForma, QStringLiteral("Ambiente"), cbAmbiente);
+    linha(QStringLiteral("Client ID"), edClientId, QStringLiteral("Client Secret"), edSecret);
+    linha(QStringLiteral("Key User / Developer Application Key"), edKeyUser, QString(), nullptr);
+    linha(QStringLiteral("Certificado PFX (.pfx/.p12)"), pfx, QStringLiteral("Senha do PFX"), edSenhaPfx);
     g->setRowStretch(l, 1);
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
@@ -119,6 +151,7 @@ bool TfrmCBRconfig::Gravar() {
     e.CodCedente = edCedente->text();
     e.Convenio = edConvenio->text();
     e.Carteira = edCarteira->text();
+    e.Modalidade = edModalidade->text();
     e.LocalPagamento = edLocal->text();
     e.Instrucao1 = edInstrucao1->text();
     e.DirEnvia = edEnvia->text();
@@ -128,6 +161,10 @@ bool TfrmCBRconfig::Gravar() {
     e.JurosMes = edJuros->text();
     e.DiasProtesto = edProtesto->text();
     e.NovoClientSecret = edSecret->text();
+    e.Ambiente = cbAmbiente->currentData().toInt();
+    e.NovaKeyUser = edKeyUser->text();
+    e.ArqPfx = edArqPfx->text();
+    e.NovaSenhaPfx = edSenhaPfx->text();
     bool ok = true;
     const QString numero = edNumero->text().trimmed();
     e.NumeroBoleto = numero.isEmpty() ? 0 : numero.toInt(&ok);

@@ -1,7 +1,8 @@
 #pragma once
 // "Configuração de Boletos": the company's charging configuration (bank,
 // account, wallet, layout and the remittance and return folders; the form of
-// registration and the interface's credentials, the secret masked).
+// registration, the environment and the interface's credentials and client
+// certificate, the secrets masked).
 #include <QDialog>
 
 class QComboBox;
@@ -12,11 +13,12 @@ class TfrmCBRconfig : public QDialog {
     Q_OBJECT
 public:
     TfrmCBRconfig(TDados& dados, QWidget* dono = nullptr);
-    QComboBox *cbTipo = nullptr, *cbCnab = nullptr, *cbForma = nullptr;
+    QComboBox *cbTipo = nullptr, *cbCnab = nullptr, *cbForma = nullptr, *cbAmbiente = nullptr;
     QLineEdit *edAgencia = nullptr, *edAgenciaDig = nullptr, *edConta = nullptr, *edContaDig = nullptr, *edCedente = nullptr,
               *edConvenio = nullptr, *edCarteira = nullptr, *edLocal = nullptr, *edInstrucao1 = nullptr, *edEnvia = nullptr,
               *edRecebe = nullptr, *edNumero = nullptr, *edClientId = nullptr, *edSecret = nullptr,
-              *edMulta = nullptr, *edJuros = nullptr, *edProtesto = nullptr;
+              *edMulta = nullptr, *edJuros = nullptr, *edProtesto = nullptr, *edKeyUser = nullptr, *edArqPfx = nullptr, *edModalidade = nullptr,
+              *edSenhaPfx = nullptr;
     // "F5 · Gravar": true when the row was saved (the window closes).
     bool Gravar();
 

@@ -116,8 +116,23 @@ const char* const kEstilo[] = {
     ".t80 .resumo .forte{font-size:15px;background:none;border-top:1px solid #000;border-bottom:0}",
     ".t80 .assin{width:100%;margin-top:28px;font-size:11px;color:#000;font-weight:600}",
     ".bzap{background:#128c7e;color:#fff;border-color:#0e6b60}",
+    ".pagina{margin-top:8px;padding-top:4px;border-top:1px solid #c8d0d8;font-size:11px;color:#5d6d7e;display:flex;justify-content:space-between;gap:12px}",
+    ".quebra{break-after:page;page-break-after:always}",
     "@media print{.no-print{display:none}body{padding:0}.loader{display:none!important}}",
 };
+
+// The rows as the builder appended them, one "<tr ...>...</tr>" each.
+QStringList LinhasDaTabela(const QString& linhas) {
+    QStringList r;
+    const QString fim = QStringLiteral("</tr>\n");
+    qsizetype inicio = 0;
+    for (qsizetype i = linhas.indexOf(fim); i >= 0; i = linhas.indexOf(fim, inicio)) {
+        r << linhas.mid(inicio, i + fim.size() - inicio);
+        inicio = i + fim.size();
+    }
+    if (inicio < linhas.size()) r << linhas.mid(inicio);
+    return r;
+}
 
 const char* const kScript[] = {
     "<script>", "function modo(m){", "var pg=document.getElementById(\"pg\");",
@@ -448,8 +463,28 @@ QString TRelatorioHtml::Documento() const {
         d += QStringLiteral("</div>\n");
     }
     for (const TSecaoRel& s : FSecoes) d += TabelaDaSecao(s.Titulo, s.Cols, s.Linhas, s.ComGrupo);
+    if (LinhasPorPagina > 0 && !Bobina) return d + TabelaEmPaginas() + Linhas(kScript) + QStringLiteral("</body></html>\n");
     d += TabelaDaSecao(FTituloSecao, FCols, FLinhas, !FCampoGrupo.isEmpty());
     d += Rodape() + Linhas(kScript) + QStringLiteral("</body></html>\n");
+    return d;
+}
+
+// The main section cut into pages; the totals and the summary close the
+// last page, above its footer.
+QString TRelatorioHtml::TabelaEmPaginas() const {
+    const QStringList linhas = LinhasDaTabela(FLinhas);
+    const qsizetype paginas = std::max<qsizetype>(1, (linhas.size() + LinhasPorPagina - 1) / LinhasPorPagina);
+    QList<TColRel> semTotais = FCols;
+    for (TColRel& c : semTotais) c.Totalizar = false;
+    QString d;
+    for (qsizetype p = 0; p < paginas; ++p) {
+        const bool ultima = p + 1 == paginas;
+        const QString daPagina = linhas.mid(p * LinhasPorPagina, LinhasPorPagina).join(QString());
+        d += TabelaDaSecao(p == 0 ? FTituloSecao : QString(), ultima ? FCols : semTotais, daPagina, !FCampoGrupo.isEmpty());
+        if (ultima) d += Rodape();
+        d += QStringLiteral("<div class=\"pagina") + (ultima ? QString() : QStringLiteral(" quebra")) + QStringLiteral("\"><span>") +
+             EscaparTexto(LegendaDaPagina) + QString::fromUtf8("</span><span>Página: %1</span></div>\n").arg(p + 1);
+    }
     return d;
 }
 

@@ -98,6 +98,11 @@ public:
     bool ComLogo = false;
     // The page opens laid out for the 80 mm receipt roll (its A4 print stays offered).
     bool Bobina = false;
+    // Above 0 the rows go in A4 pages of this many, each closed by its footer
+    // "Página: N" (and the legend below, when given) and the next page begun;
+    // 0 leaves one flowing page without numbers.
+    int LinhasPorPagina = 0;
+    QString LegendaDaPagina;
 
     const QList<TSecaoRel>& Secoes() const { return FSecoes; }
     const QList<TColRel>& Colunas() const { return FCols; }
@@ -109,6 +114,7 @@ private:
     void EmitirSubtotal();
     QString Cabecalho() const;
     QString Rodape() const;
+    QString TabelaEmPaginas() const;
 
     QString FTitulo;
     QString FSubtitulo;

@@ -45,18 +45,35 @@ QByteArray EscreverRetorno(boleto::TLayoutCnab layout, int banco, int numero, co
             .Numero(24, 6, linhas.size() + 1);
         linhas << ta.Linha();
     } else {
+        // Each bank's own places for what differs (Bradesco's layout the rest).
+        const bool itau = banco == 341, bb = banco == 1;
         TLinhaCnab h(400);
         h.Texto(1, 1, QStringLiteral("0")).Texto(2, 1, QStringLiteral("2")).Texto(3, 7, QStringLiteral("RETORNO"))
-            .Texto(77, 3, Banco3(banco)).Data(95, 6, data).Numero(109, 5, numero).Numero(395, 6, 1);
+            .Texto(77, 3, Banco3(banco)).Data(95, 6, data).Numero(395, 6, 1);
+        if (bb) h.Numero(101, 7, numero);
+        else h.Numero(109, 5, numero);
         linhas << h.Linha();
         int seq = 1;
         for (const TOcorrenciaDoBanco& o : ocorrencias) {
+            QString nosso;
+            for (QChar c : o.NossoNumero)
+                if (c.isDigit()) nosso += c;
             TLinhaCnab d(400);
-            d.Texto(1, 1, QStringLiteral("1")).Texto(38, 25, o.SeuNumero).Texto(71, 12, o.NossoNumero).Texto(109, 2, o.Codigo)
+            d.Texto(1, 1, bb ? QStringLiteral("7") : QStringLiteral("1")).Texto(109, 2, o.Codigo)
                 .Data(111, 6, o.DataOcorrencia).Texto(117, 10, o.NumeroDocumento).Data(147, 6, o.Vencimento)
-                .Valor(153, 13, o.ValorDocumento).Texto(166, 3, Banco3(banco)).Valor(176, 13, o.Despesa)
+                .Valor(153, 13, o.ValorDocumento).Texto(166, 3, Banco3(banco))
                 .Valor(228, 13, o.Abatimento).Valor(241, 13, o.Desconto).Valor(254, 13, o.ValorPago).Valor(267, 13, o.Juros)
-                .Valor(280, 13, o.OutrosCreditos).Data(296, 6, o.DataCredito).Texto(319, 10, o.Motivos).Numero(395, 6, ++seq);
+                .Valor(280, 13, o.OutrosCreditos).Numero(395, 6, ++seq);
+            if (itau) {
+                d.Texto(38, 25, o.SeuNumero).Numero(63, 8, nosso.right(8)).Numero(127, 8, nosso.right(8)).Valor(176, 13, o.Despesa)
+                    .Data(296, 6, o.DataCredito).Texto(378, 8, o.Motivos);
+            } else if (bb) {
+                d.Texto(39, 25, o.SeuNumero).Texto(64, 7, QStringLiteral("1234567")).Numero(71, 10, nosso.right(10))
+                    .Data(176, 6, o.DataCredito).Valor(182, 7, o.Despesa);
+            } else {
+                d.Texto(38, 25, o.SeuNumero).Texto(71, 12, o.NossoNumero).Valor(176, 13, o.Despesa).Data(296, 6, o.DataCredito)
+                    .Texto(319, 10, o.Motivos);
+            }
             linhas << d.Linha();
         }
         TLinhaCnab t(400);
@@ -121,11 +138,18 @@ QString ConferirRemessa(const QByteArray& arquivo) {
     return {};
 }
 
-void GuardarArtefato(const QString& nome, const QByteArray& bytes) {
-    const QString pasta = QStringLiteral(ARERAV_ARTEFATOS_DIR "/boletos");
+namespace {
+void Guardar(const QString& pasta, const QString& nome, const QByteArray& bytes) {
     QDir().mkpath(pasta);
     QFile f(QDir(pasta).filePath(nome));
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
 }
+}  // namespace
+
+void GuardarArtefato(const QString& nome, const QByteArray& bytes) {
+    Guardar(QStringLiteral(ARERAV_ARTEFATOS_DIR "/boletos"), nome, bytes);
+}
+
+void GuardarCnab(const QString& nome, const QByteArray& bytes) { Guardar(QStringLiteral(ARERAV_ARTEFATOS_DIR "/cnab"), nome, bytes); }
 
 }  // namespace banco_simulado

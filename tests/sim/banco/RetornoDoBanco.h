@@ -1,7 +1,8 @@
 #pragma once
 // The simulated bank's side of CNAB: the return file it sends back (240 with
 // segments T and U, 400 with one detail per occurrence), with the fields the
-// program's reader takes, and a strict check of a remittance it receives.
+// program's reader takes, each bank's 400 detail where that bank puts it, and
+// a strict check of a remittance it receives.
 #include "platform/fiscal/boleto/Cnab.h"
 
 #include <QByteArray>
@@ -29,5 +30,7 @@ QString ConferirRemessa(const QByteArray& arquivo);
 
 // Keeps a file that leaves the shop under build/artefatos/boletos/.
 void GuardarArtefato(const QString& nome, const QByteArray& bytes);
+// Keeps a remittance or return file under build/artefatos/cnab/.
+void GuardarCnab(const QString& nome, const QByteArray& bytes);
 
 }  // namespace banco_simulado

@@ -295,6 +295,58 @@ QStringList Remessa400Itau(const TCedenteCnab& c, int sequencia, const QDateTime
     linhas << tr.Linha();
     return linhas;
 }
+// Banco do Brasil's 400 layout for a seven-digit agreement: the agency and
+// account with their check digits, the agreement, a detail of type 7 whose
+// nosso número is the agreement followed by the title's ten digits, the
+// wallet and its variation (the configuration's modality), the protest days in the detail and the fine in a
+// record of type 5.
+QStringList Remessa400BancoDoBrasil(const TCedenteCnab& c, int sequencia, const QDateTime& geracao,
+                                    const QList<TTituloRemessa>& titulos) {
+    const QString convenio = Zeros(c.Convenio, 7, "Convênio");
+    QStringList linhas;
+    TLinhaCnab h(400);
+    h.Texto(1, 1, QStringLiteral("0")).Texto(2, 1, QStringLiteral("1")).Texto(3, 7, QStringLiteral("REMESSA"))
+        .Texto(10, 2, QStringLiteral("01")).Texto(12, 8, QStringLiteral("COBRANCA")).Numero(27, 4, c.Agencia, "Agência")
+        .Texto(31, 1, c.AgenciaDigito.left(1)).Numero(32, 8, c.Conta, "Conta").Texto(40, 1, c.ContaDigito.left(1))
+        .Numero(41, 6, 0).Texto(47, 30, c.Nome).Texto(77, 18, QStringLiteral("001BANCODOBRASIL")).Data(95, 6, geracao.date())
+        .Numero(101, 7, sequencia, "Sequência da remessa").Texto(130, 7, convenio).Numero(395, 6, 1);
+    linhas << h.Linha();
+    const QString cnpj = Digitos(c.CnpjCpf);
+    int seq = 1;
+    for (const TTituloRemessa& t : titulos) {
+        const QString doc = DocumentoDoSacado(t.Sacado);
+        QString endereco = t.Sacado.Logradouro.trimmed();
+        if (!t.Sacado.Numero.trimmed().isEmpty()) endereco += QStringLiteral(", ") + t.Sacado.Numero.trimmed();
+        const bool protesto = t.DiasProtesto > 0;
+        TLinhaCnab d(400);
+        d.Texto(1, 1, QStringLiteral("7")).Numero(2, 2, cnpj.size() == 14 ? 2 : 1).Numero(4, 14, cnpj, "CNPJ do cedente")
+            .Numero(18, 4, c.Agencia, "Agência").Texto(22, 1, c.AgenciaDigito.left(1)).Numero(23, 8, c.Conta, "Conta")
+            .Texto(31, 1, c.ContaDigito.left(1)).Texto(32, 7, convenio).Texto(39, 25, t.SeuNumero)
+            .Texto(64, 7, convenio).Numero(71, 10, Digitos(t.NossoNumero).right(10), "Nosso número").Numero(81, 2, 0)
+            .Numero(83, 2, 0).Numero(92, 3, c.Modalidade.trimmed(), "Variação da carteira").Numero(95, 1, 0).Numero(96, 6, 0)
+            .Numero(107, 2, c.Carteira.trimmed(), "Carteira").Texto(109, 2, QStringLiteral("01")).Texto(111, 10, t.NumeroDocumento)
+            .Data(121, 6, t.Vencimento).Valor(127, 13, t.Valor).Texto(140, 3, QStringLiteral("001")).Numero(143, 4, 0)
+            .Texto(148, 2, QStringLiteral("01")).Texto(150, 1, QStringLiteral("N")).Data(151, 6, t.DataDocumento)
+            .Numero(157, 2, protesto ? QStringLiteral("06") : t.Instrucao1, "Instrução 1")
+            .Numero(159, 2, protesto ? QString() : t.Instrucao2, "Instrução 2").Valor(161, 13, MoraPorDia(t), "Mora por dia")
+            .Numero(174, 6, 0).Valor(180, 13, Decimal()).Valor(193, 13, Decimal()).Valor(206, 13, Decimal())
+            .Numero(219, 2, doc.size() == 14 ? 2 : 1).Numero(221, 14, doc, "CPF/CNPJ do sacado").Texto(235, 37, t.Sacado.Nome)
+            .Texto(275, 40, endereco).Texto(315, 12, t.Sacado.Bairro).Numero(327, 8, Digitos(t.Sacado.Cep).left(8), "CEP do sacado")
+            .Texto(335, 15, t.Sacado.Cidade).Texto(350, 2, t.Sacado.UF)
+            .Numero(392, 2, protesto ? t.DiasProtesto : 0, "Dias para protesto").Numero(395, 6, ++seq);
+        linhas << d.Linha();
+        if (t.PercMulta > Decimal()) {
+            TLinhaCnab m(400);
+            m.Texto(1, 1, QStringLiteral("5")).Texto(2, 2, QStringLiteral("99")).Texto(4, 1, QStringLiteral("2"))
+                .Data(5, 6, t.Vencimento.addDays(1)).Valor(11, 12, t.PercMulta, "Multa").Numero(395, 6, ++seq);
+            linhas << m.Linha();
+        }
+    }
+    TLinhaCnab tr(400);
+    tr.Texto(1, 1, QStringLiteral("9")).Numero(395, 6, ++seq);
+    linhas << tr.Linha();
+    return linhas;
+}
 }  // namespace
 
 QByteArray EscreverRemessa(TLayoutCnab layout, const TCedenteCnab& cedente, int sequencia, const QDateTime& geracao,
@@ -302,6 +354,7 @@ QByteArray EscreverRemessa(TLayoutCnab layout, const TCedenteCnab& cedente, int 
     if (sequencia < 1) throw Excecao(QString::fromUtf8("Sequência da remessa inválida: %1.").arg(sequencia));
     const QStringList linhas = layout == TLayoutCnab::Cnab240 ? Remessa240(cedente, sequencia, geracao, titulos)
                                : cedente.Banco == 341        ? Remessa400Itau(cedente, sequencia, geracao, titulos)
+                               : cedente.Banco == 1          ? Remessa400BancoDoBrasil(cedente, sequencia, geracao, titulos)
                                                              : Remessa400(cedente, sequencia, geracao, titulos);
     return (linhas.join(kFimDeLinha) + kFimDeLinha).toLatin1();
 }
@@ -407,9 +460,43 @@ TArquivoRetorno Retorno240(const QStringList& linhas) {
     return r;
 }
 
+// Where each bank's 400 detail keeps what differs from the common layout;
+// values, dates and the paying agency sit at the same places for all.
+struct TDetalhe400 {
+    QChar Tipo = QLatin1Char('1');
+    int SeuNumero = 38, NossoNumero = 71, TamNossoNumero = 12, Motivos = 319, TamMotivos = 10, Origem = 302, DataCredito = 296;
+    int Despesas = 176, TamDespesas = 13;
+};
+
+TDetalhe400 DetalheDoBanco(int banco) {
+    TDetalhe400 d;
+    if (banco == 341) {
+        // Itaú: the 8-digit nosso número again at 127, the errors at 378; no origin.
+        d.NossoNumero = 127;
+        d.TamNossoNumero = 8;
+        d.Motivos = 378;
+        d.TamMotivos = 8;
+        d.Origem = 0;
+    } else if (banco == 1) {
+        // Banco do Brasil (seven-digit agreement): detail of type 7; of the
+        // 17-digit nosso número the agreement's 7 lead, the title's 10 follow.
+        d.Tipo = QLatin1Char('7');
+        d.SeuNumero = 39;
+        d.NossoNumero = 71;
+        d.TamNossoNumero = 10;
+        d.TamMotivos = 0;
+        d.Origem = 0;
+        d.DataCredito = 176;
+        d.Despesas = 182;
+        d.TamDespesas = 7;
+    }
+    return d;
+}
+
 TArquivoRetorno Retorno400(const QStringList& linhas) {
     TArquivoRetorno r;
     r.Layout = TLayoutCnab::Cnab400;
+    TDetalhe400 p;
     for (int i = 0; i < linhas.size(); ++i) {
         TLeitor l(linhas[i], i + 1);
         const QString tipo = l.Bruto(1, 1);
@@ -417,11 +504,12 @@ TArquivoRetorno Retorno400(const QStringList& linhas) {
             if (l.Bruto(2, 1) != QLatin1String("2")) l.Falhar("o cabeçalho não é de retorno");
             r.Banco = static_cast<int>(l.Numero(77, 3, "banco"));
             r.DataArquivo = l.Data(95, 6, "data do arquivo");
-            r.NumeroArquivo = static_cast<int>(l.Numero(109, 5, "número do arquivo"));
-        } else if (tipo == QLatin1String("1")) {
+            r.NumeroArquivo = static_cast<int>(l.Numero(r.Banco == 1 ? 101 : 109, r.Banco == 1 ? 7 : 5, "número do arquivo"));
+            p = DetalheDoBanco(r.Banco);
+        } else if (tipo == QString(p.Tipo)) {
             TOcorrenciaRetorno o;
-            o.SeuNumero = l.Texto(38, 25);
-            o.NossoNumero = l.Texto(71, 12);
+            o.SeuNumero = l.Texto(p.SeuNumero, 25);
+            o.NossoNumero = l.Texto(p.NossoNumero, p.TamNossoNumero);
             o.Codigo = l.Bruto(109, 2);
             o.DataOcorrencia = l.Data(111, 6, "data da ocorrência");
             o.NumeroDocumento = l.Texto(117, 10);
@@ -429,19 +517,19 @@ TArquivoRetorno Retorno400(const QStringList& linhas) {
             o.ValorDocumento = l.Valor(153, 13, "valor do título");
             o.BancoLiquidacao = l.Texto(166, 3);
             o.AgenciaLiquidacao = l.Texto(169, 5);
-            o.ValorDespesaCobranca = l.Valor(176, 13, "despesas");
+            o.ValorDespesaCobranca = l.Valor(p.Despesas, p.TamDespesas, "despesas");
             o.ValorAbatimento = l.Valor(228, 13, "abatimento");
             o.ValorDesconto = l.Valor(241, 13, "desconto");
             o.ValorPago = l.Valor(254, 13, "valor pago");
             o.ValorMoraJuros = l.Valor(267, 13, "juros");
             o.ValorOutrosCreditos = l.Valor(280, 13, "outros créditos");
-            o.DataCredito = l.Data(296, 6, "data do crédito");
-            o.Origem = l.Texto(302, 3);
-            o.Motivos = Motivos(l.Bruto(319, 10));
+            o.DataCredito = l.Data(p.DataCredito, 6, "data do crédito");
+            if (p.Origem > 0) o.Origem = l.Texto(p.Origem, 3);
+            if (p.TamMotivos > 0) o.Motivos = Motivos(l.Bruto(p.Motivos, p.TamMotivos));
             o.ValorRecebido = o.ValorPago;
             Preencher(o);
             r.Titulos << o;
-        } else if (tipo != QLatin1String("9")) {
+        } else if (tipo != QLatin1String("9") && !(r.Banco == 1 && tipo == QLatin1String("5"))) {
             l.Falhar("tipo de registro");
         }
     }

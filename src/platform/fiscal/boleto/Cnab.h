@@ -21,6 +21,7 @@ struct TCedenteCnab {
     int Banco = 0;
     QString NomeBanco, Nome, CnpjCpf;
     QString Agencia, AgenciaDigito, Conta, ContaDigito, Convenio, CodigoCedente, Carteira;
+    QString Modalidade;  // Banco do Brasil: the wallet's variation
 };
 
 struct TSacadoCnab {
