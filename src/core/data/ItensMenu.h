@@ -122,6 +122,7 @@ inline constexpr QLatin1String MnRelLoteValidade{"MnRelLoteValidade"};
 inline constexpr QLatin1String MnRelProdVendNcm{"MnRelProdVendNcm"};
 inline constexpr QLatin1String NovoDashboard1{"NovoDashboard1"};
 inline constexpr QLatin1String MnRelDRE{"MnRelDRE"};
+inline constexpr QLatin1String MnAuditoriaDRE{"MnAuditoriaDRE"};
 inline constexpr QLatin1String MnCurvaABCPainel{"MnCurvaABCPainel"};
 inline constexpr QLatin1String RepasseNCmPorGrupo1{"RepasseNCmPorGrupo1"};
 }

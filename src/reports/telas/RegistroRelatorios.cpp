@@ -3,6 +3,7 @@
 #include "core/data/Dados.h"
 #include "core/data/ItensMenu.h"
 #include "reports/CardTicketMedio.h"
+#include "reports/telas/FrmAuditoriaDRE.h"
 #include "reports/telas/FrmDashboard.h"
 #include "reports/telas/FrmRelCurvaABC.h"
 #include "reports/telas/FrmRelDRE.h"
@@ -26,6 +27,8 @@ void RegistrarTelasRelatorios(TRegistroShell& registro) {
                                CarregarTicket));
     registro.Modal(ItemMenu::MnRelDRE, ItemMenu::MnRelDRE,
                    [](const TContextoTela& c) { return new TfrmRelDRE(c.dados, c.dono); });
+    registro.Modal(ItemMenu::MnAuditoriaDRE, ItemMenu::MnAuditoriaDRE,
+                   [](const TContextoTela& c) { return new TfrmAuditoriaDRE(c.dados, c.dono); });
     registro.Modal(ItemMenu::MnCurvaABCPainel, ItemMenu::MnCurvaABCPainel,
                    [](const TContextoTela& c) { return new TfrmRelCurvaABC(c.dados, c.dono); });
     registro.Aba(ItemMenu::NovoDashboard1, ItemMenu::NovoDashboard1,
