@@ -124,6 +124,7 @@ inline constexpr QLatin1String NovoDashboard1{"NovoDashboard1"};
 inline constexpr QLatin1String MnRelDRE{"MnRelDRE"};
 inline constexpr QLatin1String MnAuditoriaDRE{"MnAuditoriaDRE"};
 inline constexpr QLatin1String MnCurvaABCPainel{"MnCurvaABCPainel"};
+inline constexpr QLatin1String MnCurvaABC{"MnCurvaABC"};
 inline constexpr QLatin1String RepasseNCmPorGrupo1{"RepasseNCmPorGrupo1"};
 }
 

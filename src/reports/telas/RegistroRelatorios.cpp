@@ -5,6 +5,7 @@
 #include "reports/CardTicketMedio.h"
 #include "reports/telas/FrmAuditoriaDRE.h"
 #include "reports/telas/FrmDashboard.h"
+#include "reports/telas/FrmParCurvaABC.h"
 #include "reports/telas/FrmRelCurvaABC.h"
 #include "reports/telas/FrmRelDRE.h"
 #include "ui/shell/CardsDoInicio.h"
@@ -29,6 +30,8 @@ void RegistrarTelasRelatorios(TRegistroShell& registro) {
                    [](const TContextoTela& c) { return new TfrmRelDRE(c.dados, c.dono); });
     registro.Modal(ItemMenu::MnAuditoriaDRE, ItemMenu::MnAuditoriaDRE,
                    [](const TContextoTela& c) { return new TfrmAuditoriaDRE(c.dados, c.dono); });
+    registro.Modal(ItemMenu::MnCurvaABC, ItemMenu::MnCurvaABC,
+                   [](const TContextoTela& c) { return new TfrmParCurvaABC(c.dados, c.dono); });
     registro.Modal(ItemMenu::MnCurvaABCPainel, ItemMenu::MnCurvaABCPainel,
                    [](const TContextoTela& c) { return new TfrmRelCurvaABC(c.dados, c.dono); });
     registro.Aba(ItemMenu::NovoDashboard1, ItemMenu::NovoDashboard1,
