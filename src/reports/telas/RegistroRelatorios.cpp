@@ -5,6 +5,7 @@
 #include "reports/CardTicketMedio.h"
 #include "reports/telas/FrmAuditoriaDRE.h"
 #include "reports/telas/FrmDashboard.h"
+#include "reports/telas/FrmDocumentosEmitidos.h"
 #include "reports/telas/FrmParCurvaABC.h"
 #include "reports/telas/FrmRelCurvaABC.h"
 #include "reports/telas/FrmRelDRE.h"
@@ -34,6 +35,8 @@ void RegistrarTelasRelatorios(TRegistroShell& registro) {
                    [](const TContextoTela& c) { return new TfrmParCurvaABC(c.dados, c.dono); });
     registro.Modal(ItemMenu::MnCurvaABCPainel, ItemMenu::MnCurvaABCPainel,
                    [](const TContextoTela& c) { return new TfrmRelCurvaABC(c.dados, c.dono); });
+    registro.Aba(ItemMenu::DocumentosFiscaisEmitidos, ItemMenu::DocumentosFiscaisEmitidos,
+                 [](const TContextoTela& c) { return new TFrmdfe(c.dados, c.dono); });
     registro.Aba(ItemMenu::NovoDashboard1, ItemMenu::NovoDashboard1,
                  [](const TContextoTela& c) { return new Tfrmdashboard(c.dados, c.dono); });
 }
