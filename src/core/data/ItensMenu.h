@@ -122,7 +122,10 @@ inline constexpr QLatin1String MnRelLoteValidade{"MnRelLoteValidade"};
 inline constexpr QLatin1String MnRelProdVendNcm{"MnRelProdVendNcm"};
 inline constexpr QLatin1String NovoDashboard1{"NovoDashboard1"};
 inline constexpr QLatin1String MnRelDRE{"MnRelDRE"};
+inline constexpr QLatin1String MnAuditoriaDRE{"MnAuditoriaDRE"};
 inline constexpr QLatin1String MnCurvaABCPainel{"MnCurvaABCPainel"};
+inline constexpr QLatin1String MnCurvaABC{"MnCurvaABC"};
+inline constexpr QLatin1String DocumentosFiscaisEmitidos{"DocumentosFiscaisEmitidos1"};
 inline constexpr QLatin1String RepasseNCmPorGrupo1{"RepasseNCmPorGrupo1"};
 }
 

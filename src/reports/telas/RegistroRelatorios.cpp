@@ -3,7 +3,10 @@
 #include "core/data/Dados.h"
 #include "core/data/ItensMenu.h"
 #include "reports/CardTicketMedio.h"
+#include "reports/telas/FrmAuditoriaDRE.h"
 #include "reports/telas/FrmDashboard.h"
+#include "reports/telas/FrmDocumentosEmitidos.h"
+#include "reports/telas/FrmParCurvaABC.h"
 #include "reports/telas/FrmRelCurvaABC.h"
 #include "reports/telas/FrmRelDRE.h"
 #include "ui/shell/CardsDoInicio.h"
@@ -26,8 +29,14 @@ void RegistrarTelasRelatorios(TRegistroShell& registro) {
                                CarregarTicket));
     registro.Modal(ItemMenu::MnRelDRE, ItemMenu::MnRelDRE,
                    [](const TContextoTela& c) { return new TfrmRelDRE(c.dados, c.dono); });
+    registro.Modal(ItemMenu::MnAuditoriaDRE, ItemMenu::MnAuditoriaDRE,
+                   [](const TContextoTela& c) { return new TfrmAuditoriaDRE(c.dados, c.dono); });
+    registro.Modal(ItemMenu::MnCurvaABC, ItemMenu::MnCurvaABC,
+                   [](const TContextoTela& c) { return new TfrmParCurvaABC(c.dados, c.dono); });
     registro.Modal(ItemMenu::MnCurvaABCPainel, ItemMenu::MnCurvaABCPainel,
                    [](const TContextoTela& c) { return new TfrmRelCurvaABC(c.dados, c.dono); });
+    registro.Aba(ItemMenu::DocumentosFiscaisEmitidos, ItemMenu::DocumentosFiscaisEmitidos,
+                 [](const TContextoTela& c) { return new TFrmdfe(c.dados, c.dono); });
     registro.Aba(ItemMenu::NovoDashboard1, ItemMenu::NovoDashboard1,
                  [](const TContextoTela& c) { return new Tfrmdashboard(c.dados, c.dono); });
 }
