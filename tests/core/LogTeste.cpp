@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <sys/stat.h>
+#include <ctime>
 #include <thread>
 
 class Log : public TesteComPasta {};
@@ -143,4 +144,36 @@ TEST_F(Log, ArquivosSoDoDonoEmPastasSoDoDono) {
     EXPECT_EQ(Modo(PastaDeLogDoDia()), 0700u);
     EXPECT_EQ(Modo(NaPasta("logs")), 0700u);
     EXPECT_EQ(LinhasDoLog("Banco").size(), 1);
+}
+
+// A line's time is the machine's local time, whatever the zone's offset
+// (whole hours, behind or ahead of UTC, or a quarter of an hour off), and the
+// line lands in the file of that local day.
+TEST_F(Log, HoraDaLinhaEhALocalEmQualquerFuso) {
+    const QByteArray fusoAntes = qgetenv("TZ");
+    const bool tinhaFuso = qEnvironmentVariableIsSet("TZ");
+    const char* fusos[] = {"UTC0", "<-03>3", "<+0545>-5:45", "<+14>-14", "<-11>11"};
+    int n = 0;
+    for (const char* fuso : fusos) {
+        qputenv("TZ", fuso);
+        tzset();
+        Relogio::Soltar();
+        const QString area = QStringLiteral("Fuso%1").arg(++n);
+        const QDateTime antes = QDateTime::currentDateTime();
+        LogInfo(area, QString::fromLatin1(fuso));
+        const QDateTime depois = QDateTime::currentDateTime();
+        const QStringList l = LinhasDoLog(area);
+        ASSERT_EQ(l.size(), 1) << fuso;
+        const QDateTime naLinha = QDateTime::fromString(l[0].left(23), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+        ASSERT_TRUE(naLinha.isValid()) << l[0].toStdString();
+        EXPECT_LE(antes.addMSecs(-1), naLinha) << fuso;
+        EXPECT_LE(naLinha, depois.addMSecs(1)) << fuso;
+        EXPECT_TRUE(QFileInfo::exists(PastaDeLogDoDia() + area + QStringLiteral(".log"))) << fuso;
+    }
+    if (tinhaFuso)
+        qputenv("TZ", fusoAntes);
+    else
+        qunsetenv("TZ");
+    tzset();
+    Relogio::Soltar();
 }

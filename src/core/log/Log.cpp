@@ -55,7 +55,17 @@ QString NomeDaArea(const QString& area) {
     return a.isEmpty() ? QStringLiteral("Sistema") : a;
 }
 
-QString MontarLinha(NivelLog nivel, const QString& evento, const QString& texto) {
+// "yyyy-MM-dd HH:mm:ss.zzz" written by hand: a line's time needs no zone
+// lookup or format parsing of its own (see Relogio::HoraLocal).
+QString TextoDaHora(const Relogio::THoraLocal& hora) {
+    char b[32];
+    const int ms = hora.msDoDia;
+    std::snprintf(b, sizeof b, "%04d-%02d-%02d %02d:%02d:%02d.%03d", hora.dia.year(), hora.dia.month(), hora.dia.day(),
+                  ms / 3'600'000, ms / 60'000 % 60, ms / 1000 % 60, ms % 1000);
+    return QString::fromLatin1(b);
+}
+
+QString MontarLinha(const Relogio::THoraLocal& hora, NivelLog nivel, const QString& evento, const QString& texto) {
     int usuario, empresa;
     QString computador, referencia;
     {
@@ -65,7 +75,7 @@ QString MontarLinha(NivelLog nivel, const QString& evento, const QString& texto)
         computador = g_computador;
         referencia = g_referencia;
     }
-    QString linha = Relogio::Agora().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    QString linha = TextoDaHora(hora);
     linha += QStringLiteral(" [%1] u=%2 e=%3").arg(QLatin1String(TextoDoNivel(nivel))).arg(usuario).arg(empresa);
     if (!computador.isEmpty()) linha += QStringLiteral(" t=") + computador;
     if (!referencia.isEmpty()) linha += QStringLiteral(" r=") + referencia;
@@ -103,9 +113,8 @@ void CriarPastaDoLog(const QString& pasta) {
     SoDoDono(pasta, 0700);
 }
 
-QString ArquivoDoDia(const QString& area) {
+QString ArquivoDoDia(const QString& area, const QDate& dia) {
     const QString pasta = PastaDeLogs();
-    const QDate dia = Relogio::Agora().date();
     std::lock_guard<std::mutex> t(g_travaArquivos);
     TArquivoDaArea& a = g_arquivos[area];
     if (a.dia != dia || a.pasta != pasta) {
@@ -171,12 +180,13 @@ QString PastaDeLogDoDia() {
     return PastaDeLogs() + Relogio::Agora().toString(QStringLiteral("yyyy-MM-dd")) + '/';
 }
 
-QString ArquivoDeLog(const QString& area) { return ArquivoDoDia(area); }
+QString ArquivoDeLog(const QString& area) { return ArquivoDoDia(area, Relogio::HoraLocal().dia); }
 
 void EscreverLinhaLog(NivelLog nivel, const QString& area, const QString& evento, const QString& texto) {
     try {
-        const QString arquivo = ArquivoDoDia(area);
-        const QByteArray bytes = MontarLinha(nivel, evento, texto).toUtf8();
+        const Relogio::THoraLocal hora = Relogio::HoraLocal();
+        const QString arquivo = ArquivoDoDia(area, hora.dia);
+        const QByteArray bytes = MontarLinha(hora, nivel, evento, texto).toUtf8();
         std::lock_guard<std::mutex> t(g_travaLog);
         for (int tentativa = 1; tentativa <= 5; ++tentativa) {
             if (Acrescentar(arquivo, bytes)) {
