@@ -177,3 +177,32 @@ TEST_F(Log, HoraDaLinhaEhALocalEmQualquerFuso) {
     tzset();
     Relogio::Soltar();
 }
+
+// The area's file stays open between lines, yet a line always goes to the
+// file its path names: after another program moved the file aside, removed
+// it, or removed the whole day's folder, the next line starts the file again
+// and the moved file gets nothing more.
+TEST_F(Log, LinhaVaiAoArquivoQueOCaminhoNomeiaAgora) {
+    enum class Mexida { MoverDeLado, Apagar, ApagarAPasta };
+    for (const Mexida mexida : {Mexida::MoverDeLado, Mexida::Apagar, Mexida::ApagarAPasta}) {
+        const QString area = QStringLiteral("Mexida%1").arg(int(mexida));
+        LogInfo(area, "primeira");
+        const QString arquivo = ArquivoDeLog(area);
+        const QString deLado = NaPasta(area + "_de_lado.log");
+        switch (mexida) {
+        case Mexida::MoverDeLado: ASSERT_TRUE(QFile::rename(arquivo, deLado)); break;
+        case Mexida::Apagar: ASSERT_TRUE(QFile::remove(arquivo)); break;
+        case Mexida::ApagarAPasta: ASSERT_TRUE(QDir(PastaDeLogDoDia()).removeRecursively()); break;
+        }
+        LogInfo(area, "segunda");
+        const QStringList l = LinhasDoLog(area);
+        ASSERT_EQ(l.size(), 1) << int(mexida);
+        EXPECT_TRUE(l[0].endsWith("| segunda")) << l[0].toStdString();
+        EXPECT_EQ(Modo(arquivo), 0600u);
+        if (mexida == Mexida::MoverDeLado) {
+            const QStringList deLadoLinhas = LerTexto(deLado).split("\r\n", Qt::SkipEmptyParts);
+            ASSERT_EQ(deLadoLinhas.size(), 1);
+            EXPECT_TRUE(deLadoLinhas[0].endsWith("| primeira"));
+        }
+    }
+}
