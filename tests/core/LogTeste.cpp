@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <sys/stat.h>
+#include <ctime>
 #include <thread>
 
 class Log : public TesteComPasta {};
@@ -143,4 +144,65 @@ TEST_F(Log, ArquivosSoDoDonoEmPastasSoDoDono) {
     EXPECT_EQ(Modo(PastaDeLogDoDia()), 0700u);
     EXPECT_EQ(Modo(NaPasta("logs")), 0700u);
     EXPECT_EQ(LinhasDoLog("Banco").size(), 1);
+}
+
+// A line's time is the machine's local time, whatever the zone's offset
+// (whole hours, behind or ahead of UTC, or a quarter of an hour off), and the
+// line lands in the file of that local day.
+TEST_F(Log, HoraDaLinhaEhALocalEmQualquerFuso) {
+    const QByteArray fusoAntes = qgetenv("TZ");
+    const bool tinhaFuso = qEnvironmentVariableIsSet("TZ");
+    const char* fusos[] = {"UTC0", "<-03>3", "<+0545>-5:45", "<+14>-14", "<-11>11"};
+    int n = 0;
+    for (const char* fuso : fusos) {
+        qputenv("TZ", fuso);
+        tzset();
+        Relogio::Soltar();
+        const QString area = QStringLiteral("Fuso%1").arg(++n);
+        const QDateTime antes = QDateTime::currentDateTime();
+        LogInfo(area, QString::fromLatin1(fuso));
+        const QDateTime depois = QDateTime::currentDateTime();
+        const QStringList l = LinhasDoLog(area);
+        ASSERT_EQ(l.size(), 1) << fuso;
+        const QDateTime naLinha = QDateTime::fromString(l[0].left(23), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+        ASSERT_TRUE(naLinha.isValid()) << l[0].toStdString();
+        EXPECT_LE(antes.addMSecs(-1), naLinha) << fuso;
+        EXPECT_LE(naLinha, depois.addMSecs(1)) << fuso;
+        EXPECT_TRUE(QFileInfo::exists(PastaDeLogDoDia() + area + QStringLiteral(".log"))) << fuso;
+    }
+    if (tinhaFuso)
+        qputenv("TZ", fusoAntes);
+    else
+        qunsetenv("TZ");
+    tzset();
+    Relogio::Soltar();
+}
+
+// The area's file stays open between lines, yet a line always goes to the
+// file its path names: after another program moved the file aside, removed
+// it, or removed the whole day's folder, the next line starts the file again
+// and the moved file gets nothing more.
+TEST_F(Log, LinhaVaiAoArquivoQueOCaminhoNomeiaAgora) {
+    enum class Mexida { MoverDeLado, Apagar, ApagarAPasta };
+    for (const Mexida mexida : {Mexida::MoverDeLado, Mexida::Apagar, Mexida::ApagarAPasta}) {
+        const QString area = QStringLiteral("Mexida%1").arg(int(mexida));
+        LogInfo(area, "primeira");
+        const QString arquivo = ArquivoDeLog(area);
+        const QString deLado = NaPasta(area + "_de_lado.log");
+        switch (mexida) {
+        case Mexida::MoverDeLado: ASSERT_TRUE(QFile::rename(arquivo, deLado)); break;
+        case Mexida::Apagar: ASSERT_TRUE(QFile::remove(arquivo)); break;
+        case Mexida::ApagarAPasta: ASSERT_TRUE(QDir(PastaDeLogDoDia()).removeRecursively()); break;
+        }
+        LogInfo(area, "segunda");
+        const QStringList l = LinhasDoLog(area);
+        ASSERT_EQ(l.size(), 1) << int(mexida);
+        EXPECT_TRUE(l[0].endsWith("| segunda")) << l[0].toStdString();
+        EXPECT_EQ(Modo(arquivo), 0600u);
+        if (mexida == Mexida::MoverDeLado) {
+            const QStringList deLadoLinhas = LerTexto(deLado).split("\r\n", Qt::SkipEmptyParts);
+            ASSERT_EQ(deLadoLinhas.size(), 1);
+            EXPECT_TRUE(deLadoLinhas[0].endsWith("| primeira"));
+        }
+    }
 }

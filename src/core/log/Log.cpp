@@ -11,6 +11,9 @@
 #include <QThread>
 #include <atomic>
 #include <sys/stat.h>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 #include <cstdio>
 #include <mutex>
 
@@ -55,7 +58,17 @@ QString NomeDaArea(const QString& area) {
     return a.isEmpty() ? QStringLiteral("Sistema") : a;
 }
 
-QString MontarLinha(NivelLog nivel, const QString& evento, const QString& texto) {
+// "yyyy-MM-dd HH:mm:ss.zzz" written by hand: a line's time needs no zone
+// lookup or format parsing of its own (see Relogio::HoraLocal).
+QString TextoDaHora(const Relogio::THoraLocal& hora) {
+    char b[32];
+    const int ms = hora.msDoDia;
+    std::snprintf(b, sizeof b, "%04d-%02d-%02d %02d:%02d:%02d.%03d", hora.dia.year(), hora.dia.month(), hora.dia.day(),
+                  ms / 3'600'000, ms / 60'000 % 60, ms / 1000 % 60, ms % 1000);
+    return QString::fromLatin1(b);
+}
+
+QString MontarLinha(const Relogio::THoraLocal& hora, NivelLog nivel, const QString& evento, const QString& texto) {
     int usuario, empresa;
     QString computador, referencia;
     {
@@ -65,7 +78,7 @@ QString MontarLinha(NivelLog nivel, const QString& evento, const QString& texto)
         computador = g_computador;
         referencia = g_referencia;
     }
-    QString linha = Relogio::Agora().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    QString linha = TextoDaHora(hora);
     linha += QStringLiteral(" [%1] u=%2 e=%3").arg(QLatin1String(TextoDoNivel(nivel))).arg(usuario).arg(empresa);
     if (!computador.isEmpty()) linha += QStringLiteral(" t=") + computador;
     if (!referencia.isEmpty()) linha += QStringLiteral(" r=") + referencia;
@@ -103,9 +116,8 @@ void CriarPastaDoLog(const QString& pasta) {
     SoDoDono(pasta, 0700);
 }
 
-QString ArquivoDoDia(const QString& area) {
+QString ArquivoDoDia(const QString& area, const QDate& dia) {
     const QString pasta = PastaDeLogs();
-    const QDate dia = Relogio::Agora().date();
     std::lock_guard<std::mutex> t(g_travaArquivos);
     TArquivoDaArea& a = g_arquivos[area];
     if (a.dia != dia || a.pasta != pasta) {
@@ -134,27 +146,105 @@ bool AbrirParaAcrescentar(QFile& f) {
     return f.open(QIODevice::Append | QIODevice::WriteOnly, kSoDoDono);
 }
 
-// A file past the limit is moved aside and the line starts a new one; its
-// size is the opened file's, not asked of the file system again. A failed
-// rename only sends the line to the large file.
-void GirarSeGrande(QFile& f) {
-    if (f.size() <= TamanhoMaximoLog) return;
-    const QString arquivo = f.fileName();
-    f.close();
-    const QString novo = arquivo.left(arquivo.size() - 4) + '_' +
-                         Relogio::Agora().toString(QStringLiteral("HHmmss")) + QStringLiteral(".log");
-    QFile::rename(arquivo, novo);
-    AbrirParaAcrescentar(f);
+// An area's file stays open between lines (one per area, under the log's
+// lock): every line is still one write of its own on a descriptor opened for
+// appending, in the file before the call returns, as a per-line open and
+// close left it; what is saved is the open and close. Before each line the
+// path is asked which file it names: when someone moved the file aside
+// (another program's rotation), removed it or its folder, the file is opened
+// again, so no line goes to a file the path no longer names.
+struct TArquivoAberto {
+    int fd = -1;
+    dev_t dispositivo = 0;
+    ino_t inode = 0;
+};
+QHash<QString, TArquivoAberto> g_abertos;
+
+void Fechar(TArquivoAberto& a) {
+    if (a.fd >= 0) ::close(a.fd);
+    a = {};
 }
 
+bool Abrir(const QString& arquivo, TArquivoAberto& a) {
+    Fechar(a);
+    const QByteArray nativo = QFile::encodeName(arquivo);
+    const int flags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC;
+    int fd = ::open(nativo.constData(), flags, 0600);
+    if (fd < 0) {
+        CriarPastaDoLog(QFileInfo(arquivo).absolutePath());
+        fd = ::open(nativo.constData(), flags, 0600);
+    }
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
+        if (fd >= 0) ::close(fd);
+        return false;
+    }
+    a = {fd, st.st_dev, st.st_ino};
+    return true;
+}
+
+// The open file the path names now, with its size; opened again when the
+// path names another file or none.
+bool ArquivoDaVez(const QString& arquivo, TArquivoAberto& a, qint64& tamanho) {
+    struct stat st {};
+    const QByteArray nativo = QFile::encodeName(arquivo);
+    const bool existe = ::stat(nativo.constData(), &st) == 0;
+    if (a.fd >= 0 && existe && st.st_dev == a.dispositivo && st.st_ino == a.inode) {
+        tamanho = st.st_size;
+        return true;
+    }
+    if (!Abrir(arquivo, a) || ::fstat(a.fd, &st) != 0) return false;
+    tamanho = st.st_size;
+    return true;
+}
+
+// A file past the limit is moved aside and the line starts a new one. A
+// failed rename only sends the line to the large file.
+bool GirarSeGrande(const QString& arquivo, TArquivoAberto& a, qint64 tamanho) {
+    if (tamanho <= TamanhoMaximoLog) return true;
+    const QString novo = arquivo.left(arquivo.size() - 4) + '_' +
+                         Relogio::Agora().toString(QStringLiteral("HHmmss")) + QStringLiteral(".log");
+    if (!QFile::rename(arquivo, novo)) return true;
+    return Abrir(arquivo, a);
+}
+
+bool EscreverTudo(int fd, const QByteArray& bytes) {
+    const char* p = bytes.constData();
+    qint64 falta = bytes.size();
+    while (falta > 0) {
+        const ssize_t n = ::write(fd, p, size_t(falta));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        falta -= n;
+    }
+    return true;
+}
+
+// Called under the log's lock.
 bool Acrescentar(const QString& arquivo, const QByteArray& bytes) {
-    QFile f(arquivo);
-    if (!AbrirParaAcrescentar(f)) return false;
-    GirarSeGrande(f);
-    if (!f.isOpen()) return false;
-    const bool ok = f.write(bytes) == bytes.size();
-    f.close();
-    return ok;
+    TArquivoAberto& a = g_abertos[arquivo];
+    qint64 tamanho = 0;
+    if (!ArquivoDaVez(arquivo, a, tamanho) || !GirarSeGrande(arquivo, a, tamanho)) {
+        Fechar(a);
+        return false;
+    }
+    if (EscreverTudo(a.fd, bytes)) return true;
+    Fechar(a);  // the next attempt opens it again
+    return false;
+}
+
+// A new day (or another program folder) names other files: the ones open
+// before are let go.
+void FecharOsDeOutrasPastas(const QString& pastaDoDia) {
+    for (auto i = g_abertos.begin(); i != g_abertos.end();) {
+        if (i.key().startsWith(pastaDoDia)) {
+            ++i;
+            continue;
+        }
+        Fechar(i.value());
+        i = g_abertos.erase(i);
+    }
 }
 }
 
@@ -171,13 +261,15 @@ QString PastaDeLogDoDia() {
     return PastaDeLogs() + Relogio::Agora().toString(QStringLiteral("yyyy-MM-dd")) + '/';
 }
 
-QString ArquivoDeLog(const QString& area) { return ArquivoDoDia(area); }
+QString ArquivoDeLog(const QString& area) { return ArquivoDoDia(area, Relogio::HoraLocal().dia); }
 
 void EscreverLinhaLog(NivelLog nivel, const QString& area, const QString& evento, const QString& texto) {
     try {
-        const QString arquivo = ArquivoDoDia(area);
-        const QByteArray bytes = MontarLinha(nivel, evento, texto).toUtf8();
+        const Relogio::THoraLocal hora = Relogio::HoraLocal();
+        const QString arquivo = ArquivoDoDia(area, hora.dia);
+        const QByteArray bytes = MontarLinha(hora, nivel, evento, texto).toUtf8();
         std::lock_guard<std::mutex> t(g_travaLog);
+        FecharOsDeOutrasPastas(arquivo.left(arquivo.lastIndexOf('/') + 1));
         for (int tentativa = 1; tentativa <= 5; ++tentativa) {
             if (Acrescentar(arquivo, bytes)) {
                 ConferirModoUmaVez(area);

@@ -7,6 +7,16 @@
 namespace Relogio {
 // Local date and time now.
 QDateTime Agora();
+// Local wall-clock date and time now, for lines written many times a second
+// (the operation log): the zone's offset from UTC is asked once per UTC
+// minute instead of at every call, since zones change their offset only at
+// whole minutes; a zone changed on the machine is seen within a minute.
+// Frozen, it is the frozen Agora.
+struct THoraLocal {
+    QDate dia;
+    int msDoDia = 0;
+};
+THoraLocal HoraLocal();
 // Milliseconds of a monotonic counter (for intervals and time-outs).
 int64_t Ticks();
 
@@ -14,6 +24,7 @@ int64_t Ticks();
 // move through Avancar.
 void Congelar(const QDateTime& agora, int64_t ticks = 1'000'000);
 void Avancar(int64_t ms);
+// Soltar also forgets the zone's offset HoraLocal remembers.
 void Soltar();
 bool Congelado();
 }
