@@ -17,10 +17,15 @@ struct TVendido {
 
 std::vector<TVendido> LerVendas(TConexao& conexao, int empresa, const QDate& ini, const QDate& fim, TTransacao& tr) {
     // Every company: no company condition (a code range would leave some out).
-    TConsulta q(conexao, QStringLiteral(
-        "SELECT d.ID_PRODUTO, SUM(d.QTD), SUM(d.TOTAL) FROM VENDAS_DETALHE d JOIN VENDAS_MASTER v ON v.CODIGO = d.FKVENDA "
-        "WHERE v.SITUACAO NOT IN ('A', 'C') AND v.DATA_EMISSAO BETWEEN :DI AND :DF %1 "
-        "GROUP BY d.ID_PRODUTO ORDER BY 3 DESC, 1").arg(empresa > 0 ? QStringLiteral("AND v.FKEMPRESA = :EMP") : QString()), &tr);
+    TConsulta q(conexao, empresa > 0
+        ? QStringLiteral(
+              "SELECT d.ID_PRODUTO, SUM(d.QTD), SUM(d.TOTAL) FROM VENDAS_DETALHE d JOIN VENDAS_MASTER v ON v.CODIGO = d.FKVENDA "
+              "WHERE v.SITUACAO NOT IN ('A', 'C') AND v.DATA_EMISSAO BETWEEN :DI AND :DF AND v.FKEMPRESA = :EMP "
+              "GROUP BY d.ID_PRODUTO ORDER BY 3 DESC, 1")
+        : QStringLiteral(
+              "SELECT d.ID_PRODUTO, SUM(d.QTD), SUM(d.TOTAL) FROM VENDAS_DETALHE d JOIN VENDAS_MASTER v ON v.CODIGO = d.FKVENDA "
+              "WHERE v.SITUACAO NOT IN ('A', 'C') AND v.DATA_EMISSAO BETWEEN :DI AND :DF "
+              "GROUP BY d.ID_PRODUTO ORDER BY 3 DESC, 1"), &tr);
     q.Param(QStringLiteral("DI")).ComoData(ini);
     q.Param(QStringLiteral("DF")).ComoData(fim);
     if (empresa > 0) q.Param(QStringLiteral("EMP")).ComoInteiro(empresa);

@@ -46,7 +46,7 @@ TContagemAuditoria TAuditorDRE::Contar(const QString& sql) const {
 }
 
 TContagemAuditoria TAuditorDRE::ContarDevolucoes() const {
-    return Contar(QStringLiteral("SELECT COUNT(*), SUM(c.SAIDA) FROM CAIXA c WHERE %1").arg(QLatin1String(DevolucoesEmDespesa)));
+    return Contar(QStringLiteral("SELECT COUNT(*), SUM(c.SAIDA) FROM CAIXA c WHERE c.EMPRESA = :EMP AND %1").arg(QLatin1String(DevolucoesEmDespesa)));
 }
 
 TContagemAuditoria TAuditorDRE::ContarTitulos() const {
@@ -111,7 +111,7 @@ int TAuditorDRE::CorrigirDevolucoes() {
         throw std::runtime_error("Nao existe conta de DEVOLUCAO no plano de contas. Cadastre uma antes de corrigir.");
     }
     const int n = Escrever(QStringLiteral("corrigir devolucoes"),
-                           QStringLiteral("UPDATE CAIXA c SET c.FKPLANO = :CONTA WHERE %1").arg(QLatin1String(DevolucoesEmDespesa)),
+                           QStringLiteral("UPDATE CAIXA c SET c.FKPLANO = :CONTA WHERE c.EMPRESA = :EMP AND %1").arg(QLatin1String(DevolucoesEmDespesa)),
                            [conta](TConsulta& q) { q.Param(QStringLiteral("CONTA")).ComoInteiro(conta); });
     LogInfo(Area, QStringLiteral("devolucoes reclassificadas"), QStringLiteral("%1 lancamento(s) para a conta %2").arg(n).arg(conta));
     LogFim(Area, QStringLiteral("corrigir devolucoes"), {}, inicio);

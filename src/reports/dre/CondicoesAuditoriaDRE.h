@@ -2,9 +2,11 @@
 // The selection conditions the audit counts, lists and corrects by: one text
 // each, so a correction repeats exactly what the list showed.
 namespace CondicoesAuditoriaDRE {
-// The company's cash entries of refunds booked on expense accounts.
+// Cash entries of refunds booked on expense accounts. Each statement writes
+// the company condition itself ("c.EMPRESA = :EMP AND %1"), so the engine
+// sees it beside the cash book's company index.
 inline constexpr const char* DevolucoesEmDespesa =
-    "c.EMPRESA = :EMP AND UPPER(c.HISTORICO) STARTING WITH 'DEVOLUCAO' AND EXISTS (SELECT 1 FROM PLANO pl "
+    "UPPER(c.HISTORICO) STARTING WITH 'DEVOLUCAO' AND EXISTS (SELECT 1 FROM PLANO pl "
     "WHERE pl.CODIGO = c.FKPLANO AND pl.GRUPO_DRE IN ('DOP', 'DFI', 'DED'))";
 // The company's titles with no account, neither their own nor a payment's.
 inline constexpr const char* TitulosSemConta =

@@ -51,7 +51,7 @@ TListaAuditoria Devolucoes(TConexao& cx, int emp) {
     TListaAuditoria l{{QStringLiteral("Data"), QStringLiteral("Lançamento"), QStringLiteral("Histórico"),
                        QStringLiteral("Conta atual (errada)"), QStringLiteral("Valor")}, {4}, {}};
     TConsulta q = Abrir(cx, emp, QStringLiteral("SELECT c.CODIGO, c.EMISSAO, c.HISTORICO, pl.DESCRICAO, COALESCE(c.SAIDA, 0) FROM CAIXA c "
-                                                "LEFT JOIN PLANO pl ON pl.CODIGO = c.FKPLANO WHERE %1 ORDER BY c.EMISSAO DESC, c.CODIGO DESC")
+                                                "LEFT JOIN PLANO pl ON pl.CODIGO = c.FKPLANO WHERE c.EMPRESA = :EMP AND %1 ORDER BY c.EMISSAO DESC, c.CODIGO DESC")
                                      .arg(QLatin1String(DevolucoesEmDespesa)));
     CadaLinha(q, [&](TConsulta& q) {
         TLinhaAuditoria r;

@@ -1,6 +1,7 @@
 #include "fiscal/transport/telas/mdfe/FrmComplementosMDFe.h"
 
 #include "core/data/Dados.h"
+#include "fiscal/transport/telas/mdfe/TentarNaJanela.h"
 #include "core/dialogs/Dialogo.h"
 #include "fiscal/transport/mdfe/EditorMDFe.h"
 #include "platform/base/Excecao.h"
@@ -16,17 +17,7 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
-namespace {
-bool Tentar(const std::function<void()>& f) {
-    try {
-        f();
-        return true;
-    } catch (const std::exception& e) {
-        Avisar(QStringLiteral("Atenção"), MensagemDaExcecao(e));
-        return false;
-    }
-}
-}  // namespace
+using JanelasMDFe::Tentar;
 
 TfrmComplementosMDFe::TfrmComplementosMDFe(TDados& dados, int codigo, QWidget* dono) : QDialog(dono), d(dados), m_codigo(codigo) {
     setObjectName(QStringLiteral("frmComplementosMDFe"));
