@@ -39,21 +39,7 @@ void ImportarDados(TDados& dados, const TPedidoSpedFiscal& p, int sped, bool sim
         if (n > 1)
             registrar(QStringLiteral("--- Estabelecimento %1/%2 (cod %3) ---").arg(i + 1).arg(n).arg(e));
         TDadosSped stager(dados, sped, e, p.Inicio, p.Fim, simples, p.PastaDoPrograma);
-        registrar(QStringLiteral("Importando participantes..."));
-        stager.ImportaParticipante();
-        registrar(QStringLiteral("Importando unidades..."));
-        stager.ImportaUNidade(QStringLiteral("F"));
-        // The products of the sales too: every C170 names an item of block 0.
-        registrar(QStringLiteral("Importando produtos..."));
-        stager.ImportaProduto(QStringLiteral("F"));
-        registrar(QStringLiteral("Importando notas de entrada (compras)..."));
-        stager.ImportaEntradaCompra();
-        registrar(QStringLiteral("Importando notas de entrada (NFe)..."));
-        stager.ImportaEntradaNFe();
-        registrar(QStringLiteral("Importando notas de saída (NFCe)..."));
-        stager.ImportaSaidaNCFe();
-        registrar(QStringLiteral("Importando notas de saída (NFe)..."));
-        stager.ImportaSaidaNFe();
+        GeracaoSpedFiscal::ImportarDocumentos(stager, registrar);
     }
 }
 

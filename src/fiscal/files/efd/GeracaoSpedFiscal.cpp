@@ -26,6 +26,25 @@ int CrtDaEmpresa(TDados& d, int empresa)
 }
 
 namespace GeracaoSpedFiscal {
+void ImportarDocumentos(TDadosSped& stager, const TRegistro& registrar)
+{
+    registrar(QStringLiteral("Importando participantes..."));
+    stager.ImportaParticipante();
+    registrar(QStringLiteral("Importando unidades..."));
+    stager.ImportaUNidade(QStringLiteral("F"));
+    // The products of the sales too: every C170 names an item of block 0.
+    registrar(QStringLiteral("Importando produtos..."));
+    stager.ImportaProduto(QStringLiteral("F"));
+    registrar(QStringLiteral("Importando notas de entrada (compras)..."));
+    stager.ImportaEntradaCompra();
+    registrar(QStringLiteral("Importando notas de entrada (NFe)..."));
+    stager.ImportaEntradaNFe();
+    registrar(QStringLiteral("Importando notas de saída (NFCe)..."));
+    stager.ImportaSaidaNCFe();
+    registrar(QStringLiteral("Importando notas de saída (NFe)..."));
+    stager.ImportaSaidaNFe();
+}
+
 int MaximoDePassos(bool inventario, bool tem1601, bool semMovimento)
 {
     return 21 + (inventario ? 1 : 0) + (tem1601 ? 2 : 0) - (semMovimento ? 10 : 0);
@@ -105,20 +124,7 @@ TResultadoSpedFiscal Gerar(TDados& dados, const TPedidoSpedFiscal& p, const TReg
     if (!p.SemMovimento) {
         TDadosSped stager(dados, cabecalho->Codigo(), p.Empresa, p.Inicio, p.Fim,
                           regime == TSpedRegime::srSimplesNacional, p.PastaDoPrograma);
-        registrar(QStringLiteral("Importando participantes..."));
-        stager.ImportaParticipante();
-        registrar(QStringLiteral("Importando unidades..."));
-        stager.ImportaUNidade(QStringLiteral("F"));
-        registrar(QStringLiteral("Importando produtos..."));
-        stager.ImportaProduto(QStringLiteral("F"));
-        registrar(QStringLiteral("Importando notas de entrada (compras)..."));
-        stager.ImportaEntradaCompra();
-        registrar(QStringLiteral("Importando notas de entrada (NFe)..."));
-        stager.ImportaEntradaNFe();
-        registrar(QStringLiteral("Importando notas de saída (NFCe)..."));
-        stager.ImportaSaidaNCFe();
-        registrar(QStringLiteral("Importando notas de saída (NFe)..."));
-        stager.ImportaSaidaNFe();
+        ImportarDocumentos(stager, registrar);
         registrar(QStringLiteral("Consolidando registros C190 (totais por CST/CFOP)..."));
         stager.REGC190();
         if (p.Inventario) {

@@ -39,9 +39,14 @@ struct TResultadoSpedFiscal {
     QString Titulo, Mensagem;
 };
 
+class TDadosSped;
+
 namespace GeracaoSpedFiscal {
 // Each log line as "hh:mm:ss  texto", also appended to Sped/sped_diag.log.
 using TRegistro = std::function<void(const QString&)>;
+// The documents of the period staged for one establishment, each step logged: both
+// EFD runs stage the same way.
+void ImportarDocumentos(TDadosSped& stager, const TRegistro& registrar);
 TResultadoSpedFiscal Gerar(TDados& dados, const TPedidoSpedFiscal& pedido, const TRegistro& registrar);
 // The steps a run logs at most (the progress bar's maximum): 21, one more
 // with the inventory, two more with register 1601, ten fewer without movement.
