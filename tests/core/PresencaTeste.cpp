@@ -15,7 +15,9 @@ class Presenca : public TesteComPasta {
 protected:
     void SetUp() override {
         TesteComPasta::SetUp();
-        Relogio::Congelar(QDateTime::currentDateTime());
+        // Just before midnight: the warnings written today are read after the
+        // clock has moved into tomorrow, as on a till left open overnight.
+        Relogio::Congelar(QDateTime(QDate::currentDate(), QTime(23, 59, 30)));
         conexao = banco.Conectar();
         nucleo = Nucleo(4242);
         DefinirNucleoSentinela(nucleo);

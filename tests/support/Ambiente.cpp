@@ -71,7 +71,9 @@ QString TesteComPasta::NaPasta(const QString& nome) const { return Pasta() + nom
 // past midnight still reads what was written before it.
 QStringList TesteComPasta::LinhasDoLog(const QString& area) const {
     const QString hoje = ArquivoDeLog(area);
-    const QDir logs(QFileInfo(hoje).absolutePath() + QStringLiteral("/.."));
+    // The logs folder by name: today's folder may not exist yet ("dia/.." of a
+    // missing folder lists nothing) when the clock moved past midnight with no line.
+    const QDir logs(QFileInfo(QFileInfo(hoje).absolutePath()).absolutePath());
     QStringList l;
     for (const QString& dia : logs.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
         l += LerTexto(logs.filePath(dia + '/' + QFileInfo(hoje).fileName())).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
