@@ -492,3 +492,74 @@ TEST_F(TelasPedido, QuantidadeEPrecoDigitadosNaGradeDoOrcamento) {
     }
     EXPECT_EQ(tela.lblTotal->text(), "37,50");
 }
+
+// New quote lines typed in the grid: Insert opens one at the end, the letters
+// typed in the product column filter the list and Enter takes its first
+// product, at the price of the line's quantity; a stored line takes another
+// product the same way; the code column takes a typed code; with the search
+// by any part of the text, letters that find nothing make a line of their own.
+TEST_F(TelasPedido, LinhasDigitadasNaGradeDoOrcamento) {
+    Produto(2, "5", "null", {"ATIVO='S'", "PR_VENDA=4", "UNIDADE='CX'"});
+    Sql("update PRODUTO set DESCRICAO = 'COLA ZERO' where CODIGO = 2");
+    struct Passo {
+        const char* coluna;   // where the keys go ("+" a new line first)
+        const char* teclas;
+        const char* linhas;   // the quote's lines after it
+    };
+    struct Caso {
+        bool porParte;
+        std::vector<Passo> passos;
+    };
+    const Caso casos[] = {
+        {false,
+         {{"+DESCRICAO", "cola z", "2|COLA ZERO|1.000x4.00"},
+          {"DESCRICAO", "COLA L", "1|COLA LATA|1.000x10.00"},
+          {"+FK_PRODUTO", "2", "1|COLA LATA|1.000x10.00;2|COLA ZERO|1.000x4.00"},
+          {"+DESCRICAO", "NADA DISSO", "1|COLA LATA|1.000x10.00;2|COLA ZERO|1.000x4.00"}}},
+        {true,
+         {{"+DESCRICAO", "ZERO", "2|COLA ZERO|1.000x4.00"},
+          {"+DESCRICAO", "frete~ combinado", "2|COLA ZERO|1.000x4.00;0|FRETE COMBINADO|1.000x0.00"},
+          {"+DESCRICAO", "1", "2|COLA ZERO|1.000x4.00;0|FRETE COMBINADO|1.000x0.00;1|COLA LATA|1.000x10.00"}}},
+    };
+    for (const Caso& c : casos) {
+        Sql(QStringLiteral("update EMPRESA set PESQUISA_POR_PARTE = '%1' where CODIGO = 1").arg(c.porParte ? 'S' : 'N'));
+        TfrmCadOrcamento tela(*dados, 0, false);
+        tela.show();
+        QApplication::setActiveWindow(&tela);
+        auto* modelo = static_cast<TModeloConsulta*>(tela.grade->model());
+        for (const Passo& p : c.passos) {
+            QString coluna = QString::fromLatin1(p.coluna);
+            tela.grade->setFocus();
+            if (coluna.startsWith('+')) {
+                coluna.remove(0, 1);
+                if (modelo->rowCount() > 0) tela.grade->setCurrentIndex(modelo->index(modelo->rowCount() - 1, 0));
+                QTest::keyClick(tela.grade, Qt::Key_Insert);
+                ASSERT_EQ(tela.grade->currentIndex().row(), modelo->rowCount() - 1) << p.teclas;
+            } else {
+                tela.grade->setCurrentIndex(modelo->index(0, 0));
+            }
+            tela.grade->setCurrentIndex(modelo->index(tela.grade->currentIndex().row(), int(modelo->Campos().indexOf(coluna))));
+            const QString teclas = QString::fromLatin1(p.teclas);
+            QTest::keyClick(tela.grade, teclas[0].toLatin1());
+            QWidget* editor = QApplication::focusWidget();
+            ASSERT_NE(editor, tela.grade) << p.teclas;
+            QTest::keyClicks(editor, teclas.mid(1));
+            QTest::keyClick(editor, Qt::Key_Return);
+            if (QApplication::focusWidget() == editor) QTest::keyClick(editor, Qt::Key_Tab);
+            QApplication::processEvents();
+            QApplication::processEvents();
+            EXPECT_EQ(Texto(QStringLiteral("select list(FK_PRODUTO || '|' || DESCRICAO || '|' || QTD || 'x' || PRECO, ';') from "
+                                           "(select * from ORCAMENTO_ITEM where FK_ORCAMENTO = %1 order by ITEM)").arg(tela.Codigo())),
+                      QString::fromLatin1(p.linhas))
+                << c.porParte << " " << p.coluna << " " << p.teclas;
+        }
+        EXPECT_TRUE(dialogos.isEmpty()) << dialogos.join('\n').toStdString();
+        const int guardadas = int(QString::fromLatin1(c.passos.back().linhas).count(';')) + 1;
+        tela.grade->setFocus();
+        QTest::keyClick(tela.grade, Qt::Key_Insert);
+        EXPECT_EQ(modelo->rowCount(), guardadas + 1);
+        QTest::keyClick(tela.grade, Qt::Key_Escape);
+        EXPECT_EQ(modelo->rowCount(), guardadas) << "Esc desiste da linha nova";
+        EXPECT_TRUE(tela.isVisible());
+    }
+}

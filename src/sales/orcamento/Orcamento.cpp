@@ -9,6 +9,7 @@
 #include "platform/db/Consulta.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace Orcamento {
 namespace {
@@ -242,7 +243,8 @@ std::vector<TLinhaOrcamento> LinhasDoOrcamento(TDados& d, int orcamento) {
     TConsulta q(d.Conexao, QStringLiteral(
         "select I.CODIGO, coalesce(I.ITEM, 0), coalesce(I.FK_PRODUTO, 0), coalesce(I.FK_GRADE, 0), "
         "coalesce(I.DESCRICAO, P.DESCRICAO), coalesce(I.QTD, 0), coalesce(I.PRECO, 0), coalesce(I.TOTAL, 0), "
-        "coalesce(I.DESCONTO, 0) from ORCAMENTO_ITEM I left join PRODUTO P on P.CODIGO = I.FK_PRODUTO "
+        "coalesce(I.DESCONTO, 0), P.UNIDADE, P.LOCALIZACAO, G.DESCRICAO from ORCAMENTO_ITEM I "
+        "left join PRODUTO P on P.CODIGO = I.FK_PRODUTO left join PRODUTO_GRADE G on G.CODIGO = I.FK_GRADE "
         "where I.FK_ORCAMENTO = :O order by I.ITEM, I.CODIGO"));
     q.Param(QStringLiteral("O")).ComoInteiro(orcamento);
     q.Abrir();
@@ -258,9 +260,85 @@ std::vector<TLinhaOrcamento> LinhasDoOrcamento(TDados& d, int orcamento) {
         l.Preco = q.Campo(6).ComoDecimal();
         l.Total = q.Campo(7).ComoDecimal();
         l.Desconto = q.Campo(8).ComoDecimal();
+        l.Unidade = q.Campo(9).ComoTexto().trimmed();
+        l.Localizacao = q.Campo(10).ComoTexto().trimmed();
+        l.NomeDaGrade = q.Campo(11).ComoTexto().trimmed();
         r.push_back(l);
     }
     return r;
+}
+
+TLinhaOrcamento LinhaNova() {
+    TLinhaOrcamento l;
+    l.Qtd = Decimal(1, 0);
+    l.Preco = Decimal(0, 2);
+    return l;
+}
+
+QString LetrasDaBusca(const QString& digitado) {
+    static const QString recusados = QStringLiteral("\"',<>\\^_`|~");
+    QString r;
+    for (const QChar ch : digitado.toUpper())
+        if (ch.isPrint() && !recusados.contains(ch)) r += ch;
+    return r.left(100);
+}
+
+std::vector<TProdutoDaBusca> ProdutosDaBusca(TDados& d, const QString& letras, bool porParte, int limite) {
+    const QString t = letras.trimmed();
+    const bool soDigitos = !t.isEmpty() && std::all_of(t.begin(), t.end(), [](QChar c) { return c >= '0' && c <= '9'; });
+    bool ok = false;
+    const int codigo = soDigitos ? t.toInt(&ok) : 0;
+    if (soDigitos && !ok) return {};
+    const QString filtro = soDigitos ? QStringLiteral(" and CODIGO = :T")
+                           : t.isEmpty() ? QString()
+                           : porParte    ? QStringLiteral(" and DESCRICAO containing :T")
+                                         : QStringLiteral(" and DESCRICAO starting with :T");
+    TConsulta q(d.Conexao, QStringLiteral("select first %1 CODIGO, DESCRICAO, UNIDADE, LOCALIZACAO, coalesce(QTD_ATUAL, 0), "
+                                          "coalesce(PR_VENDA, 0) from PRODUTO where ATIVO = 'S'")
+                               .arg(std::max(1, limite)) +
+                               filtro + QStringLiteral(" order by DESCRICAO"));
+    if (soDigitos) q.Param(QStringLiteral("T")).ComoInteiro(codigo);
+    else if (!t.isEmpty()) q.Param(QStringLiteral("T")).ComoTexto(t);
+    q.Abrir();
+    std::vector<TProdutoDaBusca> r;
+    for (; !q.Eof(); q.Proximo())
+        r.push_back({q.Campo(0).ComoInteiro(), q.Campo(1).ComoTexto().trimmed(), q.Campo(2).ComoTexto().trimmed(),
+                     q.Campo(3).ComoTexto().trimmed(), q.Campo(4).ComoDecimal(), q.Campo(5).ComoDecimal()});
+    return r;
+}
+
+void TrocarProduto(TDados& d, int orcamento, TLinhaOrcamento& l, int produto) {
+    TConsulta p(d.Conexao, QStringLiteral("select DESCRICAO from PRODUTO where CODIGO = :P and ATIVO = 'S'"));
+    p.Param(QStringLiteral("P")).ComoInteiro(produto);
+    p.Abrir();
+    if (produto <= 0 || p.Vazia()) throw Excecao(QString::fromUtf8("Produto não encontrado!"));
+    l.Produto = produto;
+    l.Descricao = p.Campo(0).ComoTexto().trimmed();
+    // The grade rows belong to the product the line had.
+    l.Grade = 0;
+    l.Preco = PrecoDoItem(d, LerOrcamento(d, orcamento).Cliente, produto, 0, l.Qtd);
+    GravarLinha(d, orcamento, l);
+}
+
+std::vector<std::pair<int, QString>> GradesDoProduto(TDados& d, int produto) {
+    TConsulta q(d.Conexao, QStringLiteral("select CODIGO, DESCRICAO from PRODUTO_GRADE where FK_PRODUTO = :P order by DESCRICAO"));
+    q.Param(QStringLiteral("P")).ComoInteiro(produto);
+    q.Abrir();
+    std::vector<std::pair<int, QString>> r;
+    for (; !q.Eof(); q.Proximo()) r.emplace_back(q.Campo(0).ComoInteiro(), q.Campo(1).ComoTexto().trimmed());
+    return r;
+}
+
+void TrocarGrade(TDados& d, int orcamento, TLinhaOrcamento& l, int grade) {
+    if (grade > 0) {
+        const auto grades = GradesDoProduto(d, l.Produto);
+        if (std::none_of(grades.begin(), grades.end(), [grade](const auto& g) { return g.first == grade; }))
+            throw Excecao(QString::fromUtf8("Esta grade não é do produto da linha."));
+        const Decimal preco = PrecoDoItem(d, LerOrcamento(d, orcamento).Cliente, l.Produto, grade, l.Qtd);
+        if (preco > Decimal()) l.Preco = preco;
+    }
+    l.Grade = std::max(0, grade);
+    GravarLinha(d, orcamento, l);
 }
 
 QString ConferirLinha(const TLinhaOrcamento& l) {

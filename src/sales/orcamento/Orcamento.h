@@ -61,6 +61,8 @@ struct TLinhaOrcamento {
     int Codigo = 0, Item = 0, Produto = 0, Grade = 0;
     QString Descricao;
     Decimal Qtd, Preco, Total, Desconto;
+    // Shown beside the line, never written with it.
+    QString Unidade, Localizacao, NomeDaGrade;
 };
 std::vector<TLinhaOrcamento> LinhasDoOrcamento(TDados& dados, int orcamento);
 // Refusal of a line's typed price and quantity, empty when fine.
@@ -69,6 +71,32 @@ QString ConferirLinha(const TLinhaOrcamento& l);
 // the same write), then the quote's totals; raises with the refusal.
 void GravarLinha(TDados& dados, int orcamento, TLinhaOrcamento& l);
 void ExcluirLinha(TDados& dados, int orcamento, int linha);
+
+// A line typed in the grid starts with one unit at no price.
+TLinhaOrcamento LinhaNova();
+
+// The grid's description column searches as it is typed: the letters kept
+// (`vletras`) are the typed text in upper case without the characters a
+// search never takes, at most 100.
+QString LetrasDaBusca(const QString& digitado);
+struct TProdutoDaBusca {
+    int Codigo = 0;
+    QString Descricao, Unidade, Localizacao;
+    Decimal QtdAtual, PrVenda;
+};
+// The active products for the letters: all digits, the product of that code;
+// otherwise those whose description contains them (`porParte`) or begins
+// with them; by description, at most `limite`.
+std::vector<TProdutoDaBusca> ProdutosDaBusca(TDados& dados, const QString& letras, bool porParte, int limite = 100);
+// The line takes another product (chosen in the list or typed as a code):
+// its description, no grade, the price of the line's quantity; stored.
+// Raises "Produto não encontrado!" for a code of no active product.
+void TrocarProduto(TDados& dados, int orcamento, TLinhaOrcamento& l, int produto);
+// The product's size/colour rows (code, description).
+std::vector<std::pair<int, QString>> GradesDoProduto(TDados& dados, int produto);
+// The line takes one of its product's grade rows (0: none) and that grade's
+// price when it has one; stored.
+void TrocarGrade(TDados& dados, int orcamento, TLinhaOrcamento& l, int grade);
 
 // The barcode field: "2*CX12" asks for 2 of what the code finds (a package
 // code first, then a barcode). Adds the line and returns its code; raises

@@ -34,6 +34,7 @@
 #include "ui/kit/Botao.h"
 #include "ui/kit/Campos.h"
 #include "ui/kit/FocoSublinhado.h"
+#include "ui/kit/FonteDados.h"
 #include "ui/kit/Painel.h"
 #include "ui/kit/Rodape.h"
 #include "ui/kit/Tema.h"
@@ -51,6 +52,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <functional>
 
 using namespace PecasVendas;
 
@@ -104,7 +106,30 @@ TfrmCadOrcamento::TfrmCadOrcamento(TDados& dados, int orcamento, bool somenteLei
     grade->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     grade->SetTextoVazio(QStringLiteral("Lance os itens pelo código de barras (quantidade*código)"));
     grade->setModel(m_modelo);
-    connect(m_modelo, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& i) { GravarCelula(i); });
+    grade->SetInclusao(!m_somenteLeitura);
+    Tentar([&] { m_porParte = OpcoesDaEmpresa(d).PesquisaPorParte; });
+    m_produtos = new TModeloConsulta(this);
+    m_produtos->SetSomenteLeitura(true);
+    m_fonteProdutos = new TFonteDados(m_produtos, this);
+    connect(m_modelo, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& i) {
+        if (!m_preenchendo) GravarCelula(i);
+    });
+    // The "+" corner adds the line at the end, as Insert and Down on the last line do.
+    connect(m_modelo, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int primeira) {
+        if (m_preenchendo) return;
+        m_nova = primeira;
+        m_preenchendo = true;
+        const Orcamento::TLinhaOrcamento l = Orcamento::LinhaNova();
+        m_modelo->setData(m_modelo->index(primeira, Coluna("QTD")), QVariant::fromValue(l.Qtd));
+        m_modelo->setData(m_modelo->index(primeira, Coluna("PRECO")), QVariant::fromValue(l.Preco));
+        m_preenchendo = false;
+        LimparBusca();
+    });
+    grade->installEventFilter(this);
+    connect(grade->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& atual, const QModelIndex& anterior) {
+        if (atual.row() != anterior.row()) AtualizarGrades(atual.row());
+        if (atual.column() != anterior.column() || atual.row() != anterior.row()) LimparBusca();
+    });
     connect(grade, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
         if (i.row() >= 0 && i.row() < static_cast<int>(m_linhas.size())) m_cadastros->AlterarProduto(m_linhas[size_t(i.row())].Produto);
     });
@@ -178,20 +203,23 @@ void TfrmCadOrcamento::Reler() {
     m_linhas = Orcamento::LinhasDoOrcamento(d, m_orc.Codigo);
     std::vector<QVariantList> linhas;
     for (const auto& l : m_linhas)
-        linhas.push_back({l.Item, l.Produto, l.Descricao, QVariant::fromValue(l.Qtd), QVariant::fromValue(l.Preco),
-                          QVariant::fromValue(l.Total)});
+        linhas.push_back({l.Produto > 0 ? QVariant(l.Produto) : QVariant(), l.Descricao, QVariant::fromValue(l.Qtd), l.Unidade,
+                          QVariant::fromValue(l.Preco), QVariant::fromValue(l.Total), l.NomeDaGrade, l.Localizacao});
+    m_nova = -1;
+    m_preenchendo = true;
     MostrarLinhas(grade, m_modelo,
-                  {{"ITEM", TTipoCampo::Inteiro, "Item", 50},
-                   {"FK_PRODUTO", TTipoCampo::Inteiro, "Cód.", 70},
-                   {"DESCRICAO", TTipoCampo::Texto, "Pesquisar por Código ou Descrição", 480},
+                  {{"FK_PRODUTO", TTipoCampo::Inteiro, "Cód.", 70},
+                   {"DESCRICAO", TTipoCampo::Texto, "Pesquisar por Código ou Descrição", 420},
                    {"QTD", TTipoCampo::Decimal, "Quant.", 80},
+                   {"UNIDADE", TTipoCampo::Texto, "Un.", 50},
                    {"PRECO", TTipoCampo::Decimal, "Preço", 100},
-                   {"TOTAL", TTipoCampo::Decimal, "Total", 100}},
+                   {"TOTAL", TTipoCampo::Decimal, "Total", 100},
+                   {"GRADE", TTipoCampo::Texto, "Grade", 120},
+                   {"LOCALIZACAO", TTipoCampo::Texto, "Local", 100}},
                   std::move(linhas));
-    for (int i = 0; i < grade->QtdColunas(); ++i) {
-        const QString campo = grade->Coluna(i)->Campo();
-        grade->Coluna(i)->SomenteLeitura = campo != QLatin1String("QTD") && campo != QLatin1String("PRECO");
-    }
+    m_preenchendo = false;
+    PrepararColunas();
+    AtualizarGrades(grade->currentIndex().row());
     AjustarColunasElasticas(grade, QStringLiteral("DESCRICAO=1"));
     edtDescPerc->setText(Dinheiro(m_orc.Percentual));
     edtDescValor->setText(Dinheiro(m_orc.Desconto));
@@ -225,22 +253,192 @@ void TfrmCadOrcamento::LancarCodigo() {
     edtBarra->setFocus();
 }
 
-// A quantity or price typed in a line's cell is stored with the line's checks;
-// a refusal is said and the grid shows the stored line again.
+int TfrmCadOrcamento::Coluna(const char* campo) const { return int(m_modelo->Campos().indexOf(QLatin1String(campo))); }
+
+// The columns typed in: quantity, price, the product by its description (and
+// by its code unless the description itself is typed freely), the grade.
+void TfrmCadOrcamento::PrepararColunas() {
+    for (int i = 0; i < grade->QtdColunas(); ++i) {
+        TColunaBS* c = grade->Coluna(i);
+        const QString campo = c->Campo();
+        c->SomenteLeitura = !(campo == QLatin1String("QTD") || campo == QLatin1String("PRECO") || campo == QLatin1String("DESCRICAO") ||
+                              campo == QLatin1String("GRADE") || (campo == QLatin1String("FK_PRODUTO") && !m_porParte));
+    }
+    if (TColunaBS* local = grade->ColunaDoCampo(QStringLiteral("LOCALIZACAO"))) local->SetVisivel(false);
+    TColunaBS* c = grade->ColunaDoCampo(QStringLiteral("DESCRICAO"));
+    if (!c) return;
+    c->ListaFonte = m_fonteProdutos;
+    c->ListaChave = QStringLiteral("CODIGO");
+    c->ListaTexto = QStringLiteral("DESCRICAO");
+    c->ListaCampos = QStringLiteral("CODIGO;DESCRICAO;QTD_ATUAL;PR_VENDA");
+    c->ListaLargura = 500;
+    c->ListaViva = true;
+    c->OnDigitar = [this](TColunaBS*, const QString& t) { return Digitado(t); };
+    c->OnEscolha = [this](TColunaBS*) {
+        const int r = m_fonteProdutos->Linha();
+        if (r >= 0 && r < m_produtos->rowCount()) m_proposto = m_produtos->Valor(r, 0).toInt();
+    };
+}
+
+// The letters typed in the product column filter the list; its first product
+// is the one the line takes when the column is left.
+QString TfrmCadOrcamento::Digitado(const QString& texto) {
+    vletras = Orcamento::LetrasDaBusca(texto);
+    FiltrarProdutos(vletras);
+    m_proposto = !vletras.trimmed().isEmpty() && m_produtos->rowCount() > 0 ? m_produtos->Valor(0, 0).toInt() : 0;
+    return vletras;
+}
+
+void TfrmCadOrcamento::FiltrarProdutos(const QString& letras) {
+    std::vector<QVariantList> linhas;
+    Tentar([&] {
+        for (const auto& p : Orcamento::ProdutosDaBusca(d, letras, m_porParte))
+            linhas.push_back({p.Codigo, p.Descricao, QVariant::fromValue(p.QtdAtual), QVariant::fromValue(p.PrVenda)});
+    });
+    m_produtos->Definir({QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"), QStringLiteral("QTD_ATUAL"), QStringLiteral("PR_VENDA")},
+                        {TTipoCampo::Inteiro, TTipoCampo::Texto, TTipoCampo::Decimal, TTipoCampo::Decimal}, std::move(linhas));
+    m_fonteProdutos->IrPara(0);
+}
+
+void TfrmCadOrcamento::LimparBusca() {
+    vletras.clear();
+    m_proposto = 0;
+    FiltrarProdutos(QString());
+}
+
+Orcamento::TLinhaOrcamento TfrmCadOrcamento::LinhaDaGrade(int linha) const {
+    if (linha >= 0 && linha < static_cast<int>(m_linhas.size())) return m_linhas[size_t(linha)];
+    Orcamento::TLinhaOrcamento l = Orcamento::LinhaNova();
+    const QVariant q = m_modelo->Valor(linha, Coluna("QTD"));
+    if (q.canConvert<Decimal>() && !q.isNull()) l.Qtd = q.value<Decimal>();
+    return l;
+}
+
+void TfrmCadOrcamento::IrParaLinha(int codigo, const char* campo) {
+    for (size_t r = 0; r < m_linhas.size(); ++r)
+        if (m_linhas[r].Codigo == codigo) grade->setCurrentIndex(m_modelo->index(int(r), Coluna(campo)));
+    grade->setFocus();
+}
+
+// A line typed at the end of the grid; the quote is stored first.
+void TfrmCadOrcamento::NovaLinha() {
+    if (m_somenteLeitura) return;
+    if (m_nova >= 0) {
+        grade->setCurrentIndex(m_modelo->index(m_nova, Coluna("DESCRICAO")));
+        return;
+    }
+    if (!GuardarCabecalho()) return;
+    const int linha = m_modelo->rowCount();
+    if (!m_modelo->insertRow(linha)) return;
+    grade->setFocus();
+    grade->setCurrentIndex(m_modelo->index(linha, Coluna("DESCRICAO")));
+}
+
+// Leaving the product column: the line takes the product the letters proposed
+// (a new line is stored with it); letters that found nothing make a line of
+// their own only where the description is typed freely.
+void TfrmCadOrcamento::DescricaoDigitada(int linha, int produto) {
+    const QString texto = Orcamento::LetrasDaBusca(m_modelo->Valor(linha, Coluna("DESCRICAO")).toString()).trimmed();
+    LimparBusca();
+    Orcamento::TLinhaOrcamento l = LinhaDaGrade(linha);
+    int codigo = l.Codigo;
+    if (produto > 0 && produto != l.Produto) {
+        Tentar([&] { Orcamento::TrocarProduto(d, m_orc.Codigo, l, produto); });
+        codigo = l.Codigo;
+    } else if (produto == 0 && l.Produto == 0 && m_porParte && !texto.isEmpty()) {
+        l.Descricao = texto;
+        Tentar([&] { Orcamento::GravarLinha(d, m_orc.Codigo, l); });
+        codigo = l.Codigo;
+    }
+    Reler();
+    if (codigo > 0) IrParaLinha(codigo, "QTD");
+}
+
+void TfrmCadOrcamento::CodigoDigitado(int linha) {
+    const int produto = m_modelo->Valor(linha, Coluna("FK_PRODUTO")).toInt();
+    Orcamento::TLinhaOrcamento l = LinhaDaGrade(linha);
+    if (produto != l.Produto) Tentar([&] { Orcamento::TrocarProduto(d, m_orc.Codigo, l, produto); });
+    Reler();
+    if (l.Codigo > 0) IrParaLinha(l.Codigo, "QTD");
+}
+
+void TfrmCadOrcamento::GradeEscolhida(int linha) {
+    if (linha < 0 || linha >= static_cast<int>(m_linhas.size())) return Reler();
+    Orcamento::TLinhaOrcamento l = m_linhas[size_t(linha)];
+    const QString nome = m_modelo->Valor(linha, Coluna("GRADE")).toString().trimmed();
+    Tentar([&] {
+        int escolhida = 0;
+        for (const auto& [codigo, descricao] : Orcamento::GradesDoProduto(d, l.Produto))
+            if (descricao == nome) escolhida = codigo;
+        if (!nome.isEmpty() && escolhida == 0) throw Excecao(QString::fromUtf8("Escolha uma das grades do produto."));
+        Orcamento::TrocarGrade(d, m_orc.Codigo, l, escolhida);
+    });
+    Reler();
+    IrParaLinha(l.Codigo, "GRADE");
+}
+
+// The grade column offers the current line's product's rows, and only when it has some.
+void TfrmCadOrcamento::AtualizarGrades(int linha) {
+    TColunaBS* c = grade->ColunaDoCampo(QStringLiteral("GRADE"));
+    if (!c) return;
+    QStringList nomes;
+    if (linha >= 0 && linha < static_cast<int>(m_linhas.size()) && m_linhas[size_t(linha)].Produto > 0)
+        Tentar([&] {
+            for (const auto& g : Orcamento::GradesDoProduto(d, m_linhas[size_t(linha)].Produto)) nomes << g.second;
+        });
+    c->KeyList = nomes;
+    c->PickList = nomes;
+    c->SomenteLeitura = m_somenteLeitura || nomes.isEmpty();
+}
+
+// What is typed in a line's cell is stored with the line's checks; a refusal
+// is said and the grid shows the stored line again.
 void TfrmCadOrcamento::GravarCelula(const QModelIndex& i) {
-    if (m_somenteLeitura || !i.isValid() || i.row() >= static_cast<int>(m_linhas.size())) return;
+    if (m_somenteLeitura || !i.isValid()) return;
+    const int linha = i.row();
     const QString campo = m_modelo->Campos().value(i.column());
+    // Not inside the model's own signal: the rows are replaced. By then the
+    // row must still be the line typed in (a second commit of the same cell
+    // finds the grid read again).
+    const int codigo = linha < static_cast<int>(m_linhas.size()) ? m_linhas[size_t(linha)].Codigo : linha == m_nova ? 0 : -1;
+    if (codigo < 0) return;
+    auto depois = [this, linha, codigo](std::function<void()> f) {
+        QTimer::singleShot(0, this, [this, linha, codigo, f] {
+            const bool mesma = codigo == 0 ? linha == m_nova
+                                           : linha < static_cast<int>(m_linhas.size()) && m_linhas[size_t(linha)].Codigo == codigo;
+            if (mesma) f();
+        });
+    };
+    if (campo == QLatin1String("DESCRICAO")) return depois([this, linha, produto = m_proposto] { DescricaoDigitada(linha, produto); });
+    if (campo == QLatin1String("FK_PRODUTO")) return depois([this, linha] { CodigoDigitado(linha); });
+    if (campo == QLatin1String("GRADE")) return depois([this, linha] { GradeEscolhida(linha); });
     if (campo != QLatin1String("QTD") && campo != QLatin1String("PRECO")) return;
-    const QVariant valor = m_modelo->Valor(i.row(), i.column());
-    Orcamento::TLinhaOrcamento l = m_linhas[size_t(i.row())];
+    // A line not stored yet waits for its product.
+    if (linha >= static_cast<int>(m_linhas.size())) return;
+    const QVariant valor = m_modelo->Valor(linha, i.column());
+    Orcamento::TLinhaOrcamento l = m_linhas[size_t(linha)];
     (campo == QLatin1String("QTD") ? l.Qtd : l.Preco) = valor.canConvert<Decimal>() ? valor.value<Decimal>() : Decimal();
     Tentar([&] { Orcamento::GravarLinha(d, m_orc.Codigo, l); });
-    // Not inside the model's own signal: the rows are replaced.
     QTimer::singleShot(0, this, [this] { Reler(); });
+}
+
+bool TfrmCadOrcamento::eventFilter(QObject* o, QEvent* e) {
+    if (o == grade && e->type() == QEvent::KeyPress && !grade->Editando()) {
+        const int tecla = static_cast<QKeyEvent*>(e)->key();
+        const int linha = grade->currentIndex().row();
+        const bool ultima = linha < 0 || linha == m_modelo->rowCount() - 1;
+        if (tecla == Qt::Key_Insert || (tecla == Qt::Key_Down && ultima && m_nova < 0)) {
+            NovaLinha();
+            return true;
+        }
+    }
+    if (o == grade && e->type() == QEvent::FocusIn) LimparBusca();
+    return QDialog::eventFilter(o, e);
 }
 
 void TfrmCadOrcamento::ExcluirLinha() {
     const int linha = grade->currentIndex().row();
+    if (linha >= 0 && linha == m_nova) return Reler();
     if (m_somenteLeitura || linha < 0 || linha >= static_cast<int>(m_linhas.size())) return;
     if (!Confirmar(QString::fromUtf8("Confirmação"), QStringLiteral("Deseja Excluir Produto?"))) return;
     Tentar([&] { Orcamento::ExcluirLinha(d, m_orc.Codigo, m_linhas[linha].Codigo); });
@@ -273,6 +471,8 @@ void TfrmCadOrcamento::Finalizar() {
 }
 
 void TfrmCadOrcamento::reject() {
+    // Esc on the line being typed gives it up; the screen stays.
+    if (m_nova >= 0 && grade->hasFocus()) return Reler();
     if (!Confirmar(QString::fromUtf8("Confirmação"), QString::fromUtf8("Deseja Sair da Tela?"))) return;
     Tentar([&] { Orcamento::Fechar(d, m_orc.Codigo, m_somenteLeitura); });
     QDialog::reject();

@@ -47,6 +47,27 @@ private:
     void ExcluirLinha();
     void GravarCelula(const class QModelIndex& i);
     void Reler();
+    // The grid's product column: its list of products, the line typed at the
+    // end of the grid, the product the typed letters propose.
+    void PrepararColunas();
+    void NovaLinha();
+    QString Digitado(const QString& texto);
+    void FiltrarProdutos(const QString& letras);
+    void LimparBusca();
+    void DescricaoDigitada(int linha, int produto);
+    void CodigoDigitado(int linha);
+    void GradeEscolhida(int linha);
+    void AtualizarGrades(int linha);
+    Orcamento::TLinhaOrcamento LinhaDaGrade(int linha) const;
+    void IrParaLinha(int codigo, const char* campo);
+    int Coluna(const char* campo) const;
+    bool eventFilter(QObject* o, QEvent* e) override;
+    bool m_porParte = false, m_preenchendo = false;
+    int m_nova = -1;        // the grid row of the line not stored yet, -1 none
+    int m_proposto = 0;     // first product of the typed letters, 0 none
+    QString vletras;
+    TModeloConsulta* m_produtos = nullptr;
+    class TFonteDados* m_fonteProdutos = nullptr;
     TDados& d;
     Orcamento::TOrcamento m_orc;
     std::vector<Orcamento::TLinhaOrcamento> m_linhas;

@@ -205,3 +205,78 @@ TEST_F(Orcamentos, FolhaA4SoComAsPartesPreenchidas) {
                            QString::fromUtf8("Observação: a b"),
                            QString::fromUtf8("Subtotal: R$ 100,00   |   Desconto: R$ 10,00   |   TOTAL DO ORÇAMENTO: R$ 90,00")}));
 }
+
+// The grid's product column: the letters typed find the active products by
+// code, by the beginning of the description or anywhere in it (by the
+// company's setting), never by a wildcard the user typed.
+TEST_F(Orcamentos, ProdutosDasLetrasDigitadasNaGrade) {
+    Produto(2, "5", "null", {"ATIVO='S'", "PR_VENDA=4"});
+    Sql("update PRODUTO set DESCRICAO = 'COLA ZERO' where CODIGO = 2");
+    Produto(3, "5", "null", {"ATIVO='S'", "PR_VENDA=3"});
+    Sql("update PRODUTO set DESCRICAO = 'AGUA COM GAS' where CODIGO = 3");
+    Produto(4, "5", "null", {"ATIVO='N'", "PR_VENDA=3"});
+    Sql("update PRODUTO set DESCRICAO = 'COLA VELHA' where CODIGO = 4");
+    struct Caso {
+        const char* digitado;
+        bool porParte;
+        const char* codigos;
+    };
+    const Caso casos[] = {
+        {"cola", false, "1,2"},   // the beginning, in upper case; the inactive one left out
+        {"LATA", false, ""},
+        {"LATA", true, "1"},
+        {"COM", true, "3"},
+        {"3", false, "3"},        // digits only: the code
+        {"4", true, ""},          // inactive
+        {"99999999999", true, ""},
+        {"%", true, ""},          // a typed wildcard is a character searched for
+        {"C_LA", false, ""},      // "_" is not kept: "CLA" begins no description
+    };
+    for (const Caso& c : casos) {
+        const QString letras = Orcamento::LetrasDaBusca(QString::fromLatin1(c.digitado));
+        QStringList achados;
+        for (const auto& p : Orcamento::ProdutosDaBusca(*dados, letras, c.porParte)) achados << QString::number(p.Codigo);
+        EXPECT_EQ(achados.join(','), QString::fromLatin1(c.codigos)) << c.digitado << " " << c.porParte;
+    }
+    EXPECT_EQ(Orcamento::LetrasDaBusca(QStringLiteral("a\"b'c,d<e>f\\g^h_i`j|k~l")), "ABCDEFGHIJKL");
+    EXPECT_EQ(Orcamento::LetrasDaBusca(QString(150, QLatin1Char('x'))).size(), 100);
+}
+
+// A line typed in the grid takes its product's description and the price of
+// its quantity; changing the product of a stored line drops the old grade;
+// a grade of the product brings its own price; nothing is stored for a code
+// of no active product or a grade of another product.
+TEST_F(Orcamentos, ProdutoEGradeDaLinhaDaGrade) {
+    Produto(2, "5", "null", {"ATIVO='S'", "PR_VENDA=4", "UNIDADE='CX'"});
+    Sql("update PRODUTO set DESCRICAO = 'COLA ZERO' where CODIGO = 2");
+    Sql("insert into PRODUTO_GRADE (CODIGO, FK_PRODUTO, DESCRICAO, PRECO) values (10, 2, 'AZUL P', 5.50)");
+    Sql("insert into PRODUTO_GRADE (CODIGO, FK_PRODUTO, DESCRICAO, PRECO) values (11, 2, 'VERDE G', 0)");
+    Sql("insert into PRODUTO_GRADE (CODIGO, FK_PRODUTO, DESCRICAO, PRECO) values (12, 1, 'OUTRA', 9)");
+    const int o = Novo();
+    auto linha = [&] {
+        return Texto(QStringLiteral("select FK_PRODUTO || '|' || DESCRICAO || '|' || QTD || 'x' || PRECO || '=' || TOTAL || '|' || "
+                                    "coalesce(FK_GRADE, 0) from ORCAMENTO_ITEM where FK_ORCAMENTO = %1").arg(o));
+    };
+    Orcamento::TLinhaOrcamento l = Orcamento::LinhaNova();
+    l.Qtd = D("3");
+    Orcamento::TrocarProduto(*dados, o, l, 1);
+    EXPECT_EQ(linha(), "1|COLA LATA|3.000x8.00=24.00|0") << "o preço de atacado a partir de 3";
+    Orcamento::TrocarGrade(*dados, o, l, 12);
+    Orcamento::TrocarProduto(*dados, o, l, 2);
+    EXPECT_EQ(linha(), "2|COLA ZERO|3.000x4.00=12.00|0");
+    Orcamento::TrocarGrade(*dados, o, l, 10);
+    EXPECT_EQ(linha(), "2|COLA ZERO|3.000x5.50=16.50|10");
+    Orcamento::TrocarGrade(*dados, o, l, 11);
+    EXPECT_EQ(linha(), "2|COLA ZERO|3.000x5.50=16.50|11") << "grade sem preço mantém o da linha";
+    for (const auto& [grade, produto] : std::vector<std::pair<int, int>>{{12, 0}, {0, 99}, {0, -1}}) {
+        Orcamento::TLinhaOrcamento copia = l;
+        EXPECT_THROW(produto ? Orcamento::TrocarProduto(*dados, o, copia, produto) : Orcamento::TrocarGrade(*dados, o, copia, grade),
+                     Excecao) << grade << " " << produto;
+        EXPECT_EQ(linha(), "2|COLA ZERO|3.000x5.50=16.50|11");
+    }
+    const auto linhas = Orcamento::LinhasDoOrcamento(*dados, o);
+    ASSERT_EQ(linhas.size(), 1u);
+    EXPECT_EQ(linhas[0].Unidade, "CX");
+    EXPECT_EQ(linhas[0].NomeDaGrade, "VERDE G");
+    EXPECT_EQ(Texto(QStringLiteral("select SUBTOTAL from ORCAMENTO where CODIGO = %1").arg(o)), "16.50");
+}
