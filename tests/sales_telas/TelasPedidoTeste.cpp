@@ -5,6 +5,7 @@
 #include "catalog/telas/FrmCadProduto.h"
 #include "sales/telas/TelasOrcamento.h"
 #include "sales/telas/TelasPedido.h"
+#include "sales/telas/ListaDeClientes.h"
 #include "sales/telas/CadastrosDosEditores.h"
 #include "ui/kit/Botao.h"
 #include "sales/telas/BuscaPorColuna.h"
@@ -562,4 +563,47 @@ TEST_F(TelasPedido, LinhasDigitadasNaGradeDoOrcamento) {
         EXPECT_EQ(modelo->rowCount(), guardadas) << "Esc desiste da linha nova";
         EXPECT_TRUE(tela.isVisible());
     }
+}
+
+// The quote editor's customer list is the order's (same keys, same refusal),
+// 150 pixels high; leaving the name puts the chosen customer's address,
+// document and phones on the quote, and a name nobody has only the name.
+TEST_F(TelasPedido, ListaDeClientesDoOrcamento) {
+    Pessoa(7, "MARIA DAS DORES");
+    Pessoa(8, "MARIA JOSE");
+    TfrmCadOrcamento tela(*dados, 0, false);
+    tela.show();
+    QApplication::setActiveWindow(&tela);
+    const QString cabecalho = QStringLiteral("select FK_CLIENTE || '|' || CLIENTE || '|' || coalesce(ENDERECO, '-') || '|' || "
+                                             "coalesce(CEP, '-') || '|' || coalesce(TELEFONE, '-') || '|' || coalesce(UF, '-') "
+                                             "from ORCAMENTO where CODIGO = %1").arg(tela.Codigo());
+    tela.edtCliente->setFocus();
+    QTest::keyClicks(tela.edtCliente, QStringLiteral("mari"));
+    ASSERT_TRUE(tela.lstClientes->isVisible());
+    EXPECT_EQ(tela.lstClientes->height(), 150);
+    ASSERT_EQ(tela.lstClientes->rowCount(), 2);
+    QTest::keyClick(tela.edtCliente, Qt::Key_Down);
+    QTest::keyClick(tela.edtCliente, Qt::Key_Return);
+    EXPECT_FALSE(tela.edtCliente->hasFocus());
+    EXPECT_FALSE(tela.lstClientes->isVisible());
+    EXPECT_EQ(tela.edtCliente->text(), "MARIA JOSE");
+    EXPECT_EQ(Texto(cabecalho), "8|MARIA JOSE|RUA|01000000|1133334444|SP");
+
+    tela.edtCliente->setFocus();
+    tela.edtCliente->clear();
+    QTest::keyClicks(tela.edtCliente, QStringLiteral("zezinho"));
+    ASSERT_TRUE(tela.lstClientes->isVisible());
+    QTest::keyClick(tela.edtCliente, Qt::Key_Return);
+    EXPECT_TRUE(dialogos.contains(QStringLiteral("Falta preencher | Escolha o Cliente"))) << dialogos.join('\n').toStdString();
+    EXPECT_TRUE(tela.edtCliente->hasFocus());
+    tela.edtBarra->setFocus();
+    EXPECT_EQ(Texto(cabecalho), "0|ZEZINHO|-|-|-|-");
+
+    // A double-click takes that row.
+    tela.edtCliente->setFocus();
+    tela.edtCliente->clear();
+    QTest::keyClicks(tela.edtCliente, QStringLiteral("maria d"));
+    ASSERT_EQ(tela.lstClientes->rowCount(), 1);
+    emit tela.lstClientes->cellDoubleClicked(0, 0);
+    EXPECT_EQ(Texto(cabecalho), "7|MARIA DAS DORES|RUA|01000000|1133334444|SP");
 }

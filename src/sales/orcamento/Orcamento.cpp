@@ -156,6 +156,34 @@ QString ConferirCabecalho(const TOrcamento& o) {
     return {};
 }
 
+void AplicarCliente(TDados& d, TOrcamento& o, const QString& nome, int cliente) {
+    o.Cliente = 0;
+    o.NomeCliente = nome.trimmed().toUpper().left(50);
+    o.Endereco = o.Numero = o.Bairro = o.Cidade = o.UF = o.CEP = o.CNPJ = o.Telefone = o.Celular = QString();
+    if (cliente <= 0) return;
+    TConsulta q(d.Conexao, QStringLiteral("select RAZAO, ENDERECO, NUMERO, BAIRRO, MUNICIPIO, UF, CEP, CNPJ, FONE1, CELULAR1 "
+                                          "from PESSOA where CODIGO = :C"));
+    q.Param(QStringLiteral("C")).ComoInteiro(cliente);
+    q.Abrir();
+    if (q.Vazia()) return;
+    static const QRegularExpression naoDigito(QStringLiteral("[^0-9]"));
+    // Cut to the quote's columns: a long register must not stop the quote.
+    const auto t = [&](int i, int max) { return q.Campo(i).ComoTexto().trimmed().left(max); };
+    const auto digitos = [&](int i, int max) { return q.Campo(i).ComoTexto().remove(naoDigito).left(max); };
+    o.Cliente = cliente;
+    o.NomeCliente = t(0, 50).toUpper();
+    o.Endereco = t(1, 50);
+    o.Numero = t(2, 10);
+    o.Bairro = t(3, 35);
+    o.Cidade = t(4, 35);
+    o.UF = t(5, 2).toUpper();
+    if (!UFs().contains(o.UF)) o.UF.clear();
+    o.CEP = digitos(6, 8);
+    o.CNPJ = t(7, 20);
+    o.Telefone = digitos(8, 13);
+    o.Celular = digitos(9, 13);
+}
+
 void GravarCabecalho(TDados& d, const TOrcamento& o) {
     const QString recusa = ConferirCabecalho(o);
     if (!recusa.isEmpty()) throw Excecao(recusa);

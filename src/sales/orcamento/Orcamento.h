@@ -35,6 +35,10 @@ TOrcamento LerOrcamento(TDados& dados, int codigo);
 int NovoOrcamento(TDados& dados, int empresa);
 // Refusal of typed header values (too long, negative, not a state), empty when fine.
 QString ConferirCabecalho(const TOrcamento& o);
+// The customer put on the quote: the registered one (`cliente` > 0) gives its
+// code, name, address, document and phones; a name typed freely keeps only
+// the name, the rest emptied. Not stored until the header is.
+void AplicarCliente(TDados& dados, TOrcamento& o, const QString& nome, int cliente);
 // Stores the header (TOTAL := SUBTOTAL − DESCONTO); raises with the refusal.
 void GravarCabecalho(TDados& dados, const TOrcamento& o);
 

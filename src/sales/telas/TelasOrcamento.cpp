@@ -10,6 +10,7 @@
 #include "registers/telas/PecasDasTelas.h"
 #include "registers/ServicosCadastros.h"
 #include "sales/telas/JanelaImpressao.h"
+#include "sales/telas/ListaDeClientes.h"
 
 #include "access/FrmSupervisor.h"
 #include "core/data/Dados.h"
@@ -166,6 +167,15 @@ TfrmCadOrcamento::TfrmCadOrcamento(TDados& dados, int orcamento, bool somenteLei
         m_orc = Orcamento::LerOrcamento(d, orcamento > 0 ? orcamento : Orcamento::NovoOrcamento(d, d.idEmpresa));
     });
     edtCliente->setText(m_orc.NomeCliente);
+    vpessoa = m_orc.NomeCliente;
+    lstClientes = new TListaDeClientes(d, edtCliente, this, 150);
+    lstClientes->SetConhecido(vpessoa);
+    connect(lstClientes, &TListaDeClientes::Escolheu, this, [this] {
+        AplicarCliente();
+        focusNextChild();
+    });
+    connect(edtCliente, &QLineEdit::editingFinished, this, &TfrmCadOrcamento::AplicarCliente);
+    edtCliente->installEventFilter(this);
     edtForma->setText(m_orc.FormaPagamento);
     edtValidade->setText(m_orc.Validade > 0 ? QString::number(m_orc.Validade) : QString());
     cbVendedor->setCurrentIndex(cbVendedor->findData(m_orc.Vendedor));
@@ -230,13 +240,28 @@ void TfrmCadOrcamento::Reler() {
 }
 
 bool TfrmCadOrcamento::GuardarCabecalho() {
-    m_orc.NomeCliente = edtCliente->text().trimmed().toUpper();
+    const QString nome = edtCliente->text().trimmed().toUpper();
+    // A name typed and not applied yet (F2 straight from the field) is applied now.
+    if (nome != vpessoa) {
+        const auto escolhido = lstClientes->Escolhido();
+        lstClientes->Fechar();
+        if (nome.isEmpty()) m_orc.NomeCliente.clear();
+        else Tentar([&] { Orcamento::AplicarCliente(d, m_orc, nome, escolhido ? escolhido->Codigo : 0); });
+    }
     m_orc.FormaPagamento = edtForma->text().trimmed();
     m_orc.Validade = edtValidade->text().trimmed().toInt();
     m_orc.Vendedor = cbVendedor->currentData().toInt();
-    const PedidoVenda::TClienteAchado c = PedidoVenda::AcharCliente(d, m_orc.NomeCliente);
-    m_orc.Cliente = c.Razao == m_orc.NomeCliente ? c.Codigo : 0;
-    return Tentar([&] { Orcamento::GravarCabecalho(d, m_orc); });
+    if (!Tentar([&] { Orcamento::GravarCabecalho(d, m_orc); })) return false;
+    vpessoa = m_orc.NomeCliente;
+    lstClientes->SetConhecido(vpessoa);
+    if (edtCliente->text() != vpessoa) edtCliente->setText(vpessoa);
+    return true;
+}
+
+void TfrmCadOrcamento::AplicarCliente() {
+    if (m_somenteLeitura) return;
+    if (edtCliente->text().trimmed().toUpper() == vpessoa) return lstClientes->Fechar();
+    GuardarCabecalho();
 }
 
 void TfrmCadOrcamento::LancarCodigo() {
@@ -423,6 +448,14 @@ void TfrmCadOrcamento::GravarCelula(const QModelIndex& i) {
 }
 
 bool TfrmCadOrcamento::eventFilter(QObject* o, QEvent* e) {
+    if (o == edtCliente && e->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(e)->key();
+        if (lstClientes->Tecla(tecla)) return true;
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            if (lstClientes->AceitarEnter()) focusNextChild();
+            return true;
+        }
+    }
     if (o == grade && e->type() == QEvent::KeyPress && !grade->Editando()) {
         const int tecla = static_cast<QKeyEvent*>(e)->key();
         const int linha = grade->currentIndex().row();

@@ -30,6 +30,8 @@ public:
     QLineEdit *edtCliente = nullptr, *edtBarra = nullptr, *edtValidade = nullptr, *edtForma = nullptr;
     QLineEdit *edtDescPerc = nullptr, *edtDescValor = nullptr;
     QComboBox* cbVendedor = nullptr;
+    // The customers matching the typed name, open below the name field.
+    class TListaDeClientes* lstClientes = nullptr;
     QLabel *lblTotal = nullptr, *lblSituacao = nullptr;
     TGradeBS* grade = nullptr;
 
@@ -43,6 +45,9 @@ protected:
 
 private:
     bool GuardarCabecalho();
+    // Leaving the name field: the chosen customer (or the name typed freely) on the quote.
+    void AplicarCliente();
+    QString vpessoa;   // the customer name the quote has: typing it again opens no list
     void LancarCodigo();
     void ExcluirLinha();
     void GravarCelula(const class QModelIndex& i);
