@@ -607,3 +607,36 @@ TEST_F(TelasPedido, ListaDeClientesDoOrcamento) {
     emit tela.lstClientes->cellDoubleClicked(0, 0);
     EXPECT_EQ(Texto(cabecalho), "7|MARIA DAS DORES|RUA|01000000|1133334444|SP");
 }
+
+// The quote editor's pages and totals card: the notes typed on "Observações"
+// are stored when the page is left, Enter on the validity goes back to the
+// items' grid, and the card shows the subtotal beside the discount and total.
+TEST_F(TelasPedido, PaginasETotaisDoOrcamento) {
+    TfrmCadOrcamento tela(*dados, 0, false);
+    tela.show();
+    QApplication::setActiveWindow(&tela);
+    QTest::keyClicks(tela.edtBarra, QStringLiteral("2*7890000000001"));
+    QTest::keyClick(tela.edtBarra, Qt::Key_Return);
+    tela.abasOrcamento->SetIndice(1);
+    ASSERT_EQ(tela.paginasOrcamento->currentWidget(), tela.memoObs);
+    tela.memoObs->setFocus();
+    QTest::keyClicks(tela.memoObs, QStringLiteral("entregar na obra"));
+    tela.abasOrcamento->SetIndice(0);
+    EXPECT_EQ(Texto(QStringLiteral("select OBS from ORCAMENTO where CODIGO = %1").arg(tela.Codigo())), "entregar na obra");
+    tela.abasOrcamento->SetIndice(1);
+    tela.edtValidade->setFocus();
+    QTest::keyClicks(tela.edtValidade, QStringLiteral("15"));
+    QTest::keyClick(tela.edtValidade, Qt::Key_Return);
+    EXPECT_EQ(tela.paginasOrcamento->currentWidget(), tela.grade);
+    EXPECT_TRUE(tela.grade->hasFocus());
+    tela.edtDescValor->setFocus();
+    tela.edtDescValor->clear();
+    QTest::keyClicks(tela.edtDescValor, QStringLiteral("5"));
+    tela.edtBarra->setFocus();
+    EXPECT_EQ(tela.lblSubtotal->text(), "20,00");
+    EXPECT_EQ(tela.lblTotal->text(), "15,00");
+    EXPECT_EQ(Texto(QStringLiteral("select VALIDADE || '|' || SUBTOTAL || '|' || TOTAL from ORCAMENTO where CODIGO = %1").arg(tela.Codigo())),
+              "15|20.00|15.00");
+    EXPECT_LE(tela.frameGeometry().width(), 1366);
+    EXPECT_LE(tela.frameGeometry().height(), 768);
+}

@@ -42,6 +42,9 @@
 
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include "ui/kit/Abas.h"
 #include <QDir>
 #include <QFile>
 #include <QGridLayout>
@@ -136,21 +139,23 @@ TfrmCadOrcamento::TfrmCadOrcamento(TDados& dados, int orcamento, bool somenteLei
     });
     auto* meio = new QVBoxLayout;
     meio->setContentsMargins(24, 4, 24, 4);
-    meio->addWidget(grade, 1);
+    const TPaginasDoEditor paginas = CriarPaginasDoEditor(this, grade, "abasOrcamento", "memoObs", [this] { GuardarCabecalho(); });
+    abasOrcamento = paginas.abas;
+    paginasOrcamento = paginas.paginas;
+    memoObs = paginas.memo;
+    memoObs->installEventFilter(this);
+    meio->addWidget(abasOrcamento);
+    meio->addWidget(paginasOrcamento, 1);
     v->addLayout(meio, 1);
-    auto* t = new QHBoxLayout;
-    t->setContentsMargins(24, 0, 24, 4);
     edtDescPerc = Campo(this, "edtDescPerc", 8);
     edtDescValor = Campo(this, "edtDescValor", 14);
+    lblSubtotal = new QLabel(this);
+    lblSubtotal->setObjectName(QStringLiteral("lblSubtotal"));
     lblTotal = new QLabel(this);
     lblTotal->setObjectName(QStringLiteral("lblTotal"));
-    t->addWidget(new QLabel(QStringLiteral("Desconto %"), this));
-    t->addWidget(Caixa(edtDescPerc));
-    t->addWidget(new QLabel(QStringLiteral("Desconto R$"), this));
-    t->addWidget(Caixa(edtDescValor));
-    t->addWidget(new QLabel(QStringLiteral("TOTAL"), this));
-    t->addWidget(lblTotal, 1);
-    v->addLayout(t);
+    v->addLayout(CriarCartaoDeTotais({QStringLiteral("Subtotal dos itens"), QStringLiteral("Desconto %"), QStringLiteral("Desconto R$"),
+                                      QString::fromUtf8("TOTAL DO ORÇAMENTO")},
+                                     {lblSubtotal, Caixa(edtDescPerc), Caixa(edtDescValor), lblTotal}, this));
     auto* barra = CriarRodape(this);
     barra->setFixedHeight(64);
     if (!m_somenteLeitura) {
@@ -177,6 +182,17 @@ TfrmCadOrcamento::TfrmCadOrcamento(TDados& dados, int orcamento, bool somenteLei
     connect(edtCliente, &QLineEdit::editingFinished, this, &TfrmCadOrcamento::AplicarCliente);
     edtCliente->installEventFilter(this);
     edtForma->setText(m_orc.FormaPagamento);
+    memoObs->setPlainText(m_orc.Obs);
+    memoObs->setReadOnly(m_somenteLeitura);
+    // Leaving the validity goes on to the items.
+    connect(edtValidade, &QLineEdit::editingFinished, this, [this] {
+        if (m_somenteLeitura || paginasOrcamento->currentIndex() == 0) return;
+        abasOrcamento->SetIndice(0);
+        paginasOrcamento->setCurrentIndex(0);
+    });
+    connect(edtValidade, &QLineEdit::returnPressed, this, [this] {
+        if (!m_somenteLeitura) grade->setFocus();
+    });
     edtValidade->setText(m_orc.Validade > 0 ? QString::number(m_orc.Validade) : QString());
     cbVendedor->setCurrentIndex(cbVendedor->findData(m_orc.Vendedor));
     for (QWidget* w : std::initializer_list<QWidget*>{edtCliente, cbVendedor, edtValidade, edtForma, edtBarra, edtDescPerc, edtDescValor})
@@ -234,6 +250,7 @@ void TfrmCadOrcamento::Reler() {
     edtDescPerc->setText(Dinheiro(m_orc.Percentual));
     edtDescValor->setText(Dinheiro(m_orc.Desconto));
     lblTotal->setText(Dinheiro(m_orc.Total));
+    lblSubtotal->setText(Dinheiro(m_orc.Subtotal));
     lblSituacao->setText(Orcamento::NomeDaSituacao(m_orc.Situacao));
     lblSituacao->setStyleSheet(QStringLiteral("QLabel { color: white; font-weight: bold; padding: 2px 10px; background: #%1; }")
                                    .arg(Orcamento::CorDaSituacao(m_orc.Situacao), 6, 16, QLatin1Char('0')));
@@ -249,6 +266,7 @@ bool TfrmCadOrcamento::GuardarCabecalho() {
         else Tentar([&] { Orcamento::AplicarCliente(d, m_orc, nome, escolhido ? escolhido->Codigo : 0); });
     }
     m_orc.FormaPagamento = edtForma->text().trimmed();
+    m_orc.Obs = memoObs->toPlainText();
     m_orc.Validade = edtValidade->text().trimmed().toInt();
     m_orc.Vendedor = cbVendedor->currentData().toInt();
     if (!Tentar([&] { Orcamento::GravarCabecalho(d, m_orc); })) return false;
@@ -466,6 +484,8 @@ bool TfrmCadOrcamento::eventFilter(QObject* o, QEvent* e) {
         }
     }
     if (o == grade && e->type() == QEvent::FocusIn) LimparBusca();
+    // The notes are stored when the memo is left.
+    if (o == memoObs && e->type() == QEvent::FocusOut && !m_somenteLeitura && memoObs->toPlainText() != m_orc.Obs) GuardarCabecalho();
     return QDialog::eventFilter(o, e);
 }
 

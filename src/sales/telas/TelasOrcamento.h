@@ -32,8 +32,12 @@ public:
     QComboBox* cbVendedor = nullptr;
     // The customers matching the typed name, open below the name field.
     class TListaDeClientes* lstClientes = nullptr;
-    QLabel *lblTotal = nullptr, *lblSituacao = nullptr;
+    QLabel *lblTotal = nullptr, *lblSituacao = nullptr, *lblSubtotal = nullptr;
     TGradeBS* grade = nullptr;
+    // The pages "Itens" and "Observações" (the quote's OBS).
+    class TAbasBS* abasOrcamento = nullptr;
+    class QStackedWidget* paginasOrcamento = nullptr;
+    class QPlainTextEdit* memoObs = nullptr;
 
 public slots:
     void Gravar();

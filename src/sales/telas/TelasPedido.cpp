@@ -134,25 +134,14 @@ void TfrmCadvenda::Montar() {
     DBGridP->setModel(m_modelo);
     auto* meio = new QVBoxLayout;
     meio->setContentsMargins(24, 4, 24, 4);
-    memoObservacoes = new QPlainTextEdit(this);
-    memoObservacoes->setObjectName(QStringLiteral("memoObservacoes"));
+    const TPaginasDoEditor paginas = CriarPaginasDoEditor(this, DBGridP, "abasPedido", "memoObservacoes", [this] { GuardarObservacoes(); });
+    abasPedido = paginas.abas;
+    paginasPedido = paginas.paginas;
+    memoObservacoes = paginas.memo;
     memoObservacoes->installEventFilter(this);
-    paginasPedido = new QStackedWidget(this);
-    paginasPedido->addWidget(DBGridP);
-    paginasPedido->addWidget(memoObservacoes);
-    abasPedido = new TAbasBS(this);
-    abasPedido->setObjectName(QStringLiteral("abasPedido"));
-    abasPedido->SetItens({QStringLiteral("Itens"), QString::fromUtf8("Observações")});
-    abasPedido->setMinimumWidth(abasPedido->LarguraTotal());
-    connect(abasPedido, &TAbasBS::OnTrocar, this, [this] {
-        if (paginasPedido->currentIndex() == 1) GuardarObservacoes();
-        paginasPedido->setCurrentIndex(abasPedido->Indice());
-    });
     meio->addWidget(abasPedido);
     meio->addWidget(paginasPedido, 1);
     v->addLayout(meio, 1);
-    auto* t = new QGridLayout;
-    t->setContentsMargins(24, 0, 24, 4);
     edtDescPerc = Campo(this, "edtDescPerc", 8);
     edtDescValor = Campo(this, "edtDescValor", 14);
     edtAcrPerc = Campo(this, "edtAcrPerc", 8);
@@ -160,14 +149,10 @@ void TfrmCadvenda::Montar() {
     lblSubtotal = new QLabel(this);
     lblTotal = new QLabel(this);
     lblTotal->setObjectName(QStringLiteral("lblTotal"));
-    const QStringList rotulos = {QStringLiteral("Subtotal dos itens"), QStringLiteral("Desconto %"), QStringLiteral("Desconto R$"),
-                                 QString::fromUtf8("Acréscimo %"), QString::fromUtf8("Acréscimo R$"), QStringLiteral("TOTAL DO PEDIDO")};
-    QWidget* campos[] = {lblSubtotal, Caixa(edtDescPerc), Caixa(edtDescValor), Caixa(edtAcrPerc),
-                         Caixa(edtAcrValor), lblTotal};
-    for (int i = 0; i < 6; ++i) {
-        t->addWidget(new QLabel(rotulos[i], this), 0, i);
-        t->addWidget(campos[i], 1, i);
-    }
+    QGridLayout* t = CriarCartaoDeTotais({QStringLiteral("Subtotal dos itens"), QStringLiteral("Desconto %"), QStringLiteral("Desconto R$"),
+                                          QString::fromUtf8("Acréscimo %"), QString::fromUtf8("Acréscimo R$"), QStringLiteral("TOTAL DO PEDIDO")},
+                                         {lblSubtotal, Caixa(edtDescPerc), Caixa(edtDescValor), Caixa(edtAcrPerc), Caixa(edtAcrValor), lblTotal},
+                                         this);
     v->addLayout(t);
     auto* barra = CriarRodape(this);
     barra->setFixedHeight(64);
