@@ -57,11 +57,11 @@ TCondicoes Condicoes(const TFiltro& f, bool comCard) {
             c.sql += QStringLiteral(" and V.CODIGO = :BUSCA");
             c.params[QStringLiteral("BUSCA")] = digitos.match(texto).hasMatch() ? texto.toInt() : -1;
         } else if (f.Campo == QLatin1String("RAZAO")) {
-            c.sql += QStringLiteral(" and P.RAZAO like :BUSCA");
-            c.params[QStringLiteral("BUSCA")] = texto.toUpper() + '%';
+            c.sql += QStringLiteral(" and P.RAZAO starting with :BUSCA");
+            c.params[QStringLiteral("BUSCA")] = texto.toUpper();
         } else if (f.Campo == QLatin1String("VIRTUAL_VENDEDOR")) {
-            c.sql += QStringLiteral(" and VD.NOME like :BUSCA");
-            c.params[QStringLiteral("BUSCA")] = texto.toUpper() + '%';
+            c.sql += QStringLiteral(" and VD.NOME starting with :BUSCA");
+            c.params[QStringLiteral("BUSCA")] = texto.toUpper();
         } else if (f.Campo == QLatin1String("TOTAL")) {
             if (const auto v = ComoDecimal(texto)) {
                 c.sql += QStringLiteral(" and V.TOTAL >= :BUSCA");
