@@ -244,6 +244,8 @@ TEST_F(Lista, BuscaPeloComecoDoNomeSemCuringa) {
         QStringList achados = Codigos(f).split(',', Qt::SkipEmptyParts);
         std::sort(achados.begin(), achados.end(), [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
         EXPECT_EQ(achados.join(','), c.codigos) << c.campo << " " << c.texto;
+        // The counters count what the list lists, under the same search.
+        EXPECT_EQ(ListaVendas::Contar(*dados, f).Quantidade[0], achados.size()) << c.campo << " " << c.texto;
     }
     // The editors' customer list the same way, by the beginning or anywhere.
     for (const auto& [porParte, texto, achados] : std::vector<std::tuple<const char*, const char*, const char*>>{
