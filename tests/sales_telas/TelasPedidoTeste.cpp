@@ -487,6 +487,8 @@ TEST_F(TelasPedido, QuantidadeEPrecoDigitadosNaGradeDoOrcamento) {
     };
     for (const Caso& c : casos) {
         EXPECT_EQ(digitar(c.campo, QString::fromLatin1(c.texto)), QString::fromLatin1(c.linha)) << c.campo << " " << c.texto;
+        EXPECT_EQ(static_cast<TModeloConsulta*>(tela.grade->model())->Campos().value(tela.grade->currentIndex().column()),
+                  QLatin1String(c.campo)) << "a grade volta à célula digitada";
         const bool recusou = !QString::fromLatin1(c.recusa).isEmpty();
         EXPECT_EQ(dialogos.isEmpty(), !recusou) << c.texto << ": " << dialogos.join('\n').toStdString();
         if (recusou) EXPECT_TRUE(dialogos.join('\n').contains(QString::fromLatin1(c.recusa))) << dialogos.join('\n').toStdString();

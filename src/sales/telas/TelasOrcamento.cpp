@@ -462,7 +462,12 @@ void TfrmCadOrcamento::GravarCelula(const QModelIndex& i) {
     Orcamento::TLinhaOrcamento l = m_linhas[size_t(linha)];
     (campo == QLatin1String("QTD") ? l.Qtd : l.Preco) = valor.canConvert<Decimal>() ? valor.value<Decimal>() : Decimal();
     Tentar([&] { Orcamento::GravarLinha(d, m_orc.Codigo, l); });
-    QTimer::singleShot(0, this, [this] { Reler(); });
+    // The grid read again keeps the cell just typed.
+    const bool qtd = campo == QLatin1String("QTD");
+    QTimer::singleShot(0, this, [this, codigo = l.Codigo, qtd] {
+        Reler();
+        IrParaLinha(codigo, qtd ? "QTD" : "PRECO");
+    });
 }
 
 bool TfrmCadOrcamento::eventFilter(QObject* o, QEvent* e) {
