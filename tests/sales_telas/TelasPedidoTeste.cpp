@@ -642,3 +642,48 @@ TEST_F(TelasPedido, PaginasETotaisDoOrcamento) {
     EXPECT_LE(tela.frameGeometry().width(), 1366);
     EXPECT_LE(tela.frameGeometry().height(), 768);
 }
+
+// The grade column offers only the current line's product's sizes and
+// colours; the one chosen brings its price, a name typed that is none of them
+// is refused with nothing stored, and a product without grades has the
+// column closed.
+TEST_F(TelasPedido, GradeEscolhidaNaLinhaDoOrcamento) {
+    Produto(2, "5", "null", {"ATIVO='S'", "PR_VENDA=4", "CODBARRA='7890000000002'"});
+    Sql("insert into PRODUTO_GRADE (CODIGO, FK_PRODUTO, DESCRICAO, PRECO) values (10, 2, 'AZUL P', 5.50)");
+    Sql("insert into PRODUTO_GRADE (CODIGO, FK_PRODUTO, DESCRICAO, PRECO) values (11, 2, 'VERDE G', 6)");
+    TfrmCadOrcamento tela(*dados, 0, false);
+    tela.show();
+    QApplication::setActiveWindow(&tela);
+    for (const char* barra : {"7890000000001", "7890000000002"}) {
+        QTest::keyClicks(tela.edtBarra, QLatin1String(barra));
+        QTest::keyClick(tela.edtBarra, Qt::Key_Return);
+    }
+    auto* modelo = static_cast<TModeloConsulta*>(tela.grade->model());
+    const int coluna = int(modelo->Campos().indexOf(QStringLiteral("GRADE")));
+    tela.grade->setFocus();
+    tela.grade->setCurrentIndex(modelo->index(0, coluna));
+    EXPECT_TRUE(tela.grade->ColunaDoCampo(QStringLiteral("GRADE"))->SomenteLeitura) << "produto sem grade";
+    struct Caso {
+        const char* escolha;
+        const char* linha;
+        bool recusa;
+    };
+    for (const Caso& c : {Caso{"VERDE G", "11|6.00", false}, Caso{"AZUL P", "10|5.50", false}, Caso{"ROXO", "10|5.50", true}}) {
+        dialogos.clear();
+        tela.grade->setCurrentIndex(modelo->index(1, coluna));
+        ASSERT_FALSE(tela.grade->ColunaDoCampo(QStringLiteral("GRADE"))->SomenteLeitura);
+        EXPECT_EQ(tela.grade->ColunaDoCampo(QStringLiteral("GRADE"))->PickList, QStringList({"AZUL P", "VERDE G"}));
+        tela.grade->edit(tela.grade->currentIndex());
+        auto* combo = qobject_cast<QComboBox*>(QApplication::focusWidget());
+        ASSERT_TRUE(combo) << c.escolha;
+        combo->setCurrentText(QLatin1String(c.escolha));
+        QTest::keyClick(combo, Qt::Key_Return);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        EXPECT_EQ(Texto(QStringLiteral("select coalesce(FK_GRADE, 0) || '|' || PRECO from ORCAMENTO_ITEM where FK_ORCAMENTO = %1 and "
+                                       "FK_PRODUTO = 2").arg(tela.Codigo())),
+                  QLatin1String(c.linha)) << c.escolha;
+        EXPECT_EQ(!dialogos.isEmpty(), c.recusa) << dialogos.join('\n').toStdString();
+    }
+    EXPECT_EQ(modelo->Valor(1, coluna).toString(), "AZUL P");
+}
