@@ -649,7 +649,7 @@ TEST_F(TelasPedido, PaginasETotaisDoOrcamento) {
 // column closed.
 TEST_F(TelasPedido, GradeEscolhidaNaLinhaDoOrcamento) {
     Produto(2, "5", "null", {"ATIVO='S'", "PR_VENDA=4", "CODBARRA='7890000000002'"});
-    Sql("insert into PRODUTO_GRADE (CODIGO, FK_PRODUTO, DESCRICAO, PRECO) values (10, 2, 'AZUL P', 5.50)");
+    Sql("insert into PRODUTO_GRADE (CODIGO, FK_PRODUTO, DESCRICAO, PRECO, TAMANHO, COR) values (10, 2, 'AZUL P', 5.50, 'P', 'AZUL')");
     Sql("insert into PRODUTO_GRADE (CODIGO, FK_PRODUTO, DESCRICAO, PRECO) values (11, 2, 'VERDE G', 6)");
     TfrmCadOrcamento tela(*dados, 0, false);
     tela.show();
@@ -686,4 +686,33 @@ TEST_F(TelasPedido, GradeEscolhidaNaLinhaDoOrcamento) {
         EXPECT_EQ(!dialogos.isEmpty(), c.recusa) << dialogos.join('\n').toStdString();
     }
     EXPECT_EQ(modelo->Valor(1, coluna).toString(), "AZUL P");
+    // The description shows the chosen grade's size and colour; the stored one stays the product's.
+    const QString descricao = Texto("select DESCRICAO from ORCAMENTO_ITEM where FK_PRODUTO = 2");
+    EXPECT_EQ(modelo->Valor(1, int(modelo->Campos().indexOf(QStringLiteral("DESCRICAO")))).toString(), descricao + " - P AZUL");
+    EXPECT_FALSE(descricao.contains(QStringLiteral(" - "))) << descricao.toStdString();
+}
+
+// Enter in the editor's fields goes on to the field Tab goes to, and never
+// presses a button; the barcode field keeps it to add its line.
+TEST_F(TelasPedido, EnterComoTabNoOrcamento) {
+    TfrmCadOrcamento tela(*dados, 0, false);
+    tela.show();
+    QApplication::setActiveWindow(&tela);
+    for (QWidget* campo : std::initializer_list<QWidget*>{tela.cbVendedor, tela.edtForma, tela.edtDescPerc, tela.edtDescValor}) {
+        campo->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* seguinte = QApplication::focusWidget();
+        ASSERT_NE(seguinte, campo) << campo->objectName().toStdString();
+        campo->setFocus();
+        QTest::keyClick(campo, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), seguinte) << campo->objectName().toStdString();
+        EXPECT_TRUE(tela.isVisible());
+    }
+    tela.edtBarra->setFocus();
+    QTest::keyClicks(tela.edtBarra, QStringLiteral("7890000000001"));
+    QTest::keyClick(tela.edtBarra, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), tela.edtBarra);
+    EXPECT_EQ(Texto(QStringLiteral("select count(*) || '|' || SITUACAO from ORCAMENTO_ITEM I join ORCAMENTO O on O.CODIGO = "
+                                   "I.FK_ORCAMENTO where O.CODIGO = %1 group by SITUACAO").arg(tela.Codigo())),
+              "1|A") << dialogos.join('\n').toStdString();
 }

@@ -1,6 +1,7 @@
 #include "sales/orcamento/Orcamento.h"
 
 #include "catalog/PrecoVenda.h"
+#include "core/data/Buscas.h"
 #include "core/data/Dados.h"
 #include "core/log/Log.h"
 #include "fiscal/nfe/LancamentoRapidoNFe.h"
@@ -61,6 +62,16 @@ void InserirLinha(TDados& d, int orcamento, TLinhaOrcamento& l) {
     i.Param(QStringLiteral("ITEM")).ComoInteiro(l.Item);
     i.Param(QStringLiteral("G")) = l.Grade > 0 ? QVariant(l.Grade) : QVariant();
     i.Executar();
+}
+
+// Inside a write that changes the quote: its row locked, so a cancel from
+// another computer waits for this write or this write sees it and refuses.
+void TravarParaAlterar(TDados& d, int orcamento) {
+    TConsulta q(d.Conexao, QStringLiteral("select trim(SITUACAO) from ORCAMENTO where CODIGO = :O with lock"));
+    q.Param(QStringLiteral("O")).ComoInteiro(orcamento);
+    q.Abrir();
+    if (q.Vazia()) throw Excecao(QString::fromUtf8("Orçamento não encontrado!"));
+    if (q.Campo(0).ComoTexto() == QLatin1String("C")) throw Excecao(kCancelado);
 }
 
 QString DescricaoDoProduto(TDados& d, int produto) {
@@ -188,6 +199,7 @@ void GravarCabecalho(TDados& d, const TOrcamento& o) {
     const QString recusa = ConferirCabecalho(o);
     if (!recusa.isEmpty()) throw Excecao(recusa);
     d.GravarAtomico(QStringLiteral("orcamento %1").arg(o.Codigo), [&] {
+        TravarParaAlterar(d, o.Codigo);
         TConsulta u(d.Conexao, QStringLiteral(
             "update ORCAMENTO set FKVENDEDOR = :VEND, FK_CLIENTE = :FKC, CLIENTE = :CLI, TELEFONE = :TEL, CELULAR = :CEL, "
             "ENDERECO = :END, NUMERO = :NUM, BAIRRO = :BAI, CIDADE = :CID, UF = :UF, CEP = :CEP, CNPJ = :CNPJ, "
@@ -271,7 +283,7 @@ std::vector<TLinhaOrcamento> LinhasDoOrcamento(TDados& d, int orcamento) {
     TConsulta q(d.Conexao, QStringLiteral(
         "select I.CODIGO, coalesce(I.ITEM, 0), coalesce(I.FK_PRODUTO, 0), coalesce(I.FK_GRADE, 0), "
         "coalesce(I.DESCRICAO, P.DESCRICAO), coalesce(I.QTD, 0), coalesce(I.PRECO, 0), coalesce(I.TOTAL, 0), "
-        "coalesce(I.DESCONTO, 0), P.UNIDADE, P.LOCALIZACAO, G.DESCRICAO from ORCAMENTO_ITEM I "
+        "coalesce(I.DESCONTO, 0), P.UNIDADE, P.LOCALIZACAO, G.DESCRICAO, G.TAMANHO, G.COR from ORCAMENTO_ITEM I "
         "left join PRODUTO P on P.CODIGO = I.FK_PRODUTO left join PRODUTO_GRADE G on G.CODIGO = I.FK_GRADE "
         "where I.FK_ORCAMENTO = :O order by I.ITEM, I.CODIGO"));
     q.Param(QStringLiteral("O")).ComoInteiro(orcamento);
@@ -291,6 +303,7 @@ std::vector<TLinhaOrcamento> LinhasDoOrcamento(TDados& d, int orcamento) {
         l.Unidade = q.Campo(9).ComoTexto().trimmed();
         l.Localizacao = q.Campo(10).ComoTexto().trimmed();
         l.NomeDaGrade = q.Campo(11).ComoTexto().trimmed();
+        l.DescricaoExibida = l.Descricao + (l.Grade > 0 ? SufixoDeTamanhoECor(q.Campo(12).ComoTexto(), q.Campo(13).ComoTexto()) : QString());
         r.push_back(l);
     }
     return r;
@@ -385,6 +398,7 @@ void GravarLinha(TDados& d, int orcamento, TLinhaOrcamento& l) {
     l.Preco = l.Preco.ComEscala(2);
     l.Total = (l.Preco * l.Qtd).Arredondado(2);
     d.GravarAtomico(QStringLiteral("linha do orcamento %1").arg(orcamento), [&] {
+        TravarParaAlterar(d, orcamento);
         if (l.Codigo == 0) {
             InserirLinha(d, orcamento, l);
         } else {
@@ -407,6 +421,7 @@ void GravarLinha(TDados& d, int orcamento, TLinhaOrcamento& l) {
 
 void ExcluirLinha(TDados& d, int orcamento, int linha) {
     d.GravarAtomico(QStringLiteral("linha excluida do orcamento %1").arg(orcamento), [&] {
+        TravarParaAlterar(d, orcamento);
         TConsulta x(d.Conexao, QStringLiteral("delete from ORCAMENTO_ITEM where CODIGO = :C and FK_ORCAMENTO = :O"));
         x.Param(QStringLiteral("C")).ComoInteiro(linha);
         x.Param(QStringLiteral("O")).ComoInteiro(orcamento);
@@ -452,6 +467,7 @@ void CalculaTotais(TDados& d, int orcamento) {
 
 void RatearDesconto(TDados& d, int orcamento) {
     d.GravarAtomico(QStringLiteral("rateio do desconto do orcamento %1").arg(orcamento), [&] {
+        TravarParaAlterar(d, orcamento);
         TotaisNaGravacao(d, orcamento);
         TConsulta h(d.Conexao, QStringLiteral("select coalesce(SUBTOTAL, 0), coalesce(DESCONTO, 0) from ORCAMENTO where "
                                               "CODIGO = :O with lock"));

@@ -15,6 +15,8 @@ class TDados;
 
 namespace Orcamento {
 inline const QString kArea = QStringLiteral("Orcamento");
+// Every write that would change a cancelled quote is refused with this.
+inline const QString kCancelado = QStringLiteral("Orçamento Cancelado não pode ser Alterado!");
 
 // A quote's header as the editor edits it.
 struct TOrcamento {
@@ -67,12 +69,15 @@ struct TLinhaOrcamento {
     Decimal Qtd, Preco, Total, Desconto;
     // Shown beside the line, never written with it.
     QString Unidade, Localizacao, NomeDaGrade;
+    // The description as the grid shows it: with the size and colour of its grade.
+    QString DescricaoExibida;
 };
 std::vector<TLinhaOrcamento> LinhasDoOrcamento(TDados& dados, int orcamento);
 // Refusal of a line's typed price and quantity, empty when fine.
 QString ConferirLinha(const TLinhaOrcamento& l);
 // Stores a line typed in the grid (new when Codigo is 0, its number taken in
-// the same write), then the quote's totals; raises with the refusal.
+// the same write), then the quote's totals; raises with the refusal (a
+// cancelled quote takes no line, nor loses one).
 void GravarLinha(TDados& dados, int orcamento, TLinhaOrcamento& l);
 void ExcluirLinha(TDados& dados, int orcamento, int linha);
 

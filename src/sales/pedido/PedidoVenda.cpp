@@ -352,8 +352,7 @@ std::vector<TLinhaPedido> ItensDoPedido(TDados& d, int venda) {
         l.Produto = q.Campo(2).ComoInteiro();
         l.Grade = q.Campo(3).ComoInteiro();
         l.Descricao = q.Campo(4).ComoTexto().trimmed();
-        const QString grade = (q.Campo(10).ComoTexto().trimmed() + ' ' + q.Campo(11).ComoTexto().trimmed()).trimmed();
-        if (l.Grade > 0 && !grade.isEmpty()) l.Descricao += QStringLiteral(" - ") + grade;
+        if (l.Grade > 0) l.Descricao += SufixoDeTamanhoECor(q.Campo(10).ComoTexto(), q.Campo(11).ComoTexto());
         l.Unidade = q.Campo(5).ComoTexto().trimmed();
         l.OS = q.Campo(6).ComoTexto().trimmed();
         l.Qtd = q.Campo(7).ComoDecimal();

@@ -108,6 +108,7 @@ TfrmCadOrcamento::TfrmCadOrcamento(TDados& dados, int orcamento, bool somenteLei
     // stays the product's register.
     grade->SetSomenteLeitura(m_somenteLeitura);
     grade->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    grade->SetEnterComoTab(true);
     grade->SetTextoVazio(QStringLiteral("Lance os itens pelo código de barras (quantidade*código)"));
     grade->setModel(m_modelo);
     grade->SetInclusao(!m_somenteLeitura);
@@ -229,7 +230,7 @@ void TfrmCadOrcamento::Reler() {
     m_linhas = Orcamento::LinhasDoOrcamento(d, m_orc.Codigo);
     std::vector<QVariantList> linhas;
     for (const auto& l : m_linhas)
-        linhas.push_back({l.Produto > 0 ? QVariant(l.Produto) : QVariant(), l.Descricao, QVariant::fromValue(l.Qtd), l.Unidade,
+        linhas.push_back({l.Produto > 0 ? QVariant(l.Produto) : QVariant(), l.DescricaoExibida, QVariant::fromValue(l.Qtd), l.Unidade,
                           QVariant::fromValue(l.Preco), QVariant::fromValue(l.Total), l.NomeDaGrade, l.Localizacao});
     m_nova = -1;
     m_preenchendo = true;
@@ -547,9 +548,19 @@ void TfrmCadOrcamento::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_Delete:
         if (grade->hasFocus()) ExcluirLinha();
         return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return EnterComoTab();
     default: break;
     }
     QDialog::keyPressEvent(e);
+}
+
+// Enter goes on to the next field as Tab does, never pressing a button; the
+// barcode field keeps it to add its line, the grid and the notes keep theirs.
+void TfrmCadOrcamento::EnterComoTab() {
+    QWidget* foco = focusWidget();
+    if (!foco || foco == edtBarra || foco == memoObs || foco == grade || grade->isAncestorOf(foco)) return;
+    focusNextChild();
 }
 
 // ------------------------------------------------------------ the list

@@ -54,6 +54,7 @@ private:
     QString vpessoa;   // the customer name the quote has: typing it again opens no list
     void LancarCodigo();
     void ExcluirLinha();
+    void EnterComoTab();
     void GravarCelula(const class QModelIndex& i);
     void Reler();
     // The grid's product column: its list of products, the line typed at the

@@ -8,6 +8,7 @@
 #include "sales/impressao/FolhaOrcamento.h"
 
 #include <QFile>
+#include <functional>
 
 #include "platform/base/Excecao.h"
 #include "platform/db/Consulta.h"
@@ -117,6 +118,55 @@ TEST_F(Orcamentos, ConferenciasDaLinhaEDoCabecalho) {
     EXPECT_FALSE(Orcamento::Fechar(*dados, vazio, true)) << "so visto, nada se apaga";
     EXPECT_TRUE(Orcamento::Fechar(*dados, vazio, false));
     EXPECT_EQ(Texto(QStringLiteral("select count(*) from ORCAMENTO where CODIGO = %1").arg(vazio)), "0");
+}
+
+// A quote cancelled (here, or by another computer after the editor read it)
+// takes no change: each write is refused with the same text and nothing of
+// the quote or its lines moves.
+TEST_F(Orcamentos, OrcamentoCanceladoRecusaCadaGravacao) {
+    const int o = Novo();
+    Linha(o, "5");
+    Orcamento::TLinhaOrcamento existente = Orcamento::LinhasDoOrcamento(*dados, o).front();
+    Orcamento::TOrcamento cab = Orcamento::LerOrcamento(*dados, o);
+    ASSERT_TRUE(ListaOrcamentos::Cancelar(*dados, o, QStringLiteral("A")).Feito);
+    const auto estado = [&] {
+        return Texto(QStringLiteral("select SITUACAO || '|' || coalesce(CLIENTE, '') || '|' || SUBTOTAL || '|' || DESCONTO || "
+                                    "'|' || (select list(QTD || 'x' || PRECO || '-' || coalesce(DESCONTO, 0), ';') from "
+                                    "ORCAMENTO_ITEM where FK_ORCAMENTO = O.CODIGO) from ORCAMENTO O where CODIGO = %1").arg(o));
+    };
+    const QString antes = estado();
+    EXPECT_EQ(antes, "C||5.00|0.00|1.000x5.00-0.00");
+    const std::vector<std::pair<const char*, std::function<void()>>> gravacoes = {
+        {"linha nova", [&] { Linha(o, "7"); }},
+        {"linha alterada", [&] {
+             Orcamento::TLinhaOrcamento l = existente;
+             l.Qtd = D("9");
+             Orcamento::GravarLinha(*dados, o, l);
+         }},
+        {"linha excluida", [&] { Orcamento::ExcluirLinha(*dados, o, existente.Codigo); }},
+        {"codigo de barras", [&] { Orcamento::LancarItemPorCodigo(*dados, o, QStringLiteral("7890000000001")); }},
+        {"produto trocado", [&] {
+             Orcamento::TLinhaOrcamento l = existente;
+             Orcamento::TrocarProduto(*dados, o, l, 1);
+         }},
+        {"cabecalho", [&] {
+             Orcamento::TOrcamento c = cab;
+             c.NomeCliente = QStringLiteral("MARIA");
+             c.Desconto = D("1");
+             Orcamento::GravarCabecalho(*dados, c);
+         }},
+        {"rateio", [&] { Orcamento::Salvar(*dados, o); }},
+    };
+    for (const auto& [nome, gravar] : gravacoes) {
+        try {
+            gravar();
+            ADD_FAILURE() << nome << ": gravou num orcamento cancelado";
+        } catch (const Excecao& e) {
+            EXPECT_EQ(e.Mensagem(), Orcamento::kCancelado) << nome;
+        }
+        EXPECT_EQ(estado(), antes) << nome;
+    }
+    EXPECT_THROW(Orcamento::GravarLinha(*dados, 999999, existente), Excecao) << "orcamento que nao existe";
 }
 
 TEST_F(Orcamentos, ReabrirECancelarSoDoEstadoLido) {
@@ -250,7 +300,7 @@ TEST_F(Orcamentos, ProdutoEGradeDaLinhaDaGrade) {
     Produto(2, "5", "null", {"ATIVO='S'", "PR_VENDA=4", "UNIDADE='CX'"});
     Sql("update PRODUTO set DESCRICAO = 'COLA ZERO' where CODIGO = 2");
     Sql("insert into PRODUTO_GRADE (CODIGO, FK_PRODUTO, DESCRICAO, PRECO) values (10, 2, 'AZUL P', 5.50)");
-    Sql("insert into PRODUTO_GRADE (CODIGO, FK_PRODUTO, DESCRICAO, PRECO) values (11, 2, 'VERDE G', 0)");
+    Sql("insert into PRODUTO_GRADE (CODIGO, FK_PRODUTO, DESCRICAO, PRECO, TAMANHO, COR) values (11, 2, 'VERDE G', 0, ' G', 'VERDE ')");
     Sql("insert into PRODUTO_GRADE (CODIGO, FK_PRODUTO, DESCRICAO, PRECO) values (12, 1, 'OUTRA', 9)");
     const int o = Novo();
     auto linha = [&] {
@@ -278,5 +328,7 @@ TEST_F(Orcamentos, ProdutoEGradeDaLinhaDaGrade) {
     ASSERT_EQ(linhas.size(), 1u);
     EXPECT_EQ(linhas[0].Unidade, "CX");
     EXPECT_EQ(linhas[0].NomeDaGrade, "VERDE G");
+    EXPECT_EQ(linhas[0].Descricao, "COLA ZERO") << "a grade nunca entra na descricao gravada";
+    EXPECT_EQ(linhas[0].DescricaoExibida, "COLA ZERO - G VERDE");
     EXPECT_EQ(Texto(QStringLiteral("select SUBTOTAL from ORCAMENTO where CODIGO = %1").arg(o)), "16.50");
 }
