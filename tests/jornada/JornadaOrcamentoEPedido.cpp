@@ -1,5 +1,5 @@
 // Quotes and orders through the real program: a quote typed in the quote list
-// (customer, "2*barcode") and finished with F3, its print choice opened and
+// (customer, "2*barcode", a line typed in its grid) and finished with F3, its print choice opened and
 // closed; then, from the sales list, an order typed, taken to the payment
 // screen with F3 and paid in cash, and cancelled with F4: its money and its
 // stock back; last, the till's F5 imports the finished quote.
@@ -17,16 +17,31 @@ protected:
         ASSERT_TRUE(jornada->EsperarJanela("frmCadOrcamento"));
         jornada->Clicar("edtCliente");
         jornada->Digitar("MARIA DAS DORES");
+        // Nobody has that name: the customer list stays empty and Tab leaves the name typed freely.
+        jornada->Esperar("a lista de clientes", [&] { return jornada->Existe("lstClientes"); });
+        jornada->Foto("lista-de-clientes-do-orcamento");
+        jornada->Tecla("Tab");
         jornada->Clicar("edtBarra");
         jornada->Digitar("2*7891000100103");
         jornada->Tecla("Return");
         jornada->Esperar("a linha do orcamento", [&] { return jornada->Texto("lblTotal") == "5,00"; });
+        // A second line typed in the grid: Insert opens it, the first letters
+        // of the description filter the product list and Enter takes its first.
+        jornada->Clicar("grdItensO");
+        jornada->Tecla("Insert");
+        jornada->Digitar("bisc");
+        jornada->Foto("produto-digitado-na-grade");
+        jornada->Tecla("Return");
+        jornada->Esperar("a linha digitada na grade", [&] { return jornada->Texto("lblTotal") == "9,90"; });
+        EXPECT_EQ(Valor("select list(DESCRICAO || ':' || cast(QTD as integer) || 'x' || PRECO, ' ') from (select * from "
+                        "ORCAMENTO_ITEM order by ITEM)"),
+                  "AGUA MINERAL 500ML:2x2.50 BISCOITO MAIZENA 200G:1x4.90");
         jornada->Foto("orcamento");
         jornada->Tecla("F3");
         jornada->ClicarBotao("Sim");
         jornada->Esperar("o orcamento na lista", [&] { return jornada->Texto("lbContagem") == QString::fromUtf8("1 orçamento em todos"); });
         EXPECT_EQ(Valor("select SITUACAO || '/' || CLIENTE || '/' || cast(TOTAL as numeric(15,2)) from ORCAMENTO"),
-                  "F/MARIA DAS DORES/5.00");
+                  "F/MARIA DAS DORES/9.90");
         // F6: the print choice, its two cards; Esc closes it with nothing printed.
         jornada->Clicar("edtLoc");
         jornada->Tecla("F6");
@@ -119,9 +134,9 @@ protected:
         ASSERT_TRUE(jornada->EsperarJanela("FrmPDV"));
         jornada->Foto("caixa-com-o-orcamento");
         EXPECT_EQ(Valor("select SITUACAO from ORCAMENTO"), "I");
-        EXPECT_EQ(Valor("select list(cast(d.QTD as integer), ' ') from VENDAS_DETALHE d join VENDAS_MASTER m on m.CODIGO = d.FKVENDA "
-                        "where m.FKORCAMENTO = (select max(CODIGO) from ORCAMENTO)"),
-                  "2");
+        EXPECT_EQ(Valor("select list(cast(QTD as integer), ' ') from (select d.QTD from VENDAS_DETALHE d join VENDAS_MASTER m on "
+                        "m.CODIGO = d.FKVENDA where m.FKORCAMENTO = (select max(CODIGO) from ORCAMENTO) order by d.ITEM)"),
+                  "2 1");
     }
 };
 }  // namespace

@@ -5,6 +5,7 @@
 #include "catalog/telas/FrmCadProduto.h"
 #include "sales/telas/TelasOrcamento.h"
 #include "sales/telas/TelasPedido.h"
+#include "sales/telas/ListaDeClientes.h"
 #include "sales/telas/CadastrosDosEditores.h"
 #include "ui/kit/Botao.h"
 #include "sales/telas/BuscaPorColuna.h"
@@ -486,9 +487,232 @@ TEST_F(TelasPedido, QuantidadeEPrecoDigitadosNaGradeDoOrcamento) {
     };
     for (const Caso& c : casos) {
         EXPECT_EQ(digitar(c.campo, QString::fromLatin1(c.texto)), QString::fromLatin1(c.linha)) << c.campo << " " << c.texto;
+        EXPECT_EQ(static_cast<TModeloConsulta*>(tela.grade->model())->Campos().value(tela.grade->currentIndex().column()),
+                  QLatin1String(c.campo)) << "a grade volta à célula digitada";
         const bool recusou = !QString::fromLatin1(c.recusa).isEmpty();
         EXPECT_EQ(dialogos.isEmpty(), !recusou) << c.texto << ": " << dialogos.join('\n').toStdString();
         if (recusou) EXPECT_TRUE(dialogos.join('\n').contains(QString::fromLatin1(c.recusa))) << dialogos.join('\n').toStdString();
     }
     EXPECT_EQ(tela.lblTotal->text(), "37,50");
+}
+
+// New quote lines typed in the grid: Insert opens one at the end, the letters
+// typed in the product column filter the list and Enter takes its first
+// product, at the price of the line's quantity; a stored line takes another
+// product the same way; the code column takes a typed code; with the search
+// by any part of the text, letters that find nothing make a line of their own.
+TEST_F(TelasPedido, LinhasDigitadasNaGradeDoOrcamento) {
+    Produto(2, "5", "null", {"ATIVO='S'", "PR_VENDA=4", "UNIDADE='CX'"});
+    Sql("update PRODUTO set DESCRICAO = 'COLA ZERO' where CODIGO = 2");
+    struct Passo {
+        const char* coluna;   // where the keys go ("+" a new line first)
+        const char* teclas;
+        const char* linhas;   // the quote's lines after it
+    };
+    struct Caso {
+        bool porParte;
+        std::vector<Passo> passos;
+    };
+    const Caso casos[] = {
+        {false,
+         {{"+DESCRICAO", "cola z", "2|COLA ZERO|1.000x4.00"},
+          {"DESCRICAO", "COLA L", "1|COLA LATA|1.000x10.00"},
+          {"+FK_PRODUTO", "2", "1|COLA LATA|1.000x10.00;2|COLA ZERO|1.000x4.00"},
+          {"+DESCRICAO", "NADA DISSO", "1|COLA LATA|1.000x10.00;2|COLA ZERO|1.000x4.00"}}},
+        {true,
+         {{"+DESCRICAO", "ZERO", "2|COLA ZERO|1.000x4.00"},
+          {"+DESCRICAO", "frete~ combinado", "2|COLA ZERO|1.000x4.00;0|FRETE COMBINADO|1.000x0.00"},
+          {"+DESCRICAO", "1", "2|COLA ZERO|1.000x4.00;0|FRETE COMBINADO|1.000x0.00;1|COLA LATA|1.000x10.00"}}},
+    };
+    for (const Caso& c : casos) {
+        Sql(QStringLiteral("update EMPRESA set PESQUISA_POR_PARTE = '%1' where CODIGO = 1").arg(c.porParte ? 'S' : 'N'));
+        TfrmCadOrcamento tela(*dados, 0, false);
+        tela.show();
+        QApplication::setActiveWindow(&tela);
+        auto* modelo = static_cast<TModeloConsulta*>(tela.grade->model());
+        for (const Passo& p : c.passos) {
+            QString coluna = QString::fromLatin1(p.coluna);
+            tela.grade->setFocus();
+            if (coluna.startsWith('+')) {
+                coluna.remove(0, 1);
+                if (modelo->rowCount() > 0) tela.grade->setCurrentIndex(modelo->index(modelo->rowCount() - 1, 0));
+                QTest::keyClick(tela.grade, Qt::Key_Insert);
+                ASSERT_EQ(tela.grade->currentIndex().row(), modelo->rowCount() - 1) << p.teclas;
+            } else {
+                tela.grade->setCurrentIndex(modelo->index(0, 0));
+            }
+            tela.grade->setCurrentIndex(modelo->index(tela.grade->currentIndex().row(), int(modelo->Campos().indexOf(coluna))));
+            const QString teclas = QString::fromLatin1(p.teclas);
+            QTest::keyClick(tela.grade, teclas[0].toLatin1());
+            QWidget* editor = QApplication::focusWidget();
+            ASSERT_NE(editor, tela.grade) << p.teclas;
+            QTest::keyClicks(editor, teclas.mid(1));
+            QTest::keyClick(editor, Qt::Key_Return);
+            if (QApplication::focusWidget() == editor) QTest::keyClick(editor, Qt::Key_Tab);
+            QApplication::processEvents();
+            QApplication::processEvents();
+            EXPECT_EQ(Texto(QStringLiteral("select list(FK_PRODUTO || '|' || DESCRICAO || '|' || QTD || 'x' || PRECO, ';') from "
+                                           "(select * from ORCAMENTO_ITEM where FK_ORCAMENTO = %1 order by ITEM)").arg(tela.Codigo())),
+                      QString::fromLatin1(p.linhas))
+                << c.porParte << " " << p.coluna << " " << p.teclas;
+        }
+        EXPECT_TRUE(dialogos.isEmpty()) << dialogos.join('\n').toStdString();
+        const int guardadas = int(QString::fromLatin1(c.passos.back().linhas).count(';')) + 1;
+        tela.grade->setFocus();
+        QTest::keyClick(tela.grade, Qt::Key_Insert);
+        EXPECT_EQ(modelo->rowCount(), guardadas + 1);
+        QTest::keyClick(tela.grade, Qt::Key_Escape);
+        EXPECT_EQ(modelo->rowCount(), guardadas) << "Esc desiste da linha nova";
+        EXPECT_TRUE(tela.isVisible());
+    }
+}
+
+// The quote editor's customer list is the order's (same keys, same refusal),
+// 150 pixels high; leaving the name puts the chosen customer's address,
+// document and phones on the quote, and a name nobody has only the name.
+TEST_F(TelasPedido, ListaDeClientesDoOrcamento) {
+    Pessoa(7, "MARIA DAS DORES");
+    Pessoa(8, "MARIA JOSE");
+    TfrmCadOrcamento tela(*dados, 0, false);
+    tela.show();
+    QApplication::setActiveWindow(&tela);
+    const QString cabecalho = QStringLiteral("select FK_CLIENTE || '|' || CLIENTE || '|' || coalesce(ENDERECO, '-') || '|' || "
+                                             "coalesce(CEP, '-') || '|' || coalesce(TELEFONE, '-') || '|' || coalesce(UF, '-') "
+                                             "from ORCAMENTO where CODIGO = %1").arg(tela.Codigo());
+    tela.edtCliente->setFocus();
+    QTest::keyClicks(tela.edtCliente, QStringLiteral("mari"));
+    ASSERT_TRUE(tela.lstClientes->isVisible());
+    EXPECT_EQ(tela.lstClientes->height(), 150);
+    ASSERT_EQ(tela.lstClientes->rowCount(), 2);
+    QTest::keyClick(tela.edtCliente, Qt::Key_Down);
+    QTest::keyClick(tela.edtCliente, Qt::Key_Return);
+    EXPECT_FALSE(tela.edtCliente->hasFocus());
+    EXPECT_FALSE(tela.lstClientes->isVisible());
+    EXPECT_EQ(tela.edtCliente->text(), "MARIA JOSE");
+    EXPECT_EQ(Texto(cabecalho), "8|MARIA JOSE|RUA|01000000|1133334444|SP");
+
+    tela.edtCliente->setFocus();
+    tela.edtCliente->clear();
+    QTest::keyClicks(tela.edtCliente, QStringLiteral("zezinho"));
+    ASSERT_TRUE(tela.lstClientes->isVisible());
+    QTest::keyClick(tela.edtCliente, Qt::Key_Return);
+    EXPECT_TRUE(dialogos.contains(QStringLiteral("Falta preencher | Escolha o Cliente"))) << dialogos.join('\n').toStdString();
+    EXPECT_TRUE(tela.edtCliente->hasFocus());
+    tela.edtBarra->setFocus();
+    EXPECT_EQ(Texto(cabecalho), "0|ZEZINHO|-|-|-|-");
+
+    // A double-click takes that row.
+    tela.edtCliente->setFocus();
+    tela.edtCliente->clear();
+    QTest::keyClicks(tela.edtCliente, QStringLiteral("maria d"));
+    ASSERT_EQ(tela.lstClientes->rowCount(), 1);
+    emit tela.lstClientes->cellDoubleClicked(0, 0);
+    EXPECT_EQ(Texto(cabecalho), "7|MARIA DAS DORES|RUA|01000000|1133334444|SP");
+}
+
+// The quote editor's pages and totals card: the notes typed on "Observações"
+// are stored when the page is left, Enter on the validity goes back to the
+// items' grid, and the card shows the subtotal beside the discount and total.
+TEST_F(TelasPedido, PaginasETotaisDoOrcamento) {
+    TfrmCadOrcamento tela(*dados, 0, false);
+    tela.show();
+    QApplication::setActiveWindow(&tela);
+    QTest::keyClicks(tela.edtBarra, QStringLiteral("2*7890000000001"));
+    QTest::keyClick(tela.edtBarra, Qt::Key_Return);
+    tela.abasOrcamento->SetIndice(1);
+    ASSERT_EQ(tela.paginasOrcamento->currentWidget(), tela.memoObs);
+    tela.memoObs->setFocus();
+    QTest::keyClicks(tela.memoObs, QStringLiteral("entregar na obra"));
+    tela.abasOrcamento->SetIndice(0);
+    EXPECT_EQ(Texto(QStringLiteral("select OBS from ORCAMENTO where CODIGO = %1").arg(tela.Codigo())), "entregar na obra");
+    tela.abasOrcamento->SetIndice(1);
+    tela.edtValidade->setFocus();
+    QTest::keyClicks(tela.edtValidade, QStringLiteral("15"));
+    QTest::keyClick(tela.edtValidade, Qt::Key_Return);
+    EXPECT_EQ(tela.paginasOrcamento->currentWidget(), tela.grade);
+    EXPECT_TRUE(tela.grade->hasFocus());
+    tela.edtDescValor->setFocus();
+    tela.edtDescValor->clear();
+    QTest::keyClicks(tela.edtDescValor, QStringLiteral("5"));
+    tela.edtBarra->setFocus();
+    EXPECT_EQ(tela.lblSubtotal->text(), "20,00");
+    EXPECT_EQ(tela.lblTotal->text(), "15,00");
+    EXPECT_EQ(Texto(QStringLiteral("select VALIDADE || '|' || SUBTOTAL || '|' || TOTAL from ORCAMENTO where CODIGO = %1").arg(tela.Codigo())),
+              "15|20.00|15.00");
+    EXPECT_LE(tela.frameGeometry().width(), 1366);
+    EXPECT_LE(tela.frameGeometry().height(), 768);
+}
+
+// The grade column offers only the current line's product's sizes and
+// colours; the one chosen brings its price, a name typed that is none of them
+// is refused with nothing stored, and a product without grades has the
+// column closed.
+TEST_F(TelasPedido, GradeEscolhidaNaLinhaDoOrcamento) {
+    Produto(2, "5", "null", {"ATIVO='S'", "PR_VENDA=4", "CODBARRA='7890000000002'"});
+    Sql("insert into PRODUTO_GRADE (CODIGO, FK_PRODUTO, DESCRICAO, PRECO, TAMANHO, COR) values (10, 2, 'AZUL P', 5.50, 'P', 'AZUL')");
+    Sql("insert into PRODUTO_GRADE (CODIGO, FK_PRODUTO, DESCRICAO, PRECO) values (11, 2, 'VERDE G', 6)");
+    TfrmCadOrcamento tela(*dados, 0, false);
+    tela.show();
+    QApplication::setActiveWindow(&tela);
+    for (const char* barra : {"7890000000001", "7890000000002"}) {
+        QTest::keyClicks(tela.edtBarra, QLatin1String(barra));
+        QTest::keyClick(tela.edtBarra, Qt::Key_Return);
+    }
+    auto* modelo = static_cast<TModeloConsulta*>(tela.grade->model());
+    const int coluna = int(modelo->Campos().indexOf(QStringLiteral("GRADE")));
+    tela.grade->setFocus();
+    tela.grade->setCurrentIndex(modelo->index(0, coluna));
+    EXPECT_TRUE(tela.grade->ColunaDoCampo(QStringLiteral("GRADE"))->SomenteLeitura) << "produto sem grade";
+    struct Caso {
+        const char* escolha;
+        const char* linha;
+        bool recusa;
+    };
+    for (const Caso& c : {Caso{"VERDE G", "11|6.00", false}, Caso{"AZUL P", "10|5.50", false}, Caso{"ROXO", "10|5.50", true}}) {
+        dialogos.clear();
+        tela.grade->setCurrentIndex(modelo->index(1, coluna));
+        ASSERT_FALSE(tela.grade->ColunaDoCampo(QStringLiteral("GRADE"))->SomenteLeitura);
+        EXPECT_EQ(tela.grade->ColunaDoCampo(QStringLiteral("GRADE"))->PickList, QStringList({"AZUL P", "VERDE G"}));
+        tela.grade->edit(tela.grade->currentIndex());
+        auto* combo = qobject_cast<QComboBox*>(QApplication::focusWidget());
+        ASSERT_TRUE(combo) << c.escolha;
+        combo->setCurrentText(QLatin1String(c.escolha));
+        QTest::keyClick(combo, Qt::Key_Return);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        EXPECT_EQ(Texto(QStringLiteral("select coalesce(FK_GRADE, 0) || '|' || PRECO from ORCAMENTO_ITEM where FK_ORCAMENTO = %1 and "
+                                       "FK_PRODUTO = 2").arg(tela.Codigo())),
+                  QLatin1String(c.linha)) << c.escolha;
+        EXPECT_EQ(!dialogos.isEmpty(), c.recusa) << dialogos.join('\n').toStdString();
+    }
+    EXPECT_EQ(modelo->Valor(1, coluna).toString(), "AZUL P");
+    // The description shows the chosen grade's size and colour; the stored one stays the product's.
+    const QString descricao = Texto("select DESCRICAO from ORCAMENTO_ITEM where FK_PRODUTO = 2");
+    EXPECT_EQ(modelo->Valor(1, int(modelo->Campos().indexOf(QStringLiteral("DESCRICAO")))).toString(), descricao + " - P AZUL");
+    EXPECT_FALSE(descricao.contains(QStringLiteral(" - "))) << descricao.toStdString();
+}
+
+// Enter in the editor's fields goes on to the field Tab goes to, and never
+// presses a button; the barcode field keeps it to add its line.
+TEST_F(TelasPedido, EnterComoTabNoOrcamento) {
+    TfrmCadOrcamento tela(*dados, 0, false);
+    tela.show();
+    QApplication::setActiveWindow(&tela);
+    for (QWidget* campo : std::initializer_list<QWidget*>{tela.cbVendedor, tela.edtForma, tela.edtDescPerc, tela.edtDescValor}) {
+        campo->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* seguinte = QApplication::focusWidget();
+        ASSERT_NE(seguinte, campo) << campo->objectName().toStdString();
+        campo->setFocus();
+        QTest::keyClick(campo, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), seguinte) << campo->objectName().toStdString();
+        EXPECT_TRUE(tela.isVisible());
+    }
+    tela.edtBarra->setFocus();
+    QTest::keyClicks(tela.edtBarra, QStringLiteral("7890000000001"));
+    QTest::keyClick(tela.edtBarra, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), tela.edtBarra);
+    EXPECT_EQ(Texto(QStringLiteral("select count(*) || '|' || SITUACAO from ORCAMENTO_ITEM I join ORCAMENTO O on O.CODIGO = "
+                                   "I.FK_ORCAMENTO where O.CODIGO = %1 group by SITUACAO").arg(tela.Codigo())),
+              "1|A") << dialogos.join('\n').toStdString();
 }

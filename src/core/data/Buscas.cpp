@@ -76,16 +76,17 @@ QString SufixoDasMedidas(const QString& medidas) {
     return parte.isEmpty() ? QString() : QStringLiteral(" - ") + parte;
 }
 
+QString SufixoDeTamanhoECor(const QString& tamanho, const QString& cor) {
+    return SufixoDasMedidas((tamanho.trimmed() + ' ' + cor.trimmed()).trimmed());
+}
+
 QString SufixoGrade(TConexao& c, int aProduto, int aGrade) {
     QString parte;
     if (aGrade > 0) {
         TConsulta q(c, QStringLiteral("SELECT TAMANHO, COR FROM PRODUTO_GRADE WHERE CODIGO = :V"));
         q.Param(QStringLiteral("V")) = aGrade;
         q.Abrir();
-        if (!q.Vazia()) {
-            const QString tamanho = q.Campo(0).ComoTexto().trimmed(), cor = q.Campo(1).ComoTexto().trimmed();
-            parte = cor.isEmpty() ? tamanho : (tamanho + ' ' + cor).trimmed();
-        }
+        if (!q.Vazia()) return SufixoDeTamanhoECor(q.Campo(0).ComoTexto(), q.Campo(1).ComoTexto());
     } else if (aProduto > 0) {
         parte = Texto(c, QStringLiteral("SELECT MEDIDAS FROM PRODUTO WHERE CODIGO = :V"), aProduto);
     }

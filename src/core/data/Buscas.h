@@ -29,6 +29,8 @@ QString SufixoGrade(TConexao& c, int aProduto, int aGrade);
 // The suffix a product's own measures add to its name (" - 2L"), from the
 // MEDIDAS already read; empty when there are none.
 QString SufixoDasMedidas(const QString& medidas);
+// The same suffix from a variant's size and colour already read (" - M AZUL").
+QString SufixoDeTamanhoECor(const QString& tamanho, const QString& cor);
 // Display text of a product description with its variant (FK_GRADE > 0).
 QString GradeGetText(TConexao& c, const QString& texto, int fkGrade, bool exibicao);
 

@@ -132,7 +132,7 @@ QString TextoDaContagem(int card, int n) {
 }
 
 QString RecusaDaReabertura(const QString& s) {
-    if (s == QLatin1String("C")) return QStringLiteral("Orçamento Cancelado não pode ser Alterado!");
+    if (s == QLatin1String("C")) return Orcamento::kCancelado;
     // A till already sold it: reopened, another till could sell it again.
     if (s == QLatin1String("I")) return QStringLiteral("Orçamento já importado no caixa não pode ser Alterado!");
     return {};

@@ -1,6 +1,7 @@
 #include "sales/orcamento/Orcamento.h"
 
 #include "catalog/PrecoVenda.h"
+#include "core/data/Buscas.h"
 #include "core/data/Dados.h"
 #include "core/log/Log.h"
 #include "fiscal/nfe/LancamentoRapidoNFe.h"
@@ -9,6 +10,7 @@
 #include "platform/db/Consulta.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace Orcamento {
 namespace {
@@ -60,6 +62,16 @@ void InserirLinha(TDados& d, int orcamento, TLinhaOrcamento& l) {
     i.Param(QStringLiteral("ITEM")).ComoInteiro(l.Item);
     i.Param(QStringLiteral("G")) = l.Grade > 0 ? QVariant(l.Grade) : QVariant();
     i.Executar();
+}
+
+// Inside a write that changes the quote: its row locked, so a cancel from
+// another computer waits for this write or this write sees it and refuses.
+void TravarParaAlterar(TDados& d, int orcamento) {
+    TConsulta q(d.Conexao, QStringLiteral("select trim(SITUACAO) from ORCAMENTO where CODIGO = :O with lock"));
+    q.Param(QStringLiteral("O")).ComoInteiro(orcamento);
+    q.Abrir();
+    if (q.Vazia()) throw Excecao(QString::fromUtf8("Orçamento não encontrado!"));
+    if (q.Campo(0).ComoTexto() == QLatin1String("C")) throw Excecao(kCancelado);
 }
 
 QString DescricaoDoProduto(TDados& d, int produto) {
@@ -155,10 +167,39 @@ QString ConferirCabecalho(const TOrcamento& o) {
     return {};
 }
 
+void AplicarCliente(TDados& d, TOrcamento& o, const QString& nome, int cliente) {
+    o.Cliente = 0;
+    o.NomeCliente = nome.trimmed().toUpper().left(50);
+    o.Endereco = o.Numero = o.Bairro = o.Cidade = o.UF = o.CEP = o.CNPJ = o.Telefone = o.Celular = QString();
+    if (cliente <= 0) return;
+    TConsulta q(d.Conexao, QStringLiteral("select RAZAO, ENDERECO, NUMERO, BAIRRO, MUNICIPIO, UF, CEP, CNPJ, FONE1, CELULAR1 "
+                                          "from PESSOA where CODIGO = :C"));
+    q.Param(QStringLiteral("C")).ComoInteiro(cliente);
+    q.Abrir();
+    if (q.Vazia()) return;
+    static const QRegularExpression naoDigito(QStringLiteral("[^0-9]"));
+    // Cut to the quote's columns: a long register must not stop the quote.
+    const auto t = [&](int i, int max) { return q.Campo(i).ComoTexto().trimmed().left(max); };
+    const auto digitos = [&](int i, int max) { return q.Campo(i).ComoTexto().remove(naoDigito).left(max); };
+    o.Cliente = cliente;
+    o.NomeCliente = t(0, 50).toUpper();
+    o.Endereco = t(1, 50);
+    o.Numero = t(2, 10);
+    o.Bairro = t(3, 35);
+    o.Cidade = t(4, 35);
+    o.UF = t(5, 2).toUpper();
+    if (!UFs().contains(o.UF)) o.UF.clear();
+    o.CEP = digitos(6, 8);
+    o.CNPJ = t(7, 20);
+    o.Telefone = digitos(8, 13);
+    o.Celular = digitos(9, 13);
+}
+
 void GravarCabecalho(TDados& d, const TOrcamento& o) {
     const QString recusa = ConferirCabecalho(o);
     if (!recusa.isEmpty()) throw Excecao(recusa);
     d.GravarAtomico(QStringLiteral("orcamento %1").arg(o.Codigo), [&] {
+        TravarParaAlterar(d, o.Codigo);
         TConsulta u(d.Conexao, QStringLiteral(
             "update ORCAMENTO set FKVENDEDOR = :VEND, FK_CLIENTE = :FKC, CLIENTE = :CLI, TELEFONE = :TEL, CELULAR = :CEL, "
             "ENDERECO = :END, NUMERO = :NUM, BAIRRO = :BAI, CIDADE = :CID, UF = :UF, CEP = :CEP, CNPJ = :CNPJ, "
@@ -242,7 +283,8 @@ std::vector<TLinhaOrcamento> LinhasDoOrcamento(TDados& d, int orcamento) {
     TConsulta q(d.Conexao, QStringLiteral(
         "select I.CODIGO, coalesce(I.ITEM, 0), coalesce(I.FK_PRODUTO, 0), coalesce(I.FK_GRADE, 0), "
         "coalesce(I.DESCRICAO, P.DESCRICAO), coalesce(I.QTD, 0), coalesce(I.PRECO, 0), coalesce(I.TOTAL, 0), "
-        "coalesce(I.DESCONTO, 0) from ORCAMENTO_ITEM I left join PRODUTO P on P.CODIGO = I.FK_PRODUTO "
+        "coalesce(I.DESCONTO, 0), P.UNIDADE, P.LOCALIZACAO, G.DESCRICAO, G.TAMANHO, G.COR from ORCAMENTO_ITEM I "
+        "left join PRODUTO P on P.CODIGO = I.FK_PRODUTO left join PRODUTO_GRADE G on G.CODIGO = I.FK_GRADE "
         "where I.FK_ORCAMENTO = :O order by I.ITEM, I.CODIGO"));
     q.Param(QStringLiteral("O")).ComoInteiro(orcamento);
     q.Abrir();
@@ -258,9 +300,86 @@ std::vector<TLinhaOrcamento> LinhasDoOrcamento(TDados& d, int orcamento) {
         l.Preco = q.Campo(6).ComoDecimal();
         l.Total = q.Campo(7).ComoDecimal();
         l.Desconto = q.Campo(8).ComoDecimal();
+        l.Unidade = q.Campo(9).ComoTexto().trimmed();
+        l.Localizacao = q.Campo(10).ComoTexto().trimmed();
+        l.NomeDaGrade = q.Campo(11).ComoTexto().trimmed();
+        l.DescricaoExibida = l.Descricao + (l.Grade > 0 ? SufixoDeTamanhoECor(q.Campo(12).ComoTexto(), q.Campo(13).ComoTexto()) : QString());
         r.push_back(l);
     }
     return r;
+}
+
+TLinhaOrcamento LinhaNova() {
+    TLinhaOrcamento l;
+    l.Qtd = Decimal(1, 0);
+    l.Preco = Decimal(0, 2);
+    return l;
+}
+
+QString LetrasDaBusca(const QString& digitado) {
+    static const QString recusados = QStringLiteral("\"',<>\\^_`|~");
+    QString r;
+    for (const QChar ch : digitado.toUpper())
+        if (ch.isPrint() && !recusados.contains(ch)) r += ch;
+    return r.left(100);
+}
+
+std::vector<TProdutoDaBusca> ProdutosDaBusca(TDados& d, const QString& letras, bool porParte, int limite) {
+    const QString t = letras.trimmed();
+    const bool soDigitos = !t.isEmpty() && std::all_of(t.begin(), t.end(), [](QChar c) { return c >= '0' && c <= '9'; });
+    bool ok = false;
+    const int codigo = soDigitos ? t.toInt(&ok) : 0;
+    if (soDigitos && !ok) return {};
+    const QString filtro = soDigitos ? QStringLiteral(" and CODIGO = :T")
+                           : t.isEmpty() ? QString()
+                           : porParte    ? QStringLiteral(" and DESCRICAO containing :T")
+                                         : QStringLiteral(" and DESCRICAO starting with :T");
+    TConsulta q(d.Conexao, QStringLiteral("select first %1 CODIGO, DESCRICAO, UNIDADE, LOCALIZACAO, coalesce(QTD_ATUAL, 0), "
+                                          "coalesce(PR_VENDA, 0) from PRODUTO where ATIVO = 'S'")
+                               .arg(std::max(1, limite)) +
+                               filtro + QStringLiteral(" order by DESCRICAO"));
+    if (soDigitos) q.Param(QStringLiteral("T")).ComoInteiro(codigo);
+    else if (!t.isEmpty()) q.Param(QStringLiteral("T")).ComoTexto(t);
+    q.Abrir();
+    std::vector<TProdutoDaBusca> r;
+    for (; !q.Eof(); q.Proximo())
+        r.push_back({q.Campo(0).ComoInteiro(), q.Campo(1).ComoTexto().trimmed(), q.Campo(2).ComoTexto().trimmed(),
+                     q.Campo(3).ComoTexto().trimmed(), q.Campo(4).ComoDecimal(), q.Campo(5).ComoDecimal()});
+    return r;
+}
+
+void TrocarProduto(TDados& d, int orcamento, TLinhaOrcamento& l, int produto) {
+    TConsulta p(d.Conexao, QStringLiteral("select DESCRICAO from PRODUTO where CODIGO = :P and ATIVO = 'S'"));
+    p.Param(QStringLiteral("P")).ComoInteiro(produto);
+    p.Abrir();
+    if (produto <= 0 || p.Vazia()) throw Excecao(QString::fromUtf8("Produto não encontrado!"));
+    l.Produto = produto;
+    l.Descricao = p.Campo(0).ComoTexto().trimmed();
+    // The grade rows belong to the product the line had.
+    l.Grade = 0;
+    l.Preco = PrecoDoItem(d, LerOrcamento(d, orcamento).Cliente, produto, 0, l.Qtd);
+    GravarLinha(d, orcamento, l);
+}
+
+std::vector<std::pair<int, QString>> GradesDoProduto(TDados& d, int produto) {
+    TConsulta q(d.Conexao, QStringLiteral("select CODIGO, DESCRICAO from PRODUTO_GRADE where FK_PRODUTO = :P order by DESCRICAO"));
+    q.Param(QStringLiteral("P")).ComoInteiro(produto);
+    q.Abrir();
+    std::vector<std::pair<int, QString>> r;
+    for (; !q.Eof(); q.Proximo()) r.emplace_back(q.Campo(0).ComoInteiro(), q.Campo(1).ComoTexto().trimmed());
+    return r;
+}
+
+void TrocarGrade(TDados& d, int orcamento, TLinhaOrcamento& l, int grade) {
+    if (grade > 0) {
+        const auto grades = GradesDoProduto(d, l.Produto);
+        if (std::none_of(grades.begin(), grades.end(), [grade](const auto& g) { return g.first == grade; }))
+            throw Excecao(QString::fromUtf8("Esta grade não é do produto da linha."));
+        const Decimal preco = PrecoDoItem(d, LerOrcamento(d, orcamento).Cliente, l.Produto, grade, l.Qtd);
+        if (preco > Decimal()) l.Preco = preco;
+    }
+    l.Grade = std::max(0, grade);
+    GravarLinha(d, orcamento, l);
 }
 
 QString ConferirLinha(const TLinhaOrcamento& l) {
@@ -279,6 +398,7 @@ void GravarLinha(TDados& d, int orcamento, TLinhaOrcamento& l) {
     l.Preco = l.Preco.ComEscala(2);
     l.Total = (l.Preco * l.Qtd).Arredondado(2);
     d.GravarAtomico(QStringLiteral("linha do orcamento %1").arg(orcamento), [&] {
+        TravarParaAlterar(d, orcamento);
         if (l.Codigo == 0) {
             InserirLinha(d, orcamento, l);
         } else {
@@ -301,6 +421,7 @@ void GravarLinha(TDados& d, int orcamento, TLinhaOrcamento& l) {
 
 void ExcluirLinha(TDados& d, int orcamento, int linha) {
     d.GravarAtomico(QStringLiteral("linha excluida do orcamento %1").arg(orcamento), [&] {
+        TravarParaAlterar(d, orcamento);
         TConsulta x(d.Conexao, QStringLiteral("delete from ORCAMENTO_ITEM where CODIGO = :C and FK_ORCAMENTO = :O"));
         x.Param(QStringLiteral("C")).ComoInteiro(linha);
         x.Param(QStringLiteral("O")).ComoInteiro(orcamento);
@@ -346,6 +467,7 @@ void CalculaTotais(TDados& d, int orcamento) {
 
 void RatearDesconto(TDados& d, int orcamento) {
     d.GravarAtomico(QStringLiteral("rateio do desconto do orcamento %1").arg(orcamento), [&] {
+        TravarParaAlterar(d, orcamento);
         TotaisNaGravacao(d, orcamento);
         TConsulta h(d.Conexao, QStringLiteral("select coalesce(SUBTOTAL, 0), coalesce(DESCONTO, 0) from ORCAMENTO where "
                                               "CODIGO = :O with lock"));

@@ -15,6 +15,8 @@ class TDados;
 
 namespace Orcamento {
 inline const QString kArea = QStringLiteral("Orcamento");
+// Every write that would change a cancelled quote is refused with this.
+inline const QString kCancelado = QStringLiteral("Orçamento Cancelado não pode ser Alterado!");
 
 // A quote's header as the editor edits it.
 struct TOrcamento {
@@ -35,6 +37,10 @@ TOrcamento LerOrcamento(TDados& dados, int codigo);
 int NovoOrcamento(TDados& dados, int empresa);
 // Refusal of typed header values (too long, negative, not a state), empty when fine.
 QString ConferirCabecalho(const TOrcamento& o);
+// The customer put on the quote: the registered one (`cliente` > 0) gives its
+// code, name, address, document and phones; a name typed freely keeps only
+// the name, the rest emptied. Not stored until the header is.
+void AplicarCliente(TDados& dados, TOrcamento& o, const QString& nome, int cliente);
 // Stores the header (TOTAL := SUBTOTAL − DESCONTO); raises with the refusal.
 void GravarCabecalho(TDados& dados, const TOrcamento& o);
 
@@ -61,14 +67,45 @@ struct TLinhaOrcamento {
     int Codigo = 0, Item = 0, Produto = 0, Grade = 0;
     QString Descricao;
     Decimal Qtd, Preco, Total, Desconto;
+    // Shown beside the line, never written with it.
+    QString Unidade, Localizacao, NomeDaGrade;
+    // The description as the grid shows it: with the size and colour of its grade.
+    QString DescricaoExibida;
 };
 std::vector<TLinhaOrcamento> LinhasDoOrcamento(TDados& dados, int orcamento);
 // Refusal of a line's typed price and quantity, empty when fine.
 QString ConferirLinha(const TLinhaOrcamento& l);
 // Stores a line typed in the grid (new when Codigo is 0, its number taken in
-// the same write), then the quote's totals; raises with the refusal.
+// the same write), then the quote's totals; raises with the refusal (a
+// cancelled quote takes no line, nor loses one).
 void GravarLinha(TDados& dados, int orcamento, TLinhaOrcamento& l);
 void ExcluirLinha(TDados& dados, int orcamento, int linha);
+
+// A line typed in the grid starts with one unit at no price.
+TLinhaOrcamento LinhaNova();
+
+// The grid's description column searches as it is typed: the letters kept
+// (`vletras`) are the typed text in upper case without the characters a
+// search never takes, at most 100.
+QString LetrasDaBusca(const QString& digitado);
+struct TProdutoDaBusca {
+    int Codigo = 0;
+    QString Descricao, Unidade, Localizacao;
+    Decimal QtdAtual, PrVenda;
+};
+// The active products for the letters: all digits, the product of that code;
+// otherwise those whose description contains them (`porParte`) or begins
+// with them; by description, at most `limite`.
+std::vector<TProdutoDaBusca> ProdutosDaBusca(TDados& dados, const QString& letras, bool porParte, int limite = 100);
+// The line takes another product (chosen in the list or typed as a code):
+// its description, no grade, the price of the line's quantity; stored.
+// Raises "Produto não encontrado!" for a code of no active product.
+void TrocarProduto(TDados& dados, int orcamento, TLinhaOrcamento& l, int produto);
+// The product's size/colour rows (code, description).
+std::vector<std::pair<int, QString>> GradesDoProduto(TDados& dados, int produto);
+// The line takes one of its product's grade rows (0: none) and that grade's
+// price when it has one; stored.
+void TrocarGrade(TDados& dados, int orcamento, TLinhaOrcamento& l, int grade);
 
 // The barcode field: "2*CX12" asks for 2 of what the code finds (a package
 // code first, then a barcode). Adds the line and returns its code; raises

@@ -57,11 +57,11 @@ TCondicoes Condicoes(const TFiltro& f, bool comCard) {
             c.sql += QStringLiteral(" and V.CODIGO = :BUSCA");
             c.params[QStringLiteral("BUSCA")] = digitos.match(texto).hasMatch() ? texto.toInt() : -1;
         } else if (f.Campo == QLatin1String("RAZAO")) {
-            c.sql += QStringLiteral(" and P.RAZAO like :BUSCA");
-            c.params[QStringLiteral("BUSCA")] = texto.toUpper() + '%';
+            c.sql += QStringLiteral(" and P.RAZAO starting with :BUSCA");
+            c.params[QStringLiteral("BUSCA")] = texto.toUpper();
         } else if (f.Campo == QLatin1String("VIRTUAL_VENDEDOR")) {
-            c.sql += QStringLiteral(" and VD.NOME like :BUSCA");
-            c.params[QStringLiteral("BUSCA")] = texto.toUpper() + '%';
+            c.sql += QStringLiteral(" and VD.NOME starting with :BUSCA");
+            c.params[QStringLiteral("BUSCA")] = texto.toUpper();
         } else if (f.Campo == QLatin1String("TOTAL")) {
             if (const auto v = ComoDecimal(texto)) {
                 c.sql += QStringLiteral(" and V.TOTAL >= :BUSCA");
@@ -80,12 +80,18 @@ TCondicoes Condicoes(const TFiltro& f, bool comCard) {
 }
 
 // The period and the empty open orders are in every read of the list; the
-// typed search, the card and the document filter come in as pieces.
-const QString kDe = QStringLiteral(
-    " from VENDAS_MASTER V left join PESSOA P on P.CODIGO = V.ID_CLIENTE left join VENDEDORES VD on VD.CODIGO = "
-    "V.FK_VENDEDOR left join CONTAS CT on CT.CODIGO = V.FK_CAIXA where V.FKEMPRESA = :EMPRESA and V.DATA_EMISSAO "
-    "between :DI and :DF and not (V.SITUACAO = 'X' and not exists (select 1 from VENDAS_DETALHE D where D.FKVENDA = "
-    "V.CODIGO))");
+// typed search, the card and the document filter come in as pieces. The
+// counters read no column of the customer, the seller or the register: they
+// join the customer or the seller only when the search is on their name.
+QString DeContagem(const TFiltro& f) {
+    const bool busca = !f.Texto.trimmed().isEmpty();
+    return QStringLiteral(" from VENDAS_MASTER V") +
+           (busca && f.Campo == QLatin1String("RAZAO") ? QStringLiteral(" left join PESSOA P on P.CODIGO = V.ID_CLIENTE") : QString()) +
+           (busca && f.Campo == QLatin1String("VIRTUAL_VENDEDOR") ? QStringLiteral(" left join VENDEDORES VD on VD.CODIGO = V.FK_VENDEDOR")
+                                                                   : QString()) +
+           QStringLiteral(" where V.FKEMPRESA = :EMPRESA and V.DATA_EMISSAO between :DI and :DF and not (V.SITUACAO = 'X' and not "
+                          "exists (select 1 from VENDAS_DETALHE D where D.FKVENDA = V.CODIGO))");
+}
 
 void Vincular(TConsulta& q, const TFiltro& f, const TCondicoes& c) {
     q.Param(QStringLiteral("EMPRESA")).ComoInteiro(f.Empresa);
@@ -145,7 +151,7 @@ TContadores Contar(TDados& d, const TFiltro& f) {
         colunas += QStringLiteral("%1sum(iif(%2, 1, 0)), sum(iif(%2, coalesce(V.TOTAL, 0), 0))")
                        .arg(i ? QStringLiteral(", ") : QString(), QLatin1String(kCondicaoCard[i]));
     try {
-        TConsulta q(d.Conexao, QStringLiteral("select ") + colunas + kDe + c.sql);
+        TConsulta q(d.Conexao, QStringLiteral("select ") + colunas + DeContagem(f) + c.sql);
         Vincular(q, f, c);
         q.Abrir();
         for (int i = 0; i < 5; ++i) {

@@ -167,11 +167,13 @@ std::vector<TClienteAchado> ClientesDoNome(TDados& d, const QString& texto, int 
     const QString nome = texto.trimmed().toUpper();
     if (nome.isEmpty() || limite < 1) return {};
     const bool porParte = LerConfigLancamentoNFe(d, d.idEmpresa).PorParte;
-    TConsulta q(d.Conexao, QStringLiteral("select first %1 CODIGO, RAZAO, CNPJ from PESSOA where CLI = 'S' and (RAZAO like :R or "
-                                          "CNPJ like :C) order by RAZAO")
-                               .arg(limite));
-    q.Param(QStringLiteral("R")).ComoTexto((porParte ? QStringLiteral("%") : QString()) + nome + '%');
-    q.Param(QStringLiteral("C")).ComoTexto(nome.left(14) + '%');
+    // What is typed is searched as it is: a "%" or "_" is a character of the name.
+    TConsulta q(d.Conexao, QStringLiteral("select first %1 CODIGO, RAZAO, CNPJ from PESSOA where CLI = 'S' and (RAZAO %2 :R or "
+                                          "CNPJ starting with :C) order by RAZAO")
+                               .arg(limite)
+                               .arg(porParte ? QStringLiteral("containing") : QStringLiteral("starting with")));
+    q.Param(QStringLiteral("R")).ComoTexto(nome);
+    q.Param(QStringLiteral("C")).ComoTexto(nome.left(14));
     q.Abrir();
     std::vector<TClienteAchado> r;
     for (; !q.Eof(); q.Proximo())
@@ -350,8 +352,7 @@ std::vector<TLinhaPedido> ItensDoPedido(TDados& d, int venda) {
         l.Produto = q.Campo(2).ComoInteiro();
         l.Grade = q.Campo(3).ComoInteiro();
         l.Descricao = q.Campo(4).ComoTexto().trimmed();
-        const QString grade = (q.Campo(10).ComoTexto().trimmed() + ' ' + q.Campo(11).ComoTexto().trimmed()).trimmed();
-        if (l.Grade > 0 && !grade.isEmpty()) l.Descricao += QStringLiteral(" - ") + grade;
+        if (l.Grade > 0) l.Descricao += SufixoDeTamanhoECor(q.Campo(10).ComoTexto(), q.Campo(11).ComoTexto());
         l.Unidade = q.Campo(5).ComoTexto().trimmed();
         l.OS = q.Campo(6).ComoTexto().trimmed();
         l.Qtd = q.Campo(7).ComoDecimal();

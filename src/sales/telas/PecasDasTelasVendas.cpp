@@ -2,7 +2,14 @@
 
 #include "ui/kit/Campos.h"
 
+#include "ui/kit/Abas.h"
+
+#include <QGridLayout>
+#include <QLabel>
 #include <QLocale>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QTabWidget>
 
 namespace PecasVendas {
 QLineEdit* Campo(QWidget* dono, const char* nome, int maximo) {
@@ -21,4 +28,33 @@ QWidget* Caixa(QLineEdit* e) {
 
 QString Dinheiro(double v) { return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v, 'f', 2); }
 QString Dinheiro(const Decimal& v) { return Dinheiro(v.ParaDouble()); }
+
+TPaginasDoEditor CriarPaginasDoEditor(QWidget* dono, QWidget* itens, const char* nomeDasAbas, const char* nomeDoMemo,
+                                      std::function<void()> aoSairDasObservacoes) {
+    TPaginasDoEditor r;
+    r.memo = new QPlainTextEdit(dono);
+    r.memo->setObjectName(QLatin1String(nomeDoMemo));
+    r.paginas = new QStackedWidget(dono);
+    r.paginas->addWidget(itens);
+    r.paginas->addWidget(r.memo);
+    r.abas = new TAbasBS(dono);
+    r.abas->setObjectName(QLatin1String(nomeDasAbas));
+    r.abas->SetItens({QStringLiteral("Itens"), QString::fromUtf8("Observações")});
+    r.abas->setMinimumWidth(r.abas->LarguraTotal());
+    QObject::connect(r.abas, &TAbasBS::OnTrocar, dono, [r, aoSairDasObservacoes] {
+        if (r.paginas->currentIndex() == 1 && aoSairDasObservacoes) aoSairDasObservacoes();
+        r.paginas->setCurrentIndex(r.abas->Indice());
+    });
+    return r;
+}
+
+QGridLayout* CriarCartaoDeTotais(const QStringList& rotulos, const std::vector<QWidget*>& campos, QWidget* dono) {
+    auto* t = new QGridLayout;
+    t->setContentsMargins(24, 0, 24, 4);
+    for (int i = 0; i < int(campos.size()) && i < rotulos.size(); ++i) {
+        t->addWidget(new QLabel(rotulos[i], dono), 0, i);
+        t->addWidget(campos[size_t(i)], 1, i);
+    }
+    return t;
+}
 }  // namespace PecasVendas

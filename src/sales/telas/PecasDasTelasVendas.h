@@ -7,7 +7,15 @@
 #include "platform/base/Excecao.h"
 
 #include <QLineEdit>
+#include <functional>
 #include <QString>
+#include <QStringList>
+#include <vector>
+
+class QGridLayout;
+class QPlainTextEdit;
+class QStackedWidget;
+class TAbasBS;
 
 namespace PecasVendas {
 QLineEdit* Campo(QWidget* dono, const char* nome, int maximo = 40);
@@ -28,4 +36,17 @@ bool Tentar(F&& f) {
     }
     return false;
 }
+
+// The editors' pages "Itens" (the item grid) and "Observações" (a memo),
+// chosen by the tabs above them; `aoSairDasObservacoes` runs when the notes
+// page is left for the items.
+struct TPaginasDoEditor {
+    TAbasBS* abas = nullptr;
+    QStackedWidget* paginas = nullptr;
+    QPlainTextEdit* memo = nullptr;
+};
+TPaginasDoEditor CriarPaginasDoEditor(QWidget* dono, QWidget* itens, const char* nomeDasAbas, const char* nomeDoMemo,
+                                      std::function<void()> aoSairDasObservacoes);
+// The totals card: each caption over its field, side by side.
+QGridLayout* CriarCartaoDeTotais(const QStringList& rotulos, const std::vector<QWidget*>& campos, QWidget* dono);
 }  // namespace PecasVendas

@@ -10,6 +10,7 @@
 #include "registers/telas/PecasDasTelas.h"
 #include "registers/ServicosCadastros.h"
 #include "sales/telas/JanelaImpressao.h"
+#include "sales/telas/ListaDeClientes.h"
 
 #include "access/FrmSupervisor.h"
 #include "core/data/Dados.h"
@@ -34,12 +35,16 @@
 #include "ui/kit/Botao.h"
 #include "ui/kit/Campos.h"
 #include "ui/kit/FocoSublinhado.h"
+#include "ui/kit/FonteDados.h"
 #include "ui/kit/Painel.h"
 #include "ui/kit/Rodape.h"
 #include "ui/kit/Tema.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include "ui/kit/Abas.h"
 #include <QDir>
 #include <QFile>
 #include <QGridLayout>
@@ -51,6 +56,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <functional>
 
 using namespace PecasVendas;
 
@@ -102,29 +108,55 @@ TfrmCadOrcamento::TfrmCadOrcamento(TDados& dados, int orcamento, bool somenteLei
     // stays the product's register.
     grade->SetSomenteLeitura(m_somenteLeitura);
     grade->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    grade->SetEnterComoTab(true);
     grade->SetTextoVazio(QStringLiteral("Lance os itens pelo código de barras (quantidade*código)"));
     grade->setModel(m_modelo);
-    connect(m_modelo, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& i) { GravarCelula(i); });
+    grade->SetInclusao(!m_somenteLeitura);
+    Tentar([&] { m_porParte = OpcoesDaEmpresa(d).PesquisaPorParte; });
+    m_produtos = new TModeloConsulta(this);
+    m_produtos->SetSomenteLeitura(true);
+    m_fonteProdutos = new TFonteDados(m_produtos, this);
+    connect(m_modelo, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& i) {
+        if (!m_preenchendo) GravarCelula(i);
+    });
+    // The "+" corner adds the line at the end, as Insert and Down on the last line do.
+    connect(m_modelo, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int primeira) {
+        if (m_preenchendo) return;
+        m_nova = primeira;
+        m_preenchendo = true;
+        const Orcamento::TLinhaOrcamento l = Orcamento::LinhaNova();
+        m_modelo->setData(m_modelo->index(primeira, Coluna("QTD")), QVariant::fromValue(l.Qtd));
+        m_modelo->setData(m_modelo->index(primeira, Coluna("PRECO")), QVariant::fromValue(l.Preco));
+        m_preenchendo = false;
+        LimparBusca();
+    });
+    grade->installEventFilter(this);
+    connect(grade->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& atual, const QModelIndex& anterior) {
+        if (atual.row() != anterior.row()) AtualizarGrades(atual.row());
+        if (atual.column() != anterior.column() || atual.row() != anterior.row()) LimparBusca();
+    });
     connect(grade, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
         if (i.row() >= 0 && i.row() < static_cast<int>(m_linhas.size())) m_cadastros->AlterarProduto(m_linhas[size_t(i.row())].Produto);
     });
     auto* meio = new QVBoxLayout;
     meio->setContentsMargins(24, 4, 24, 4);
-    meio->addWidget(grade, 1);
+    const TPaginasDoEditor paginas = CriarPaginasDoEditor(this, grade, "abasOrcamento", "memoObs", [this] { GuardarCabecalho(); });
+    abasOrcamento = paginas.abas;
+    paginasOrcamento = paginas.paginas;
+    memoObs = paginas.memo;
+    memoObs->installEventFilter(this);
+    meio->addWidget(abasOrcamento);
+    meio->addWidget(paginasOrcamento, 1);
     v->addLayout(meio, 1);
-    auto* t = new QHBoxLayout;
-    t->setContentsMargins(24, 0, 24, 4);
     edtDescPerc = Campo(this, "edtDescPerc", 8);
     edtDescValor = Campo(this, "edtDescValor", 14);
+    lblSubtotal = new QLabel(this);
+    lblSubtotal->setObjectName(QStringLiteral("lblSubtotal"));
     lblTotal = new QLabel(this);
     lblTotal->setObjectName(QStringLiteral("lblTotal"));
-    t->addWidget(new QLabel(QStringLiteral("Desconto %"), this));
-    t->addWidget(Caixa(edtDescPerc));
-    t->addWidget(new QLabel(QStringLiteral("Desconto R$"), this));
-    t->addWidget(Caixa(edtDescValor));
-    t->addWidget(new QLabel(QStringLiteral("TOTAL"), this));
-    t->addWidget(lblTotal, 1);
-    v->addLayout(t);
+    v->addLayout(CriarCartaoDeTotais({QStringLiteral("Subtotal dos itens"), QStringLiteral("Desconto %"), QStringLiteral("Desconto R$"),
+                                      QString::fromUtf8("TOTAL DO ORÇAMENTO")},
+                                     {lblSubtotal, Caixa(edtDescPerc), Caixa(edtDescValor), lblTotal}, this));
     auto* barra = CriarRodape(this);
     barra->setFixedHeight(64);
     if (!m_somenteLeitura) {
@@ -141,7 +173,27 @@ TfrmCadOrcamento::TfrmCadOrcamento(TDados& dados, int orcamento, bool somenteLei
         m_orc = Orcamento::LerOrcamento(d, orcamento > 0 ? orcamento : Orcamento::NovoOrcamento(d, d.idEmpresa));
     });
     edtCliente->setText(m_orc.NomeCliente);
+    vpessoa = m_orc.NomeCliente;
+    lstClientes = new TListaDeClientes(d, edtCliente, this, 150);
+    lstClientes->SetConhecido(vpessoa);
+    connect(lstClientes, &TListaDeClientes::Escolheu, this, [this] {
+        AplicarCliente();
+        focusNextChild();
+    });
+    connect(edtCliente, &QLineEdit::editingFinished, this, &TfrmCadOrcamento::AplicarCliente);
+    edtCliente->installEventFilter(this);
     edtForma->setText(m_orc.FormaPagamento);
+    memoObs->setPlainText(m_orc.Obs);
+    memoObs->setReadOnly(m_somenteLeitura);
+    // Leaving the validity goes on to the items.
+    connect(edtValidade, &QLineEdit::editingFinished, this, [this] {
+        if (m_somenteLeitura || paginasOrcamento->currentIndex() == 0) return;
+        abasOrcamento->SetIndice(0);
+        paginasOrcamento->setCurrentIndex(0);
+    });
+    connect(edtValidade, &QLineEdit::returnPressed, this, [this] {
+        if (!m_somenteLeitura) grade->setFocus();
+    });
     edtValidade->setText(m_orc.Validade > 0 ? QString::number(m_orc.Validade) : QString());
     cbVendedor->setCurrentIndex(cbVendedor->findData(m_orc.Vendedor));
     for (QWidget* w : std::initializer_list<QWidget*>{edtCliente, cbVendedor, edtValidade, edtForma, edtBarra, edtDescPerc, edtDescValor})
@@ -178,37 +230,57 @@ void TfrmCadOrcamento::Reler() {
     m_linhas = Orcamento::LinhasDoOrcamento(d, m_orc.Codigo);
     std::vector<QVariantList> linhas;
     for (const auto& l : m_linhas)
-        linhas.push_back({l.Item, l.Produto, l.Descricao, QVariant::fromValue(l.Qtd), QVariant::fromValue(l.Preco),
-                          QVariant::fromValue(l.Total)});
+        linhas.push_back({l.Produto > 0 ? QVariant(l.Produto) : QVariant(), l.DescricaoExibida, QVariant::fromValue(l.Qtd), l.Unidade,
+                          QVariant::fromValue(l.Preco), QVariant::fromValue(l.Total), l.NomeDaGrade, l.Localizacao});
+    m_nova = -1;
+    m_preenchendo = true;
     MostrarLinhas(grade, m_modelo,
-                  {{"ITEM", TTipoCampo::Inteiro, "Item", 50},
-                   {"FK_PRODUTO", TTipoCampo::Inteiro, "Cód.", 70},
-                   {"DESCRICAO", TTipoCampo::Texto, "Pesquisar por Código ou Descrição", 480},
+                  {{"FK_PRODUTO", TTipoCampo::Inteiro, "Cód.", 70},
+                   {"DESCRICAO", TTipoCampo::Texto, "Pesquisar por Código ou Descrição", 420},
                    {"QTD", TTipoCampo::Decimal, "Quant.", 80},
+                   {"UNIDADE", TTipoCampo::Texto, "Un.", 50},
                    {"PRECO", TTipoCampo::Decimal, "Preço", 100},
-                   {"TOTAL", TTipoCampo::Decimal, "Total", 100}},
+                   {"TOTAL", TTipoCampo::Decimal, "Total", 100},
+                   {"GRADE", TTipoCampo::Texto, "Grade", 120},
+                   {"LOCALIZACAO", TTipoCampo::Texto, "Local", 100}},
                   std::move(linhas));
-    for (int i = 0; i < grade->QtdColunas(); ++i) {
-        const QString campo = grade->Coluna(i)->Campo();
-        grade->Coluna(i)->SomenteLeitura = campo != QLatin1String("QTD") && campo != QLatin1String("PRECO");
-    }
+    m_preenchendo = false;
+    PrepararColunas();
+    AtualizarGrades(grade->currentIndex().row());
     AjustarColunasElasticas(grade, QStringLiteral("DESCRICAO=1"));
     edtDescPerc->setText(Dinheiro(m_orc.Percentual));
     edtDescValor->setText(Dinheiro(m_orc.Desconto));
     lblTotal->setText(Dinheiro(m_orc.Total));
+    lblSubtotal->setText(Dinheiro(m_orc.Subtotal));
     lblSituacao->setText(Orcamento::NomeDaSituacao(m_orc.Situacao));
     lblSituacao->setStyleSheet(QStringLiteral("QLabel { color: white; font-weight: bold; padding: 2px 10px; background: #%1; }")
                                    .arg(Orcamento::CorDaSituacao(m_orc.Situacao), 6, 16, QLatin1Char('0')));
 }
 
 bool TfrmCadOrcamento::GuardarCabecalho() {
-    m_orc.NomeCliente = edtCliente->text().trimmed().toUpper();
+    const QString nome = edtCliente->text().trimmed().toUpper();
+    // A name typed and not applied yet (F2 straight from the field) is applied now.
+    if (nome != vpessoa) {
+        const auto escolhido = lstClientes->Escolhido();
+        lstClientes->Fechar();
+        if (nome.isEmpty()) m_orc.NomeCliente.clear();
+        else Tentar([&] { Orcamento::AplicarCliente(d, m_orc, nome, escolhido ? escolhido->Codigo : 0); });
+    }
     m_orc.FormaPagamento = edtForma->text().trimmed();
+    m_orc.Obs = memoObs->toPlainText();
     m_orc.Validade = edtValidade->text().trimmed().toInt();
     m_orc.Vendedor = cbVendedor->currentData().toInt();
-    const PedidoVenda::TClienteAchado c = PedidoVenda::AcharCliente(d, m_orc.NomeCliente);
-    m_orc.Cliente = c.Razao == m_orc.NomeCliente ? c.Codigo : 0;
-    return Tentar([&] { Orcamento::GravarCabecalho(d, m_orc); });
+    if (!Tentar([&] { Orcamento::GravarCabecalho(d, m_orc); })) return false;
+    vpessoa = m_orc.NomeCliente;
+    lstClientes->SetConhecido(vpessoa);
+    if (edtCliente->text() != vpessoa) edtCliente->setText(vpessoa);
+    return true;
+}
+
+void TfrmCadOrcamento::AplicarCliente() {
+    if (m_somenteLeitura) return;
+    if (edtCliente->text().trimmed().toUpper() == vpessoa) return lstClientes->Fechar();
+    GuardarCabecalho();
 }
 
 void TfrmCadOrcamento::LancarCodigo() {
@@ -225,22 +297,207 @@ void TfrmCadOrcamento::LancarCodigo() {
     edtBarra->setFocus();
 }
 
-// A quantity or price typed in a line's cell is stored with the line's checks;
-// a refusal is said and the grid shows the stored line again.
+int TfrmCadOrcamento::Coluna(const char* campo) const { return int(m_modelo->Campos().indexOf(QLatin1String(campo))); }
+
+// The columns typed in: quantity, price, the product by its description (and
+// by its code unless the description itself is typed freely), the grade.
+void TfrmCadOrcamento::PrepararColunas() {
+    for (int i = 0; i < grade->QtdColunas(); ++i) {
+        TColunaBS* c = grade->Coluna(i);
+        const QString campo = c->Campo();
+        c->SomenteLeitura = !(campo == QLatin1String("QTD") || campo == QLatin1String("PRECO") || campo == QLatin1String("DESCRICAO") ||
+                              campo == QLatin1String("GRADE") || (campo == QLatin1String("FK_PRODUTO") && !m_porParte));
+    }
+    if (TColunaBS* local = grade->ColunaDoCampo(QStringLiteral("LOCALIZACAO"))) local->SetVisivel(false);
+    TColunaBS* c = grade->ColunaDoCampo(QStringLiteral("DESCRICAO"));
+    if (!c) return;
+    c->ListaFonte = m_fonteProdutos;
+    c->ListaChave = QStringLiteral("CODIGO");
+    c->ListaTexto = QStringLiteral("DESCRICAO");
+    c->ListaCampos = QStringLiteral("CODIGO;DESCRICAO;QTD_ATUAL;PR_VENDA");
+    c->ListaLargura = 500;
+    c->ListaViva = true;
+    c->OnDigitar = [this](TColunaBS*, const QString& t) { return Digitado(t); };
+    c->OnEscolha = [this](TColunaBS*) {
+        const int r = m_fonteProdutos->Linha();
+        if (r >= 0 && r < m_produtos->rowCount()) m_proposto = m_produtos->Valor(r, 0).toInt();
+    };
+}
+
+// The letters typed in the product column filter the list; its first product
+// is the one the line takes when the column is left.
+QString TfrmCadOrcamento::Digitado(const QString& texto) {
+    vletras = Orcamento::LetrasDaBusca(texto);
+    FiltrarProdutos(vletras);
+    m_proposto = !vletras.trimmed().isEmpty() && m_produtos->rowCount() > 0 ? m_produtos->Valor(0, 0).toInt() : 0;
+    return vletras;
+}
+
+void TfrmCadOrcamento::FiltrarProdutos(const QString& letras) {
+    std::vector<QVariantList> linhas;
+    Tentar([&] {
+        for (const auto& p : Orcamento::ProdutosDaBusca(d, letras, m_porParte))
+            linhas.push_back({p.Codigo, p.Descricao, QVariant::fromValue(p.QtdAtual), QVariant::fromValue(p.PrVenda)});
+    });
+    m_produtos->Definir({QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"), QStringLiteral("QTD_ATUAL"), QStringLiteral("PR_VENDA")},
+                        {TTipoCampo::Inteiro, TTipoCampo::Texto, TTipoCampo::Decimal, TTipoCampo::Decimal}, std::move(linhas));
+    m_fonteProdutos->IrPara(0);
+}
+
+void TfrmCadOrcamento::LimparBusca() {
+    vletras.clear();
+    m_proposto = 0;
+    FiltrarProdutos(QString());
+}
+
+Orcamento::TLinhaOrcamento TfrmCadOrcamento::LinhaDaGrade(int linha) const {
+    if (linha >= 0 && linha < static_cast<int>(m_linhas.size())) return m_linhas[size_t(linha)];
+    Orcamento::TLinhaOrcamento l = Orcamento::LinhaNova();
+    const QVariant q = m_modelo->Valor(linha, Coluna("QTD"));
+    if (q.canConvert<Decimal>() && !q.isNull()) l.Qtd = q.value<Decimal>();
+    return l;
+}
+
+void TfrmCadOrcamento::IrParaLinha(int codigo, const char* campo) {
+    for (size_t r = 0; r < m_linhas.size(); ++r)
+        if (m_linhas[r].Codigo == codigo) grade->setCurrentIndex(m_modelo->index(int(r), Coluna(campo)));
+    grade->setFocus();
+}
+
+// A line typed at the end of the grid; the quote is stored first.
+void TfrmCadOrcamento::NovaLinha() {
+    if (m_somenteLeitura) return;
+    if (m_nova >= 0) {
+        grade->setCurrentIndex(m_modelo->index(m_nova, Coluna("DESCRICAO")));
+        return;
+    }
+    if (!GuardarCabecalho()) return;
+    const int linha = m_modelo->rowCount();
+    if (!m_modelo->insertRow(linha)) return;
+    grade->setFocus();
+    grade->setCurrentIndex(m_modelo->index(linha, Coluna("DESCRICAO")));
+}
+
+// Leaving the product column: the line takes the product the letters proposed
+// (a new line is stored with it); letters that found nothing make a line of
+// their own only where the description is typed freely.
+void TfrmCadOrcamento::DescricaoDigitada(int linha, int produto) {
+    const QString texto = Orcamento::LetrasDaBusca(m_modelo->Valor(linha, Coluna("DESCRICAO")).toString()).trimmed();
+    LimparBusca();
+    Orcamento::TLinhaOrcamento l = LinhaDaGrade(linha);
+    int codigo = l.Codigo;
+    if (produto > 0 && produto != l.Produto) {
+        Tentar([&] { Orcamento::TrocarProduto(d, m_orc.Codigo, l, produto); });
+        codigo = l.Codigo;
+    } else if (produto == 0 && l.Produto == 0 && m_porParte && !texto.isEmpty()) {
+        l.Descricao = texto;
+        Tentar([&] { Orcamento::GravarLinha(d, m_orc.Codigo, l); });
+        codigo = l.Codigo;
+    }
+    Reler();
+    if (codigo > 0) IrParaLinha(codigo, "QTD");
+}
+
+void TfrmCadOrcamento::CodigoDigitado(int linha) {
+    const int produto = m_modelo->Valor(linha, Coluna("FK_PRODUTO")).toInt();
+    Orcamento::TLinhaOrcamento l = LinhaDaGrade(linha);
+    if (produto != l.Produto) Tentar([&] { Orcamento::TrocarProduto(d, m_orc.Codigo, l, produto); });
+    Reler();
+    if (l.Codigo > 0) IrParaLinha(l.Codigo, "QTD");
+}
+
+void TfrmCadOrcamento::GradeEscolhida(int linha) {
+    if (linha < 0 || linha >= static_cast<int>(m_linhas.size())) return Reler();
+    Orcamento::TLinhaOrcamento l = m_linhas[size_t(linha)];
+    const QString nome = m_modelo->Valor(linha, Coluna("GRADE")).toString().trimmed();
+    Tentar([&] {
+        int escolhida = 0;
+        for (const auto& [codigo, descricao] : Orcamento::GradesDoProduto(d, l.Produto))
+            if (descricao == nome) escolhida = codigo;
+        if (!nome.isEmpty() && escolhida == 0) throw Excecao(QString::fromUtf8("Escolha uma das grades do produto."));
+        Orcamento::TrocarGrade(d, m_orc.Codigo, l, escolhida);
+    });
+    Reler();
+    IrParaLinha(l.Codigo, "GRADE");
+}
+
+// The grade column offers the current line's product's rows, and only when it has some.
+void TfrmCadOrcamento::AtualizarGrades(int linha) {
+    TColunaBS* c = grade->ColunaDoCampo(QStringLiteral("GRADE"));
+    if (!c) return;
+    QStringList nomes;
+    if (linha >= 0 && linha < static_cast<int>(m_linhas.size()) && m_linhas[size_t(linha)].Produto > 0)
+        Tentar([&] {
+            for (const auto& g : Orcamento::GradesDoProduto(d, m_linhas[size_t(linha)].Produto)) nomes << g.second;
+        });
+    c->KeyList = nomes;
+    c->PickList = nomes;
+    c->SomenteLeitura = m_somenteLeitura || nomes.isEmpty();
+}
+
+// What is typed in a line's cell is stored with the line's checks; a refusal
+// is said and the grid shows the stored line again.
 void TfrmCadOrcamento::GravarCelula(const QModelIndex& i) {
-    if (m_somenteLeitura || !i.isValid() || i.row() >= static_cast<int>(m_linhas.size())) return;
+    if (m_somenteLeitura || !i.isValid()) return;
+    const int linha = i.row();
     const QString campo = m_modelo->Campos().value(i.column());
+    // Not inside the model's own signal: the rows are replaced. By then the
+    // row must still be the line typed in (a second commit of the same cell
+    // finds the grid read again).
+    const int codigo = linha < static_cast<int>(m_linhas.size()) ? m_linhas[size_t(linha)].Codigo : linha == m_nova ? 0 : -1;
+    if (codigo < 0) return;
+    auto depois = [this, linha, codigo](std::function<void()> f) {
+        QTimer::singleShot(0, this, [this, linha, codigo, f] {
+            const bool mesma = codigo == 0 ? linha == m_nova
+                                           : linha < static_cast<int>(m_linhas.size()) && m_linhas[size_t(linha)].Codigo == codigo;
+            if (mesma) f();
+        });
+    };
+    if (campo == QLatin1String("DESCRICAO")) return depois([this, linha, produto = m_proposto] { DescricaoDigitada(linha, produto); });
+    if (campo == QLatin1String("FK_PRODUTO")) return depois([this, linha] { CodigoDigitado(linha); });
+    if (campo == QLatin1String("GRADE")) return depois([this, linha] { GradeEscolhida(linha); });
     if (campo != QLatin1String("QTD") && campo != QLatin1String("PRECO")) return;
-    const QVariant valor = m_modelo->Valor(i.row(), i.column());
-    Orcamento::TLinhaOrcamento l = m_linhas[size_t(i.row())];
+    // A line not stored yet waits for its product.
+    if (linha >= static_cast<int>(m_linhas.size())) return;
+    const QVariant valor = m_modelo->Valor(linha, i.column());
+    Orcamento::TLinhaOrcamento l = m_linhas[size_t(linha)];
     (campo == QLatin1String("QTD") ? l.Qtd : l.Preco) = valor.canConvert<Decimal>() ? valor.value<Decimal>() : Decimal();
     Tentar([&] { Orcamento::GravarLinha(d, m_orc.Codigo, l); });
-    // Not inside the model's own signal: the rows are replaced.
-    QTimer::singleShot(0, this, [this] { Reler(); });
+    // The grid read again keeps the cell just typed.
+    const bool qtd = campo == QLatin1String("QTD");
+    QTimer::singleShot(0, this, [this, codigo = l.Codigo, qtd] {
+        Reler();
+        IrParaLinha(codigo, qtd ? "QTD" : "PRECO");
+    });
+}
+
+bool TfrmCadOrcamento::eventFilter(QObject* o, QEvent* e) {
+    if (o == edtCliente && e->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(e)->key();
+        if (lstClientes->Tecla(tecla)) return true;
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            if (lstClientes->AceitarEnter()) focusNextChild();
+            return true;
+        }
+    }
+    if (o == grade && e->type() == QEvent::KeyPress && !grade->Editando()) {
+        const int tecla = static_cast<QKeyEvent*>(e)->key();
+        const int linha = grade->currentIndex().row();
+        const bool ultima = linha < 0 || linha == m_modelo->rowCount() - 1;
+        if (tecla == Qt::Key_Insert || (tecla == Qt::Key_Down && ultima && m_nova < 0)) {
+            NovaLinha();
+            return true;
+        }
+    }
+    if (o == grade && e->type() == QEvent::FocusIn) LimparBusca();
+    // The notes are stored when the memo is left.
+    if (o == memoObs && e->type() == QEvent::FocusOut && !m_somenteLeitura && memoObs->toPlainText() != m_orc.Obs) GuardarCabecalho();
+    return QDialog::eventFilter(o, e);
 }
 
 void TfrmCadOrcamento::ExcluirLinha() {
     const int linha = grade->currentIndex().row();
+    if (linha >= 0 && linha == m_nova) return Reler();
     if (m_somenteLeitura || linha < 0 || linha >= static_cast<int>(m_linhas.size())) return;
     if (!Confirmar(QString::fromUtf8("Confirmação"), QStringLiteral("Deseja Excluir Produto?"))) return;
     Tentar([&] { Orcamento::ExcluirLinha(d, m_orc.Codigo, m_linhas[linha].Codigo); });
@@ -273,6 +530,8 @@ void TfrmCadOrcamento::Finalizar() {
 }
 
 void TfrmCadOrcamento::reject() {
+    // Esc on the line being typed gives it up; the screen stays.
+    if (m_nova >= 0 && grade->hasFocus()) return Reler();
     if (!Confirmar(QString::fromUtf8("Confirmação"), QString::fromUtf8("Deseja Sair da Tela?"))) return;
     Tentar([&] { Orcamento::Fechar(d, m_orc.Codigo, m_somenteLeitura); });
     QDialog::reject();
@@ -289,9 +548,19 @@ void TfrmCadOrcamento::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_Delete:
         if (grade->hasFocus()) ExcluirLinha();
         return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return EnterComoTab();
     default: break;
     }
     QDialog::keyPressEvent(e);
+}
+
+// Enter goes on to the next field as Tab does, never pressing a button; the
+// barcode field keeps it to add its line, the grid and the notes keep theirs.
+void TfrmCadOrcamento::EnterComoTab() {
+    QWidget* foco = focusWidget();
+    if (!foco || foco == edtBarra || foco == memoObs || foco == grade || grade->isAncestorOf(foco)) return;
+    focusNextChild();
 }
 
 // ------------------------------------------------------------ the list

@@ -30,8 +30,14 @@ public:
     QLineEdit *edtCliente = nullptr, *edtBarra = nullptr, *edtValidade = nullptr, *edtForma = nullptr;
     QLineEdit *edtDescPerc = nullptr, *edtDescValor = nullptr;
     QComboBox* cbVendedor = nullptr;
-    QLabel *lblTotal = nullptr, *lblSituacao = nullptr;
+    // The customers matching the typed name, open below the name field.
+    class TListaDeClientes* lstClientes = nullptr;
+    QLabel *lblTotal = nullptr, *lblSituacao = nullptr, *lblSubtotal = nullptr;
     TGradeBS* grade = nullptr;
+    // The pages "Itens" and "Observações" (the quote's OBS).
+    class TAbasBS* abasOrcamento = nullptr;
+    class QStackedWidget* paginasOrcamento = nullptr;
+    class QPlainTextEdit* memoObs = nullptr;
 
 public slots:
     void Gravar();
@@ -43,10 +49,35 @@ protected:
 
 private:
     bool GuardarCabecalho();
+    // Leaving the name field: the chosen customer (or the name typed freely) on the quote.
+    void AplicarCliente();
+    QString vpessoa;   // the customer name the quote has: typing it again opens no list
     void LancarCodigo();
     void ExcluirLinha();
+    void EnterComoTab();
     void GravarCelula(const class QModelIndex& i);
     void Reler();
+    // The grid's product column: its list of products, the line typed at the
+    // end of the grid, the product the typed letters propose.
+    void PrepararColunas();
+    void NovaLinha();
+    QString Digitado(const QString& texto);
+    void FiltrarProdutos(const QString& letras);
+    void LimparBusca();
+    void DescricaoDigitada(int linha, int produto);
+    void CodigoDigitado(int linha);
+    void GradeEscolhida(int linha);
+    void AtualizarGrades(int linha);
+    Orcamento::TLinhaOrcamento LinhaDaGrade(int linha) const;
+    void IrParaLinha(int codigo, const char* campo);
+    int Coluna(const char* campo) const;
+    bool eventFilter(QObject* o, QEvent* e) override;
+    bool m_porParte = false, m_preenchendo = false;
+    int m_nova = -1;        // the grid row of the line not stored yet, -1 none
+    int m_proposto = 0;     // first product of the typed letters, 0 none
+    QString vletras;
+    TModeloConsulta* m_produtos = nullptr;
+    class TFonteDados* m_fonteProdutos = nullptr;
     TDados& d;
     Orcamento::TOrcamento m_orc;
     std::vector<Orcamento::TLinhaOrcamento> m_linhas;

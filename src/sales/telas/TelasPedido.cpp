@@ -1,4 +1,5 @@
 #include "sales/telas/TelasPedido.h"
+#include "sales/telas/ListaDeClientes.h"
 
 #include "sales/telas/BuscaPorColuna.h"
 #include "sales/telas/CartoesDeSituacao.h"
@@ -133,25 +134,14 @@ void TfrmCadvenda::Montar() {
     DBGridP->setModel(m_modelo);
     auto* meio = new QVBoxLayout;
     meio->setContentsMargins(24, 4, 24, 4);
-    memoObservacoes = new QPlainTextEdit(this);
-    memoObservacoes->setObjectName(QStringLiteral("memoObservacoes"));
+    const TPaginasDoEditor paginas = CriarPaginasDoEditor(this, DBGridP, "abasPedido", "memoObservacoes", [this] { GuardarObservacoes(); });
+    abasPedido = paginas.abas;
+    paginasPedido = paginas.paginas;
+    memoObservacoes = paginas.memo;
     memoObservacoes->installEventFilter(this);
-    paginasPedido = new QStackedWidget(this);
-    paginasPedido->addWidget(DBGridP);
-    paginasPedido->addWidget(memoObservacoes);
-    abasPedido = new TAbasBS(this);
-    abasPedido->setObjectName(QStringLiteral("abasPedido"));
-    abasPedido->SetItens({QStringLiteral("Itens"), QString::fromUtf8("Observações")});
-    abasPedido->setMinimumWidth(abasPedido->LarguraTotal());
-    connect(abasPedido, &TAbasBS::OnTrocar, this, [this] {
-        if (paginasPedido->currentIndex() == 1) GuardarObservacoes();
-        paginasPedido->setCurrentIndex(abasPedido->Indice());
-    });
     meio->addWidget(abasPedido);
     meio->addWidget(paginasPedido, 1);
     v->addLayout(meio, 1);
-    auto* t = new QGridLayout;
-    t->setContentsMargins(24, 0, 24, 4);
     edtDescPerc = Campo(this, "edtDescPerc", 8);
     edtDescValor = Campo(this, "edtDescValor", 14);
     edtAcrPerc = Campo(this, "edtAcrPerc", 8);
@@ -159,14 +149,10 @@ void TfrmCadvenda::Montar() {
     lblSubtotal = new QLabel(this);
     lblTotal = new QLabel(this);
     lblTotal->setObjectName(QStringLiteral("lblTotal"));
-    const QStringList rotulos = {QStringLiteral("Subtotal dos itens"), QStringLiteral("Desconto %"), QStringLiteral("Desconto R$"),
-                                 QString::fromUtf8("Acréscimo %"), QString::fromUtf8("Acréscimo R$"), QStringLiteral("TOTAL DO PEDIDO")};
-    QWidget* campos[] = {lblSubtotal, Caixa(edtDescPerc), Caixa(edtDescValor), Caixa(edtAcrPerc),
-                         Caixa(edtAcrValor), lblTotal};
-    for (int i = 0; i < 6; ++i) {
-        t->addWidget(new QLabel(rotulos[i], this), 0, i);
-        t->addWidget(campos[i], 1, i);
-    }
+    QGridLayout* t = CriarCartaoDeTotais({QStringLiteral("Subtotal dos itens"), QStringLiteral("Desconto %"), QStringLiteral("Desconto R$"),
+                                          QString::fromUtf8("Acréscimo %"), QString::fromUtf8("Acréscimo R$"), QStringLiteral("TOTAL DO PEDIDO")},
+                                         {lblSubtotal, Caixa(edtDescPerc), Caixa(edtDescValor), Caixa(edtAcrPerc), Caixa(edtAcrValor), lblTotal},
+                                         this);
     v->addLayout(t);
     auto* barra = CriarRodape(this);
     barra->setFixedHeight(64);
@@ -223,6 +209,7 @@ void TfrmCadvenda::Reler() {
                   std::move(linhas));
     if (m_modelo->rowCount() > 0) DBGridP->selectRow(0);
     edtCliente->setText(m_pedido.Nome);
+    lstClientes->SetConhecido(m_pedido.Nome);
     {
         const QSignalBlocker semGravar(cbVendedor);
         cbVendedor->setCurrentIndex(cbVendedor->findData(m_pedido.Vendedor));
@@ -272,82 +259,26 @@ bool TfrmCadvenda::NaPaginaDeItens() {
 }
 
 void TfrmCadvenda::MontarListaDeClientes() {
-    // A child of the window, not a popup: the name field keeps the keyboard while the list follows it.
-    lstClientes = new QTableWidget(0, 2, this);
-    lstClientes->setObjectName(QStringLiteral("lstClientes"));
-    lstClientes->setHorizontalHeaderLabels({QStringLiteral("Cliente"), QStringLiteral("CPF/CNPJ")});
-    lstClientes->setFocusPolicy(Qt::NoFocus);
-    lstClientes->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lstClientes->setSelectionMode(QAbstractItemView::SingleSelection);
-    lstClientes->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lstClientes->verticalHeader()->hide();
-    lstClientes->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    lstClientes->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
-    lstClientes->hide();
-    connect(edtCliente, &QLineEdit::textEdited, this, &TfrmCadvenda::ListarClientes);
-    connect(lstClientes, &QTableWidget::cellDoubleClicked, this, [this](int linha) {
-        lstClientes->setCurrentCell(linha, 0);
-        edtCliente->setText(m_clientes[size_t(linha)].Razao);
+    lstClientes = new TListaDeClientes(d, edtCliente, this);
+    connect(lstClientes, &TListaDeClientes::Escolheu, this, [this] {
         AplicarCliente();
         EdtProdutoP->setFocus();
     });
 }
 
-void TfrmCadvenda::ListarClientes(const QString& texto) {
-    const QString nome = texto.trimmed().toUpper();
-    if (nome.isEmpty() || nome == m_pedido.Nome) return FecharListaDeClientes();
-    m_clientes.clear();
-    Tentar([&] { m_clientes = PedidoVenda::ClientesDoNome(d, nome); });
-    lstClientes->setRowCount(int(m_clientes.size()));
-    for (int i = 0; i < int(m_clientes.size()); ++i) {
-        lstClientes->setItem(i, 0, new QTableWidgetItem(m_clientes[size_t(i)].Razao));
-        lstClientes->setItem(i, 1, new QTableWidgetItem(m_clientes[size_t(i)].Cnpj));
-    }
-    if (!m_clientes.empty()) lstClientes->setCurrentCell(0, 0);
-    QWidget* caixa = edtCliente->parentWidget() ? edtCliente->parentWidget() : edtCliente;
-    const QPoint canto = caixa->mapTo(this, QPoint(0, caixa->height() + 2));
-    const int linhas = std::clamp(int(m_clientes.size()), 1, 8);
-    lstClientes->setGeometry(canto.x(), canto.y(), std::max(caixa->width(), 420),
-                             lstClientes->horizontalHeader()->sizeHint().height() + linhas * lstClientes->verticalHeader()->defaultSectionSize() + 4);
-    lstClientes->show();
-    lstClientes->raise();
-}
-
-void TfrmCadvenda::FecharListaDeClientes() {
-    lstClientes->hide();
-    lstClientes->setRowCount(0);
-    m_clientes.clear();
-}
-
-// Up/Down move in the open list; Enter goes on to the product only with a customer chosen.
+// Enter goes on to the product only with a customer chosen.
 bool TfrmCadvenda::TeclaNoCliente(int tecla) {
-    if (tecla == Qt::Key_Up || tecla == Qt::Key_Down) {
-        if (!lstClientes->isVisible() || m_clientes.empty()) return false;
-        const int linha = std::clamp(lstClientes->currentRow() + (tecla == Qt::Key_Down ? 1 : -1), 0, int(m_clientes.size()) - 1);
-        lstClientes->setCurrentCell(linha, 0);
-        return true;
-    }
-    if (tecla == Qt::Key_Escape && lstClientes->isVisible()) {
-        FecharListaDeClientes();
-        return true;
-    }
+    if (lstClientes->Tecla(tecla)) return true;
     if (tecla != Qt::Key_Return && tecla != Qt::Key_Enter) return false;
-    if (lstClientes->isVisible() && lstClientes->currentRow() < 0) {
-        Avisar(QStringLiteral("Falta preencher"), QStringLiteral("Escolha o Cliente"));
-        return true;
-    }
-    if (lstClientes->isVisible()) edtCliente->setText(m_clientes[size_t(lstClientes->currentRow())].Razao);
-    EdtProdutoP->setFocus();
+    if (lstClientes->AceitarEnter()) EdtProdutoP->setFocus();
     return true;
 }
 
 void TfrmCadvenda::AplicarCliente() {
     const QString nome = edtCliente->text().trimmed().toUpper();
-    if (m_pedido.Codigo <= 0 || nome.isEmpty() || nome == m_pedido.Nome) return FecharListaDeClientes();
-    const int linha = lstClientes->isVisible() ? lstClientes->currentRow() : -1;
-    const std::optional<PedidoVenda::TClienteAchado> escolhido =
-        linha >= 0 ? std::optional(m_clientes[size_t(linha)]) : std::nullopt;
-    FecharListaDeClientes();
+    if (m_pedido.Codigo <= 0 || nome.isEmpty() || nome == m_pedido.Nome) return lstClientes->Fechar();
+    const std::optional<PedidoVenda::TClienteAchado> escolhido = lstClientes->Escolhido();
+    lstClientes->Fechar();
     Tentar([&] {
         const PedidoVenda::TClienteAchado c = escolhido ? *escolhido : PedidoVenda::AcharCliente(d, nome);
         PedidoVenda::TPedido p = m_pedido;

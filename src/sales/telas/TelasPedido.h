@@ -35,7 +35,7 @@ public:
 
     QLineEdit *EdtProdutoP = nullptr, *edtQtdP = nullptr, *edtPrecoP = nullptr, *edtCliente = nullptr;
     // The customers matching the typed name, open below the name field while it is typed.
-    class QTableWidget* lstClientes = nullptr;
+    class TListaDeClientes* lstClientes = nullptr;
     QLineEdit *edtDescPerc = nullptr, *edtDescValor = nullptr, *edtAcrPerc = nullptr, *edtAcrValor = nullptr;
     QLabel *lblTotal = nullptr, *lblSubtotal = nullptr;
     TGradeBS* DBGridP = nullptr;
@@ -64,13 +64,9 @@ private:
     void Reler();
     void SairDoTotal(void (*regra)(PedidoVenda::TPedido&), QLineEdit* campo, Decimal PedidoVenda::TPedido::*alvo);
     void AplicarCliente();
-    // The customer list below the name field: refilled per keystroke, moved
-    // by Up/Down from the field, its current row applied when the field is left.
+    // The customer list below the name field; its current row applied when the field is left.
     void MontarListaDeClientes();
-    void ListarClientes(const QString& texto);
-    void FecharListaDeClientes();
     bool TeclaNoCliente(int tecla);
-    std::vector<PedidoVenda::TClienteAchado> m_clientes;
     void GuardarCabecalho(const std::function<void(PedidoVenda::TPedido&)>& mudar);
     bool NaPaginaDeItens();
     // The notes page's text stored when it changed (leaving the memo or the page).

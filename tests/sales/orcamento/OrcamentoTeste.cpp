@@ -8,6 +8,7 @@
 #include "sales/impressao/FolhaOrcamento.h"
 
 #include <QFile>
+#include <functional>
 
 #include "platform/base/Excecao.h"
 #include "platform/db/Consulta.h"
@@ -119,6 +120,55 @@ TEST_F(Orcamentos, ConferenciasDaLinhaEDoCabecalho) {
     EXPECT_EQ(Texto(QStringLiteral("select count(*) from ORCAMENTO where CODIGO = %1").arg(vazio)), "0");
 }
 
+// A quote cancelled (here, or by another computer after the editor read it)
+// takes no change: each write is refused with the same text and nothing of
+// the quote or its lines moves.
+TEST_F(Orcamentos, OrcamentoCanceladoRecusaCadaGravacao) {
+    const int o = Novo();
+    Linha(o, "5");
+    Orcamento::TLinhaOrcamento existente = Orcamento::LinhasDoOrcamento(*dados, o).front();
+    Orcamento::TOrcamento cab = Orcamento::LerOrcamento(*dados, o);
+    ASSERT_TRUE(ListaOrcamentos::Cancelar(*dados, o, QStringLiteral("A")).Feito);
+    const auto estado = [&] {
+        return Texto(QStringLiteral("select SITUACAO || '|' || coalesce(CLIENTE, '') || '|' || SUBTOTAL || '|' || DESCONTO || "
+                                    "'|' || (select list(QTD || 'x' || PRECO || '-' || coalesce(DESCONTO, 0), ';') from "
+                                    "ORCAMENTO_ITEM where FK_ORCAMENTO = O.CODIGO) from ORCAMENTO O where CODIGO = %1").arg(o));
+    };
+    const QString antes = estado();
+    EXPECT_EQ(antes, "C||5.00|0.00|1.000x5.00-0.00");
+    const std::vector<std::pair<const char*, std::function<void()>>> gravacoes = {
+        {"linha nova", [&] { Linha(o, "7"); }},
+        {"linha alterada", [&] {
+             Orcamento::TLinhaOrcamento l = existente;
+             l.Qtd = D("9");
+             Orcamento::GravarLinha(*dados, o, l);
+         }},
+        {"linha excluida", [&] { Orcamento::ExcluirLinha(*dados, o, existente.Codigo); }},
+        {"codigo de barras", [&] { Orcamento::LancarItemPorCodigo(*dados, o, QStringLiteral("7890000000001")); }},
+        {"produto trocado", [&] {
+             Orcamento::TLinhaOrcamento l = existente;
+             Orcamento::TrocarProduto(*dados, o, l, 1);
+         }},
+        {"cabecalho", [&] {
+             Orcamento::TOrcamento c = cab;
+             c.NomeCliente = QStringLiteral("MARIA");
+             c.Desconto = D("1");
+             Orcamento::GravarCabecalho(*dados, c);
+         }},
+        {"rateio", [&] { Orcamento::Salvar(*dados, o); }},
+    };
+    for (const auto& [nome, gravar] : gravacoes) {
+        try {
+            gravar();
+            ADD_FAILURE() << nome << ": gravou num orcamento cancelado";
+        } catch (const Excecao& e) {
+            EXPECT_EQ(e.Mensagem(), Orcamento::kCancelado) << nome;
+        }
+        EXPECT_EQ(estado(), antes) << nome;
+    }
+    EXPECT_THROW(Orcamento::GravarLinha(*dados, 999999, existente), Excecao) << "orcamento que nao existe";
+}
+
 TEST_F(Orcamentos, ReabrirECancelarSoDoEstadoLido) {
     const int o = Novo();
     Sql(QStringLiteral("update ORCAMENTO set SITUACAO = 'F' where CODIGO = %1").arg(o));
@@ -204,4 +254,81 @@ TEST_F(Orcamentos, FolhaA4SoComAsPartesPreenchidas) {
                            QStringLiteral("Vendedor: JOAO"), QString::fromUtf8("Validade da proposta: 10 dia(s), até 20/06/2026"),
                            QString::fromUtf8("Observação: a b"),
                            QString::fromUtf8("Subtotal: R$ 100,00   |   Desconto: R$ 10,00   |   TOTAL DO ORÇAMENTO: R$ 90,00")}));
+}
+
+// The grid's product column: the letters typed find the active products by
+// code, by the beginning of the description or anywhere in it (by the
+// company's setting), never by a wildcard the user typed.
+TEST_F(Orcamentos, ProdutosDasLetrasDigitadasNaGrade) {
+    Produto(2, "5", "null", {"ATIVO='S'", "PR_VENDA=4"});
+    Sql("update PRODUTO set DESCRICAO = 'COLA ZERO' where CODIGO = 2");
+    Produto(3, "5", "null", {"ATIVO='S'", "PR_VENDA=3"});
+    Sql("update PRODUTO set DESCRICAO = 'AGUA COM GAS' where CODIGO = 3");
+    Produto(4, "5", "null", {"ATIVO='N'", "PR_VENDA=3"});
+    Sql("update PRODUTO set DESCRICAO = 'COLA VELHA' where CODIGO = 4");
+    struct Caso {
+        const char* digitado;
+        bool porParte;
+        const char* codigos;
+    };
+    const Caso casos[] = {
+        {"cola", false, "1,2"},   // the beginning, in upper case; the inactive one left out
+        {"LATA", false, ""},
+        {"LATA", true, "1"},
+        {"COM", true, "3"},
+        {"3", false, "3"},        // digits only: the code
+        {"4", true, ""},          // inactive
+        {"99999999999", true, ""},
+        {"%", true, ""},          // a typed wildcard is a character searched for
+        {"C_LA", false, ""},      // "_" is not kept: "CLA" begins no description
+    };
+    for (const Caso& c : casos) {
+        const QString letras = Orcamento::LetrasDaBusca(QString::fromLatin1(c.digitado));
+        QStringList achados;
+        for (const auto& p : Orcamento::ProdutosDaBusca(*dados, letras, c.porParte)) achados << QString::number(p.Codigo);
+        EXPECT_EQ(achados.join(','), QString::fromLatin1(c.codigos)) << c.digitado << " " << c.porParte;
+    }
+    EXPECT_EQ(Orcamento::LetrasDaBusca(QStringLiteral("a\"b'c,d<e>f\\g^h_i`j|k~l")), "ABCDEFGHIJKL");
+    EXPECT_EQ(Orcamento::LetrasDaBusca(QString(150, QLatin1Char('x'))).size(), 100);
+}
+
+// A line typed in the grid takes its product's description and the price of
+// its quantity; changing the product of a stored line drops the old grade;
+// a grade of the product brings its own price; nothing is stored for a code
+// of no active product or a grade of another product.
+TEST_F(Orcamentos, ProdutoEGradeDaLinhaDaGrade) {
+    Produto(2, "5", "null", {"ATIVO='S'", "PR_VENDA=4", "UNIDADE='CX'"});
+    Sql("update PRODUTO set DESCRICAO = 'COLA ZERO' where CODIGO = 2");
+    Sql("insert into PRODUTO_GRADE (CODIGO, FK_PRODUTO, DESCRICAO, PRECO) values (10, 2, 'AZUL P', 5.50)");
+    Sql("insert into PRODUTO_GRADE (CODIGO, FK_PRODUTO, DESCRICAO, PRECO, TAMANHO, COR) values (11, 2, 'VERDE G', 0, ' G', 'VERDE ')");
+    Sql("insert into PRODUTO_GRADE (CODIGO, FK_PRODUTO, DESCRICAO, PRECO) values (12, 1, 'OUTRA', 9)");
+    const int o = Novo();
+    auto linha = [&] {
+        return Texto(QStringLiteral("select FK_PRODUTO || '|' || DESCRICAO || '|' || QTD || 'x' || PRECO || '=' || TOTAL || '|' || "
+                                    "coalesce(FK_GRADE, 0) from ORCAMENTO_ITEM where FK_ORCAMENTO = %1").arg(o));
+    };
+    Orcamento::TLinhaOrcamento l = Orcamento::LinhaNova();
+    l.Qtd = D("3");
+    Orcamento::TrocarProduto(*dados, o, l, 1);
+    EXPECT_EQ(linha(), "1|COLA LATA|3.000x8.00=24.00|0") << "o preço de atacado a partir de 3";
+    Orcamento::TrocarGrade(*dados, o, l, 12);
+    Orcamento::TrocarProduto(*dados, o, l, 2);
+    EXPECT_EQ(linha(), "2|COLA ZERO|3.000x4.00=12.00|0");
+    Orcamento::TrocarGrade(*dados, o, l, 10);
+    EXPECT_EQ(linha(), "2|COLA ZERO|3.000x5.50=16.50|10");
+    Orcamento::TrocarGrade(*dados, o, l, 11);
+    EXPECT_EQ(linha(), "2|COLA ZERO|3.000x5.50=16.50|11") << "grade sem preço mantém o da linha";
+    for (const auto& [grade, produto] : std::vector<std::pair<int, int>>{{12, 0}, {0, 99}, {0, -1}}) {
+        Orcamento::TLinhaOrcamento copia = l;
+        EXPECT_THROW(produto ? Orcamento::TrocarProduto(*dados, o, copia, produto) : Orcamento::TrocarGrade(*dados, o, copia, grade),
+                     Excecao) << grade << " " << produto;
+        EXPECT_EQ(linha(), "2|COLA ZERO|3.000x5.50=16.50|11");
+    }
+    const auto linhas = Orcamento::LinhasDoOrcamento(*dados, o);
+    ASSERT_EQ(linhas.size(), 1u);
+    EXPECT_EQ(linhas[0].Unidade, "CX");
+    EXPECT_EQ(linhas[0].NomeDaGrade, "VERDE G");
+    EXPECT_EQ(linhas[0].Descricao, "COLA ZERO") << "a grade nunca entra na descricao gravada";
+    EXPECT_EQ(linhas[0].DescricaoExibida, "COLA ZERO - G VERDE");
+    EXPECT_EQ(Texto(QStringLiteral("select SUBTOTAL from ORCAMENTO where CODIGO = %1").arg(o)), "16.50");
 }

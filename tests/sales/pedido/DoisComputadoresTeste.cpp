@@ -1,7 +1,9 @@
 // Two computers on one real Firebird server on loopback: the last unit put
-// into two orders at once, and a till taking a quote while the back office
-// reopens it. Each time one wins and nothing is doubled.
+// into two orders at once, a till taking a quote while the back office
+// reopens it, and a quote cancelled while another computer types a line into
+// it. Each time one wins and nothing is doubled.
 #include "sales/orcamento/ListaOrcamentos.h"
+#include "sales/orcamento/Orcamento.h"
 #include "sales/pedido/PedidoVenda.h"
 #include "support/OutroComputador.h"
 
@@ -111,4 +113,71 @@ TEST(DoisComputadores, CaixaTomaOOrcamentoEnquantoARetaguardaReabreUmVence) {
     r = ListaOrcamentos::Reabrir(d, 7, QStringLiteral("F"));
     EXPECT_FALSE(r.Feito);
     EXPECT_EQ(Valor(p, QStringLiteral("select SITUACAO from ORCAMENTO where CODIGO = 7")), "I");
+}
+
+// The other computer's quote editor: a line typed into quote 7.
+FILHO_DE_TESTE(LinhaNoOrcamento) {
+    TDados d;
+    ConectarOutroComputador(d);
+    try {
+        Orcamento::TLinhaOrcamento l = Orcamento::LinhaNova();
+        l.Produto = 1;
+        l.Descricao = QStringLiteral("ULTIMA");
+        l.Preco = Decimal(10, 0);
+        Orcamento::GravarLinha(d, 7, l);
+        ImprimirResultado(QStringLiteral("GRAVADA"));
+    } catch (const std::exception& e) {
+        ImprimirResultado(MensagemDaExcecao(e));
+    }
+    return 0;
+}
+
+TEST(DoisComputadores, OrcamentoCanceladoEnquantoOutroLancaUmaLinhaNadaEntra) {
+    TServidorFirebird motor;
+    const TParametrosConexao p = LojaNoServidor(motor);
+    ExecutarNoServidor(p, QStringLiteral("update ORCAMENTO set SITUACAO = 'A' where CODIGO = 7"));
+    TDados d;
+    d.Conexao.Params = p;
+    d.Conexao.Conectar();
+    d.idEmpresa = 1;
+    d.idUsuario = 1;
+    QProcess outro;
+    ListaOrcamentos::TResultado r;
+    // The cancel holds the quote's row while the other editor writes its line.
+    d.GravarAtomico(QStringLiteral("teste"), [&] {
+        r = ListaOrcamentos::Cancelar(d, 7, QStringLiteral("A"));
+        IniciarOutroComputador(outro, QStringLiteral("LinhaNoOrcamento"), p);
+    });
+    const QString saida = SaidaDoOutroComputador(outro);
+    EXPECT_TRUE(r.Feito) << r.Texto.toStdString();
+    EXPECT_TRUE(saida.contains(QStringLiteral("RESULTADO ") + Orcamento::kCancelado)) << saida.toStdString();
+    EXPECT_EQ(Valor(p, QStringLiteral("select SITUACAO || '|' || coalesce(SUBTOTAL, 0) from ORCAMENTO where CODIGO = 7")), "C|0.00");
+    EXPECT_EQ(Valor(p, QStringLiteral("select count(*) from ORCAMENTO_ITEM")), "0");
+
+    // And the other way round: the line written first stays, the cancel after it is done.
+    ExecutarNoServidor(p, QStringLiteral("update ORCAMENTO set SITUACAO = 'A' where CODIGO = 7"));
+    QProcess segundo;
+    d.GravarAtomico(QStringLiteral("teste"), [&] {
+        Orcamento::TLinhaOrcamento l = Orcamento::LinhaNova();
+        l.Produto = 1;
+        l.Descricao = QStringLiteral("ULTIMA");
+        Orcamento::GravarLinha(d, 7, l);
+        IniciarOutroComputador(segundo, QStringLiteral("CancelaOrcamento"), p);
+    });
+    EXPECT_TRUE(SaidaDoOutroComputador(segundo).contains(QStringLiteral("RESULTADO CANCELADO")));
+    EXPECT_EQ(Valor(p, QStringLiteral("select SITUACAO from ORCAMENTO where CODIGO = 7")), "C");
+    EXPECT_EQ(Valor(p, QStringLiteral("select count(*) from ORCAMENTO_ITEM")), "1");
+}
+
+// The other computer's quote list: cancel of quote 7, read open.
+FILHO_DE_TESTE(CancelaOrcamento) {
+    TDados d;
+    ConectarOutroComputador(d);
+    try {
+        const ListaOrcamentos::TResultado r = ListaOrcamentos::Cancelar(d, 7, QStringLiteral("A"));
+        ImprimirResultado(r.Feito ? QStringLiteral("CANCELADO") : r.Texto);
+    } catch (const std::exception& e) {
+        ImprimirResultado(MensagemDaExcecao(e));
+    }
+    return 0;
 }

@@ -214,3 +214,45 @@ TEST_F(Lista, PdfsPelosLayoutsDoPrograma) {
         RemoverLayout(m);
     QFile::remove(arquivo);
 }
+
+// The searches by the beginning of a name take the text as typed: a "%" or
+// "_" is a character of the name, never a wildcard that lists everyone.
+TEST_F(Lista, BuscaPeloComecoDoNomeSemCuringa) {
+    const int v = Venda("F");
+    Pessoa(6, "MARIA_SILVA");
+    Sql("insert into VENDAS_MASTER (CODIGO, DATA_EMISSAO, SITUACAO, FKEMPRESA, TELA, ID_CLIENTE, FK_VENDEDOR, TOTAL) values "
+        "(60, '2026-06-10', 'G', 1, 'PVENDA', 6, 2, 10)");
+    Sql("insert into VENDAS_DETALHE (CODIGO, FKVENDA, ITEM, ID_PRODUTO, QTD, PRECO, TOTAL) values (600, 60, 1, 1, 1, 10, 10)");
+    struct Caso {
+        const char *campo, *texto;
+        QString codigos;   // in code order
+    };
+    const QString consumidor = QString::number(v), ambas = QStringLiteral("%1,60").arg(v);
+    const Caso casos[] = {
+        {"RAZAO", "consu", consumidor},
+        {"RAZAO", "%", ""},
+        {"RAZAO", "_", ""},
+        {"RAZAO", "MARIA_", "60"},
+        {"RAZAO", "MARIAX", ""},
+        {"VIRTUAL_VENDEDOR", "jo", ambas},
+        {"VIRTUAL_VENDEDOR", "%O", ""},
+    };
+    for (const Caso& c : casos) {
+        ListaVendas::TFiltro f = Filtro();
+        f.Campo = QLatin1String(c.campo);
+        f.Texto = QLatin1String(c.texto);
+        QStringList achados = Codigos(f).split(',', Qt::SkipEmptyParts);
+        std::sort(achados.begin(), achados.end(), [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
+        EXPECT_EQ(achados.join(','), c.codigos) << c.campo << " " << c.texto;
+        // The counters count what the list lists, under the same search.
+        EXPECT_EQ(ListaVendas::Contar(*dados, f).Quantidade[0], achados.size()) << c.campo << " " << c.texto;
+    }
+    // The editors' customer list the same way, by the beginning or anywhere.
+    for (const auto& [porParte, texto, achados] : std::vector<std::tuple<const char*, const char*, const char*>>{
+             {"N", "MARIA_", "MARIA_SILVA"}, {"N", "%", ""}, {"N", "SILVA", ""}, {"S", "_SIL", "MARIA_SILVA"}, {"S", "%", ""}}) {
+        Sql(QStringLiteral("update EMPRESA set PESQUISA_POR_PARTE = '%1' where CODIGO = 1").arg(QLatin1String(porParte)));
+        QStringList nomes;
+        for (const auto& c : PedidoVenda::ClientesDoNome(*dados, QLatin1String(texto))) nomes << c.Razao;
+        EXPECT_EQ(nomes.join(','), QLatin1String(achados)) << porParte << " " << texto;
+    }
+}
