@@ -322,6 +322,15 @@ void ResultadoAutorizado(TDados& d, TDmNFSe& nfse, const TGrupoNFSe& g, const TR
               {"COD", g.registro}});
     Evento(d, g.os, QStringLiteral("NFS-e %1 autorizada (LC116 %2, RPS %3)").arg(numero, g.lc116).arg(g.rps));
     nfse.SalvarXmlNFSe(xml, false, numero, QString::number(g.rps));
+    // The official note completes the record (its key, link and dates); the
+    // note is authorised whatever the consult answers.
+    try {
+        QString completou;
+        nfse.HidratarNotaOficial(g.registro, completou, false);
+    } catch (const std::exception& e) {
+        LogAviso(kArea, QStringLiteral("nota autorizada nao completada pela consulta"),
+                 QStringLiteral("NFSE_MASTER %1 | %2").arg(g.registro).arg(MensagemDaExcecao(e)));
+    }
     LogInfo(kArea, QStringLiteral("autorizada"),
             QStringLiteral("%1 | OS %2 | RPS %3 | NFS-e %4").arg(nfse.NomeProvedor()).arg(g.os).arg(g.rps).arg(numero));
     ++r.Emitidas;
