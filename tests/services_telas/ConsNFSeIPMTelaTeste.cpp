@@ -9,6 +9,7 @@
 #include "services/telas/RegistroServicos.h"
 #include "services/telas/nfse/FrmConsNFSe.h"
 #include "ui/grid/Grade.h"
+#include "ui/kit/Botao.h"
 #include "ui/reports/RelatorioHtml.h"
 #include "ui/shell/RegistroShell.h"
 
@@ -123,4 +124,36 @@ TEST_F(TelaConsNFSeIPM, F4CancelaPeloNumero) {
     EXPECT_EQ(Registro(), "3|15");
     EXPECT_TRUE(sim->Notas().value(0).cancelada);
     EXPECT_EQ(f->grade->model()->index(0, 2).data().toString(), "CANCELADA");
+}
+
+// F10 sends the DANFSE of an issued note to the taker by WhatsApp: the
+// number asked, the PDF attached to the queued message; a pending record
+// queues nothing.
+TEST_F(TelaConsNFSeIPM, F10PoeADanfseNaFilaDoWhatsApp) {
+    sim->ReceberSemNumero(true);
+    Faturar();
+    auto f = Abrir();
+    ASSERT_EQ(f->grade->model()->rowCount(), 1);
+    QTest::keyClick(f.get(), Qt::Key_F10);
+    EXPECT_EQ(TCampo::ComoInt64(Valor(QStringLiteral("select count(*) from MENSAGEM_ZAP"))), 0);
+
+    Sql(QStringLiteral("delete from NFSE_DETALHE"));
+    Sql(QStringLiteral("delete from NFSE_MASTER"));
+    sim->ReceberSemNumero(false);
+    ASSERT_TRUE(Faturar().Sucesso);
+    f = Abrir();
+    ASSERT_EQ(f->grade->model()->rowCount(), 1);
+    dialogos.clear();
+    respostas << QStringLiteral("91988887777");
+    QTest::keyClick(f.get(), Qt::Key_F10);
+    ASSERT_EQ(TCampo::ComoInt64(Valor(QStringLiteral("select count(*) from MENSAGEM_ZAP"))), 1) << dialogos.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Texto(QStringLiteral("select MENSAGEM from MENSAGEM_ZAP")).toStdString(),
+              QStringLiteral("Conforme solicitado, segue a nota fiscal de serviço número %1.")
+                  .arg(Texto(QStringLiteral("select NUMERO_NFSE from NFSE_MASTER")))
+                  .toStdString());
+    EXPECT_TRUE(Texto(QStringLiteral("select FONE from MENSAGEM_ZAP")).contains(QLatin1String("91988887777")));
+    QFile pdf(Texto(QStringLiteral("select ANEXO from MENSAGEM_ZAP")));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << pdf.fileName().toStdString();
+    EXPECT_TRUE(pdf.read(4) == "%PDF");
+    EXPECT_TRUE(f->btWhats->isEnabled());
 }
