@@ -13,7 +13,11 @@
 #include "ui/reports/RelatorioHtml.h"
 #include "ui/shell/RegistroShell.h"
 
+#include <QDateEdit>
 #include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabBar>
 #include <QFile>
 #include <QTest>
 
@@ -156,4 +160,68 @@ TEST_F(TelaConsNFSeIPM, F10PoeADanfseNaFilaDoWhatsApp) {
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << pdf.fileName().toStdString();
     EXPECT_TRUE(pdf.read(4) == "%PDF");
     EXPECT_TRUE(f->btWhats->isEnabled());
+}
+
+// The situation cell is a tag in the situation's colour, whatever row is current.
+TEST_F(TelaConsNFSeIPM, SituacaoPintadaComoEtiquetaDaCor) {
+    ASSERT_TRUE(Faturar().Sucesso);
+    auto f = Abrir();
+    const struct {
+        const char* situacao;
+        QRgb cor;
+    } casos[] = {{"1", 0x0D6EFD}, {"2", 0x198754}, {"3", 0x6C757D}, {"4", 0xDC3545}};
+    for (const auto& c : casos) {
+        Sql(QStringLiteral("update NFSE_MASTER set SITUACAO = '%1'").arg(QLatin1String(c.situacao)));
+        QTest::keyClick(f.get(), Qt::Key_F5);
+        ASSERT_EQ(f->grade->model()->rowCount(), 1);
+        const QRect celula = f->grade->visualRect(f->grade->model()->index(0, 2));
+        const QImage imagem = f->grade->viewport()->grab().toImage();
+        const QColor pixel = imagem.pixelColor(celula.left() + 8, celula.center().y());
+        EXPECT_EQ(pixel.rgb() & 0xFFFFFF, c.cor) << c.situacao << " " << pixel.name().toStdString();
+    }
+}
+
+// A counter card selects its tab; clicked on the tab already selected it reloads the list.
+TEST_F(TelaConsNFSeIPM, CartaoDoContadorEscolheASituacao) {
+    ASSERT_TRUE(Faturar().Sucesso);
+    auto f = Abrir();
+    QTest::mouseClick(f->lbComErro, Qt::LeftButton);
+    EXPECT_EQ(f->abas->currentIndex(), 4);
+    EXPECT_EQ(f->grade->model()->rowCount(), 0);
+    QTest::mouseClick(f->lbAutorizadas, Qt::LeftButton);
+    EXPECT_EQ(f->abas->currentIndex(), 2);
+    EXPECT_EQ(f->grade->model()->rowCount(), 1);
+    Sql(QStringLiteral("update NFSE_MASTER set SITUACAO = '4'"));
+    QTest::mouseClick(f->lbAutorizadas, Qt::LeftButton);
+    EXPECT_EQ(f->abas->currentIndex(), 2);
+    EXPECT_EQ(f->grade->model()->rowCount(), 0);
+    EXPECT_TRUE(f->lbComErro->text().startsWith(QLatin1String("1 ")));
+}
+
+// The filter bar fits: the tabs at its right edge, nothing overlapping, the
+// period's labels only where there is room for them.
+TEST_F(TelaConsNFSeIPM, BarraDeFiltrosCabeNaLargura) {
+    auto f = Abrir();
+    for (const int largura : {1366, 1200, 1100}) {
+        f->resize(largura, 700);
+        QCoreApplication::processEvents();
+        const QWidget* barra = f->barraFiltros;
+        const QRect abas = f->abas->geometry();
+        EXPECT_EQ(abas.right() + 1, barra->width() - 14) << largura;
+        EXPECT_EQ(abas.height(), 40);
+        EXPECT_EQ(abas.top(), (barra->height() - 40) / 2);
+        const bool rotulos = abas.left() - 16 - 500 >= 140;
+        EXPECT_EQ(f->lbPeriodo->isVisible(), rotulos) << largura;
+        EXPECT_EQ(f->lbAte->isVisible(), rotulos) << largura;
+        QList<const QWidget*> ordem{f->edBusca};
+        if (rotulos) ordem << f->lbPeriodo;
+        ordem << f->edInicio;
+        if (rotulos) ordem << f->lbAte;
+        ordem << f->edFim << f->btFiltrar << f->abas;
+        for (qsizetype i = 1; i < ordem.size(); ++i)
+            EXPECT_LE(ordem[i - 1]->geometry().right(), ordem[i]->geometry().left()) << largura << " " << i;
+        EXPECT_GE(f->edBusca->width(), 148);
+        EXPECT_LE(f->edBusca->width(), 248);
+        EXPECT_GE(f->edBusca->x(), 0);
+    }
 }

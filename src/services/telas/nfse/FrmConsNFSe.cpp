@@ -14,6 +14,7 @@
 #include "services/nfse/DmNFSe.h"
 #include "ui/grid/Grade.h"
 #include "ui/grid/ModeloConsulta.h"
+#include "ui/grid/PinturaGrade.h"
 #include "ui/kit/Botao.h"
 #include "ui/kit/Painel.h"
 #include "ui/kit/Rodape.h"
@@ -23,6 +24,9 @@
 
 #include <QDateEdit>
 #include <QDesktopServices>
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -39,6 +43,14 @@ namespace {
 const QString kArea = QStringLiteral("NFSe");
 const char* kAbas[] = {"Todas", "Pendentes", "Autorizadas", "Canceladas", "Com erro"};
 const char* kSituacoes[] = {"", "1", "2", "3", "4"};
+
+// The colour of a situation's tag and card (any other word: the pending blue).
+TCor CorDaSituacao(const QString& palavra) {
+    if (palavra == QLatin1String("AUTORIZADA")) return 0x198754;
+    if (palavra == QLatin1String("CANCELADA")) return 0x6C757D;
+    if (palavra == QLatin1String("ERRO")) return 0xDC3545;
+    return 0x0D6EFD;
+}
 
 QString Moeda(const Decimal& v) {
     return QStringLiteral("R$ ") + QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v.ParaDouble(), 'f', 2);
@@ -87,18 +99,28 @@ TfrmConsNFSe::TfrmConsNFSe(TDados& dados, QWidget* dono) : QWidget(dono), d(dado
     lbAutorizadas = Contador(area, cartoes, "lbAutorizadas", QStringLiteral("AUTORIZADAS"), "#198754");
     lbCanceladas = Contador(area, cartoes, "lbCanceladas", QStringLiteral("CANCELADAS"), "#6C757D");
     lbComErro = Contador(area, cartoes, "lbComErro", QStringLiteral("COM ERRO"), "#DC3545");
+    int aba = 1;
+    for (QLabel* c : {lbPendentes, lbAutorizadas, lbCanceladas, lbComErro}) {
+        c->setProperty("aba", aba++);
+        c->setCursor(Qt::PointingHandCursor);
+        c->installEventFilter(this);
+    }
     cartoes->addStretch(1);
     la->addLayout(cartoes);
-    auto* filtros = new QHBoxLayout;
-    edBusca = new QLineEdit(area);
+    barraFiltros = new QWidget(area);
+    barraFiltros->setObjectName(QStringLiteral("barraFiltros"));
+    barraFiltros->setFixedHeight(47);
+    barraFiltros->installEventFilter(this);
+    QWidget* const filtros = barraFiltros;
+    edBusca = new QLineEdit(filtros);
     edBusca->setObjectName(QStringLiteral("edBusca"));
     edBusca->setPlaceholderText(QStringLiteral("Nome do cliente"));
     edBusca->setToolTip(QStringLiteral("Clique aqui (ou F3) para procurar pelo nome do cliente"));
     edBusca->setMaxLength(100);
     connect(edBusca, &QLineEdit::returnPressed, this, [this] { CarregarLista(); });
     const QDate hoje = Relogio::Agora().date();
-    edInicio = new QDateEdit(QDate(hoje.year(), hoje.month(), 1), area);
-    edFim = new QDateEdit(hoje, area);
+    edInicio = new QDateEdit(QDate(hoje.year(), hoje.month(), 1), filtros);
+    edFim = new QDateEdit(hoje, filtros);
     for (QDateEdit* e : {edInicio, edFim}) {
         e->setCalendarPopup(true);
         e->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
@@ -106,27 +128,30 @@ TfrmConsNFSe::TfrmConsNFSe(TDados& dados, QWidget* dono) : QWidget(dono), d(dado
     }
     edInicio->setObjectName(QStringLiteral("edInicio"));
     edFim->setObjectName(QStringLiteral("edFim"));
-    auto* btFiltrar = CriarBotaoDaFuncao(area, QStringLiteral("Filtrar"), QStringLiteral("Aplica o período e a busca"),
-                                         [this] { CarregarLista(); }, fnConsultar);
+    btFiltrar = CriarBotaoDaFuncao(filtros, QStringLiteral("Filtrar"), QStringLiteral("Aplica o período e a busca"),
+                                   [this] { CarregarLista(); }, fnConsultar);
     btFiltrar->setObjectName(QStringLiteral("btFiltrar"));
-    filtros->addWidget(edBusca, 1);
-    filtros->addWidget(new QLabel(QStringLiteral("Período"), area));
-    filtros->addWidget(edInicio);
-    filtros->addWidget(new QLabel(QStringLiteral("até"), area));
-    filtros->addWidget(edFim);
-    filtros->addWidget(btFiltrar);
-    abas = new QTabBar(area);
+    lbPeriodo = new QLabel(QStringLiteral("Período"), filtros);
+    lbAte = new QLabel(QStringLiteral("até"), filtros);
+    abas = new QTabBar(filtros);
     abas->setObjectName(QStringLiteral("abas"));
+    abas->setExpanding(false);
     for (const char* a : kAbas) abas->addTab(QString::fromUtf8(a));
     connect(abas, &QTabBar::currentChanged, this, [this] { CarregarLista(); });
-    filtros->addWidget(abas);
-    la->addLayout(filtros);
+    la->addWidget(barraFiltros);
     m_modelo = new TModeloConsulta(this);
     m_modelo->SetSomenteLeitura(true);
     grade = new TGradeBS(area);
     grade->setObjectName(QStringLiteral("gridNFSe"));
     grade->SetSomenteLeitura(true);
     grade->setModel(m_modelo);
+    // The situation as a tag in its colour, over the row's own background.
+    connect(grade, &TGradeBS::AoDesenharCelula, this, [this](QPainter* p, const QRect& r, const QModelIndex& i) {
+        if (i.column() != 2 || i.row() >= m_modelo->rowCount()) return;
+        PintarLinhaSemRealce(*p, grade, i, r, i.column());
+        const QString palavra = m_modelo->Valor(i.row(), 2).toString().trimmed();
+        DesenharEtiquetaNaCelula(*p, r, palavra, CorDaSituacao(palavra));
+    });
     la->addWidget(grade, 1);
     lbRodape = new QLabel(area);
     lbRodape->setObjectName(QStringLiteral("lbRodape"));
@@ -162,6 +187,52 @@ TfrmConsNFSe::TfrmConsNFSe(TDados& dados, QWidget* dono) : QWidget(dono), d(dado
 }
 
 TfrmConsNFSe::~TfrmConsNFSe() = default;
+
+bool TfrmConsNFSe::eventFilter(QObject* o, QEvent* e) {
+    if (o == barraFiltros && (e->type() == QEvent::Resize || e->type() == QEvent::Show)) {
+        PosicionarFiltros();
+    } else if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton &&
+               o->property("aba").isValid()) {
+        // A card selects its situation's tab; on the tab already selected it reloads.
+        const int aba = o->property("aba").toInt();
+        if (abas->currentIndex() == aba)
+            CarregarLista();
+        else
+            abas->setCurrentIndex(aba);
+        return true;
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+// The tabs at the bar's right; the search box takes what is left (140 to 240
+// px), and the labels of the period show only when there is room for them.
+void TfrmConsNFSe::PosicionarFiltros() {
+    const int largura = barraFiltros->width(), altura = barraFiltros->height();
+    const QSize t = abas->sizeHint();
+    const int xAbas = largura - 14 - t.width();
+    abas->setGeometry(xAbas, (altura - 40) / 2, t.width(), 40);
+    const int r = xAbas - 16;
+    const bool rotulos = r - 500 >= 140;
+    const int w = qBound(140, rotulos ? r - 500 : r - 414, 240);
+    constexpr int kTopo = 7, kAltura = 33;
+    edBusca->setGeometry(36, kTopo, w + 8, kAltura);
+    int x = 52 + w;
+    lbPeriodo->setVisible(rotulos);
+    lbAte->setVisible(rotulos);
+    if (rotulos) {
+        lbPeriodo->setGeometry(x, kTopo, 52, kAltura);
+        x += 56;
+    }
+    edInicio->setGeometry(x - 4, kTopo, 140, kAltura);
+    x += 140;
+    if (rotulos) {
+        lbAte->setGeometry(x, kTopo, 26, kAltura);
+        x += 30;
+    }
+    edFim->setGeometry(x - 4, kTopo, 140, kAltura);
+    x += 144;
+    btFiltrar->setGeometry(x - 4, kTopo, 86, kAltura);
+}
 
 void TfrmConsNFSe::CarregarLista() {
     if (edInicio->date() > edFim->date()) {

@@ -37,6 +37,9 @@ public:
     QDateEdit *edInicio = nullptr, *edFim = nullptr;
     QLineEdit* edBusca = nullptr;
     QTabBar* abas = nullptr;
+    QWidget* barraFiltros = nullptr;
+    QLabel *lbPeriodo = nullptr, *lbAte = nullptr;
+    TBotaoBS* btFiltrar = nullptr;
     TGradeBS* grade = nullptr;
     QLabel *lbPendentes = nullptr, *lbAutorizadas = nullptr, *lbCanceladas = nullptr, *lbComErro = nullptr;
     QLabel *lbRodape = nullptr;
@@ -46,6 +49,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void Consultar();
@@ -56,6 +60,7 @@ private:
     void EnviarWhats();
     void Excluir();
     void AtualizarContadores();
+    void PosicionarFiltros();
     TDados& d;
     TModeloConsulta* m_modelo = nullptr;
 };
