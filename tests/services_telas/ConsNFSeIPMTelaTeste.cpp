@@ -225,3 +225,22 @@ TEST_F(TelaConsNFSeIPM, BarraDeFiltrosCabeNaLargura) {
         EXPECT_GE(f->edBusca->x(), 0);
     }
 }
+
+// The taker and the reason take what the other columns leave, 55 to 45, at
+// every width: the list fills the grid without a sideways scroll.
+TEST_F(TelaConsNFSeIPM, ColunasOcupamALarguraDaGrade) {
+    ASSERT_TRUE(Faturar().Sucesso);
+    auto f = Abrir();
+    for (const int largura : {1366, 1100}) {
+        f->resize(largura, 700);
+        QCoreApplication::processEvents();
+        int soma = 0;
+        for (int i = 0; i < f->grade->model()->columnCount(); ++i)
+            if (!f->grade->isColumnHidden(i)) soma += f->grade->columnWidth(i);
+        const int util = f->grade->viewport()->width();
+        EXPECT_LE(soma, util) << largura;
+        EXPECT_GE(soma, util - 24) << largura;
+        const double cliente = f->grade->columnWidth(6), motivo = f->grade->columnWidth(10);
+        EXPECT_NEAR(cliente / (cliente + motivo), 0.55, 0.03) << largura;
+    }
+}

@@ -13,6 +13,7 @@
 #include "services/nfse/DanfsePaginaNFSe.h"
 #include "services/nfse/DmNFSe.h"
 #include "ui/grid/Grade.h"
+#include "ui/grid/GridColunas.h"
 #include "ui/grid/ModeloConsulta.h"
 #include "ui/grid/PinturaGrade.h"
 #include "ui/kit/Botao.h"
@@ -145,6 +146,7 @@ TfrmConsNFSe::TfrmConsNFSe(TDados& dados, QWidget* dono) : QWidget(dono), d(dado
     grade->setObjectName(QStringLiteral("gridNFSe"));
     grade->SetSomenteLeitura(true);
     grade->setModel(m_modelo);
+    grade->viewport()->installEventFilter(this);
     // The situation as a tag in its colour, over the row's own background.
     connect(grade, &TGradeBS::AoDesenharCelula, this, [this](QPainter* p, const QRect& r, const QModelIndex& i) {
         if (i.column() != 2 || i.row() >= m_modelo->rowCount()) return;
@@ -188,8 +190,17 @@ TfrmConsNFSe::TfrmConsNFSe(TDados& dados, QWidget* dono) : QWidget(dono), d(dado
 
 TfrmConsNFSe::~TfrmConsNFSe() = default;
 
+// The taker and the reason share what the other columns leave of the grid's width.
+void TfrmConsNFSe::AjustarColunas() {
+    if (grade->QtdColunas() == 0) return;
+    AjustarColunasElasticas(grade, QStringLiteral("CLIENTE=55;MOTIVO=45"));
+    grade->AlinharTitulosNumericos();
+}
+
 bool TfrmConsNFSe::eventFilter(QObject* o, QEvent* e) {
-    if (o == barraFiltros && (e->type() == QEvent::Resize || e->type() == QEvent::Show)) {
+    if (grade && o == grade->viewport() && e->type() == QEvent::Resize) {
+        AjustarColunas();
+    } else if (o == barraFiltros && (e->type() == QEvent::Resize || e->type() == QEvent::Show)) {
         PosicionarFiltros();
     } else if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton &&
                o->property("aba").isValid()) {
@@ -255,9 +266,14 @@ void TfrmConsNFSe::CarregarLista() {
     }
     static const QStringList titulos = {"Código", "OS", "Situação", "RPS", "Nº NFS-e", "Emissão", "Cliente", "LC 116", "Valor", "ISS",
                                         "Motivo / Erro"};
+    static const int larguras[] = {0, 50, 100, 60, 90, 86, 337, 70, 90, 70, 276};
     for (int i = 0; i < grade->QtdColunas() && i < titulos.size(); ++i)
-        if (TColunaBS* c = grade->Coluna(i)) c->SetTitulo(titulos[i]);
+        if (TColunaBS* c = grade->Coluna(i)) {
+            c->SetTitulo(titulos[i]);
+            if (i > 0) c->SetLargura(larguras[i]);
+        }
     grade->setColumnHidden(0, true);
+    AjustarColunas();
     if (m_modelo->rowCount() > 0) grade->setCurrentIndex(m_modelo->index(0, 1));
     AtualizarContadores();
 }

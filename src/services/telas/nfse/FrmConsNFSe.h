@@ -61,6 +61,7 @@ private:
     void Excluir();
     void AtualizarContadores();
     void PosicionarFiltros();
+    void AjustarColunas();
     TDados& d;
     TModeloConsulta* m_modelo = nullptr;
 };
