@@ -291,6 +291,33 @@ TRespostaNFSe TEmissorABRASFNFSe::ConsultarLote(const QString& aProtocolo) {
                   }));
 }
 
+TRespostaNFSe TEmissorABRASFNFSe::CancelarMunicipal(const TCancelamentoNFSe& c) {
+    const QString id = QStringLiteral("canc%1").arg(Digitos(c.numero));
+    const QByteArray texto = Mensagem("CancelarNfseEnvio", [&](QXmlStreamWriter& w) {
+        w.writeStartElement(QStringLiteral("Pedido"));
+        w.writeStartElement(QStringLiteral("InfPedidoCancelamento"));
+        w.writeAttribute(QStringLiteral("Id"), id);
+        w.writeStartElement(QStringLiteral("IdentificacaoNfse"));
+        Elemento(w, "Numero", c.numero.trimmed());
+        CpfCnpj(w, c.cnpjPrestador.isEmpty() ? m_cnpj : c.cnpjPrestador);
+        if (!m_im.trimmed().isEmpty()) Elemento(w, "InscricaoMunicipal", m_im.trimmed());
+        Elemento(w, "CodigoMunicipio", QString::number(c.municipio));
+        w.writeEndElement();
+        Elemento(w, "CodigoCancelamento", QStringLiteral("1"));
+        w.writeEndElement();
+        w.writeEndElement();
+    });
+    TDocXml doc = LerXmlSeguro(texto);
+    AssinaturaXml::Assinar(doc.get(), id, *m_certificado);
+    const QByteArray pedido = XmlDoDocumento(doc.get());
+    TRespostaNFSe r = Chamar("CancelarNfse", pedido);
+    r.XmlEnviado = QString::fromUtf8(pedido);
+    // The city confirms with the cancellation itself; anything else is no confirmation.
+    r.Sucesso = r.Erros.isEmpty() && r.Envelope.contains(QLatin1String("<RetCancelamento"));
+    if (r.Sucesso) r.XmlNFSe = r.Envelope;
+    return r;
+}
+
 // The national operations have no counterpart in this layout.
 TNotaDaDPS TEmissorABRASFNFSe::ConsultarDPS(const QString&) {
     TNotaDaDPS r;

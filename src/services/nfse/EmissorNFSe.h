@@ -162,6 +162,8 @@ public:
     TRespostaNFSe Cancelar(const QString& aChave, const QString& aMotivo, bool aHomologacao, const QString& aCnpj) override;
     TRespostaNFSe ConsultarRps(int aNumero, const QString& aSerie) override;
     TRespostaNFSe ConsultarLote(const QString& aProtocolo) override;
+    // The signed request of the note's number (code 1, an error in the issue).
+    TRespostaNFSe CancelarMunicipal(const TCancelamentoNFSe& aPedido) override;
 
     // The signed batch of one note (its text, UTF-8), without the envelope.
     QByteArray MontarLote(const TNotaNFSe& aNota, int aLote) const;

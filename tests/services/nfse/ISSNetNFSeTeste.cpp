@@ -7,6 +7,7 @@
 
 #include "core/data/Formatacao.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 
@@ -163,4 +164,27 @@ TEST_F(NotaISSNet, RegistroRecusadoSaiSemConsulta) {
     EXPECT_TRUE(DmNFSe(*dados).ExcluirRegistroNFSe(UltimoRegistro(), msg)) << msg.toStdString();
     EXPECT_EQ(sim->Pedidos().size(), antes);
     EXPECT_EQ(Registro(), "");
+}
+
+// The note is cancelled by its number with a signed request; the city
+// refuses a second one, and every request is kept.
+TEST_F(NotaISSNet, CancelamentoPeloNumeroAssinado) {
+    Servico(1, "7.02");
+    ASSERT_TRUE(Faturar().Sucesso);
+    const int registro = UltimoRegistro();
+    TDmNFSe& nfse = DmNFSe(*dados);
+    const auto nota = sim->Notas().value(0);
+    QString msg;
+    ASSERT_TRUE(nfse.CancelarNota(nota.numero, nota.codigo, QStringLiteral("1"), nota.rps.toInt(), Decimal(100, 0), QDate::currentDate(),
+                                  {}, QStringLiteral("servico faturado em duplicidade"), msg))
+        << msg.toStdString();
+    EXPECT_TRUE(sim->Notas().value(0).cancelada);
+    ASSERT_TRUE(nfse.MarcarCancelada(registro, QStringLiteral("servico faturado em duplicidade"), msg)) << msg.toStdString();
+    EXPECT_EQ(Registro(), "3|31");
+    QDirIterator arquivos(nfse.Configuracao().pastaCanceladas, {QStringLiteral("NFSe_31_canc.xml")}, QDir::Files,
+                          QDirIterator::Subdirectories);
+    EXPECT_TRUE(arquivos.hasNext());
+    EXPECT_FALSE(nfse.CancelarNota(nota.numero, nota.codigo, QStringLiteral("1"), nota.rps.toInt(), Decimal(100, 0), QDate::currentDate(),
+                                   {}, QStringLiteral("servico faturado em duplicidade"), msg));
+    EXPECT_TRUE(msg.startsWith(QStringLiteral("E79 - "))) << msg.toStdString();
 }

@@ -172,6 +172,8 @@ QByteArray TNFSeISSNetSimulada::Atender(const QString& operacao, const QString& 
         saida = QString::fromUtf8(ConsultarRps(dados));
     else if (operacao == QLatin1String("ConsultarLoteRps"))
         saida = QString::fromUtf8(ConsultarLote(dados));
+    else if (operacao == QLatin1String("CancelarNfse"))
+        saida = QString::fromUtf8(Cancelar(dados));
     else
         return Falha(QStringLiteral("Operação desconhecida: ") + operacao);
     return Envelope(operacao, saida);
@@ -269,4 +271,25 @@ QByteArray TNFSeISSNetSimulada::ConsultarLote(const QString& dados) {
         return Resposta(raiz, QStringLiteral("<Situacao>4</Situacao><ListaNfse>") + CompNfse(n) + QStringLiteral("</ListaNfse>")).toUtf8();
     }
     return Resposta(raiz, Mensagens({{QStringLiteral("E86"), QStringLiteral("Número do protocolo informado não existe.")}})).toUtf8();
+}
+
+QByteArray TNFSeISSNetSimulada::Cancelar(const QString& dados) {
+    const char* raiz = "CancelarNfseResposta";
+    TDocXml doc = LerXmlSeguro(dados.toUtf8());
+    QString erro;
+    if (!BuscarXml(RaizXml(doc.get()), "Signature") || !AssinaturaXml::Verificar(doc.get(), &erro))
+        return Resposta(raiz, Mensagens({{QStringLiteral("E500"), QStringLiteral("Assinatura digital inválida: ") + erro}})).toUtf8();
+    xmlNode* ident = BuscarXml(RaizXml(doc.get()), "IdentificacaoNfse");
+    if (Documento(FilhoXml(ident, "CpfCnpj")) != m_cnpj || Texto(ident, "InscricaoMunicipal") != m_im)
+        return Resposta(raiz, Mensagens({{QStringLiteral("E45"), QStringLiteral("Prestador não confere com o certificado.")}})).toUtf8();
+    for (TNota& n : m_notas) {
+        if (n.numero.isEmpty() || n.numero != Texto(ident, "Numero")) continue;
+        if (n.cancelada) return Resposta(raiz, Mensagens({{QStringLiteral("E79"), QStringLiteral("Essa NFS-e já está cancelada.")}})).toUtf8();
+        n.cancelada = true;
+        return Resposta(raiz, QStringLiteral("<RetCancelamento><NfseCancelamento><Confirmacao Id=\"conf%1\"><DataHora>%2</DataHora>"
+                                             "</Confirmacao></NfseCancelamento></RetCancelamento>")
+                                  .arg(n.numero, QDateTime::currentDateTime().toString(Qt::ISODate)))
+            .toUtf8();
+    }
+    return Resposta(raiz, Mensagens({{QStringLiteral("E78"), QStringLiteral("NFS-e não encontrada.")}})).toUtf8();
 }
