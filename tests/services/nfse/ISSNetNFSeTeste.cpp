@@ -188,3 +188,34 @@ TEST_F(NotaISSNet, CancelamentoPeloNumeroAssinado) {
                                    {}, QStringLiteral("servico faturado em duplicidade"), msg));
     EXPECT_TRUE(msg.startsWith(QStringLiteral("E79 - "))) << msg.toStdString();
 }
+
+// In homologation a batch the city processed later is only a test: the
+// consult marks it TESTE OK; a record from before the environment was kept
+// is left as it is.
+TEST_F(NotaISSNet, LoteDeTesteProcessadoDepoisFicaTesteOK) {
+    Sql(QStringLiteral("update EMPRESA set NFSE_AMBIENTE = '1' where CODIGO = 1"));
+    sim->ProcessarDepois(true);
+    const struct {
+        const char* ambiente;   // the record's environment (null: not recorded)
+        bool atualiza;
+        const char* inicio;     // of the message
+    } casos[] = {
+        {"'1'", true, "TESTE OK: a prefeitura processou o RPS "},
+        {"null", false, "A homologação da prefeitura tem a NFS-e "},
+    };
+    Servico(1, "7.02");
+    for (const auto& c : casos) {
+        Sql(QStringLiteral("update NFSE_MASTER set SITUACAO = '3'"));   // frees the line of the earlier case
+        Faturar();
+        const int registro = UltimoRegistro();
+        ASSERT_TRUE(Texto(QStringLiteral("select MOTIVO from NFSE_MASTER where CODIGO = %1").arg(registro)).startsWith(QLatin1String("TESTE RECEBIDO")));
+        Sql(QStringLiteral("update NFSE_MASTER set AMBIENTE = %1 where CODIGO = %2").arg(QLatin1String(c.ambiente)).arg(registro));
+        sim->Processar();
+        QString msg;
+        EXPECT_EQ(DmNFSe(*dados).HidratarNotaOficial(registro, msg), c.atualiza) << msg.toStdString();
+        EXPECT_TRUE(msg.startsWith(QString::fromUtf8(c.inicio))) << msg.toStdString();
+        const QString motivo = Texto(QStringLiteral("select MOTIVO from NFSE_MASTER where CODIGO = %1").arg(registro));
+        EXPECT_EQ(motivo.startsWith(QStringLiteral("TESTE OK (homologação)")), c.atualiza) << motivo.toStdString();
+        EXPECT_EQ(Registro(), "4|");
+    }
+}
