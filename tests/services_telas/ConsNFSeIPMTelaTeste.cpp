@@ -244,3 +244,26 @@ TEST_F(TelaConsNFSeIPM, ColunasOcupamALarguraDaGrade) {
         EXPECT_NEAR(cliente / (cliente + motivo), 0.55, 0.03) << largura;
     }
 }
+
+// F8 writes the record's XML into the NFS-e folder's "Consulta" and opens it;
+// a record without XML says where the reason is and opens nothing.
+TEST_F(TelaConsNFSeIPM, F8GravaOXmlEAbre) {
+    ASSERT_TRUE(Faturar().Sucesso);
+    auto f = Abrir();
+    QString aberto;
+    AbrirArquivoDoConsole() = [&](const QString& arquivo) { aberto = arquivo; };
+    QTest::keyClick(f.get(), Qt::Key_F8);
+    const QString codigo = Texto(QStringLiteral("select CODIGO from NFSE_MASTER"));
+    EXPECT_TRUE(aberto.endsWith(QStringLiteral("/Consulta/nfse_") + codigo + QStringLiteral(".xml"))) << aberto.toStdString();
+    QFile arquivo(aberto);
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(arquivo.readAll()), Texto(QStringLiteral("select XML from NFSE_MASTER")));
+    aberto.clear();
+    dialogos.clear();
+    Sql(QStringLiteral("update NFSE_MASTER set XML = null"));
+    QTest::keyClick(f.get(), Qt::Key_F5);
+    QTest::keyClick(f.get(), Qt::Key_F8);
+    AbrirArquivoDoConsole() = {};
+    EXPECT_TRUE(aberto.isEmpty());
+    EXPECT_TRUE(dialogos.value(0).startsWith(QStringLiteral("Falha / Esta nota nao tem XML gravado"))) << dialogos.join(QLatin1Char('\n')).toStdString();
+}

@@ -25,6 +25,8 @@
 
 #include <QDateEdit>
 #include <QDesktopServices>
+#include <QDir>
+#include <QSaveFile>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -78,7 +80,7 @@ private:
 };
 }  // namespace
 
-std::function<void(const QString&)>& AbrirPdfDaDanfse() {
+std::function<void(const QString&)>& AbrirArquivoDoConsole() {
     static std::function<void(const QString&)> abrir = [](const QString& pdf) { QDesktopServices::openUrl(QUrl::fromLocalFile(pdf)); };
     return abrir;
 }
@@ -396,11 +398,29 @@ void TfrmConsNFSe::VerXml() {
     const int codigo = CodigoAtual();
     if (codigo <= 0) return;
     const TRegistroNFSe r = ConsoleNFSe::Ler(d.Conexao, codigo);
-    if (r.xml.trimmed().isEmpty()) {
-        Avisar(QStringLiteral("Atenção"), QStringLiteral("Este registro não tem XML guardado."));
+    const QString texto = r.xml.trimmed();
+    if (texto.isEmpty()) {
+        MostrarErro(QStringLiteral("Falha"), QStringLiteral("Esta nota nao tem XML gravado (ainda nao transmitida ou o erro aconteceu antes do "
+                                                            "envio). O motivo da recusa esta na coluna Motivo / Erro do grid."));
         return;
     }
-    Informar(QStringLiteral("XML da NFS-e"), QStringLiteral("RPS %1").arg(r.rps), LinhasDe(r.xml.left(20000)));
+    // The extension follows what the provider answered: JSON, XML or plain text.
+    const QString extensao = texto.startsWith(QLatin1Char('{'))   ? QStringLiteral(".json")
+                             : texto.startsWith(QLatin1Char('<')) ? QStringLiteral(".xml")
+                                                                  : QStringLiteral(".txt");
+    QString arquivo;
+    try {
+        const QString pasta = DmNFSe(d).RaizNFSe() + QStringLiteral("/Consulta");
+        QDir().mkpath(pasta);
+        arquivo = pasta + QStringLiteral("/nfse_%1").arg(codigo) + extensao;
+        QSaveFile f(arquivo);
+        if (!f.open(QIODevice::WriteOnly) || f.write(r.xml.toUtf8()) < 0 || !f.commit())
+            throw Excecao(QStringLiteral("Não foi possível gravar %1.").arg(QDir::toNativeSeparators(arquivo)));
+    } catch (const std::exception& e) {
+        MostrarErro(QStringLiteral("Falha"), MensagemDaExcecao(e));
+        return;
+    }
+    if (AbrirArquivoDoConsole()) AbrirArquivoDoConsole()(arquivo);
 }
 
 namespace {
@@ -429,7 +449,7 @@ void TfrmConsNFSe::Danfse() {
         MostrarErro(QStringLiteral("Falha"), QStringLiteral("Nao foi possivel gerar a DANFSE:\r\n") + msg);
         return;
     }
-    if (AbrirPdfDaDanfse()) AbrirPdfDaDanfse()(arquivo);
+    if (AbrirArquivoDoConsole()) AbrirArquivoDoConsole()(arquivo);
 }
 
 void TfrmConsNFSe::DanfseHtml(bool aMostrar, QString& oArquivo) {

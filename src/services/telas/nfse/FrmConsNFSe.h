@@ -18,8 +18,9 @@ class TDados;
 class TGradeBS;
 class TModeloConsulta;
 
-// Opens a DANFSE PDF written by F9 (the system's viewer; tests replace it).
-std::function<void(const QString& pdf)>& AbrirPdfDaDanfse();
+// Opens a file the console wrote, the DANFSE PDF of F9 or the XML of F8,
+// with the system's program for it (tests replace it).
+std::function<void(const QString& arquivo)>& AbrirArquivoDoConsole();
 
 class TfrmConsNFSe : public QWidget {
     Q_OBJECT
