@@ -56,6 +56,15 @@ QByteArray Falha(const QString& texto) {
         .toUtf8();
 }
 
+// The answer's root element of each operation.
+const char* RaizDaResposta(const QString& operacao) {
+    if (operacao == QLatin1String("RecepcionarLoteRpsSincrono")) return "EnviarLoteRpsSincronoResposta";
+    if (operacao == QLatin1String("ConsultarNfsePorRps")) return "ConsultarNfseRpsResposta";
+    if (operacao == QLatin1String("ConsultarLoteRps")) return "ConsultarLoteRpsResposta";
+    if (operacao == QLatin1String("CancelarNfse")) return "CancelarNfseResposta";
+    return "ListaMensagemRetorno";
+}
+
 QString Texto(xmlNode* pai, const char* nome) { return pai ? TextoDe(pai, nome).trimmed() : QString(); }
 
 QString Documento(xmlNode* cpfCnpj) {
@@ -152,9 +161,10 @@ QByteArray TNFSeISSNetSimulada::Responder(const TPedido& p, int& http) {
     if (erros.isEmpty()) erros = EsquemaFiscal::ValidarTexto(dados.toUtf8(), ArquivoEsquema());
     const QByteArray saida =
         erros.isEmpty() ? Atender(operacao, dados)
-                        : Envelope(operacao, Resposta(QString(operacao + QStringLiteral("Resposta")).toUtf8().constData(),
-                                                      Mensagens({{QStringLiteral("E160"),
-                                                                  QStringLiteral("Arquivo em desacordo com o XML Schema: ") + erros.first()}})));
+                        : Envelope(operacao, Resposta(RaizDaResposta(operacao), Mensagens({{QStringLiteral("E160"),
+                                                                                            QStringLiteral("Arquivo em desacordo com o XML "
+                                                                                                           "Schema: ") +
+                                                                                                erros.first()}})));
     Guardar(operacao, dados.toUtf8(), saida);
     if (m_perder) {
         m_perder = false;
