@@ -166,6 +166,7 @@ bool TDmNFSe::ProvedorMontaNotaInteira() const { return LayoutNacional() && !Pro
 bool TDmNFSe::ProvedorExigeGrupoIBSCBS() const {
     return LayoutNacional() && NomeProvedor() == ProvedoresNFSe::ISSNet && m_config.provedor->versao == QLatin1String("1.01");
 }
+bool TDmNFSe::ProvedorABRASF() const { return NomeProvedor() == ProvedoresNFSe::ISSNet && !LayoutNacional(); }
 bool TDmNFSe::ProvedorIPM101() const {
     return NomeProvedor() == ProvedoresNFSe::IPM && m_config.provedor->versao == QLatin1String("1.01");
 }

@@ -1,5 +1,5 @@
 // The consult and the cancellation of a record at a municipal provider (the
-// IPM layout): the note of a known number, the pending note of an IPM 1.01
+// IPM and ABRASF layouts): the note of a known number, the pending note of an IPM 1.01
 // record found by the number the user reads on the city's portal (checked
 // against the record before anything is written), and the cancellation by
 // number. Every update is conditioned on the state read, so a change made
@@ -73,6 +73,17 @@ TNotaIPM LerNotaIPM(const QString& xml, bool ipm101) {
     return n;
 }
 
+// The note an ABRASF answer carries, in the same shape.
+TNotaIPM NotaABRASF(const TRespostaNFSe& r) {
+    TNotaIPM n;
+    n.xml = r.XmlNFSe;
+    n.numero = r.NumeroNota.trimmed();
+    n.codigo = r.CodigoVerificacao.trimmed();
+    n.situacao = r.NotaCancelada ? SituacaoNFSe::Cancelada : SituacaoNFSe::Autorizada;
+    n.situacaoTexto = r.NotaCancelada ? QStringLiteral("CANCELADA") : QStringLiteral("NORMAL");
+    return n;
+}
+
 bool EhRespostaIPM(const QString& xml) { return xml.contains(QLatin1String("<numero_nfse>")); }
 
 // The record takes the note, only while it is still in the state read.
@@ -136,12 +147,13 @@ bool TDmNFSe::HidratarMunicipal(int aNfseMaster, QString& oMsg, const QString& a
         LogAviso(kArea, QStringLiteral("consulta por numero falhou"), QStringLiteral("NFSE_MASTER %1 | %2").arg(aNfseMaster).arg(MensagemDaExcecao(e)));
     }
     const QString xml = r.Envelope.trimmed().isEmpty() ? r.XmlNFSe : r.Envelope;
-    if (!EhRespostaIPM(xml)) {
+    const bool abrasf = ProvedorABRASF();
+    if (abrasf ? !r.Sucesso || !r.Erros.isEmpty() : !EhRespostaIPM(xml)) {
         oMsg = ListaDeErros(r);
         if (oMsg.isEmpty()) oMsg = QStringLiteral("A prefeitura não devolveu a nota n. %1.").arg(numero);
         return false;
     }
-    const TNotaIPM n = LerNotaIPM(xml, false);
+    const TNotaIPM n = abrasf ? NotaABRASF(r) : LerNotaIPM(xml, false);
     const QString numeroDaNota = n.numero.isEmpty() ? numero : n.numero;
     if (!GravarNotaIPM(d, aNfseMaster, sit, n, numeroDaNota)) {
         oMsg = kMudouNoMeio;

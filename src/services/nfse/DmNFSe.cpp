@@ -206,7 +206,7 @@ QString TDmNFSe::AmbienteDoEnvio(int aNfseMaster) {
 TNotaDoRegistro TDmNFSe::ConsultarNotaDoRegistro(int aCodigo) {
     QString msg, numero;
     if (!ConfigurarEmpresa(msg)) return TNotaDoRegistro::SemResposta;
-    if (NomeProvedor() == ProvedoresNFSe::ISSNet && !LayoutNacional()) return ConsultarNotaDoRegistroPorRps(aCodigo);
+    if (ProvedorABRASF()) return ConsultarNotaDoRegistroPorRps(aCodigo);
     if (!ProvedorEhNacional()) return TNotaDoRegistro::SemResposta;
     switch (RecuperarNotaPelaDPS(aCodigo, numero, msg)) {
     case TRecuperacaoDPS::rdpsRecuperada: return TNotaDoRegistro::ComNota;

@@ -129,6 +129,8 @@ public:
     bool LayoutNacional() const;
     bool ProvedorUsaNBS() const;
     bool ProvedorIPM101() const;
+    // A city of the ABRASF layout (ISSNet outside its national layout).
+    bool ProvedorABRASF() const;
     bool ProvedorMontaNotaInteira() const;
     bool ProvedorExigeGrupoIBSCBS() const;
     // What the configured provider requires and is missing (after ConfigurarEmpresa).

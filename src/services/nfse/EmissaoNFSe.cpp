@@ -110,7 +110,7 @@ IEmissorNFSe& TDmNFSe::Emissor() {
         m_emissor = std::make_unique<TEmissorIPMNFSe>(base, m_config.usuario, m_config.senha, local.baseIPM.isEmpty() ? QString() : local.caIPM);
         return *m_emissor;
     }
-    const bool abrasf = NomeProvedor() == ProvedoresNFSe::ISSNet && !LayoutNacional();
+    const bool abrasf = ProvedorABRASF();
     if (!ProvedorEhNacional() && !abrasf)
         throw Excecao(QStringLiteral("O provedor %1 ainda não tem transmissão neste programa.").arg(NomeProvedor()));
     const QString localDoProvedor = abrasf ? local.baseISSNet : local.base;

@@ -204,6 +204,7 @@ TRespostaNFSe TEmissorABRASFNFSe::LerResposta(const QString& aXml) {
         r.NumeroNota = TextoDoFilho(inf, "Numero");
         r.CodigoVerificacao = TextoDoFilho(inf, "CodigoVerificacao");
         r.XmlNFSe = aXml;
+        r.NotaCancelada = BuscarXml(raiz, "NfseCancelamento") != nullptr;
     }
     r.Sucesso = r.Erros.isEmpty() && (!r.NumeroNota.isEmpty() || !r.Protocolo.isEmpty() || !r.SituacaoLote.isEmpty());
     return r;
@@ -289,6 +290,29 @@ TRespostaNFSe TEmissorABRASFNFSe::ConsultarLote(const QString& aProtocolo) {
                       Prestador(w, m_cnpj, m_im);
                       Elemento(w, "Protocolo", aProtocolo.trimmed());
                   }));
+}
+
+TRespostaNFSe TEmissorABRASFNFSe::ConsultarNumero(const QString& aNumero, const QString&, const QString&) {
+    const QString numero = Digitos(aNumero);
+    if (numero.isEmpty() || numero.size() > 15 || numero != aNumero.trimmed()) {
+        TRespostaNFSe r;
+        r.Erros << TErroNFSe{QStringLiteral("X001"), QStringLiteral("Número de NFS-e inválido: %1").arg(aNumero.trimmed().left(20))};
+        return r;
+    }
+    TRespostaNFSe r = Chamar("ConsultarNfsePorFaixa", Mensagem("ConsultarNfseFaixaEnvio", [&](QXmlStreamWriter& w) {
+                                 Prestador(w, m_cnpj, m_im);
+                                 w.writeStartElement(QStringLiteral("Faixa"));
+                                 Elemento(w, "NumeroNfseInicial", numero);
+                                 Elemento(w, "NumeroNfseFinal", numero);
+                                 w.writeEndElement();
+                                 Elemento(w, "Pagina", QStringLiteral("1"));
+                             }));
+    // A range of one number holds that note only; anything else is not it.
+    if (r.Sucesso && r.NumeroNota.trimmed() != numero) {
+        r.Sucesso = false;
+        r.Erros << TErroNFSe{kCodigoSemResposta, QStringLiteral("A prefeitura não devolveu a NFS-e %1.").arg(numero)};
+    }
+    return r;
 }
 
 TRespostaNFSe TEmissorABRASFNFSe::CancelarMunicipal(const TCancelamentoNFSe& c) {

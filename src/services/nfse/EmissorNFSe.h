@@ -49,6 +49,7 @@ struct TRespostaNFSe {
     QList<TErroNFSe> Erros;
     QString NumeroNota, CodigoVerificacao, Link, Protocolo, ChaveNotaNacional;
     QString SituacaoLote;     // a batch consult: the batch's situation as the city gives it
+    bool NotaCancelada = false;   // the note came with the city's cancellation
     QString XmlEnviado;       // the signed RPS/DPS as sent
     QString XmlNFSe;          // the official note, when one came
     QString Envelope;         // the raw answer, as received
@@ -162,6 +163,10 @@ public:
     TRespostaNFSe Cancelar(const QString& aChave, const QString& aMotivo, bool aHomologacao, const QString& aCnpj) override;
     TRespostaNFSe ConsultarRps(int aNumero, const QString& aSerie) override;
     TRespostaNFSe ConsultarLote(const QString& aProtocolo) override;
+    // The note of a number, asked as the range of that one number (the
+    // company's registration; the series is not part of it). An answer with
+    // another note, or none, is no success.
+    TRespostaNFSe ConsultarNumero(const QString& aNumero, const QString& aSerie, const QString& aIM) override;
     // The signed request of the note's number (code 1, an error in the issue).
     TRespostaNFSe CancelarMunicipal(const TCancelamentoNFSe& aPedido) override;
 

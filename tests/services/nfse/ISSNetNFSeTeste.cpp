@@ -219,3 +219,47 @@ TEST_F(NotaISSNet, LoteDeTesteProcessadoDepoisFicaTesteOK) {
         EXPECT_EQ(Registro(), "4|");
     }
 }
+
+// An authorised note is consulted by its number (the range of that one
+// number): right after the authorisation, and again from the console, which
+// brings in a cancellation made at the city; a number the city does not have
+// leaves the record as it was.
+TEST_F(NotaISSNet, NotaAutorizadaConsultadaPeloNumero) {
+    Servico(1, "7.02");
+    ASSERT_TRUE(Faturar().Sucesso);
+    const int registro = UltimoRegistro();
+    int faixas = 0;
+    for (const auto& p : sim->Pedidos())
+        if (p.corpo.contains("ConsultarNfsePorFaixa") && p.corpo.contains("NumeroNfseInicial&gt;31&lt;")) ++faixas;
+    EXPECT_EQ(faixas, 1);
+    EXPECT_TRUE(Texto(QStringLiteral("select XML from NFSE_MASTER")).contains(QLatin1String("<ConsultarNfseFaixaResposta")));
+    const struct {
+        const char* nome;
+        bool cancelarNaPrefeitura;
+        const char* numero;     // the record's number before the consult
+        bool atualiza;
+        const char* registro;   // after
+        const char* mensagem;   // its start
+    } casos[] = {
+        {"autorizada", false, "31", true, "2|31", "Situação na prefeitura: NORMAL"},
+        {"numero que a prefeitura nao tem", false, "77", false, "2|77", "E81 - "},
+        {"cancelada na prefeitura", true, "31", true, "3|31", "Situação na prefeitura: CANCELADA"},
+    };
+    for (const auto& c : casos) {
+        if (c.cancelarNaPrefeitura) {
+            QString msg;
+            const auto nota = sim->Notas().value(0);
+            ASSERT_TRUE(DmNFSe(*dados).CancelarNota(nota.numero, nota.codigo, QStringLiteral("1"), nota.rps.toInt(), Decimal(100, 0),
+                                                    QDate::currentDate(), {}, QStringLiteral("servico faturado em duplicidade"), msg))
+                << msg.toStdString();
+        }
+        Sql(QStringLiteral("update NFSE_MASTER set NUMERO_NFSE = '%1', XML = 'antes' where CODIGO = %2").arg(QLatin1String(c.numero)).arg(registro));
+        QString msg;
+        EXPECT_EQ(DmNFSe(*dados).HidratarNotaOficial(registro, msg, true), c.atualiza) << c.nome << " | " << msg.toStdString();
+        EXPECT_TRUE(msg.startsWith(QString::fromUtf8(c.mensagem))) << c.nome << " | " << msg.toStdString();
+        EXPECT_EQ(Registro(), QString::fromLatin1(c.registro)) << c.nome;
+        const QString xml = Texto(QStringLiteral("select XML from NFSE_MASTER where CODIGO = %1").arg(registro));
+        EXPECT_EQ(xml == QLatin1String("antes"), !c.atualiza) << c.nome;
+        EXPECT_EQ(xml.contains(QLatin1String("<NfseCancelamento>")), c.cancelarNaPrefeitura) << c.nome;
+    }
+}

@@ -62,6 +62,7 @@ const char* RaizDaResposta(const QString& operacao) {
     if (operacao == QLatin1String("ConsultarNfsePorRps")) return "ConsultarNfseRpsResposta";
     if (operacao == QLatin1String("ConsultarLoteRps")) return "ConsultarLoteRpsResposta";
     if (operacao == QLatin1String("CancelarNfse")) return "CancelarNfseResposta";
+    if (operacao == QLatin1String("ConsultarNfsePorFaixa")) return "ConsultarNfseFaixaResposta";
     return "ListaMensagemRetorno";
 }
 
@@ -182,6 +183,8 @@ QByteArray TNFSeISSNetSimulada::Atender(const QString& operacao, const QString& 
         saida = QString::fromUtf8(ConsultarRps(dados));
     else if (operacao == QLatin1String("ConsultarLoteRps"))
         saida = QString::fromUtf8(ConsultarLote(dados));
+    else if (operacao == QLatin1String("ConsultarNfsePorFaixa"))
+        saida = QString::fromUtf8(ConsultarFaixa(dados));
     else if (operacao == QLatin1String("CancelarNfse"))
         saida = QString::fromUtf8(Cancelar(dados));
     else
@@ -194,8 +197,12 @@ QString TNFSeISSNetSimulada::CompNfse(const TNota& n) const {
                           "<DataEmissao>%3</DataEmissao><ValoresNfse><ValorLiquidoNfse>%4</ValorLiquidoNfse></ValoresNfse>"
                           "<DeclaracaoPrestacaoServico><InfDeclaracaoPrestacaoServico><Rps><IdentificacaoRps><Numero>%5</Numero>"
                           "<Serie>%6</Serie><Tipo>1</Tipo></IdentificacaoRps></Rps></InfDeclaracaoPrestacaoServico>"
-                          "</DeclaracaoPrestacaoServico></InfNfse></Nfse></CompNfse>")
-        .arg(n.numero, n.codigo, QDate::currentDate().toString(Qt::ISODate), n.valor, n.rps, n.serie);
+                          "</DeclaracaoPrestacaoServico></InfNfse></Nfse>%7</CompNfse>")
+        .arg(n.numero, n.codigo, QDate::currentDate().toString(Qt::ISODate), n.valor, n.rps, n.serie,
+             n.cancelada ? QStringLiteral("<NfseCancelamento><Confirmacao Id=\"conf%1\"><DataHora>%2</DataHora></Confirmacao>"
+                                          "</NfseCancelamento>")
+                               .arg(n.numero, QDate::currentDate().toString(Qt::ISODate) + QStringLiteral("T10:00:00"))
+                         : QString());
 }
 
 QByteArray TNFSeISSNetSimulada::Enviar(const QString& dados) {
@@ -281,6 +288,28 @@ QByteArray TNFSeISSNetSimulada::ConsultarLote(const QString& dados) {
         return Resposta(raiz, QStringLiteral("<Situacao>4</Situacao><ListaNfse>") + CompNfse(n) + QStringLiteral("</ListaNfse>")).toUtf8();
     }
     return Resposta(raiz, Mensagens({{QStringLiteral("E86"), QStringLiteral("Número do protocolo informado não existe.")}})).toUtf8();
+}
+
+// The notes of a range of numbers (the final one defaults to the first),
+// only the company's own; none is the city's refusal.
+QByteArray TNFSeISSNetSimulada::ConsultarFaixa(const QString& dados) {
+    const char* raiz = "ConsultarNfseFaixaResposta";
+    TDocXml doc = LerXmlSeguro(dados.toUtf8());
+    xmlNode* r = RaizXml(doc.get());
+    if (Documento(BuscarXml(FilhoXml(r, "Prestador"), "CpfCnpj")) != m_cnpj || Texto(FilhoXml(r, "Prestador"), "InscricaoMunicipal") != m_im)
+        return Resposta(raiz, Mensagens({{QStringLiteral("E45"), QStringLiteral("Prestador não confere com o certificado.")}})).toUtf8();
+    xmlNode* faixa = FilhoXml(r, "Faixa");
+    const qlonglong inicial = Texto(faixa, "NumeroNfseInicial").toLongLong();
+    const QString final = Texto(faixa, "NumeroNfseFinal");
+    const qlonglong ate = final.isEmpty() ? inicial : final.toLongLong();
+    if (ate < inicial)
+        return Resposta(raiz, Mensagens({{QStringLiteral("E83"), QStringLiteral("Número final da faixa menor que o inicial.")}})).toUtf8();
+    QString lista;
+    for (const TNota& n : m_notas)
+        if (!n.numero.isEmpty() && n.numero.toLongLong() >= inicial && n.numero.toLongLong() <= ate) lista += CompNfse(n);
+    if (lista.isEmpty())
+        return Resposta(raiz, Mensagens({{QStringLiteral("E81"), QStringLiteral("Nenhuma NFS-e encontrada para a faixa informada.")}})).toUtf8();
+    return Resposta(raiz, QStringLiteral("<ListaNfse>") + lista + QStringLiteral("</ListaNfse>")).toUtf8();
 }
 
 QByteArray TNFSeISSNetSimulada::Cancelar(const QString& dados) {

@@ -8,7 +8,7 @@
 // municipal registration), one note per RPS. A batch is answered with its
 // note, or (as a city that processes later) only with its protocol, closed
 // when the test processes it (with a note, or rejected). Consults by RPS and
-// by protocol; cancellation by the note's number. Every request and answer is kept under the artefacts folder
+// by protocol, and by a range of note numbers; cancellation by the note's number. Every request and answer is kept under the artefacts folder
 // (nfse/issnet-*).
 #include "sim/https/ServicoHttpsDeTeste.h"
 
@@ -44,6 +44,7 @@ private:
     QByteArray Enviar(const QString& dados);
     QByteArray ConsultarRps(const QString& dados);
     QByteArray ConsultarLote(const QString& dados);
+    QByteArray ConsultarFaixa(const QString& dados);
     QByteArray Cancelar(const QString& dados);
     QString CompNfse(const TNota& n) const;
     QByteArray Guardar(const QString& tipo, const QByteArray& pedido, const QByteArray& resposta);
