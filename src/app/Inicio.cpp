@@ -101,7 +101,8 @@ void InstalarPspLocal() {
 // QUINTAVERA_NFSE_CA): only a loopback https address is taken, so no note
 // leaves this computer while it is set.
 // QUINTAVERA_NFSE_IPM does the same for the IPM cities' web service (its CA
-// in QUINTAVERA_NFSE_IPM_CA).
+// in QUINTAVERA_NFSE_IPM_CA), QUINTAVERA_NFSE_ISSNET for the ISSNet cities'
+// (QUINTAVERA_NFSE_ISSNET_CA).
 void InstalarNFSeLocal() {
     const QString base = qEnvironmentVariable("QUINTAVERA_NFSE_NACIONAL");
     if (!base.isEmpty()) {
@@ -113,6 +114,12 @@ void InstalarNFSeLocal() {
     if (!ipm.isEmpty()) {
         const bool aceito = TDmNFSe::DefinirMunicipalLocal(ipm, qEnvironmentVariable("QUINTAVERA_NFSE_IPM_CA"));
         LogAviso(QStringLiteral("NFSe"), aceito ? QStringLiteral("provedor IPM local") : QStringLiteral("provedor IPM local recusado"), ipm);
+    }
+    const QString issnet = qEnvironmentVariable("QUINTAVERA_NFSE_ISSNET");
+    if (!issnet.isEmpty()) {
+        const bool aceito = TDmNFSe::DefinirISSNetLocal(issnet, qEnvironmentVariable("QUINTAVERA_NFSE_ISSNET_CA"));
+        LogAviso(QStringLiteral("NFSe"), aceito ? QStringLiteral("provedor ISSNet local") : QStringLiteral("provedor ISSNet local recusado"),
+                 issnet);
     }
 }
 

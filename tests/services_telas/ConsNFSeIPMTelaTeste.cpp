@@ -9,10 +9,15 @@
 #include "services/telas/RegistroServicos.h"
 #include "services/telas/nfse/FrmConsNFSe.h"
 #include "ui/grid/Grade.h"
+#include "ui/kit/Botao.h"
 #include "ui/reports/RelatorioHtml.h"
 #include "ui/shell/RegistroShell.h"
 
+#include <QDateEdit>
 #include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabBar>
 #include <QFile>
 #include <QTest>
 
@@ -123,4 +128,142 @@ TEST_F(TelaConsNFSeIPM, F4CancelaPeloNumero) {
     EXPECT_EQ(Registro(), "3|15");
     EXPECT_TRUE(sim->Notas().value(0).cancelada);
     EXPECT_EQ(f->grade->model()->index(0, 2).data().toString(), "CANCELADA");
+}
+
+// F10 sends the DANFSE of an issued note to the taker by WhatsApp: the
+// number asked, the PDF attached to the queued message; a pending record
+// queues nothing.
+TEST_F(TelaConsNFSeIPM, F10PoeADanfseNaFilaDoWhatsApp) {
+    sim->ReceberSemNumero(true);
+    Faturar();
+    auto f = Abrir();
+    ASSERT_EQ(f->grade->model()->rowCount(), 1);
+    QTest::keyClick(f.get(), Qt::Key_F10);
+    EXPECT_EQ(TCampo::ComoInt64(Valor(QStringLiteral("select count(*) from MENSAGEM_ZAP"))), 0);
+
+    Sql(QStringLiteral("delete from NFSE_DETALHE"));
+    Sql(QStringLiteral("delete from NFSE_MASTER"));
+    sim->ReceberSemNumero(false);
+    ASSERT_TRUE(Faturar().Sucesso);
+    f = Abrir();
+    ASSERT_EQ(f->grade->model()->rowCount(), 1);
+    dialogos.clear();
+    respostas << QStringLiteral("91988887777");
+    QTest::keyClick(f.get(), Qt::Key_F10);
+    ASSERT_EQ(TCampo::ComoInt64(Valor(QStringLiteral("select count(*) from MENSAGEM_ZAP"))), 1) << dialogos.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Texto(QStringLiteral("select MENSAGEM from MENSAGEM_ZAP")).toStdString(),
+              QStringLiteral("Conforme solicitado, segue a nota fiscal de serviço número %1.")
+                  .arg(Texto(QStringLiteral("select NUMERO_NFSE from NFSE_MASTER")))
+                  .toStdString());
+    EXPECT_TRUE(Texto(QStringLiteral("select FONE from MENSAGEM_ZAP")).contains(QLatin1String("91988887777")));
+    QFile pdf(Texto(QStringLiteral("select ANEXO from MENSAGEM_ZAP")));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << pdf.fileName().toStdString();
+    EXPECT_TRUE(pdf.read(4) == "%PDF");
+    EXPECT_TRUE(f->btWhats->isEnabled());
+}
+
+// The situation cell is a tag in the situation's colour, whatever row is current.
+TEST_F(TelaConsNFSeIPM, SituacaoPintadaComoEtiquetaDaCor) {
+    ASSERT_TRUE(Faturar().Sucesso);
+    auto f = Abrir();
+    const struct {
+        const char* situacao;
+        QRgb cor;
+    } casos[] = {{"1", 0x0D6EFD}, {"2", 0x198754}, {"3", 0x6C757D}, {"4", 0xDC3545}};
+    for (const auto& c : casos) {
+        Sql(QStringLiteral("update NFSE_MASTER set SITUACAO = '%1'").arg(QLatin1String(c.situacao)));
+        QTest::keyClick(f.get(), Qt::Key_F5);
+        ASSERT_EQ(f->grade->model()->rowCount(), 1);
+        const QRect celula = f->grade->visualRect(f->grade->model()->index(0, 2));
+        const QImage imagem = f->grade->viewport()->grab().toImage();
+        const QColor pixel = imagem.pixelColor(celula.left() + 8, celula.center().y());
+        EXPECT_EQ(pixel.rgb() & 0xFFFFFF, c.cor) << c.situacao << " " << pixel.name().toStdString();
+    }
+}
+
+// A counter card selects its tab; clicked on the tab already selected it reloads the list.
+TEST_F(TelaConsNFSeIPM, CartaoDoContadorEscolheASituacao) {
+    ASSERT_TRUE(Faturar().Sucesso);
+    auto f = Abrir();
+    QTest::mouseClick(f->lbComErro, Qt::LeftButton);
+    EXPECT_EQ(f->abas->currentIndex(), 4);
+    EXPECT_EQ(f->grade->model()->rowCount(), 0);
+    QTest::mouseClick(f->lbAutorizadas, Qt::LeftButton);
+    EXPECT_EQ(f->abas->currentIndex(), 2);
+    EXPECT_EQ(f->grade->model()->rowCount(), 1);
+    Sql(QStringLiteral("update NFSE_MASTER set SITUACAO = '4'"));
+    QTest::mouseClick(f->lbAutorizadas, Qt::LeftButton);
+    EXPECT_EQ(f->abas->currentIndex(), 2);
+    EXPECT_EQ(f->grade->model()->rowCount(), 0);
+    EXPECT_TRUE(f->lbComErro->text().startsWith(QLatin1String("1 ")));
+}
+
+// The filter bar fits: the tabs at its right edge, nothing overlapping, the
+// period's labels only where there is room for them.
+TEST_F(TelaConsNFSeIPM, BarraDeFiltrosCabeNaLargura) {
+    auto f = Abrir();
+    for (const int largura : {1366, 1200, 1100}) {
+        f->resize(largura, 700);
+        QCoreApplication::processEvents();
+        const QWidget* barra = f->barraFiltros;
+        const QRect abas = f->abas->geometry();
+        EXPECT_EQ(abas.right() + 1, barra->width() - 14) << largura;
+        EXPECT_EQ(abas.height(), 40);
+        EXPECT_EQ(abas.top(), (barra->height() - 40) / 2);
+        const bool rotulos = abas.left() - 16 - 500 >= 140;
+        EXPECT_EQ(f->lbPeriodo->isVisible(), rotulos) << largura;
+        EXPECT_EQ(f->lbAte->isVisible(), rotulos) << largura;
+        QList<const QWidget*> ordem{f->edBusca};
+        if (rotulos) ordem << f->lbPeriodo;
+        ordem << f->edInicio;
+        if (rotulos) ordem << f->lbAte;
+        ordem << f->edFim << f->btFiltrar << f->abas;
+        for (qsizetype i = 1; i < ordem.size(); ++i)
+            EXPECT_LE(ordem[i - 1]->geometry().right(), ordem[i]->geometry().left()) << largura << " " << i;
+        EXPECT_GE(f->edBusca->width(), 148);
+        EXPECT_LE(f->edBusca->width(), 248);
+        EXPECT_GE(f->edBusca->x(), 0);
+    }
+}
+
+// The taker and the reason take what the other columns leave, 55 to 45, at
+// every width: the list fills the grid without a sideways scroll.
+TEST_F(TelaConsNFSeIPM, ColunasOcupamALarguraDaGrade) {
+    ASSERT_TRUE(Faturar().Sucesso);
+    auto f = Abrir();
+    for (const int largura : {1366, 1100}) {
+        f->resize(largura, 700);
+        QCoreApplication::processEvents();
+        int soma = 0;
+        for (int i = 0; i < f->grade->model()->columnCount(); ++i)
+            if (!f->grade->isColumnHidden(i)) soma += f->grade->columnWidth(i);
+        const int util = f->grade->viewport()->width();
+        EXPECT_LE(soma, util) << largura;
+        EXPECT_GE(soma, util - 24) << largura;
+        const double cliente = f->grade->columnWidth(6), motivo = f->grade->columnWidth(10);
+        EXPECT_NEAR(cliente / (cliente + motivo), 0.55, 0.03) << largura;
+    }
+}
+
+// F8 writes the record's XML into the NFS-e folder's "Consulta" and opens it;
+// a record without XML says where the reason is and opens nothing.
+TEST_F(TelaConsNFSeIPM, F8GravaOXmlEAbre) {
+    ASSERT_TRUE(Faturar().Sucesso);
+    auto f = Abrir();
+    QString aberto;
+    AbrirArquivoDoConsole() = [&](const QString& arquivo) { aberto = arquivo; };
+    QTest::keyClick(f.get(), Qt::Key_F8);
+    const QString codigo = Texto(QStringLiteral("select CODIGO from NFSE_MASTER"));
+    EXPECT_TRUE(aberto.endsWith(QStringLiteral("/Consulta/nfse_") + codigo + QStringLiteral(".xml"))) << aberto.toStdString();
+    QFile arquivo(aberto);
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(arquivo.readAll()), Texto(QStringLiteral("select XML from NFSE_MASTER")));
+    aberto.clear();
+    dialogos.clear();
+    Sql(QStringLiteral("update NFSE_MASTER set XML = null"));
+    QTest::keyClick(f.get(), Qt::Key_F5);
+    QTest::keyClick(f.get(), Qt::Key_F8);
+    AbrirArquivoDoConsole() = {};
+    EXPECT_TRUE(aberto.isEmpty());
+    EXPECT_TRUE(dialogos.value(0).startsWith(QStringLiteral("Falha / Esta nota nao tem XML gravado"))) << dialogos.join(QLatin1Char('\n')).toStdString();
 }

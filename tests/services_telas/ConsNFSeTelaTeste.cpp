@@ -87,9 +87,9 @@ TEST_F(TelaConsNFSe, ListaConsultaECancelaComJustificativa) {
     EXPECT_EQ(f->grade->model()->index(0, 2).data().toString(), "CANCELADA");
     // F9 writes the DANFSE with the cancelled band and opens it.
     QString aberto;
-    AbrirPdfDaDanfse() = [&](const QString& pdf) { aberto = pdf; };
+    AbrirArquivoDoConsole() = [&](const QString& pdf) { aberto = pdf; };
     QTest::keyClick(f.get(), Qt::Key_F9);
-    AbrirPdfDaDanfse() = {};
+    AbrirArquivoDoConsole() = {};
     EXPECT_TRUE(aberto.endsWith(QStringLiteral("/DANFSE_") + Texto("select CODIGO from NFSE_MASTER") + QStringLiteral(".pdf")))
         << aberto.toStdString();
     EXPECT_GT(QFileInfo(aberto).size(), 1000);

@@ -162,8 +162,11 @@ bool TDmNFSe::ProvedorUsaNBS() const { return LayoutNacional() || NomeProvedor()
 // The national issuer builds the note from the DPS itself; a municipal
 // provider of the national layout takes the whole note, values included.
 bool TDmNFSe::ProvedorMontaNotaInteira() const { return LayoutNacional() && !ProvedorEhNacional(); }
-// No provider in the catalogue asks for the IBS/CBS group with the reform switched off.
-bool TDmNFSe::ProvedorExigeGrupoIBSCBS() const { return false; }
+// ISSNet's national layout (1.01) takes the note only with its IBS/CBS group.
+bool TDmNFSe::ProvedorExigeGrupoIBSCBS() const {
+    return LayoutNacional() && NomeProvedor() == ProvedoresNFSe::ISSNet && m_config.provedor->versao == QLatin1String("1.01");
+}
+bool TDmNFSe::ProvedorABRASF() const { return NomeProvedor() == ProvedoresNFSe::ISSNet && !LayoutNacional(); }
 bool TDmNFSe::ProvedorIPM101() const {
     return NomeProvedor() == ProvedoresNFSe::IPM && m_config.provedor->versao == QLatin1String("1.01");
 }

@@ -1,5 +1,5 @@
 // The consult and the cancellation of a record at a municipal provider (the
-// IPM layout): the note of a known number, the pending note of an IPM 1.01
+// IPM and ABRASF layouts): the note of a known number, the pending note of an IPM 1.01
 // record found by the number the user reads on the city's portal (checked
 // against the record before anything is written), and the cancellation by
 // number. Every update is conditioned on the state read, so a change made
@@ -73,6 +73,17 @@ TNotaIPM LerNotaIPM(const QString& xml, bool ipm101) {
     return n;
 }
 
+// The note an ABRASF answer carries, in the same shape.
+TNotaIPM NotaABRASF(const TRespostaNFSe& r) {
+    TNotaIPM n;
+    n.xml = r.XmlNFSe;
+    n.numero = r.NumeroNota.trimmed();
+    n.codigo = r.CodigoVerificacao.trimmed();
+    n.situacao = r.NotaCancelada ? SituacaoNFSe::Cancelada : SituacaoNFSe::Autorizada;
+    n.situacaoTexto = r.NotaCancelada ? QStringLiteral("CANCELADA") : QStringLiteral("NORMAL");
+    return n;
+}
+
 bool EhRespostaIPM(const QString& xml) { return xml.contains(QLatin1String("<numero_nfse>")); }
 
 // The record takes the note, only while it is still in the state read.
@@ -127,8 +138,7 @@ bool TDmNFSe::HidratarMunicipal(int aNfseMaster, QString& oMsg, const QString& a
     q.Fechar();
     if (numero.isEmpty()) {
         if (ProvedorIPM101()) return ConsultarPendenteIPM(aNfseMaster, aNumeroInformado, oMsg);
-        oMsg = QStringLiteral("A consulta por RPS do provedor %1 ainda não está disponível neste programa.").arg(NomeProvedor());
-        return false;
+        return ConsultarPendentePorRps(aNfseMaster, rps.toInt(), serie, sit, oMsg);
     }
     TRespostaNFSe r;
     try {
@@ -137,12 +147,13 @@ bool TDmNFSe::HidratarMunicipal(int aNfseMaster, QString& oMsg, const QString& a
         LogAviso(kArea, QStringLiteral("consulta por numero falhou"), QStringLiteral("NFSE_MASTER %1 | %2").arg(aNfseMaster).arg(MensagemDaExcecao(e)));
     }
     const QString xml = r.Envelope.trimmed().isEmpty() ? r.XmlNFSe : r.Envelope;
-    if (!EhRespostaIPM(xml)) {
+    const bool abrasf = ProvedorABRASF();
+    if (abrasf ? !r.Sucesso || !r.Erros.isEmpty() : !EhRespostaIPM(xml)) {
         oMsg = ListaDeErros(r);
         if (oMsg.isEmpty()) oMsg = QStringLiteral("A prefeitura não devolveu a nota n. %1.").arg(numero);
         return false;
     }
-    const TNotaIPM n = LerNotaIPM(xml, false);
+    const TNotaIPM n = abrasf ? NotaABRASF(r) : LerNotaIPM(xml, false);
     const QString numeroDaNota = n.numero.isEmpty() ? numero : n.numero;
     if (!GravarNotaIPM(d, aNfseMaster, sit, n, numeroDaNota)) {
         oMsg = kMudouNoMeio;
@@ -232,6 +243,152 @@ bool TDmNFSe::ConsultarPendenteIPM(int aNfseMaster, const QString& aNumeroInform
     oMsg = QStringLiteral("NFS-e %1 localizada %2 e conferida (prestador, tomador e valor).").arg(n.numero, caminho) +
            (n.situacaoTexto.isEmpty() ? QString() : kCRLF + QStringLiteral("Situação na prefeitura: ") + n.situacaoTexto);
     return true;
+}
+
+bool TDmNFSe::ConsultarPorRps(int aNumeroRps, const QString& aSerie, QString& oNumeroNFSe, QString& oCodVerif, QString& oMsg) {
+    QString xml;
+    return ConsultarPorRps(aNumeroRps, aSerie, oNumeroNFSe, oCodVerif, oMsg, xml);
+}
+
+bool TDmNFSe::ConsultarPorRps(int aNumeroRps, const QString& aSerie, QString& oNumeroNFSe, QString& oCodVerif, QString& oMsg,
+                              QString& oXml) {
+    oNumeroNFSe.clear();
+    oCodVerif.clear();
+    oXml.clear();
+    oMsg.clear();
+    if (!ConfigurarEmpresa(oMsg)) return false;
+    try {
+        const TRespostaNFSe r = Emissor().ConsultarRps(aNumeroRps, aSerie);
+        if (!r.Erros.isEmpty()) {
+            oMsg = ListaDeErros(r);
+            return false;
+        }
+        if (!r.Sucesso || r.NumeroNota.trimmed().isEmpty()) {
+            oMsg = QStringLiteral("Provedor nao retornou a nota para o RPS %1.").arg(aNumeroRps);
+            return false;
+        }
+        oNumeroNFSe = r.NumeroNota.trimmed();
+        oCodVerif = r.CodigoVerificacao.trimmed();
+        oXml = r.XmlNFSe;
+        return true;
+    } catch (const std::exception& e) {
+        oMsg = MensagemDaExcecao(e);
+        return false;
+    }
+}
+
+bool TDmNFSe::ConsultarPendentePorRps(int aNfseMaster, int aRps, const QString& aSerie, const QString& aSituacao, QString& oMsg) {
+    QString numero, codigo, xml;
+    if (!ConsultarPorRps(aRps, aSerie, numero, codigo, oMsg, xml)) numero.clear();
+    if (numero.isEmpty() && !ConsultarLotePorProtocolo(aNfseMaster, aSituacao, numero, codigo, xml, oMsg)) {
+        if (oMsg.trimmed().isEmpty())
+            oMsg = QStringLiteral("A prefeitura ainda não devolveu o número da NFS-e do RPS %1. Tente de novo daqui a alguns minutos.")
+                       .arg(aRps);
+        return false;
+    }
+    if (AmbienteHomologacao()) {
+        if (AmbienteDoEnvio(aNfseMaster).isEmpty()) {
+            oMsg = QStringLiteral("A homologação da prefeitura tem a NFS-e %1 para o RPS %2, mas este registro é de antes de o sistema "
+                                  "guardar o ambiente do envio. Nada foi alterado. Se a nota foi enviada em Produção, volte o Ambiente "
+                                  "para Produção e consulte de novo; se era teste, exclua o registro.")
+                       .arg(numero)
+                       .arg(aRps);
+            LogAviso(kArea, QStringLiteral("nota de homologacao achada em registro sem ambiente"),
+                     QStringLiteral("NFSE_MASTER %1 | RPS %2").arg(aNfseMaster).arg(aRps));
+            return false;
+        }
+        const QString motivo = QStringLiteral("TESTE OK (homologação): a prefeitura processou o lote de teste e a simulação tem o número %1 "
+                                              "- nota sem valor fiscal, NÃO emitida. Mude o Ambiente para Produção para emitir de verdade.")
+                                   .arg(numero);
+        if (Executar(d, QStringLiteral("update NFSE_MASTER set SITUACAO = '4', MOTIVO = :M where CODIGO = :C and SITUACAO = :LIDA"),
+                     {{"M", motivo.left(800)}, {"C", aNfseMaster}, {"LIDA", aSituacao}}) != 1) {
+            oMsg = kMudouNoMeio;
+            return false;
+        }
+        LogInfo(kArea, QStringLiteral("nota de TESTE achada pelo RPS - fica TESTE OK"),
+                QStringLiteral("NFSE_MASTER %1 | RPS %2 | simulacao %3").arg(aNfseMaster).arg(aRps).arg(numero));
+        oMsg = QStringLiteral("TESTE OK: a prefeitura processou o RPS %1 em homologação (simulação %2). Nota sem valor fiscal - nada foi "
+                              "emitido.")
+                   .arg(aRps)
+                   .arg(numero);
+        return true;
+    }
+    if (Executar(d,
+                 QStringLiteral("update NFSE_MASTER set SITUACAO = '2', NUMERO_NFSE = :N, MOTIVO = null, CODIGO_VERIFICACAO = "
+                                "coalesce(:V, CODIGO_VERIFICACAO), XML = coalesce(:X, XML) where CODIGO = :C and SITUACAO = :LIDA"),
+                 {{"N", numero.left(20)},
+                  {"V", TextoOuNulo(codigo.left(40))},
+                  {"X", TextoOuNulo(xml.trimmed().isEmpty() ? QString() : xml)},
+                  {"C", aNfseMaster},
+                  {"LIDA", aSituacao}}) != 1) {
+        oMsg = kMudouNoMeio;
+        return false;
+    }
+    if (!xml.trimmed().isEmpty()) SalvarXmlNFSe(xml, false, numero, QString::number(aRps));
+    LogInfo(kArea, QStringLiteral("pendente fechada pela consulta por RPS"),
+            QStringLiteral("NFSE_MASTER %1 | RPS %2 | NFS-e %3").arg(aNfseMaster).arg(aRps).arg(numero));
+    oMsg = QStringLiteral("NFS-e %1 localizada pelo RPS %2.").arg(numero).arg(aRps);
+    return true;
+}
+
+bool TDmNFSe::ConsultarLotePorProtocolo(int aNfseMaster, const QString& aSituacao, QString& oNumero, QString& oCodVerif, QString& oXml,
+                                        QString& oMsg) {
+    const QString protocolo =
+        TextoDe(Valor(d, QStringLiteral("select PROTOCOLO from NFSE_MASTER where CODIGO = :C"), {{"C", aNfseMaster}}));
+    if (protocolo.isEmpty()) return false;
+    TRespostaNFSe r;
+    try {
+        r = Emissor().ConsultarLote(protocolo);
+    } catch (const std::exception& e) {
+        oMsg = oMsg.trimmed() + kCRLF + QStringLiteral("Consulta do lote (protocolo %1): ").arg(protocolo) + MensagemDaExcecao(e);
+        return false;
+    }
+    const QString sit = r.SituacaoLote.trimmed();
+    const QString ctx = QStringLiteral("NFSE_MASTER %1 | protocolo %2").arg(aNfseMaster).arg(protocolo);
+    if (r.Sucesso && !r.NumeroNota.trimmed().isEmpty()) {
+        oNumero = r.NumeroNota.trimmed();
+        oCodVerif = r.CodigoVerificacao.trimmed();
+        oXml = r.XmlNFSe;
+        LogInfo(kArea, QStringLiteral("lote fechou a nota pelo protocolo"), ctx + QStringLiteral(" | NFS-e ") + oNumero);
+        return true;
+    }
+    if (r.Sucesso && (sit == QLatin1String("1") || sit == QLatin1String("2"))) {
+        oMsg = QStringLiteral("Lote (protocolo %1) ainda em processamento na prefeitura. Tente de novo daqui a alguns minutos.").arg(protocolo);
+        return false;
+    }
+    bool ehNumero = false;
+    const bool textual = !sit.isEmpty() && (sit.toInt(&ehNumero), !ehNumero || sit.toInt() < 0);
+    if (r.Sucesso && textual && r.Erros.isEmpty()) {
+        oMsg = QStringLiteral("O protocolo %1 ainda não trouxe a nota (situação na prefeitura: %2). Nada foi alterado: a nota continua "
+                              "pendente. Tente de novo daqui a alguns minutos.")
+                   .arg(protocolo, sit);
+        LogInfo(kArea, QStringLiteral("protocolo ainda sem a nota"), ctx + QStringLiteral(" | ") + sit);
+        return false;
+    }
+    QString lista;
+    bool todosX = !r.Erros.isEmpty();
+    for (const TErroNFSe& e : r.Erros) {
+        const QString linha = e.Codigo + QStringLiteral(" - ") + RepararUtf8ComoAnsi(e.Descricao) + kCRLF;
+        if (!lista.contains(linha)) lista += linha;
+        if (!e.Codigo.trimmed().startsWith(QLatin1Char('X'), Qt::CaseInsensitive)) todosX = false;
+    }
+    if (todosX && !(textual && !r.Sucesso)) {
+        oMsg = QStringLiteral("A consulta do lote (protocolo %1) não foi concluída:").arg(protocolo) + kCRLF + lista + kCRLF +
+               QStringLiteral("Nada foi alterado: a nota continua pendente. Tente de novo daqui a alguns minutos.");
+        LogAviso(kArea, QStringLiteral("consulta do lote nao decidiu"), ctx + QStringLiteral(" | ") + EmUmaLinha(lista));
+        return false;
+    }
+    if (lista.isEmpty()) lista = QStringLiteral("Lote processado sem nota (situação %1).").arg(sit) + kCRLF;
+    const QString motivo = QStringLiteral("Lote %1 rejeitado pela prefeitura:").arg(protocolo) + kCRLF + lista;
+    if (Executar(d, QStringLiteral("update NFSE_MASTER set SITUACAO = '4', MOTIVO = :M where CODIGO = :C and SITUACAO = :LIDA"),
+                 {{"M", motivo.left(800)}, {"C", aNfseMaster}, {"LIDA", aSituacao}}) != 1) {
+        oMsg = kMudouNoMeio;
+        return false;
+    }
+    LogAviso(kArea, QStringLiteral("lote rejeitado pela prefeitura"), ctx + QStringLiteral(" | ") + EmUmaLinha(lista));
+    oMsg = QStringLiteral("A prefeitura REJEITOU o lote (protocolo %1):").arg(protocolo) + kCRLF + lista + kCRLF +
+           QStringLiteral("A nota foi marcada com erro. Corrija o que o retorno aponta e fature o serviço de novo.");
+    return false;
 }
 
 bool TDmNFSe::CancelarNota(const QString& aNumeroNFSe, const QString& aCodVerif, const QString& aSerieRps, int aNumeroRps,

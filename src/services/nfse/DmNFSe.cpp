@@ -205,7 +205,9 @@ QString TDmNFSe::AmbienteDoEnvio(int aNfseMaster) {
 // give no answer yet, so their sent records stay.
 TNotaDoRegistro TDmNFSe::ConsultarNotaDoRegistro(int aCodigo) {
     QString msg, numero;
-    if (!ConfigurarEmpresa(msg) || !ProvedorEhNacional()) return TNotaDoRegistro::SemResposta;
+    if (!ConfigurarEmpresa(msg)) return TNotaDoRegistro::SemResposta;
+    if (ProvedorABRASF()) return ConsultarNotaDoRegistroPorRps(aCodigo);
+    if (!ProvedorEhNacional()) return TNotaDoRegistro::SemResposta;
     switch (RecuperarNotaPelaDPS(aCodigo, numero, msg)) {
     case TRecuperacaoDPS::rdpsRecuperada: return TNotaDoRegistro::ComNota;
     case TRecuperacaoDPS::rdpsSemNota:
@@ -215,10 +217,37 @@ TNotaDoRegistro TDmNFSe::ConsultarNotaDoRegistro(int aCodigo) {
     return TNotaDoRegistro::SemResposta;
 }
 
+// A provider that finds a note by its RPS: the note found is stored (the
+// record cannot go); the city saying it never received the RPS, nor a batch
+// of its protocol still in processing, lets it go; anything else keeps it.
+TNotaDoRegistro TDmNFSe::ConsultarNotaDoRegistroPorRps(int aCodigo) {
+    try {
+        TConsulta q = Ler(d, QStringLiteral("select NUMERO_RPS, SERIE_RPS, PROTOCOLO from NFSE_MASTER where CODIGO = :C"), {{"C", aCodigo}});
+        if (q.Vazia()) return TNotaDoRegistro::SemResposta;
+        const int rps = q.Campo(0).ComoInteiro();
+        const QString serie = TextoDe(q.Campo(1).Valor());
+        const QString protocolo = TextoDe(q.Campo(2).Valor());
+        q.Fechar();
+        const TRespostaNFSe r = Emissor().ConsultarRps(rps, serie);
+        if (r.Sucesso && !r.NumeroNota.trimmed().isEmpty()) {
+            QString msg;
+            HidratarNotaOficial(aCodigo, msg, false);
+            return TNotaDoRegistro::ComNota;
+        }
+        if (!IEmissorNFSe::RpsDesconhecido(r)) return TNotaDoRegistro::SemResposta;
+        if (protocolo.isEmpty()) return TNotaDoRegistro::SemNota;
+        const TRespostaNFSe lote = Emissor().ConsultarLote(protocolo);
+        return lote.SituacaoLote.trimmed() == QLatin1String("3") ? TNotaDoRegistro::SemNota : TNotaDoRegistro::SemResposta;
+    } catch (const std::exception& e) {
+        LogAviso(kArea, QStringLiteral("consulta antes de excluir falhou"), QStringLiteral("NFSE_MASTER %1 | %2").arg(aCodigo).arg(MensagemDaExcecao(e)));
+        return TNotaDoRegistro::SemResposta;
+    }
+}
+
 bool TDmNFSe::ExcluirRegistroNFSe(int aCodigo, QString& oMsg) {
     oMsg.clear();
     try {
-        TConsulta q = Ler(d, QStringLiteral("select SITUACAO, PROTOCOLO, AMBIENTE from NFSE_MASTER where CODIGO = :C"),
+        TConsulta q = Ler(d, QStringLiteral("select SITUACAO, PROTOCOLO, AMBIENTE, ENVIO_SEM_RESPOSTA from NFSE_MASTER where CODIGO = :C"),
                           {{"C", aCodigo}});
         if (q.Vazia()) {
             oMsg = QStringLiteral("Registro não encontrado.");
@@ -234,7 +263,10 @@ bool TDmNFSe::ExcluirRegistroNFSe(int aCodigo, QString& oMsg) {
         // may have made a note of it, and deleting it would free its services
         // for a second note.
         const bool enviado = !TextoDe(q.Campo(1).Valor()).isEmpty() || !TextoDe(q.Campo(2).Valor()).isEmpty();
-        if (situacao == SituacaoNFSe::Pendente && enviado) {
+        // A refused record whose sending got no answer may be a note at the city just the same.
+        const bool semResposta = situacao == SituacaoNFSe::Erro && !q.Campo(3).EhNulo();
+        q.Fechar();
+        if ((situacao == SituacaoNFSe::Pendente && enviado) || semResposta) {
             std::shared_ptr<IConsultaRegistroNFSe> consulta;
             {
                 std::lock_guard l(travaConsulta);
@@ -247,8 +279,11 @@ bool TDmNFSe::ExcluirRegistroNFSe(int aCodigo, QString& oMsg) {
                 return false;
             }
             if (achado != TNotaDoRegistro::SemNota) {
-                oMsg = QStringLiteral("Este RPS já foi enviado e pode ter virado nota. Consulte-o no provedor antes de "
-                                      "excluir; sem resposta da consulta, o registro fica.");
+                oMsg = semResposta ? QStringLiteral("O envio deste RPS ficou sem resposta do provedor e ele pode ter virado nota. "
+                                                    "A consulta também não teve resposta: o registro fica. Consulte-o (F6) mais tarde "
+                                                    "antes de excluir.")
+                                   : QStringLiteral("Este RPS já foi enviado e pode ter virado nota. Consulte-o no provedor antes de "
+                                                    "excluir; sem resposta da consulta, o registro fica.");
                 return false;
             }
         }

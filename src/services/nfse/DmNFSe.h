@@ -108,8 +108,9 @@ public:
 
     // ---- records
     // Deletes a pending or refused record and its lines. A pending record that
-    // carries a protocol or an environment may have reached the city: it goes
-    // only after a consult finds no note for it. Never raises.
+    // carries a protocol or an environment, and a refused one whose sending
+    // got no answer, may have reached the city: they go only after a consult
+    // finds no note for them. Never raises.
     bool ExcluirRegistroNFSe(int aCodigo, QString& oMsg);
 
     // ---- provider set-up (every operation that talks to a provider calls
@@ -128,6 +129,8 @@ public:
     bool LayoutNacional() const;
     bool ProvedorUsaNBS() const;
     bool ProvedorIPM101() const;
+    // A city of the ABRASF layout (ISSNet outside its national layout).
+    bool ProvedorABRASF() const;
     bool ProvedorMontaNotaInteira() const;
     bool ProvedorExigeGrupoIBSCBS() const;
     // What the configured provider requires and is missing (after ConfigurarEmpresa).
@@ -165,6 +168,9 @@ public:
     bool PendentePedeNumeroIPM(int aNfseMaster);
     // A municipal amount as the city writes it (1.234,56); -1 when not a number.
     static Decimal TextoParaValor(const QString& aTexto);
+    // The note of an RPS at the configured provider: true with its number and
+    // verification code (configures the company first).
+    bool ConsultarPorRps(int aNumeroRps, const QString& aSerie, QString& oNumeroNFSe, QString& oCodVerif, QString& oMsg);
     // Asks the national environment to cancel the note of the key. True when
     // it accepted; the caller marks the record (MarcarCancelada).
     bool CancelarNota(const QString& aChaveNacional, const QString& aMotivo, QString& oMsg);
@@ -187,6 +193,8 @@ public:
     static bool DefinirNacionalLocal(const QString& aBase, const QString& aArquivoCA);
     // The same for the IPM provider's web service (every city of it).
     static bool DefinirMunicipalLocal(const QString& aBase, const QString& aArquivoCA);
+    // The same for the ISSNet cities' web service (the ABRASF layout).
+    static bool DefinirISSNetLocal(const QString& aBase, const QString& aArquivoCA);
     // Where this computer's company certificates are looked for.
     static void DefinirPastaCertificados(const QString& aPasta);
     // A transport of a test instead of the provider's (null restores it).
@@ -216,7 +224,17 @@ private:
     int Empresa() const;
     bool HidratarMunicipal(int aNfseMaster, QString& oMsg, const QString& aNumeroInformado);
     bool ConsultarPendenteIPM(int aNfseMaster, const QString& aNumeroInformado, QString& oMsg);
+    // A pending record of a provider that finds its notes by RPS: the RPS,
+    // then the batch of its protocol.
+    bool ConsultarPorRps(int aNumeroRps, const QString& aSerie, QString& oNumeroNFSe, QString& oCodVerif, QString& oMsg, QString& oXml);
+    bool ConsultarPendentePorRps(int aNfseMaster, int aRps, const QString& aSerie, const QString& aSituacao, QString& oMsg);
+    // The note of the record's batch, by its protocol: true with its number
+    // and code; false with the reason added to oMsg (the record marked
+    // refused when the city rejected the batch).
+    bool ConsultarLotePorProtocolo(int aNfseMaster, const QString& aSituacao, QString& oNumero, QString& oCodVerif, QString& oXml,
+                                   QString& oMsg);
     TNotaDoRegistro ConsultarNotaDoRegistro(int aCodigo);
+    TNotaDoRegistro ConsultarNotaDoRegistroPorRps(int aCodigo);
     // Sets the counter so the next RPS is aProximo, in the caller's transaction;
     // empty, or the check's message when a record already holds that number.
     QString EscreverProximoRPS(TTransacao& tr, const QString& aSerie, int aProximo);

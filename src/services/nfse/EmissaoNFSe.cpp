@@ -26,6 +26,7 @@ std::mutex travaLocal;
 struct TNacionalLocal {
     QString base, ca, pastaCertificados;
     QString baseIPM, caIPM;
+    QString baseISSNet, caISSNet;
 };
 
 bool BaseLocalAceita(const QString& base) {
@@ -79,6 +80,14 @@ bool TDmNFSe::DefinirMunicipalLocal(const QString& aBase, const QString& aArquiv
     return true;
 }
 
+bool TDmNFSe::DefinirISSNetLocal(const QString& aBase, const QString& aArquivoCA) {
+    std::lock_guard<std::mutex> l(travaLocal);
+    if (!aBase.isEmpty() && !BaseLocalAceita(aBase)) return false;
+    Local().baseISSNet = aBase;
+    Local().caISSNet = aBase.isEmpty() ? QString() : aArquivoCA;
+    return true;
+}
+
 void TDmNFSe::DefinirPastaCertificados(const QString& aPasta) {
     std::lock_guard<std::mutex> l(travaLocal);
     Local().pastaCertificados = aPasta;
@@ -101,15 +110,23 @@ IEmissorNFSe& TDmNFSe::Emissor() {
         m_emissor = std::make_unique<TEmissorIPMNFSe>(base, m_config.usuario, m_config.senha, local.baseIPM.isEmpty() ? QString() : local.caIPM);
         return *m_emissor;
     }
-    if (!ProvedorEhNacional())
+    const bool abrasf = ProvedorABRASF();
+    if (!ProvedorEhNacional() && !abrasf)
         throw Excecao(QStringLiteral("O provedor %1 ainda não tem transmissão neste programa.").arg(NomeProvedor()));
-    const QString base = local.base.isEmpty() ? e.sincrono : local.base;
-    if (base.isEmpty()) throw Excecao(QStringLiteral("O catálogo do programa não tem o endereço do provedor %1.").arg(NomeProvedor()));
+    const QString localDoProvedor = abrasf ? local.baseISSNet : local.base;
+    const QString base = !localDoProvedor.isEmpty() ? localDoProvedor : abrasf ? e.recepcao : e.sincrono;
+    if (base.isEmpty())
+        throw Excecao(QStringLiteral("O catálogo do programa não tem o endereço do provedor %1 para este município.").arg(NomeProvedor()));
     // The company's certificate as the fiscal settings keep it; the rest of the NF-e set-up is not needed here.
     TConfiguracaoNFe nfe;
     nfe.Certificado = ConfiguracaoNFe::LerConfigCertificado(d.Conexao, Empresa());
     const auto certificado = ConfiguracaoNFe::AbrirCertificado(
         nfe, local.pastaCertificados.isEmpty() ? CertificadoLocal::PastaPadrao() : local.pastaCertificados);
+    if (abrasf) {
+        m_emissor = std::make_unique<TEmissorABRASFNFSe>(base, certificado, m_config.cnpj, m_config.im,
+                                                         localDoProvedor.isEmpty() ? QString() : local.caISSNet);
+        return *m_emissor;
+    }
     m_emissor = std::make_unique<TEmissorNacionalNFSe>(base, certificado, local.base.isEmpty() ? QString() : local.ca);
     return *m_emissor;
 }

@@ -48,6 +48,8 @@ struct TRespostaNFSe {
     bool Sucesso = false;
     QList<TErroNFSe> Erros;
     QString NumeroNota, CodigoVerificacao, Link, Protocolo, ChaveNotaNacional;
+    QString SituacaoLote;     // a batch consult: the batch's situation as the city gives it
+    bool NotaCancelada = false;   // the note came with the city's cancellation
     QString XmlEnviado;       // the signed RPS/DPS as sent
     QString XmlNFSe;          // the official note, when one came
     QString Envelope;         // the raw answer, as received
@@ -98,6 +100,13 @@ public:
     virtual TRespostaNFSe ConsultarNumero(const QString& aNumero, const QString& aSerie, const QString& aIM);
     virtual TRespostaNFSe ConsultarCodigo(const QString& aCodigo);
     virtual TRespostaNFSe CancelarMunicipal(const TCancelamentoNFSe& aPedido);
+    // The note of an RPS (number and series), and the batch of a protocol
+    // (`SituacaoLote`, and the note once processed). `RpsDesconhecido` tells
+    // an answer that says the city has no such RPS. A provider without them
+    // answers X999.
+    virtual TRespostaNFSe ConsultarRps(int aNumero, const QString& aSerie);
+    virtual TRespostaNFSe ConsultarLote(const QString& aProtocolo);
+    static bool RpsDesconhecido(const TRespostaNFSe& aResposta);
 };
 
 // The IPM layout (Atende.Net): one XML of the note posted as a form's file
@@ -130,6 +139,48 @@ public:
 private:
     TRespostaNFSe Postar(const QByteArray& aXml);
     QString m_base, m_usuario, m_senha, m_arquivoCAs;
+};
+
+// The ABRASF layout in version 2.04 (ISSNet): the batch of one RPS, the RPS
+// and the batch each signed with the company's certificate, sent in the SOAP
+// envelope of the layout's web service (header and data as text) over mutual
+// TLS; the city answers the note or, when it processes later, the batch's
+// protocol. Consults by RPS and by protocol.
+class TEmissorABRASFNFSe : public IEmissorNFSe {
+public:
+    inline static const QString kNamespace = QStringLiteral("http://www.abrasf.org.br/nfse.xsd");
+    inline static const QString kNamespaceServico = QStringLiteral("http://nfse.abrasf.org.br");
+
+    // `aCnpj`, `aIM`: the company's registrations, which every consult carries.
+    TEmissorABRASFNFSe(QString aBase, std::shared_ptr<TCertificadoA1> aCertificado, QString aCnpj, QString aIM, QString aArquivoCAs = {});
+
+    TRespostaNFSe Emitir(const TNotaNFSe& aNota, int aLote) override;
+    // "RPS" + series + "-" + number, as the city knows it.
+    QString IdentificadorDPS(const TNotaNFSe& aNota) const override;
+    TNotaDaDPS ConsultarDPS(const QString& aIdDps) override;
+    TConsultaNacional ConsultarNota(const QString& aChave) override;
+    TConsultaNacional ConsultarEvento(const QString& aChave, const QString& aCodigo) override;
+    TRespostaNFSe Cancelar(const QString& aChave, const QString& aMotivo, bool aHomologacao, const QString& aCnpj) override;
+    TRespostaNFSe ConsultarRps(int aNumero, const QString& aSerie) override;
+    TRespostaNFSe ConsultarLote(const QString& aProtocolo) override;
+    // The note of a number, asked as the range of that one number (the
+    // company's registration; the series is not part of it). An answer with
+    // another note, or none, is no success.
+    TRespostaNFSe ConsultarNumero(const QString& aNumero, const QString& aSerie, const QString& aIM) override;
+    // The signed request of the note's number (code 1, an error in the issue).
+    TRespostaNFSe CancelarMunicipal(const TCancelamentoNFSe& aPedido) override;
+
+    // The signed batch of one note (its text, UTF-8), without the envelope.
+    QByteArray MontarLote(const TNotaNFSe& aNota, int aLote) const;
+    // An answer of the layout (the message inside the envelope's output):
+    // the city's messages, the first note's number and code, the protocol
+    // and the batch's situation.
+    static TRespostaNFSe LerResposta(const QString& aXml);
+
+private:
+    TRespostaNFSe Chamar(const char* aOperacao, const QByteArray& aMensagem);
+    QString m_base, m_im, m_arquivoCAs, m_cnpj;
+    std::shared_ptr<TCertificadoA1> m_certificado;
 };
 
 // The national NFS-e standard: the DPS signed with the company's certificate,

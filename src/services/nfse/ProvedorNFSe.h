@@ -12,6 +12,7 @@
 namespace ProvedoresNFSe {
 inline const QString PadraoNacional = QStringLiteral("PadraoNacional");
 inline const QString IPM = QStringLiteral("IPM");
+inline const QString ISSNet = QStringLiteral("ISSNet");
 }
 
 // The addresses of one environment of a provider.

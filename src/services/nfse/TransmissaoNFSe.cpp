@@ -268,8 +268,15 @@ void ResultadoDeErro(TDados& d, TDmNFSe& nfse, const TGrupoNFSe& g, const TRespo
                             kCRLF);
     }
     if (l.texto.isEmpty()) l.texto = QStringLiteral("Retorno sem sucesso do provedor.");
-    Executar(d, QStringLiteral("update NFSE_MASTER set SITUACAO = '4', MOTIVO = :MOT, XML = :XML where CODIGO = :COD"),
-             {{"MOT", l.texto.left(800)}, {"XML", resp.XmlEnviado.isEmpty() ? resp.XmlNFSe : resp.XmlEnviado}, {"COD", g.registro}});
+    // Without an answer the city may have made the note: the record keeps the
+    // moment, and is deleted only after a consult finds no note for it.
+    Executar(d,
+             QStringLiteral("update NFSE_MASTER set SITUACAO = '4', MOTIVO = :MOT, XML = :XML, ENVIO_SEM_RESPOSTA = case when cast(:SR "
+                            "as integer) = 1 then current_timestamp else null end where CODIGO = :COD"),
+             {{"MOT", l.texto.left(800)},
+              {"XML", resp.XmlEnviado.isEmpty() ? resp.XmlNFSe : resp.XmlEnviado},
+              {"SR", l.semResposta && !l.e0014 ? 1 : 0},
+              {"COD", g.registro}});
     QString recuperacao;
     if (l.e0014 || l.semResposta) {
         const TRecuperacaoDPS rec = Recuperar(nfse, g.registro, recuperacao);
@@ -315,6 +322,15 @@ void ResultadoAutorizado(TDados& d, TDmNFSe& nfse, const TGrupoNFSe& g, const TR
               {"COD", g.registro}});
     Evento(d, g.os, QStringLiteral("NFS-e %1 autorizada (LC116 %2, RPS %3)").arg(numero, g.lc116).arg(g.rps));
     nfse.SalvarXmlNFSe(xml, false, numero, QString::number(g.rps));
+    // The official note completes the record (its key, link and dates); the
+    // note is authorised whatever the consult answers.
+    try {
+        QString completou;
+        nfse.HidratarNotaOficial(g.registro, completou, false);
+    } catch (const std::exception& e) {
+        LogAviso(kArea, QStringLiteral("nota autorizada nao completada pela consulta"),
+                 QStringLiteral("NFSE_MASTER %1 | %2").arg(g.registro).arg(MensagemDaExcecao(e)));
+    }
     LogInfo(kArea, QStringLiteral("autorizada"),
             QStringLiteral("%1 | OS %2 | RPS %3 | NFS-e %4").arg(nfse.NomeProvedor()).arg(g.os).arg(g.rps).arg(numero));
     ++r.Emitidas;

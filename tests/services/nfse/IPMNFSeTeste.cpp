@@ -165,3 +165,15 @@ TEST_F(NotaIPM, SenhaErradaERecusasDoLeiauteFicamComErro) {
     EXPECT_TRUE(Texto(QStringLiteral("select MOTIVO from NFSE_MASTER")).startsWith(QStringLiteral("00010 - ")));
     EXPECT_TRUE(sim->Notas().isEmpty());
 }
+
+// An authorised note is asked again by its number at once, so the record
+// holds the city's official note and not only the answer to the send.
+TEST_F(NotaIPM, NotaAutorizadaECompletadaPelaConsultaDoNumero) {
+    Servico(1, "7.02");
+    ASSERT_TRUE(Faturar().Sucesso);
+    const auto pedidos = sim->Pedidos();
+    ASSERT_EQ(pedidos.size(), 2);
+    EXPECT_TRUE(pedidos[1].corpo.contains("<pesquisa><numero>15</numero>")) << pedidos[1].corpo.toStdString();
+    EXPECT_EQ(Registro(), "2|15");
+    EXPECT_TRUE(Texto(QStringLiteral("select MOTIVO from NFSE_MASTER")).isEmpty());
+}

@@ -13,7 +13,9 @@
 #include "services/nfse/DanfsePaginaNFSe.h"
 #include "services/nfse/DmNFSe.h"
 #include "ui/grid/Grade.h"
+#include "ui/grid/GridColunas.h"
 #include "ui/grid/ModeloConsulta.h"
+#include "ui/grid/PinturaGrade.h"
 #include "ui/kit/Botao.h"
 #include "ui/kit/Painel.h"
 #include "ui/kit/Rodape.h"
@@ -23,6 +25,11 @@
 
 #include <QDateEdit>
 #include <QDesktopServices>
+#include <QDir>
+#include <QSaveFile>
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -39,6 +46,14 @@ namespace {
 const QString kArea = QStringLiteral("NFSe");
 const char* kAbas[] = {"Todas", "Pendentes", "Autorizadas", "Canceladas", "Com erro"};
 const char* kSituacoes[] = {"", "1", "2", "3", "4"};
+
+// The colour of a situation's tag and card (any other word: the pending blue).
+TCor CorDaSituacao(const QString& palavra) {
+    if (palavra == QLatin1String("AUTORIZADA")) return 0x198754;
+    if (palavra == QLatin1String("CANCELADA")) return 0x6C757D;
+    if (palavra == QLatin1String("ERRO")) return 0xDC3545;
+    return 0x0D6EFD;
+}
 
 QString Moeda(const Decimal& v) {
     return QStringLiteral("R$ ") + QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v.ParaDouble(), 'f', 2);
@@ -65,7 +80,7 @@ private:
 };
 }  // namespace
 
-std::function<void(const QString&)>& AbrirPdfDaDanfse() {
+std::function<void(const QString&)>& AbrirArquivoDoConsole() {
     static std::function<void(const QString&)> abrir = [](const QString& pdf) { QDesktopServices::openUrl(QUrl::fromLocalFile(pdf)); };
     return abrir;
 }
@@ -87,18 +102,28 @@ TfrmConsNFSe::TfrmConsNFSe(TDados& dados, QWidget* dono) : QWidget(dono), d(dado
     lbAutorizadas = Contador(area, cartoes, "lbAutorizadas", QStringLiteral("AUTORIZADAS"), "#198754");
     lbCanceladas = Contador(area, cartoes, "lbCanceladas", QStringLiteral("CANCELADAS"), "#6C757D");
     lbComErro = Contador(area, cartoes, "lbComErro", QStringLiteral("COM ERRO"), "#DC3545");
+    int aba = 1;
+    for (QLabel* c : {lbPendentes, lbAutorizadas, lbCanceladas, lbComErro}) {
+        c->setProperty("aba", aba++);
+        c->setCursor(Qt::PointingHandCursor);
+        c->installEventFilter(this);
+    }
     cartoes->addStretch(1);
     la->addLayout(cartoes);
-    auto* filtros = new QHBoxLayout;
-    edBusca = new QLineEdit(area);
+    barraFiltros = new QWidget(area);
+    barraFiltros->setObjectName(QStringLiteral("barraFiltros"));
+    barraFiltros->setFixedHeight(47);
+    barraFiltros->installEventFilter(this);
+    QWidget* const filtros = barraFiltros;
+    edBusca = new QLineEdit(filtros);
     edBusca->setObjectName(QStringLiteral("edBusca"));
     edBusca->setPlaceholderText(QStringLiteral("Nome do cliente"));
     edBusca->setToolTip(QStringLiteral("Clique aqui (ou F3) para procurar pelo nome do cliente"));
     edBusca->setMaxLength(100);
     connect(edBusca, &QLineEdit::returnPressed, this, [this] { CarregarLista(); });
     const QDate hoje = Relogio::Agora().date();
-    edInicio = new QDateEdit(QDate(hoje.year(), hoje.month(), 1), area);
-    edFim = new QDateEdit(hoje, area);
+    edInicio = new QDateEdit(QDate(hoje.year(), hoje.month(), 1), filtros);
+    edFim = new QDateEdit(hoje, filtros);
     for (QDateEdit* e : {edInicio, edFim}) {
         e->setCalendarPopup(true);
         e->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
@@ -106,27 +131,31 @@ TfrmConsNFSe::TfrmConsNFSe(TDados& dados, QWidget* dono) : QWidget(dono), d(dado
     }
     edInicio->setObjectName(QStringLiteral("edInicio"));
     edFim->setObjectName(QStringLiteral("edFim"));
-    auto* btFiltrar = CriarBotaoDaFuncao(area, QStringLiteral("Filtrar"), QStringLiteral("Aplica o período e a busca"),
-                                         [this] { CarregarLista(); }, fnConsultar);
+    btFiltrar = CriarBotaoDaFuncao(filtros, QStringLiteral("Filtrar"), QStringLiteral("Aplica o período e a busca"),
+                                   [this] { CarregarLista(); }, fnConsultar);
     btFiltrar->setObjectName(QStringLiteral("btFiltrar"));
-    filtros->addWidget(edBusca, 1);
-    filtros->addWidget(new QLabel(QStringLiteral("Período"), area));
-    filtros->addWidget(edInicio);
-    filtros->addWidget(new QLabel(QStringLiteral("até"), area));
-    filtros->addWidget(edFim);
-    filtros->addWidget(btFiltrar);
-    abas = new QTabBar(area);
+    lbPeriodo = new QLabel(QStringLiteral("Período"), filtros);
+    lbAte = new QLabel(QStringLiteral("até"), filtros);
+    abas = new QTabBar(filtros);
     abas->setObjectName(QStringLiteral("abas"));
+    abas->setExpanding(false);
     for (const char* a : kAbas) abas->addTab(QString::fromUtf8(a));
     connect(abas, &QTabBar::currentChanged, this, [this] { CarregarLista(); });
-    filtros->addWidget(abas);
-    la->addLayout(filtros);
+    la->addWidget(barraFiltros);
     m_modelo = new TModeloConsulta(this);
     m_modelo->SetSomenteLeitura(true);
     grade = new TGradeBS(area);
     grade->setObjectName(QStringLiteral("gridNFSe"));
     grade->SetSomenteLeitura(true);
     grade->setModel(m_modelo);
+    grade->viewport()->installEventFilter(this);
+    // The situation as a tag in its colour, over the row's own background.
+    connect(grade, &TGradeBS::AoDesenharCelula, this, [this](QPainter* p, const QRect& r, const QModelIndex& i) {
+        if (i.column() != 2 || i.row() >= m_modelo->rowCount()) return;
+        PintarLinhaSemRealce(*p, grade, i, r, i.column());
+        const QString palavra = m_modelo->Valor(i.row(), 2).toString().trimmed();
+        DesenharEtiquetaNaCelula(*p, r, palavra, CorDaSituacao(palavra));
+    });
     la->addWidget(grade, 1);
     lbRodape = new QLabel(area);
     lbRodape->setObjectName(QStringLiteral("lbRodape"));
@@ -163,6 +192,61 @@ TfrmConsNFSe::TfrmConsNFSe(TDados& dados, QWidget* dono) : QWidget(dono), d(dado
 
 TfrmConsNFSe::~TfrmConsNFSe() = default;
 
+// The taker and the reason share what the other columns leave of the grid's width.
+void TfrmConsNFSe::AjustarColunas() {
+    if (grade->QtdColunas() == 0) return;
+    AjustarColunasElasticas(grade, QStringLiteral("CLIENTE=55;MOTIVO=45"));
+    grade->AlinharTitulosNumericos();
+}
+
+bool TfrmConsNFSe::eventFilter(QObject* o, QEvent* e) {
+    if (grade && o == grade->viewport() && e->type() == QEvent::Resize) {
+        AjustarColunas();
+    } else if (o == barraFiltros && (e->type() == QEvent::Resize || e->type() == QEvent::Show)) {
+        PosicionarFiltros();
+    } else if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton &&
+               o->property("aba").isValid()) {
+        // A card selects its situation's tab; on the tab already selected it reloads.
+        const int aba = o->property("aba").toInt();
+        if (abas->currentIndex() == aba)
+            CarregarLista();
+        else
+            abas->setCurrentIndex(aba);
+        return true;
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+// The tabs at the bar's right; the search box takes what is left (140 to 240
+// px), and the labels of the period show only when there is room for them.
+void TfrmConsNFSe::PosicionarFiltros() {
+    const int largura = barraFiltros->width(), altura = barraFiltros->height();
+    const QSize t = abas->sizeHint();
+    const int xAbas = largura - 14 - t.width();
+    abas->setGeometry(xAbas, (altura - 40) / 2, t.width(), 40);
+    const int r = xAbas - 16;
+    const bool rotulos = r - 500 >= 140;
+    const int w = qBound(140, rotulos ? r - 500 : r - 414, 240);
+    constexpr int kTopo = 7, kAltura = 33;
+    edBusca->setGeometry(36, kTopo, w + 8, kAltura);
+    int x = 52 + w;
+    lbPeriodo->setVisible(rotulos);
+    lbAte->setVisible(rotulos);
+    if (rotulos) {
+        lbPeriodo->setGeometry(x, kTopo, 52, kAltura);
+        x += 56;
+    }
+    edInicio->setGeometry(x - 4, kTopo, 140, kAltura);
+    x += 140;
+    if (rotulos) {
+        lbAte->setGeometry(x, kTopo, 26, kAltura);
+        x += 30;
+    }
+    edFim->setGeometry(x - 4, kTopo, 140, kAltura);
+    x += 144;
+    btFiltrar->setGeometry(x - 4, kTopo, 86, kAltura);
+}
+
 void TfrmConsNFSe::CarregarLista() {
     if (edInicio->date() > edFim->date()) {
         Avisar(QStringLiteral("Período inválido"), QStringLiteral("A data inicial está depois da final. Corrija o período e filtre de novo."));
@@ -184,9 +268,14 @@ void TfrmConsNFSe::CarregarLista() {
     }
     static const QStringList titulos = {"Código", "OS", "Situação", "RPS", "Nº NFS-e", "Emissão", "Cliente", "LC 116", "Valor", "ISS",
                                         "Motivo / Erro"};
+    static const int larguras[] = {0, 50, 100, 60, 90, 86, 337, 70, 90, 70, 276};
     for (int i = 0; i < grade->QtdColunas() && i < titulos.size(); ++i)
-        if (TColunaBS* c = grade->Coluna(i)) c->SetTitulo(titulos[i]);
+        if (TColunaBS* c = grade->Coluna(i)) {
+            c->SetTitulo(titulos[i]);
+            if (i > 0) c->SetLargura(larguras[i]);
+        }
     grade->setColumnHidden(0, true);
+    AjustarColunas();
     if (m_modelo->rowCount() > 0) grade->setCurrentIndex(m_modelo->index(0, 1));
     AtualizarContadores();
 }
@@ -309,11 +398,29 @@ void TfrmConsNFSe::VerXml() {
     const int codigo = CodigoAtual();
     if (codigo <= 0) return;
     const TRegistroNFSe r = ConsoleNFSe::Ler(d.Conexao, codigo);
-    if (r.xml.trimmed().isEmpty()) {
-        Avisar(QStringLiteral("Atenção"), QStringLiteral("Este registro não tem XML guardado."));
+    const QString texto = r.xml.trimmed();
+    if (texto.isEmpty()) {
+        MostrarErro(QStringLiteral("Falha"), QStringLiteral("Esta nota nao tem XML gravado (ainda nao transmitida ou o erro aconteceu antes do "
+                                                            "envio). O motivo da recusa esta na coluna Motivo / Erro do grid."));
         return;
     }
-    Informar(QStringLiteral("XML da NFS-e"), QStringLiteral("RPS %1").arg(r.rps), LinhasDe(r.xml.left(20000)));
+    // The extension follows what the provider answered: JSON, XML or plain text.
+    const QString extensao = texto.startsWith(QLatin1Char('{'))   ? QStringLiteral(".json")
+                             : texto.startsWith(QLatin1Char('<')) ? QStringLiteral(".xml")
+                                                                  : QStringLiteral(".txt");
+    QString arquivo;
+    try {
+        const QString pasta = DmNFSe(d).RaizNFSe() + QStringLiteral("/Consulta");
+        QDir().mkpath(pasta);
+        arquivo = pasta + QStringLiteral("/nfse_%1").arg(codigo) + extensao;
+        QSaveFile f(arquivo);
+        if (!f.open(QIODevice::WriteOnly) || f.write(r.xml.toUtf8()) < 0 || !f.commit())
+            throw Excecao(QStringLiteral("Não foi possível gravar %1.").arg(QDir::toNativeSeparators(arquivo)));
+    } catch (const std::exception& e) {
+        MostrarErro(QStringLiteral("Falha"), MensagemDaExcecao(e));
+        return;
+    }
+    if (AbrirArquivoDoConsole()) AbrirArquivoDoConsole()(arquivo);
 }
 
 namespace {
@@ -342,7 +449,7 @@ void TfrmConsNFSe::Danfse() {
         MostrarErro(QStringLiteral("Falha"), QStringLiteral("Nao foi possivel gerar a DANFSE:\r\n") + msg);
         return;
     }
-    if (AbrirPdfDaDanfse()) AbrirPdfDaDanfse()(arquivo);
+    if (AbrirArquivoDoConsole()) AbrirArquivoDoConsole()(arquivo);
 }
 
 void TfrmConsNFSe::DanfseHtml(bool aMostrar, QString& oArquivo) {

@@ -18,8 +18,9 @@ class TDados;
 class TGradeBS;
 class TModeloConsulta;
 
-// Opens a DANFSE PDF written by F9 (the system's viewer; tests replace it).
-std::function<void(const QString& pdf)>& AbrirPdfDaDanfse();
+// Opens a file the console wrote, the DANFSE PDF of F9 or the XML of F8,
+// with the system's program for it (tests replace it).
+std::function<void(const QString& arquivo)>& AbrirArquivoDoConsole();
 
 class TfrmConsNFSe : public QWidget {
     Q_OBJECT
@@ -37,6 +38,9 @@ public:
     QDateEdit *edInicio = nullptr, *edFim = nullptr;
     QLineEdit* edBusca = nullptr;
     QTabBar* abas = nullptr;
+    QWidget* barraFiltros = nullptr;
+    QLabel *lbPeriodo = nullptr, *lbAte = nullptr;
+    TBotaoBS* btFiltrar = nullptr;
     TGradeBS* grade = nullptr;
     QLabel *lbPendentes = nullptr, *lbAutorizadas = nullptr, *lbCanceladas = nullptr, *lbComErro = nullptr;
     QLabel *lbRodape = nullptr;
@@ -46,6 +50,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void Consultar();
@@ -56,6 +61,8 @@ private:
     void EnviarWhats();
     void Excluir();
     void AtualizarContadores();
+    void PosicionarFiltros();
+    void AjustarColunas();
     TDados& d;
     TModeloConsulta* m_modelo = nullptr;
 };
