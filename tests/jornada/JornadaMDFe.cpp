@@ -28,6 +28,33 @@ TEST_F(Jornada, ManifestoDigitadoTransmitidoEEncerrado) {
         Sql("insert into CTE_DESTINATARIO (CODIGO, NOME, ID_CIDADE, CIDADE, UF, CNPJ, FK_EMPRESA, ATIVO) values "
             "(GEN_ID(GEN_CTE_DESTINATARIO_ID, 1), 'ATACADO ANANINDEUA', 1500800, 'ANANINDEUA', 'PA', '34028316000103', 1, 1)");
     };
+    // One dialog of the payment: waits for its guide line, types the answer over what is there and confirms.
+    const auto responder = [&](const QString& guia, const QString& texto, const QString& botao) {
+        jornada->Esperar(guia, [&] { return jornada->Texto("linhaGuia") == guia; });
+        jornada->Tecla("ctrl+a");
+        jornada->Digitar(texto);
+        jornada->ClicarBotao(botao);
+    };
+    const auto escolher = [&](const QString& pergunta, const QString& botao) {
+        jornada->Esperar(pergunta, [&] { return jornada->Texto("mensagem") == pergunta; });
+        jornada->ClicarBotao(botao);
+    };
+    const auto pagamento = [&](const QString& acao, bool alteracao) {
+        jornada->Tecla("F9");
+        jornada->Menu({acao});
+        responder("Nome do responsável", "JOAO DA SILVA", "Continuar");
+        responder("CPF ou CNPJ do responsável", "52998224725", "Continuar");
+        responder(alteracao ? "Novo valor do contrato" : "Valor do contrato", alteracao ? "1600,00" : "1500,00", "Aplicar");
+        escolher("Como este transporte é pago?", "À vista");
+        if (!alteracao) escolher("O contratante é de alto desempenho?", "Não");
+        responder("Componente do pagamento", "4", "Continuar");
+        responder(alteracao ? "Novo valor do componente" : "Valor do componente", alteracao ? "1600,00" : "1500,00", "Aplicar");
+        responder("Descrição do componente", "FRETE", "Confirmar");
+        responder("Chave PIX do recebedor", "joao@exemplo.com.br", "Confirmar");
+        jornada->Esperar("o evento registrado", [&] { return jornada->Texto("titulo") == "Pronto"; }, 60000);
+        jornada->Foto(alteracao ? "alteracao-pagamento" : "pagamento");
+        jornada->ClicarBotao("Entendi");
+    };
     const auto manifesto = [&] {
         jornada->Menu({"MnFiscal", "MnMDFe"});
         jornada->Widget("frmConsMDFe");
@@ -38,6 +65,7 @@ TEST_F(Jornada, ManifestoDigitadoTransmitidoEEncerrado) {
         jornada->Escolher("cbTransportador", "BOA VISTA TRANSPORTES (" + Valor("select CODIGO from TRANSPORTADORA") + ")");
         jornada->Escolher("cbMotorista", "JOAO DA SILVA (" + Valor("select CODIGO from TRANSPORTADORA_MOTORISTA") + ")");
         jornada->Escolher("cbPlaca", "QPA1B23");
+        jornada->Escolher("cbTipo", "TAC");
         jornada->Escolher("cbUFInicio", "PA");
         jornada->Escolher("cbOrigem", "BELEM (1501402)");
         jornada->Escolher("cbUFFim", "PA");
@@ -74,6 +102,9 @@ TEST_F(Jornada, ManifestoDigitadoTransmitidoEEncerrado) {
         jornada->Tecla("Return");
         ASSERT_TRUE(jornada->EsperarJanela("frmCadMDFe"));
         jornada->Tecla("F3");
+        // A TAC carrier's manifest without the payment's complement: sent all the same, the payment goes by event.
+        jornada->Esperar("a pergunta do pagamento", [&] { return jornada->Texto("titulo") == QString::fromUtf8("Atenção"); });
+        jornada->ClicarBotao("Sim");
         jornada->Esperar("o manifesto autorizado", [&] { return Valor("select SITUACAO from MDFE_MASTER") == "T"; }, 60000);
         jornada->Foto("transmitido");
         jornada->Tecla("Return");
@@ -85,6 +116,17 @@ TEST_F(Jornada, ManifestoDigitadoTransmitidoEEncerrado) {
         ASSERT_TRUE(jornada->EsperarJanela("frmCadMDFe"));
         jornada->Tecla("F12");
         ASSERT_TRUE(jornada->EsperarJanela("frmPrincipal"));
+        // The authorised manifest in "Transmitido": its payment, then the change of it, from the menu over F9.
+        jornada->Clicar("abas");
+        for (int i = 0; i < 5; ++i) jornada->Tecla("Left");
+        jornada->Esperar("a aba Transmitido", [&] { return jornada->Texto("edChaveAtual") == chave; });
+        pagamento("acPagtoOperacao", false);
+        jornada->Esperar("o pagamento registrado", [&] { return Valor("select list(TIPO_EVENTO || '|' || CSTAT) from MDFE_EVENTOS") == "110116|135"; });
+        pagamento("acAlteracaoPagto", true);
+        jornada->Esperar("a alteração registrada", [&] {
+            return Valor("select list(TIPO_EVENTO || '|' || N_SEQ_EVENTO || '|' || CSTAT, ',') from (select * from MDFE_EVENTOS order by CODIGO)") ==
+                   "110116|1|135,110117|2|135";
+        });
         jornada->Tecla("F7");
         ASSERT_TRUE(jornada->EsperarJanela("frmEncerrar"));
         jornada->Tecla("F2");
@@ -98,7 +140,9 @@ TEST_F(Jornada, ManifestoDigitadoTransmitidoEEncerrado) {
         ASSERT_TRUE(jornada->EsperarJanela("frmEncerrar"));
         jornada->Clicar("btSairEncerrar");
         ASSERT_TRUE(jornada->EsperarJanela("frmPrincipal"));
-        EXPECT_EQ(Valor("select count(*) || '|' || max(TIPO_EVENTO) || '|' || max(CSTAT) from MDFE_EVENTOS"), "1|110112|135");
+        EXPECT_EQ(Valor("select count(*) || '|' || max(TIPO_EVENTO) || '|' || max(CSTAT) from MDFE_EVENTOS where TIPO_EVENTO = 110112"),
+                  "1|110112|135");
+        EXPECT_EQ(Valor("select count(*) from MDFE_EVENTOS"), "3");
         EXPECT_EQ(jornada->Erros(), QStringList());
     };
     const std::vector<std::function<void()>> etapas = {[&] { PrimeiraExecucao(); }, [&] { Entrar(); }, [&] { Configurar(); }, cadastros,

@@ -232,15 +232,20 @@ void IncluirCondutorMDFe(TConexao& c, const TComponenteMDFe& comp, int codigo, c
     TDmMDFe(c, comp, usuario).EnviarInclusaoCondutor(m.chave, m.cnpj, nome, cpf, ProximaSequenciaEventoMDFe(c, m.chave));
 }
 
-void EnviarPagamentoMDFe(TConexao& c, const TComponenteMDFe& comp, int codigo, const TPedidoPagamentoMDFe& p, int usuario) {
-    const QString titulo = p.Alteracao ? QStringLiteral("Alteração Pagto") : QStringLiteral("Pagto Operação");
-    const TManifestoDoEvento m = Autorizado(c, codigo);
+void ConferirPagamentoMDFe(TConexao& c, int codigo, bool alteracao) {
+    Autorizado(c, codigo);
     TConsulta t(c, QStringLiteral("select TIPO from MDFE_MASTER where CODIGO = :C"));
     t.Param("C").ComoInteiro(codigo);
     t.Abrir();
-    const QString tipo = t.Campo(0).ComoTexto().trimmed().toUpper();
+    const QString tipo = t.Campo(0).EhNulo() ? QString() : t.Campo(0).ComoTexto().trimmed().toUpper();
     if (tipo != QLatin1String("TAC") && tipo != QLatin1String("ETC") && tipo != QLatin1String("CTC"))
-        throw Excecao(titulo + QStringLiteral(" aplica-se apenas a TAC/ETC/CTC."));
+        throw Excecao((alteracao ? QStringLiteral("Alteração Pagto") : QStringLiteral("Pagto Operação")) +
+                      QStringLiteral(" aplica-se apenas a TAC/ETC/CTC."));
+}
+
+void EnviarPagamentoMDFe(TConexao& c, const TComponenteMDFe& comp, int codigo, const TPedidoPagamentoMDFe& p, int usuario) {
+    ConferirPagamentoMDFe(c, codigo, p.Alteracao);
+    const TManifestoDoEvento m = Autorizado(c, codigo);
     const QString nome = p.Nome.trimmed();
     if (nome.isEmpty() || nome.size() > 60) throw Excecao(QStringLiteral("Informe o nome do responsável (até 60 caracteres)."));
     const QString doc = QString(p.CpfCnpj).remove(QRegularExpression(QStringLiteral("[\\s().,/-]")));

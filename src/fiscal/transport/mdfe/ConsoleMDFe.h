@@ -60,6 +60,9 @@ struct TPedidoPagamentoMDFe {
 // its carrier a TAC, ETC or CTC, the name given (at most 60), the document
 // 11 or 14 digits, the values not negative, the component a layout code and
 // a PIX key or a bank and branch given.
+// The manifest's own checks, made before anything is asked: authorised, and
+// its carrier a TAC, ETC or CTC. Raises the refusal in Portuguese.
+void ConferirPagamentoMDFe(TConexao& conexao, int codigo, bool alteracao);
 void EnviarPagamentoMDFe(TConexao& conexao, const TComponenteMDFe& componente, int codigo, const TPedidoPagamentoMDFe& pedido,
                          int usuario);
 // The number of keys sent.

@@ -93,6 +93,8 @@ TfrmConsMDFe::TfrmConsMDFe(TDados& dados, QWidget* dono) : QWidget(dono), d(dado
     la->addLayout(filtros);
     abas = new QTabBar(area);
     abas->setObjectName(QStringLiteral("abas"));
+    // A click leaves the focus on the tabs, so the arrows walk them.
+    abas->setFocusPolicy(Qt::StrongFocus);
     for (const QString& a : AbasDoConsoleMDFe()) abas->addTab(a);
     connect(abas, &QTabBar::currentChanged, this, [this] {
         HabilitarBotoes();
@@ -479,6 +481,12 @@ void TfrmConsMDFe::EnviarPagamento(bool alteracao) {
     if (SituacaoAtual() != QLatin1String("T")) {
         Avisar(QStringLiteral("Atenção"), alteracao ? QStringLiteral("Apenas MDFe Transmitido aceita alteração de pagto.")
                                                     : QStringLiteral("Apenas MDFe Transmitido aceita pagto de operação."));
+        return;
+    }
+    try {
+        ConferirPagamentoMDFe(d.Conexao, codigo, alteracao);
+    } catch (const Excecao& e) {
+        Avisar(QStringLiteral("Atenção"), e.Mensagem());
         return;
     }
     TPedidoPagamentoMDFe p;
