@@ -14,10 +14,13 @@
 #include "platform/base/Relogio.h"
 #include "platform/fiscal/ClienteMDFe.h"
 #include "sim/sefaz/SefazSimulada.h"
+#include "ui/grid/Grade.h"
 #include "ui/kit/Botao.h"
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QMenu>
@@ -287,4 +290,62 @@ TEST_F(TelaConsoleMDFe, DamdfeNaPastaDoMesAvisosDePrazoEEnviarSemXml) {
     Responder({});
     QTest::keyClick(tela.get(), Qt::Key_F11);
     EXPECT_TRUE(dialogos.isEmpty()) << dialogos.join(" | ").toStdString();
+}
+
+// The list by the column clicked: the number by its beginning, key and protocol by their beginning (anywhere with
+// PESQUISA_POR_PARTE), the load value as "at least"; the same title again reverses the order.
+TEST_F(TelaConsoleMDFe, ListaPelaColunaDoTituloClicado) {
+    for (const auto& [codigo, numero, chave, valor] : {std::tuple{2, 12, "43261211222333000181580030000000121000000128", 900},
+                                                       std::tuple{3, 120, "43261211222333000181580030000001201000001206", 40000}})
+        // Copies of the fixture's manifest with their own number, key, protocol and value.
+        Sql(QStringLiteral("insert into MDFE_MASTER (CODIGO, FK_EMPRESA, SERIE, NUMERO_MDFE, DATA, SITUACAO, CHAVE, PROTOCOLO, VALOR_CARGA, "
+                           "TIPO_MDFE, TIPO, MODAL, FK_TRANSPORTADOR, FK_MOTORISTA, PLACA, CARGA_PROPRIA, UF_INICIO, UF_FIM, ID_ORIGEM, ID_DESTINO, "
+                           "ID_MUNICIPIO, QTD_CTE, QTD_CARGA, UNIDADE_CARGA, TIPO_CARGA, PRODUTO_PREDOMINANTE, IND_CANAL_VERDE, "
+                           "IND_CARREGA_POSTERIOR) select %1, FK_EMPRESA, SERIE, %2, DATA, 'T', '%3', '1352600000%2', %4, TIPO_MDFE, TIPO, "
+                           "MODAL, FK_TRANSPORTADOR, FK_MOTORISTA, PLACA, CARGA_PROPRIA, UF_INICIO, UF_FIM, ID_ORIGEM, ID_DESTINO, ID_MUNICIPIO, "
+                           "QTD_CTE, QTD_CARGA, UNIDADE_CARGA, TIPO_CARGA, PRODUTO_PREDOMINANTE, IND_CANAL_VERDE, IND_CARREGA_POSTERIOR from "
+                           "MDFE_MASTER where CODIGO = 1")
+                .arg(codigo).arg(numero).arg(chave).arg(valor));
+    const auto numeros = [&](const QString& coluna, const QString& texto, bool porParte, bool decrescente = false) {
+        TFiltroConsoleMDFe f;
+        f.empresa = 1;
+        f.inicio = Relogio::Agora().date().addDays(-1);
+        f.fim = Relogio::Agora().date();
+        f.situacao = "T";
+        f.coluna = coluna;
+        f.texto = texto;
+        f.pesquisaPorParte = porParte;
+        f.decrescente = decrescente;
+        QStringList r;
+        for (auto q = ListarMDFe(dados.Conexao, f); !q->Eof(); q->Proximo()) r << q->Campo(1).ComoTexto();
+        return r.join(',');
+    };
+    const struct {
+        const char *coluna, *texto;
+        bool porParte, decrescente;
+        const char* esperado;
+    } casos[] = {
+        {"Número", "", false, false, "8,12,120"},
+        {"Número", "", false, true, "120,12,8"},
+        {"Número", "12", false, false, "12,120"},
+        {"Número", "2", true, false, ""},   // the number always by its beginning
+        {"Chave", "4326121122233300018158003000000120", false, false, "120"},
+        {"Chave", "0000000121", true, false, "12"},
+        {"Chave", "0000000121", false, false, ""},
+        {"Chave", "%", false, false, ""},   // typed wildcards are plain text
+        {"Protocolo", "13526000001", false, false, "12,120"},
+        {"Valor Carga", "25.000,00", false, false, "8,120"},
+        {"Valor Carga", "abc", false, false, ""},
+        {"Data", "qualquer", false, false, "8,12,120"},
+    };
+    for (const auto& c : casos) EXPECT_EQ(numeros(c.coluna, c.texto, c.porParte, c.decrescente), c.esperado) << c.coluna << " " << c.texto;
+
+    auto tela = Console();
+    auto* cabecalho = tela->grade->horizontalHeader();
+    const int secaoValor = 7;
+    QTest::mouseClick(cabecalho->viewport(), Qt::LeftButton, {}, QPoint(cabecalho->sectionViewportPosition(secaoValor) + 5, 5));
+    EXPECT_EQ(tela->lbLocalizar->text(), "Localizar <<Valor Carga>>");
+    QTest::keyClicks(tela->edLocalizar, "30000");
+    EXPECT_EQ(tela->CodigoAtual(), 3);
+    EXPECT_EQ(tela->grade->model()->rowCount(), 1);
 }

@@ -2,6 +2,7 @@
 
 #include "core/log/Log.h"
 #include "fiscal/rules/RegrasContingenciaDFe.h"
+#include "fiscal/transport/ConsoleCTe.h"
 #include "fiscal/transport/DmMDFe.h"
 #include "fiscal/transport/mdfe/ContingenciaMDFe.h"
 #include "fiscal/transport/mdfe/DamdfeMDFe.h"
@@ -18,17 +19,25 @@
 #include <QRegularExpression>
 
 std::unique_ptr<TConsulta> ListarMDFe(TConexao& c, const TFiltroConsoleMDFe& f) {
-    const QString numero = f.numero.trimmed();
-    QString onde = QStringLiteral("FK_EMPRESA = :E AND DATA BETWEEN :I AND :F AND SITUACAO = :S");
-    const bool porNumero = !numero.isEmpty() && !numero.contains(QRegularExpression(QStringLiteral("[^0-9]")));
-    if (porNumero) onde += QStringLiteral(" AND CAST(NUMERO_MDFE AS VARCHAR(12)) STARTING WITH :N");
-    auto q = std::make_unique<TConsulta>(c, QStringLiteral("SELECT CODIGO, NUMERO_MDFE, SERIE, DATA, CHAVE, PROTOCOLO, PLACA, VALOR_CARGA, "
-                                                           "SITUACAO FROM MDFE_MASTER WHERE %1 ORDER BY NUMERO_MDFE DESC, CODIGO").arg(onde));
-    q->Param("E").ComoInteiro(f.empresa);
-    q->Param("I").ComoData(f.inicio);
-    q->Param("F").ComoData(f.fim);
+    TBuscaListaCTe b;
+    b.colunas = {{QStringLiteral("Número"), QStringLiteral("NUMERO_MDFE")}, {QStringLiteral("Data"), QStringLiteral("DATA")},
+                 {QStringLiteral("Chave"), QStringLiteral("CHAVE")},          {QStringLiteral("Protocolo"), QStringLiteral("PROTOCOLO")},
+                 {QStringLiteral("Valor Carga"), QStringLiteral("VALOR_CARGA")}};
+    b.chaveSempre = true;
+    b.totalDigitado = true;
+    b.tabela = QStringLiteral("MDFE_MASTER");
+    b.colunaValor = QStringLiteral("VALOR_CARGA");
+    TFiltroConsoleCTe filtro;
+    filtro.empresa = f.empresa;
+    filtro.inicio = f.inicio;
+    filtro.fim = f.fim;
+    filtro.coluna = f.coluna;
+    filtro.decrescente = f.decrescente;
+    filtro.texto = f.texto;
+    filtro.pesquisaPorParte = f.pesquisaPorParte;
+    auto q = PrepararListaCTe(c, filtro, b, QStringLiteral("CODIGO, NUMERO_MDFE, SERIE, DATA, CHAVE, PROTOCOLO, PLACA, VALOR_CARGA, SITUACAO"),
+                              QStringLiteral("FK_EMPRESA = :E AND DATA BETWEEN :I AND :F AND SITUACAO = :S"));
     q->Param("S").ComoTexto(f.situacao);
-    if (porNumero) q->Param("N").ComoTexto(numero);
     q->Abrir();
     return q;
 }

@@ -22,9 +22,16 @@ struct TFiltroConsoleMDFe {
     int empresa = 0;
     QDate inicio, fim;
     QString situacao = QStringLiteral("A");
-    QString numero;   // digits the number starts with; empty for all
+    // The column ordered and searched by: "Número", "Data", "Chave", "Protocolo" or "Valor Carga".
+    QString coluna = QStringLiteral("Número");
+    bool decrescente = false;
+    // The number's beginning; a key or protocol's beginning (anywhere in it
+    // with pesquisaPorParte); the least load value. Nothing for "Data".
+    QString texto;
+    bool pesquisaPorParte = false;
 };
-// CODIGO, NUMERO_MDFE, SERIE, DATA, CHAVE, PROTOCOLO, PLACA, VALOR_CARGA, SITUACAO; every value a parameter.
+// CODIGO, NUMERO_MDFE, SERIE, DATA, CHAVE, PROTOCOLO, PLACA, VALOR_CARGA,
+// SITUACAO of the company's manifests created in the period; every value a parameter.
 std::unique_ptr<TConsulta> ListarMDFe(TConexao& conexao, const TFiltroConsoleMDFe& filtro);
 // "F10 · Relatório": NUMERO, DATA_EMISSAO, CHAVE, SITUACAO (its caption),
 // PROTOCOLO and TOTAL of the company's manifests authorised, closed,

@@ -6,6 +6,7 @@
 #include "core/data/Permissoes.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
+#include "registers/ServicosCadastros.h"
 #include "fiscal/rules/RegrasContingenciaDFe.h"
 #include "fiscal/transport/mdfe/ConsoleMDFe.h"
 #include "fiscal/transport/mdfe/NumeracaoMDFe.h"
@@ -49,6 +50,7 @@ TfrmConsMDFe::TfrmConsMDFe(TDados& dados, QWidget* dono) : QWidget(dono), d(dado
         Habilitacoes(d, ItemMenu::MnMDFe, QStringLiteral("frmConsMDFe"));
         m_incluir = d.eSupervisor || PodeNoBotao(d, "INCLUIR");
         m_editar = d.eSupervisor || PodeNoBotao(d, "EDITAR");
+        m_pesquisaPorParte = OpcoesDaEmpresa(d).PesquisaPorParte;
     } catch (const std::exception& e) {
         LogAviso(kMDFe, QStringLiteral("direitos da tela MDFe"), MensagemDaExcecao(e));
     }
@@ -88,7 +90,9 @@ TfrmConsMDFe::TfrmConsMDFe(TDados& dados, QWidget* dono) : QWidget(dono), d(dado
     filtros->addWidget(edFim);
     filtros->addWidget(btFiltrar);
     filtros->addSpacing(16);
-    filtros->addWidget(new QLabel(QStringLiteral("Localizar <<Número>>"), area));
+    lbLocalizar = new QLabel(QStringLiteral("Localizar <<Número>>"), area);
+    lbLocalizar->setObjectName(QStringLiteral("lbLocalizar"));
+    filtros->addWidget(lbLocalizar);
     filtros->addWidget(edLocalizar, 1);
     la->addLayout(filtros);
     abas = new QTabBar(area);
@@ -107,6 +111,10 @@ TfrmConsMDFe::TfrmConsMDFe(TDados& dados, QWidget* dono) : QWidget(dono), d(dado
     grade->setObjectName(QStringLiteral("grade"));
     grade->SetSomenteLeitura(true);
     grade->setModel(m_modelo);
+    grade->SetDestacarOrdenada(true);
+    grade->SetSoAOrdenadaEmNegrito(true);
+    grade->horizontalHeader()->setSortIndicatorShown(true);
+    connect(grade->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int secao) { OrdenarPor(secao); });
     connect(grade, &QAbstractItemView::doubleClicked, this, [this] {
         if (btAlterar->isEnabled()) Alterar(CodigoAtual());
     });
@@ -208,8 +216,12 @@ void TfrmConsMDFe::AplicarFiltro() {
     f.empresa = d.idEmpresa;
     f.inicio = edInicio->date();
     f.fim = edFim->date();
-    f.numero = edLocalizar->text();
+    f.texto = edLocalizar->text();
+    f.coluna = m_ordem.coluna;
+    f.decrescente = m_ordem.decrescente;
+    f.pesquisaPorParte = m_pesquisaPorParte;
     f.situacao = SituacaoDaAbaMDFe(abas->currentIndex());
+    const int atual = CodigoAtual();
     try {
         auto q = ListarMDFe(d.Conexao, f);
         m_modelo->Carregar(*q);
@@ -218,9 +230,24 @@ void TfrmConsMDFe::AplicarFiltro() {
     }
     static const QStringList titulos = {"Código", "Número", "Série", "Data", "Chave", "Protocolo", "Placa", "Valor Carga", "Situação"};
     for (int i = 0; i < m_modelo->columnCount() && i < titulos.size(); ++i) m_modelo->setHeaderData(i, Qt::Horizontal, titulos[i]);
+    const int ordenada = int(titulos.indexOf(m_ordem.coluna));
+    if (ordenada > 0) grade->horizontalHeader()->setSortIndicator(ordenada, m_ordem.decrescente ? Qt::DescendingOrder : Qt::AscendingOrder);
     AjustarColunas();
-    if (m_modelo->rowCount() > 0) grade->setCurrentIndex(m_modelo->index(0, 1));
+    // The manifest that was current stays so; otherwise the last one.
+    int linha = m_modelo->rowCount() - 1;
+    for (int i = 0; i < m_modelo->rowCount(); ++i)
+        if (atual > 0 && m_modelo->Valor(i, 0).toInt() == atual) linha = i;
+    if (linha >= 0) grade->setCurrentIndex(m_modelo->index(linha, 1));
     MostrarChaveAtual();
+}
+
+void TfrmConsMDFe::OrdenarPor(int secao) {
+    static const QStringList colunas = {QString(), QStringLiteral("Número"), QString(), QStringLiteral("Data"), QStringLiteral("Chave"),
+                                        QStringLiteral("Protocolo"), QString(), QStringLiteral("Valor Carga")};
+    if (!m_ordem.Clicar(colunas, secao, lbLocalizar)) return;
+    AplicarFiltro();
+    if (m_ordem.coluna == QLatin1String("Data") || m_ordem.coluna == QLatin1String("Chave")) edInicio->setFocus();
+    else edLocalizar->setFocus();
 }
 
 void TfrmConsMDFe::MostrarChaveAtual() {

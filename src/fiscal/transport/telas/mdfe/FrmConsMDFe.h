@@ -7,12 +7,14 @@
 // editor's.
 #include "fiscal/transport/DmMDFe.h"
 #include "fiscal/transport/mdfe/ConsoleMDFe.h"
+#include "fiscal/transport/telas/PecasConsoleCTe.h"
 
 #include <QElapsedTimer>
 #include <QWidget>
 #include <functional>
 
 class QDateEdit;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QTabBar;
@@ -43,6 +45,7 @@ public:
     QLineEdit *edLocalizar = nullptr, *edChaveAtual = nullptr;
     QTabBar* abas = nullptr;
     TGradeBS* grade = nullptr;
+    QLabel* lbLocalizar = nullptr;
     QMenu* FMenuEventos = nullptr;
     TBotaoBS *btNovo = nullptr, *btAlterar = nullptr, *btCancelar = nullptr, *btRecuperar = nullptr, *btEncerrar = nullptr,
              *btImprimir = nullptr, *btEventos = nullptr, *btRelatorio = nullptr, *btEnviar = nullptr, *btFiltrar = nullptr;
@@ -63,6 +66,8 @@ private:
     void Relatorio();
     void Enviar();
     void AjustarColunas();
+    // A click on a title: ordered and searched by that column.
+    void OrdenarPor(int secao);
     void MostrarChaveAtual();
     void EnviarPagamento(bool alteracao);
     // The payment's data, asked one dialog at a time; false when one is cancelled.
@@ -71,6 +76,7 @@ private:
     void Tentar(const QString& oque, const std::function<void()>& acao);
     TDados& d;
     TModeloConsulta* m_modelo = nullptr;
-    bool m_incluir = true, m_editar = true;
+    bool m_incluir = true, m_editar = true, m_pesquisaPorParte = false;
+    TOrdemConsoleCTe m_ordem;
     QElapsedTimer m_menuFechado;
 };
