@@ -68,6 +68,13 @@ TEST_F(EditorMDFeTeste, EntradaRuimRecusadaSemGravarNada) {
         [](TCabecalhoMDFe& m) { m.TipoMDFe = QStringLiteral("XYZ"); },
         [](TCabecalhoMDFe& m) { m.Numero = 0; },
         [](TCabecalhoMDFe& m) { m.UnidadeCarga = 9; },
+        [](TCabecalhoMDFe& m) { m.TipoCarga = 11; },
+        [](TCabecalhoMDFe& m) { m.InfAdFisco = QString(2001, 'F'); },
+        [](TCabecalhoMDFe& m) { m.InfCpl = QString(5001, 'C'); },
+        [](TCabecalhoMDFe& m) { m.CodAgPg = QString(17, '1'); },
+        [](TCabecalhoMDFe& m) { m.CategCombVeic = 13; },
+        [](TCabecalhoMDFe& m) { m.RespVP = 2; },
+        [](TCabecalhoMDFe& m) { m.DhIniViagem = QDateTime(QDate(1900, 1, 1), QTime(8, 0)); },
     };
     for (size_t i = 0; i < casos.size(); ++i) {
         TCabecalhoMDFe m = base;

@@ -11,7 +11,11 @@
 #include "sim/sefaz/SefazSimulada.h"
 #include "ui/kit/Botao.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTest>
@@ -94,4 +98,48 @@ TEST_F(TelaMDFe, EditorGravaTransmiteEListaDeNaoEncerradosEncerra) {
     EXPECT_EQ(dialogos, QStringList{"Pronto"}) << mensagens.join(" | ").toStdString();
     EXPECT_EQ(Valor("select SITUACAO from MDFE_MASTER where CODIGO = 1"), "E");
     EXPECT_EQ(encerrar.grade->rowCount(), 0);
+}
+
+// The editor's tabs: totals, the authority's and the taxpayer's notes and the additional indicators, stored by F2 and
+// carried into the manifest's XML.
+TEST_F(TelaMDFe, AbasDoEditorGravamEVaoAoManifesto) {
+    Sql("update MDFE_MASTER set PLACA = 'ABC1D23', PRODUTO_PREDOMINANTE = 'PAPELAO' where CODIGO = 1");
+    Sql(QStringLiteral("insert into MDFE_DETALHE (CODIGO, FK_MDFE_MASTER, CHAVE, NUMERO, FK_DESTINATARIO, VALOR, PESO, FK_EMPRESA) values "
+                       "(1, 1, '%1', 1001, 1, 12000, 100, 1)").arg(ChaveNFe(1001)));
+    TfrmCadMDFe editor(dados, 1, nullptr);
+    editor.CriarComponente = [this] { return comp; };
+    editor.show();
+    EXPECT_LE(editor.frameGeometry().width(), 1366);
+    EXPECT_LE(editor.frameGeometry().height(), 768);
+    const QStringList abas = {"Totais", "Informações do Fisco", "Informações do Contribuinte", "Adicionais"};
+    for (int i = 0; i < abas.size(); ++i) EXPECT_EQ(editor.abasEditor->tabText(i), abas[i]);
+    editor.cbUnidadeCarga->setCurrentText("TON");
+    editor.cbTipoCarga->setCurrentText("Frigorificada");
+    QTest::keyClicks(editor.edCodBarra, "7891234567895");
+    editor.edInfFisco->setPlainText("NOTA DO FISCO");
+    editor.edInfCpl->setPlainText("ENTREGAR NA DOCA 3");
+    QTest::keyClicks(editor.edCodAgPg, "AG123");
+    editor.edInicioViagem->setDateTime(QDateTime(QDate(2026, 12, 28), QTime(7, 30)));
+    editor.cbCategoria->setCurrentText("Veic. Comum 5 eixos");
+    editor.cbRespVP->setCurrentText("Responsável pelo Pagamento");
+    editor.ckCanalVerde->setChecked(true);
+    editor.ckCarregaPosterior->setChecked(true);
+    editor.ckAltoDesempenho->setChecked(true);
+    dialogos.clear();
+    QTest::keyClick(&editor, Qt::Key_F2);
+    EXPECT_EQ(dialogos, QStringList{"Pronto"}) << mensagens.join(" | ").toStdString();
+    EXPECT_EQ(Valor("select UNIDADE_CARGA || '|' || TIPO_CARGA || '|' || COD_BARRA || '|' || INFADFISCO || '|' || INFCPL || '|' || COD_AG_PG "
+                    "|| '|' || cast(DH_INI_VIAGEM as varchar(24)) || '|' || CATEG_COMB_VEIC || '|' || RESP_VP || '|' || IND_CANAL_VERDE || "
+                    "IND_CARREGA_POSTERIOR || IND_ALTO_DESEMP from MDFE_MASTER where CODIGO = 1"),
+              "2|2|7891234567895|NOTA DO FISCO|ENTREGAR NA DOCA 3|AG123|2026-12-28 07:30:00.0000|4|1|SSS");
+    const QString xml = QString::fromUtf8(MontarMDFe(*con, 1, {}).Xml);
+    for (const char* parte : {"<indCanalVerde>1</indCanalVerde>", "<infCpl>ENTREGAR NA DOCA 3</infCpl>", "<infAdFisco>NOTA DO FISCO</infAdFisco>"})
+        EXPECT_TRUE(xml.contains(parte)) << parte << "\n" << xml.toStdString();
+
+    // Reopened, the tabs show what was stored.
+    TfrmCadMDFe outra(dados, 1, nullptr);
+    EXPECT_EQ(outra.cbTipoCarga->currentText(), "Frigorificada");
+    EXPECT_EQ(outra.cbCategoria->currentText(), "Veic. Comum 5 eixos");
+    EXPECT_EQ(outra.edInicioViagem->dateTime(), QDateTime(QDate(2026, 12, 28), QTime(7, 30)));
+    EXPECT_TRUE(outra.ckAltoDesempenho->isChecked());
 }

@@ -66,6 +66,14 @@ void ConferirCabecalho(const TCabecalhoMDFe& m) {
     Exigir(m.CodBarra.size() <= 13 && SoDigitos(m.CodBarra), QStringLiteral("O código de barras tem até 13 dígitos."));
     Exigir(m.Ncm.isEmpty() || (m.Ncm.size() == 8 && SoDigitos(m.Ncm)), QStringLiteral("O NCM tem 8 dígitos."));
     Exigir(m.Transportador >= 0 && m.Motorista >= 0 && m.IdOrigem >= 0 && m.IdDestino >= 0, QStringLiteral("Código inválido."));
+    // The layout's limits: infAdFisco 2000 characters, infCpl 5000, codAgPorto 16.
+    Exigir(m.InfAdFisco.size() <= 2000, QStringLiteral("As informações do fisco têm no máximo 2000 caracteres."));
+    Exigir(m.InfCpl.size() <= 5000, QStringLiteral("As informações do contribuinte têm no máximo 5000 caracteres."));
+    Exigir(m.CodAgPg.trimmed().size() <= 16, QStringLiteral("O código do agente de pagamento tem no máximo 16 caracteres."));
+    Exigir(m.CategCombVeic >= 0 && m.CategCombVeic <= 12, QStringLiteral("Categoria de combustível inválida."));
+    Exigir(m.RespVP >= -1 && m.RespVP <= 1, QStringLiteral("Responsável pelo vale-pedágio inválido."));
+    Exigir(!m.DhIniViagem.isValid() || (m.DhIniViagem.date().year() >= 2000 && m.DhIniViagem.date().year() <= 2099),
+           QStringLiteral("Data de início da viagem fora do intervalo aceito."));
 }
 
 void AtualizarTotais(TConexao& c, TTransacao& tr, int codigo) {
@@ -148,6 +156,13 @@ TCabecalhoMDFe Ler(TConexao& c, int codigo) {
     m.QtdDocumentos = I(q, "QTD_CTE");
     m.QtdCarga = D(q, "QTD_CARGA");
     m.ValorCarga = D(q, "VALOR_CARGA");
+    m.CodAgPg = T(q, "COD_AG_PG");
+    if (!q.Campo(QStringLiteral("DH_INI_VIAGEM")).EhNulo()) m.DhIniViagem = q.Campo(QStringLiteral("DH_INI_VIAGEM")).ComoDataHora();
+    m.CategCombVeic = I(q, "CATEG_COMB_VEIC");
+    m.RespVP = q.Campo(QStringLiteral("RESP_VP")).EhNulo() ? -1 : I(q, "RESP_VP");
+    m.CanalVerde = T(q, "IND_CANAL_VERDE").toUpper() == QLatin1String("S");
+    m.CarregaPosterior = T(q, "IND_CARREGA_POSTERIOR").toUpper() == QLatin1String("S");
+    m.AltoDesempenho = T(q, "IND_ALTO_DESEMP").toUpper() == QLatin1String("S");
     return m;
 }
 
@@ -179,7 +194,8 @@ QString Gravar(TConexao& c, const TCabecalhoMDFe& m) {
                                "ID_DESTINO = :DE, PLACA = :PL, UF_INICIO = :UI, UF_FIM = :UF, TIPO_MDFE = :TM, TIPO = :TI, "
                                "PRODUTO_PREDOMINANTE = :PR, COD_BARRA = :CB, NCM = :NCM, INFCPL = :IC, INFADFISCO = :IF, "
                                "CNPJ_RESPONSAVEL = :CR, CARGA_PROPRIA = :CP, UNIDADE_CARGA = :UN, TIPO_CARGA = :TC, QTD_CTE = :Q, "
-                               "QTD_CARGA = :QC, VALOR_CARGA = :VC where CODIGO = :C"),
+                               "QTD_CARGA = :QC, VALOR_CARGA = :VC, COD_AG_PG = :AG, DH_INI_VIAGEM = :DH, CATEG_COMB_VEIC = :CAT, "
+                               "RESP_VP = :VP, IND_CANAL_VERDE = :CV, IND_CARREGA_POSTERIOR = :POS, IND_ALTO_DESEMP = :AD where CODIGO = :C"),
              [&](TConsulta& q) {
                  q.Param("N").ComoInteiro(m.Numero);
                  q.Param("TR").ComoInteiro(m.Transportador);
@@ -203,6 +219,14 @@ QString Gravar(TConexao& c, const TCabecalhoMDFe& m) {
                  q.Param("Q").ComoInteiro(m.QtdDocumentos);
                  q.Param("QC").ComoDecimal(m.QtdCarga);
                  q.Param("VC").ComoDecimal(m.ValorCarga);
+                 const auto sn = [](bool v) { return v ? QStringLiteral("S") : QStringLiteral("N"); };
+                 if (m.CodAgPg.trimmed().isEmpty()) q.Param("AG").Nulo(); else q.Param("AG").ComoTexto(m.CodAgPg.trimmed());
+                 if (m.DhIniViagem.isValid()) q.Param("DH").ComoDataHora(m.DhIniViagem); else q.Param("DH").Nulo();
+                 if (m.CategCombVeic > 0) q.Param("CAT").ComoInteiro(m.CategCombVeic); else q.Param("CAT").Nulo();
+                 if (m.RespVP >= 0) q.Param("VP").ComoInteiro(m.RespVP); else q.Param("VP").Nulo();
+                 q.Param("CV").ComoTexto(sn(m.CanalVerde));
+                 q.Param("POS").ComoTexto(sn(m.CarregaPosterior));
+                 q.Param("AD").ComoTexto(sn(m.AltoDesempenho));
                  q.Param("C").ComoInteiro(m.Codigo);
              });
     if (Documentos(c, m.Codigo).empty()) return QStringLiteral("Informe os itens da NF-e");

@@ -20,6 +20,13 @@ struct TCabecalhoMDFe {
     bool CargaPropria = false;
     int UnidadeCarga = 1, TipoCarga = 4, QtdDocumentos = 1;
     Decimal QtdCarga, ValorCarga;
+    // "Adicionais": the payment agent's code, the trip's start, the
+    // vehicle's category (0 none, 1 to 12), the indicators and who answers
+    // for the toll voucher (-1 none, 0 the issuer, 1 the payer).
+    QString CodAgPg;
+    QDateTime DhIniViagem;
+    int CategCombVeic = 0, RespVP = -1;
+    bool CanalVerde = false, CarregaPosterior = false, AltoDesempenho = false;
 };
 
 struct TDocumentoMDFe {

@@ -18,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QFile>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -26,7 +27,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -95,6 +98,10 @@ TfrmCadMDFe::TfrmCadMDFe(TDados& dados, int codigo, QWidget* dono) : QDialog(don
     esquerda->addRow(QString(), ckCargaPropria);
     esquerda->addRow(QStringLiteral("Produto"), edProduto);
     esquerda->addRow(QStringLiteral("NCM"), edNcm);
+    edCodBarra = new QLineEdit(area);
+    edCodBarra->setObjectName(QStringLiteral("edCodBarra"));
+    edCodBarra->setMaxLength(13);
+    esquerda->addRow(QStringLiteral("Código de Barra"), edCodBarra);
     colunas->addLayout(esquerda, 2);
 
     auto* direita = new QVBoxLayout;
@@ -136,6 +143,7 @@ TfrmCadMDFe::TfrmCadMDFe(TDados& dados, int codigo, QWidget* dono) : QDialog(don
     listaPercurso->setObjectName(QStringLiteral("listaPercurso"));
     listaPercurso->setMaximumHeight(90);
     direita->addWidget(listaPercurso);
+    direita->addWidget(CriarAbas(area), 2);
     colunas->addLayout(direita, 3);
     caixa->addWidget(area, 1);
 
@@ -164,6 +172,55 @@ TfrmCadMDFe::TfrmCadMDFe(TDados& dados, int codigo, QWidget* dono) : QDialog(don
     btTransmitir->setEnabled(m_situacao == QLatin1String("O"));
 }
 
+QWidget* TfrmCadMDFe::CriarAbas(QWidget* area) {
+    abasEditor = new QTabWidget(area);
+    abasEditor->setObjectName(QStringLiteral("abasEditor"));
+    auto* totais = new QWidget(abasEditor);
+    auto* ft = new QFormLayout(totais);
+    cbUnidadeCarga = Lista(totais, "cbUnidadeCarga", {"M3", "KG", "TON", "UNIDADE", "LITROS", "MMBTU"});
+    cbTipoCarga = Lista(totais, "cbTipoCarga",
+                        {"GranelSolido", "GranelLiquido", "Frigorificada", "Conteinerizada", "cargaGeral", "Neogranel", "PerigosaGranelSolido",
+                         "PerigosaGranelLiquido", "PerigosaCargaFrigorificada", "PerigosaConteinerizada", "PerigosaCargaGeral"});
+    ft->addRow(QStringLiteral("Unidade Carga"), cbUnidadeCarga);
+    ft->addRow(QStringLiteral("Tipo de Carga"), cbTipoCarga);
+    abasEditor->addTab(totais, QStringLiteral("Totais"));
+    edInfFisco = new QPlainTextEdit(abasEditor);
+    edInfFisco->setObjectName(QStringLiteral("edInfFisco"));
+    abasEditor->addTab(edInfFisco, QStringLiteral("Informações do Fisco"));
+    edInfCpl = new QPlainTextEdit(abasEditor);
+    edInfCpl->setObjectName(QStringLiteral("edInfCpl"));
+    abasEditor->addTab(edInfCpl, QStringLiteral("Informações do Contribuinte"));
+    auto* adicionais = new QWidget(abasEditor);
+    auto* fa = new QFormLayout(adicionais);
+    edCodAgPg = new QLineEdit(adicionais);
+    edCodAgPg->setObjectName(QStringLiteral("edCodAgPg"));
+    edCodAgPg->setMaxLength(16);
+    edInicioViagem = new QDateTimeEdit(adicionais);
+    edInicioViagem->setObjectName(QStringLiteral("edInicioViagem"));
+    edInicioViagem->setDisplayFormat(QStringLiteral("dd/MM/yyyy HH:mm"));
+    // The least moment stands for "not told".
+    edInicioViagem->setMinimumDateTime(QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
+    edInicioViagem->setSpecialValueText(QStringLiteral(" "));
+    cbCategoria = Lista(adicionais, "cbCategoria",
+                        {"", "Veic. Comum 2 eixos", "Veic. Comum 3 eixos", "Veic. Comum 4 eixos", "Veic. Comum 5 eixos", "Veic. Comum 6 eixos",
+                         "Veic. Comum 7 eixos", "Veic. Comum 8 eixos", "Veic. Comum 9 eixos", "Veic. Comum 10 eixos", "Comum 5 eixos Aux.",
+                         "Comum 6 eixos Aux.", "Veiculo TAG bras"});
+    cbRespVP = Lista(adicionais, "cbRespVP", {"", "Emitente do MDFe", "Responsável pelo Pagamento"});
+    ckCanalVerde = new QCheckBox(QStringLiteral("Canal Verde"), adicionais);
+    ckCarregaPosterior = new QCheckBox(QStringLiteral("Permite Inclusão de DFe após emissão (Carrega Posterior)"), adicionais);
+    ckAltoDesempenho = new QCheckBox(QStringLiteral("Alto Desempenho (ANTT)"), adicionais);
+    auto* indicadores = new QVBoxLayout;
+    indicadores->addWidget(new QLabel(QStringLiteral("Indicadores (NT 2022.001 / NT 2024.001)"), adicionais));
+    for (QCheckBox* c : {ckCanalVerde, ckCarregaPosterior, ckAltoDesempenho}) indicadores->addWidget(c);
+    fa->addRow(QStringLiteral("Cód. Ag. Pagamento"), edCodAgPg);
+    fa->addRow(QStringLiteral("Início da Viagem"), edInicioViagem);
+    fa->addRow(QStringLiteral("Categoria Combustível"), cbCategoria);
+    fa->addRow(QStringLiteral("Responsável pelo Vale-Pedágio"), cbRespVP);
+    fa->addRow(indicadores);
+    abasEditor->addTab(adicionais, QStringLiteral("Adicionais"));
+    return abasEditor;
+}
+
 void TfrmCadMDFe::CarregarCidades(QComboBox* cidades, const QString& uf, int atual) {
     Preencher(cidades, EditorMDFe::Cidades(d.Conexao, uf), atual);
 }
@@ -190,6 +247,18 @@ void TfrmCadMDFe::Carregar() {
     ckCargaPropria->setChecked(m.CargaPropria);
     edProduto->setText(m.Produto);
     edNcm->setText(m.Ncm);
+    edCodBarra->setText(m.CodBarra);
+    cbUnidadeCarga->setCurrentIndex(qBound(0, m.UnidadeCarga, 5));
+    cbTipoCarga->setCurrentIndex(qBound(0, m.TipoCarga, 10));
+    edInfFisco->setPlainText(m.InfAdFisco);
+    edInfCpl->setPlainText(m.InfCpl);
+    edCodAgPg->setText(m.CodAgPg);
+    edInicioViagem->setDateTime(m.DhIniViagem.isValid() ? m.DhIniViagem : edInicioViagem->minimumDateTime());
+    cbCategoria->setCurrentIndex(qBound(0, m.CategCombVeic, 12));
+    cbRespVP->setCurrentIndex(qBound(0, m.RespVP + 1, 2));
+    ckCanalVerde->setChecked(m.CanalVerde);
+    ckCarregaPosterior->setChecked(m.CarregaPosterior);
+    ckAltoDesempenho->setChecked(m.AltoDesempenho);
     Preencher(cbDestinatario, EditorMDFe::Destinatarios(d.Conexao), Codigo(cbDestinatario));
     CarregarItens();
     AplicarSituacaoNaTela();
@@ -213,7 +282,9 @@ void TfrmCadMDFe::AplicarSituacaoNaTela() {
     const bool aberto = m_situacao == QLatin1String("A");
     for (QWidget* w : std::initializer_list<QWidget*>{edNumero, cbTransportador, cbMotorista, cbPlaca, cbUFInicio, cbUFFim, cbOrigem, cbDestino,
                                                       cbTipoMDFe, cbTipo, ckCargaPropria, edProduto, edNcm, edChave, cbDestinatario, edValor,
-                                                      edPeso, edUFPercurso})
+                                                      edPeso, edUFPercurso, edCodBarra, cbUnidadeCarga, cbTipoCarga, edInfFisco, edInfCpl,
+                                                      edCodAgPg, edInicioViagem, cbCategoria, cbRespVP, ckCanalVerde, ckCarregaPosterior,
+                                                      ckAltoDesempenho})
         w->setEnabled(aberto);
     btGravar->setEnabled(aberto);
     btImprimir->setEnabled(m_situacao == QLatin1String("T") || m_situacao == QLatin1String("O"));
@@ -251,6 +322,18 @@ bool TfrmCadMDFe::Gravar() {
         m.CargaPropria = ckCargaPropria->isChecked();
         m.Produto = edProduto->text();
         m.Ncm = edNcm->text();
+        m.CodBarra = edCodBarra->text();
+        m.UnidadeCarga = cbUnidadeCarga->currentIndex();
+        m.TipoCarga = cbTipoCarga->currentIndex();
+        m.InfAdFisco = edInfFisco->toPlainText();
+        m.InfCpl = edInfCpl->toPlainText();
+        m.CodAgPg = edCodAgPg->text();
+        m.DhIniViagem = edInicioViagem->dateTime() == edInicioViagem->minimumDateTime() ? QDateTime() : edInicioViagem->dateTime();
+        m.CategCombVeic = cbCategoria->currentIndex();
+        m.RespVP = cbRespVP->currentIndex() - 1;
+        m.CanalVerde = ckCanalVerde->isChecked();
+        m.CarregaPosterior = ckCarregaPosterior->isChecked();
+        m.AltoDesempenho = ckAltoDesempenho->isChecked();
         // The totals follow the documents.
         falta = EditorMDFe::Gravar(d.Conexao, m);
     });

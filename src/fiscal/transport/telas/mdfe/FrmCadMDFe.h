@@ -10,7 +10,10 @@
 #include <functional>
 
 class QComboBox;
+class QDateTimeEdit;
 class QLineEdit;
+class QPlainTextEdit;
+class QTabWidget;
 class QListWidget;
 class QSpinBox;
 class QTableWidget;
@@ -39,6 +42,13 @@ public:
               *cbOrigem = nullptr, *cbDestino = nullptr, *cbTipoMDFe = nullptr, *cbTipo = nullptr, *cbDestinatario = nullptr;
     QCheckBox* ckCargaPropria = nullptr;
     QLineEdit *edProduto = nullptr, *edNcm = nullptr, *edChave = nullptr, *edValor = nullptr, *edPeso = nullptr, *edUFPercurso = nullptr;
+    // "Totais", "Informações do Fisco", "Informações do Contribuinte", "Adicionais".
+    QTabWidget* abasEditor = nullptr;
+    QComboBox *cbUnidadeCarga = nullptr, *cbTipoCarga = nullptr, *cbCategoria = nullptr, *cbRespVP = nullptr;
+    QLineEdit *edCodBarra = nullptr, *edCodAgPg = nullptr;
+    QPlainTextEdit *edInfFisco = nullptr, *edInfCpl = nullptr;
+    QDateTimeEdit* edInicioViagem = nullptr;
+    QCheckBox *ckCanalVerde = nullptr, *ckCarregaPosterior = nullptr, *ckAltoDesempenho = nullptr;
     QTableWidget* gradeDocumentos = nullptr;
     QListWidget* listaPercurso = nullptr;
     TBotaoBS *btGravar = nullptr, *btTransmitir = nullptr, *btImprimir = nullptr, *btComplementos = nullptr, *btImportar = nullptr, *btSeguro = nullptr, *btSair = nullptr;
@@ -52,6 +62,7 @@ private:
     void CarregarCidades(QComboBox* cidades, const QString& uf, int atual);
     void CarregarMotoristas(int atual);
     void AplicarSituacaoNaTela();
+    QWidget* CriarAbas(QWidget* area);
     bool Executar(const QString& acao, const std::function<void()>& f);
     TDados& d;
     int m_codigo;
