@@ -143,3 +143,26 @@ TEST_F(TelaMDFe, AbasDoEditorGravamEVaoAoManifesto) {
     EXPECT_EQ(outra.edInicioViagem->dateTime(), QDateTime(QDate(2026, 12, 28), QTime(7, 30)));
     EXPECT_TRUE(outra.ckAltoDesempenho->isChecked());
 }
+
+// F6, F7 and F8 open the recipients, a new carrier and the vehicles; what was registered there is offered at once.
+TEST_F(TelaMDFe, CadastrosDoEditorPelasTeclasEListasRelidas) {
+    TfrmCadMDFe editor(dados, 1, nullptr);
+    editor.CriarComponente = [this] { return comp; };
+    QList<int> abertos;
+    editor.AbrirCadastro = [&](int tecla) {
+        abertos << tecla;
+        if (tecla == Qt::Key_F6)
+            Sql("insert into CTE_DESTINATARIO (CODIGO, NOME, ID_CIDADE, CIDADE, UF, CNPJ, FK_EMPRESA, ATIVO) values "
+                "(GEN_ID(GEN_CTE_DESTINATARIO_ID, 1), 'RECEM CADASTRADO', 4305108, 'CAXIAS DO SUL', 'RS', '34028316000103', 1, 1)");
+        if (tecla == Qt::Key_F8)
+            Sql("insert into VEICULOS_CAVALO (PLACA, DESCRICAO, UF, RENAVAM, RNTC, TIPO, CARROCERIA, ATIVO, TARA, PESO) values ('NOV1A23', "
+                "'SCANIA', 'RS', '12345678902', '87654322', 3, 2, 'S', 8000, 30000)");
+    };
+    editor.show();
+    editor.cbPlaca->setCurrentText("ABC1D23");
+    for (int tecla : {Qt::Key_F6, Qt::Key_F7, Qt::Key_F8}) QTest::keyClick(&editor, Qt::Key(tecla));
+    EXPECT_EQ(abertos, QList<int>({Qt::Key_F6, Qt::Key_F7, Qt::Key_F8}));
+    EXPECT_GE(editor.cbDestinatario->findText("RECEM CADASTRADO", Qt::MatchStartsWith), 0);
+    EXPECT_GE(editor.cbPlaca->findText("NOV1A23"), 0);
+    EXPECT_EQ(editor.cbPlaca->currentText(), "ABC1D23");
+}

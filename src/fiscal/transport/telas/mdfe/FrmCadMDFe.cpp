@@ -7,6 +7,7 @@
 #include "fiscal/transport/mdfe/EditorMDFe.h"
 #include "fiscal/transport/mdfe/ImportacaoMDFe.h"
 #include "fiscal/transport/mdfe/TransmissaoMDFe.h"
+#include "fiscal/transport/telas/PecasConsoleCTe.h"
 #include "fiscal/transport/telas/mdfe/FrmComplementosMDFe.h"
 #include "fiscal/transport/telas/mdfe/FrmSeguradorasMDFe.h"
 #include "platform/base/Excecao.h"
@@ -54,6 +55,7 @@ QComboBox* Lista(QWidget* pai, const char* nome, const QStringList& itens = {}) 
 }  // namespace
 
 TfrmCadMDFe::TfrmCadMDFe(TDados& dados, int codigo, QWidget* dono) : QDialog(dono), d(dados), m_codigo(codigo) {
+    AbrirCadastro = [this](int tecla) { AbrirCadastroDoEditor(d, this, tecla); };
     setObjectName(QStringLiteral("frmCadMDFe"));
     setWindowTitle(QStringLiteral("Emissão de MDF-e"));
     setFont(FonteDoTexto(11));
@@ -157,6 +159,21 @@ TfrmCadMDFe::TfrmCadMDFe(TDados& dados, int codigo, QWidget* dono) : QDialog(don
                                     fnImprimir);
     btImportar = CriarBotaoDaFuncao(rodape, QStringLiteral("F5 · Importar"), QStringLiteral("CT-e pelo número, ou XML de CT-e/NF-e"),
                                     [this] { Importar(); }, fnConsultar);
+    const auto cadastro = [this](int tecla) {
+        return [this, tecla] {
+            AbrirCadastro(tecla);
+            CarregarListas();
+        };
+    };
+    btDestinatario = CriarBotaoDaFuncao(rodape, QStringLiteral("F6 · Destinat."), QStringLiteral("Cadastro de destinatários"),
+                                        cadastro(Qt::Key_F6), fnNeutro);
+    btTransportador = CriarBotaoDaFuncao(rodape, QStringLiteral("F7 · Transp."), QStringLiteral("Cadastro de transportadoras"),
+                                         cadastro(Qt::Key_F7), fnNeutro);
+    btVeiculos = CriarBotaoDaFuncao(rodape, QStringLiteral("F8 · Veículos"), QStringLiteral("Cadastro de veículos"), cadastro(Qt::Key_F8),
+                                    fnNeutro);
+    btDestinatario->setObjectName(QStringLiteral("btDestinatario"));
+    btTransportador->setObjectName(QStringLiteral("btTransportador"));
+    btVeiculos->setObjectName(QStringLiteral("btVeiculos"));
     btComplementos = CriarBotaoDaFuncao(rodape, QStringLiteral("F9 · Complement."), QStringLiteral("CIOT, lacres e pagamentos"),
                                         [this] { Complementos(); }, fnEditar);
     btSeguro = CriarBotaoDaFuncao(rodape, QStringLiteral("F10 · Seguro"), QStringLiteral("Seguradora e averbações"), [this] { Seguradoras(); },
@@ -223,6 +240,18 @@ QWidget* TfrmCadMDFe::CriarAbas(QWidget* area) {
 
 void TfrmCadMDFe::CarregarCidades(QComboBox* cidades, const QString& uf, int atual) {
     Preencher(cidades, EditorMDFe::Cidades(d.Conexao, uf), atual);
+}
+
+void TfrmCadMDFe::CarregarListas() {
+    const QSignalBlocker b1(cbTransportador);
+    Preencher(cbTransportador, EditorMDFe::Transportadoras(d.Conexao), Codigo(cbTransportador));
+    CarregarMotoristas(Codigo(cbMotorista));
+    const QString placa = cbPlaca->currentText();
+    cbPlaca->clear();
+    cbPlaca->addItem(QString());
+    cbPlaca->addItems(EditorMDFe::Placas(d.Conexao));
+    cbPlaca->setCurrentText(placa);
+    Preencher(cbDestinatario, EditorMDFe::Destinatarios(d.Conexao), Codigo(cbDestinatario));
 }
 
 void TfrmCadMDFe::CarregarMotoristas(int atual) { Preencher(cbMotorista, EditorMDFe::Motoristas(d.Conexao, Codigo(cbTransportador)), atual); }
@@ -436,7 +465,8 @@ void TfrmCadMDFe::Seguradoras() {
 
 void TfrmCadMDFe::keyPressEvent(QKeyEvent* e) {
     const std::pair<int, TBotaoBS*> teclas[] = {{Qt::Key_F2, btGravar}, {Qt::Key_F3, btTransmitir}, {Qt::Key_F4, btImprimir},
-                                                {Qt::Key_F5, btImportar}, {Qt::Key_F9, btComplementos}, {Qt::Key_F10, btSeguro}};
+                                                {Qt::Key_F5, btImportar}, {Qt::Key_F6, btDestinatario}, {Qt::Key_F7, btTransportador},
+                                                {Qt::Key_F8, btVeiculos}, {Qt::Key_F9, btComplementos}, {Qt::Key_F10, btSeguro}};
     for (const auto& [tecla, botao] : teclas)
         if (e->key() == tecla) {
             if (botao->isEnabled()) botao->Click();

@@ -27,6 +27,8 @@ public:
     TfrmCadMDFe(TDados& dados, int codigo, QWidget* dono);
     // The MDF-e settings for one operation (tests: the simulated authority).
     std::function<TComponenteMDFe()> CriarComponente;
+    // F6, F7, F8: the recipients, a new carrier, the vehicles (tests: a stand-in).
+    std::function<void(int tecla)> AbrirCadastro;
     bool Gravar();
     void Transmitir();
     void Imprimir();
@@ -51,7 +53,8 @@ public:
     QCheckBox *ckCanalVerde = nullptr, *ckCarregaPosterior = nullptr, *ckAltoDesempenho = nullptr;
     QTableWidget* gradeDocumentos = nullptr;
     QListWidget* listaPercurso = nullptr;
-    TBotaoBS *btGravar = nullptr, *btTransmitir = nullptr, *btImprimir = nullptr, *btComplementos = nullptr, *btImportar = nullptr, *btSeguro = nullptr, *btSair = nullptr;
+    TBotaoBS *btGravar = nullptr, *btTransmitir = nullptr, *btImprimir = nullptr, *btComplementos = nullptr, *btImportar = nullptr, *btSeguro = nullptr, *btSair = nullptr,
+             *btDestinatario = nullptr, *btTransportador = nullptr, *btVeiculos = nullptr;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -61,6 +64,8 @@ private:
     void CarregarItens();
     void CarregarCidades(QComboBox* cidades, const QString& uf, int atual);
     void CarregarMotoristas(int atual);
+    // The pickers read again after a register closed, each keeping its choice.
+    void CarregarListas();
     void AplicarSituacaoNaTela();
     QWidget* CriarAbas(QWidget* area);
     bool Executar(const QString& acao, const std::function<void()>& f);
