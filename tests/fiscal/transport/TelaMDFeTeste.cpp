@@ -6,6 +6,7 @@
 #include "core/data/Dados.h"
 #include "core/dialogs/Dialogo.h"
 #include "fiscal/transport/telas/mdfe/FrmCadMDFe.h"
+#include "fiscal/transport/telas/mdfe/FrmComplementosMDFe.h"
 #include "fiscal/transport/telas/mdfe/FrmEncerrarMDFe.h"
 #include "platform/fiscal/ClienteMDFe.h"
 #include "sim/sefaz/SefazSimulada.h"
@@ -165,4 +166,103 @@ TEST_F(TelaMDFe, CadastrosDoEditorPelasTeclasEListasRelidas) {
     EXPECT_GE(editor.cbDestinatario->findText("RECEM CADASTRADO", Qt::MatchStartsWith), 0);
     EXPECT_GE(editor.cbPlaca->findText("NOV1A23"), 0);
     EXPECT_EQ(editor.cbPlaca->currentText(), "ABC1D23");
+}
+
+// The complements, tab by tab: each list shows what "Adicionar" stored; the payment with its components and one bank row;
+// deleting the payment takes its components and bank row with it.
+TEST_F(TelaMDFe, ComplementosPorAbaGravamListamEExcluem) {
+    TfrmComplementosMDFe f(dados, 1, nullptr);
+    f.show();
+    EXPECT_LE(f.frameGeometry().width(), 1366);
+    EXPECT_LE(f.frameGeometry().height(), 768);
+    const QStringList abas = {"CIOT", "Vale-Pedágio", "Lacres", "Lotação", "Pagamento"};
+    for (int i = 0; i < abas.size(); ++i) EXPECT_EQ(f.abas->tabText(i), abas[i]);
+    const auto linha = [](QTableWidget* g, int l) {
+        QStringList r;
+        for (int j = 0; j < g->columnCount(); ++j) r << (g->item(l, j) ? g->item(l, j)->text() : QString());
+        return r.join('|');
+    };
+    QTest::keyClicks(f.edCIOT, "123456789012");
+    QTest::keyClicks(f.edCIOTDocumento, "11.222.333/0001-81");
+    f.IncluirCIOT();
+    ASSERT_EQ(f.gradeCIOT->rowCount(), 1) << mensagens.join(" | ").toStdString();
+    EXPECT_EQ(linha(f.gradeCIOT, 0), "123456789012|11222333000181");
+    QTest::keyClicks(f.edValeFornecedor, "61198164000160");
+    QTest::keyClicks(f.edValeValor, "50,00");
+    f.cbValeTipo->setCurrentText("Cupom");
+    f.IncluirValePedagio();
+    ASSERT_EQ(f.gradeVale->rowCount(), 1) << mensagens.join(" | ").toStdString();
+    EXPECT_TRUE(linha(f.gradeVale, 0).endsWith("|Cupom")) << linha(f.gradeVale, 0).toStdString();
+    f.cbLacreTipo->setCurrentText("Unidade Carga");
+    QTest::keyClicks(f.edLacre, "L-77");
+    f.IncluirLacre();
+    EXPECT_EQ(linha(f.gradeLacres, 0), "Unidade Carga|L-77");
+    QTest::keyClicks(f.edCarregaDocumento, "11222333000181");
+    QTest::keyClicks(f.edCepCarrega, "95010000");
+    QTest::keyClicks(f.edCarregaUF, "rs");
+    QTest::keyClicks(f.edCepDescarrega, "90010000");
+    mensagens.clear();
+    f.SalvarLotacao();
+    EXPECT_EQ(mensagens, QStringList{"Lotacao salva."});
+    EXPECT_EQ(Valor("select ORIG_CNPJ_CPF || '|' || ORIG_CEP || '|' || ORIG_UF || '|' || DEST_CEP || '|' || coalesce(DEST_UF, '-') from "
+                    "MDFE_LOTACAO where FK_MDFE_MASTER = 1"),
+              "11222333000181|95010000|RS|90010000|-");
+
+    // Without a payment there is nothing to hang a component or a bank row on.
+    mensagens.clear();
+    f.IncluirComponente();
+    f.IncluirBanco();
+    EXPECT_EQ(mensagens, QStringList({"Selecione um pagamento primeiro.", "Selecione um pagamento primeiro."}));
+    QTest::keyClicks(f.edPagNome, "JOAO DA SILVA");
+    QTest::keyClicks(f.edPagDocumento, "52998224725");
+    QTest::keyClicks(f.edPagValor, "1500,00");
+    f.ckAltoDesempenho->setChecked(true);
+    QTest::keyClicks(f.edCompValor, "1400,00");
+    QTest::keyClicks(f.edCompDescricao, "FRETE");
+    f.IncluirPagamento();
+    ASSERT_EQ(f.gradePagamentos->rowCount(), 1) << mensagens.join(" | ").toStdString();
+    EXPECT_EQ(linha(f.gradePagamentos, 0), "JOAO DA SILVA|52998224725|1500.00|A Vista|S|N");
+    f.cbComponente->setCurrentText("Impostos");
+    QTest::keyClicks(f.edCompValor, "100,00");
+    f.IncluirComponente();
+    ASSERT_EQ(f.gradeComponentes->rowCount(), 2) << mensagens.join(" | ").toStdString();
+    EXPECT_EQ(linha(f.gradeComponentes, 1), "Impostos|100.00|");
+    QTest::keyClicks(f.edIpef, "11222333000181");
+    f.IncluirBanco();
+    ASSERT_EQ(f.gradeBanco->rowCount(), 1) << mensagens.join(" | ").toStdString();
+    mensagens.clear();
+    QTest::keyClicks(f.edPix, "joao@exemplo.com.br");
+    f.IncluirBanco();
+    EXPECT_EQ(mensagens, QStringList{"Ja existe registro bancario para este pagamento."});
+    EXPECT_EQ(f.gradeBanco->rowCount(), 1);
+
+    dialogos.clear();
+    f.findChild<TBotaoBS*>("btExcluirPagamento")->Click();
+    EXPECT_EQ(mensagens.last(), "Excluir este pagamento (e seus componentes/banco)?");
+    EXPECT_EQ(f.gradePagamentos->rowCount(), 0);
+    EXPECT_EQ(f.gradeComponentes->rowCount(), 0);
+    EXPECT_EQ(Valor("select (select count(*) from MDFE_PAGTO) || '|' || (select count(*) from MDFE_PAGTO_COMP) || '|' || "
+                    "(select count(*) from MDFE_PAGTO_BANCO) from RDB$DATABASE"),
+              "0|0|0");
+}
+
+// F9 asks first for what the complements hang on, in order, then stores the header before opening them.
+TEST_F(TelaMDFe, ComplementosDoEditorPedemOQueFalta) {
+    TfrmCadMDFe editor(dados, 1, nullptr);
+    editor.CriarComponente = [this] { return comp; };
+    editor.show();
+    mensagens.clear();
+    QTest::keyClick(&editor, Qt::Key_F9);
+    EXPECT_EQ(mensagens, QStringList{"Informe os itens da NF-e/CT-e antes de abrir os complementos."});
+    QTest::keyClicks(editor.edChave, ChaveNFe(1001));
+    QTest::keyClick(editor.edChave, Qt::Key_Return);
+    ASSERT_EQ(editor.gradeDocumentos->rowCount(), 1) << mensagens.join(" | ").toStdString();
+    mensagens.clear();
+    QTest::keyClick(&editor, Qt::Key_F9);
+    EXPECT_EQ(mensagens, QStringList{"Informe a Placa Principal antes de abrir os complementos."});
+    editor.cbPlaca->setCurrentText("ABC1D23");
+    mensagens.clear();
+    QTest::keyClick(&editor, Qt::Key_F9);
+    EXPECT_EQ(mensagens, QStringList{"Informe o Produto Predominante antes de abrir os complementos."});
+    EXPECT_EQ(Valor("select coalesce(PLACA, '-') from MDFE_MASTER where CODIGO = 1"), "-");
 }

@@ -336,7 +336,20 @@ bool TfrmCadMDFe::Executar(const QString& acao, const std::function<void()>& f) 
 
 bool TfrmCadMDFe::Gravar() {
     QString falta;
-    const bool ok = Executar(QStringLiteral("gravar MDF-e"), [&] {
+    if (!GravarCabecalho(falta, [this](const std::function<void()>& f) { return Executar(QStringLiteral("gravar MDF-e"), f); })) return false;
+    if (!falta.isEmpty()) {
+        Avisar(QStringLiteral("Falta preencher"), falta);
+        btTransmitir->setEnabled(false);
+        return false;
+    }
+    btGravar->setEnabled(false);
+    InformarSucesso(QStringLiteral("Pronto"), QStringLiteral("MDFe gravado com sucesso!"));
+    btTransmitir->setEnabled(true);
+    return true;
+}
+
+bool TfrmCadMDFe::GravarCabecalho(QString& falta, const std::function<bool(const std::function<void()>&)>& tentar) {
+    const bool ok = tentar([&] {
         TCabecalhoMDFe m = EditorMDFe::Ler(d.Conexao, m_codigo);
         m.Numero = edNumero->value();
         m.Transportador = Codigo(cbTransportador);
@@ -366,17 +379,8 @@ bool TfrmCadMDFe::Gravar() {
         // The totals follow the documents.
         falta = EditorMDFe::Gravar(d.Conexao, m);
     });
-    if (!ok) return false;
-    Carregar();
-    if (!falta.isEmpty()) {
-        Avisar(QStringLiteral("Falta preencher"), falta);
-        btTransmitir->setEnabled(false);
-        return false;
-    }
-    btGravar->setEnabled(false);
-    InformarSucesso(QStringLiteral("Pronto"), QStringLiteral("MDFe gravado com sucesso!"));
-    btTransmitir->setEnabled(true);
-    return true;
+    if (ok) Carregar();
+    return ok;
 }
 
 void TfrmCadMDFe::IncluirDocumento() {
@@ -450,10 +454,32 @@ void TfrmCadMDFe::Importar() {
 }
 
 void TfrmCadMDFe::Complementos() {
-    if (gradeDocumentos->rowCount() == 0) {
-        Avisar(QStringLiteral("Falta preencher"), QStringLiteral("Informe os itens da NF-e/CT-e antes de abrir os complementos."));
-        return;
-    }
+    const std::pair<bool, const char*> faltas[] = {
+        {gradeDocumentos->rowCount() == 0, "Informe os itens da NF-e/CT-e antes de abrir os complementos."},
+        {cbPlaca->currentText().trimmed().isEmpty(), "Informe a Placa Principal antes de abrir os complementos."},
+        {cbUnidadeCarga->currentIndex() < 0, "Informe a Unidade de Carga antes de abrir os complementos."},
+        {cbUFInicio->currentText().trimmed().isEmpty(), "Informe a UF de Origem antes de abrir os complementos."},
+        {cbUFFim->currentText().trimmed().isEmpty(), "Informe a UF de Destino antes de abrir os complementos."},
+        {edProduto->text().trimmed().isEmpty(), "Informe o Produto Predominante antes de abrir os complementos."}};
+    for (const auto& [falta, texto] : faltas)
+        if (falta) {
+            Avisar(QStringLiteral("Falta preencher"), QString::fromUtf8(texto));
+            return;
+        }
+    // What is typed is stored first: the complements belong to the stored manifest.
+    QString falta;
+    const auto tentar = [](const std::function<void()>& f) {
+        try {
+            f();
+            return true;
+        } catch (const std::exception& e) {
+            LogErro(QStringLiteral("MDFe"), QStringLiteral("gravar antes dos complementos"), MensagemDaExcecao(e));
+            MostrarErro(QStringLiteral("Falha"), QStringLiteral("Nao foi possivel gravar o MDFe antes de abrir os complementos.\r\nDetalhe: ") +
+                                                     MensagemDaExcecao(e));
+            return false;
+        }
+    };
+    if (!GravarCabecalho(falta, tentar)) return;
     TfrmComplementosMDFe f(d, m_codigo, this);
     f.exec();
 }

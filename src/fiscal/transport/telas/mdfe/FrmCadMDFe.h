@@ -69,6 +69,8 @@ private:
     void AplicarSituacaoNaTela();
     QWidget* CriarAbas(QWidget* area);
     bool Executar(const QString& acao, const std::function<void()>& f);
+    // The header as typed, stored through `tentar` (which shows a refusal); `falta` says what transmission still lacks.
+    bool GravarCabecalho(QString& falta, const std::function<bool(const std::function<void()>&)>& tentar);
     TDados& d;
     int m_codigo;
     QString m_situacao;
