@@ -96,15 +96,32 @@ TEST_F(Jornada, ManifestoDigitadoTransmitidoEEncerrado) {
         jornada->Foto("seguradora");
         jornada->Tecla("Escape");
         ASSERT_TRUE(jornada->EsperarJanela("frmCadMDFe"));
+        // F9: the TAC carrier's payment of the operation, with its component and where it is paid.
+        jornada->Tecla("F9");
+        ASSERT_TRUE(jornada->EsperarJanela("frmComplementosMDFe"));
+        jornada->Clicar("barraAbas");
+        for (int i = 0; i < 4; ++i) jornada->Tecla("Right");   // the last tab, "Pagamento"
+        jornada->Preencher("edPagNome", "JOAO DA SILVA");
+        jornada->Preencher("edPagDocumento", "52998224725");
+        jornada->Preencher("edPagValor", "1500,00");
+        jornada->Preencher("edCompValor", "1500,00");
+        jornada->Preencher("edCompDescricao", "FRETE");
+        jornada->Clicar("btPagamento");
+        jornada->Esperar("o pagamento gravado", [&] { return Valor("select count(*) from MDFE_PAGTO_COMP") == "1"; });
+        jornada->Clicar("barraAbasPagamento");
+        jornada->Tecla("Right");   // "Dados Bancários"
+        jornada->Preencher("edPix", "joao@exemplo.com.br");
+        jornada->Clicar("btBanco");
+        jornada->Esperar("o PIX gravado", [&] { return Valor("select PIX from MDFE_PAGTO_BANCO") == "joao@exemplo.com.br"; });
+        jornada->Foto("complementos");
+        jornada->Tecla("Escape");
+        ASSERT_TRUE(jornada->EsperarJanela("frmCadMDFe"));
         jornada->Tecla("F2");
         jornada->Esperar("o manifesto gravado", [&] { return !jornada->JanelaDaVez().contains("frmCadMDFe"); });
         jornada->Foto("gravado");
         jornada->Tecla("Return");
         ASSERT_TRUE(jornada->EsperarJanela("frmCadMDFe"));
         jornada->Tecla("F3");
-        // A TAC carrier's manifest without the payment's complement: sent all the same, the payment goes by event.
-        jornada->Esperar("a pergunta do pagamento", [&] { return jornada->Texto("titulo") == QString::fromUtf8("Atenção"); });
-        jornada->ClicarBotao("Sim");
         jornada->Esperar("o manifesto autorizado", [&] { return Valor("select SITUACAO from MDFE_MASTER") == "T"; }, 60000);
         jornada->Foto("transmitido");
         jornada->Tecla("Return");
@@ -143,6 +160,7 @@ TEST_F(Jornada, ManifestoDigitadoTransmitidoEEncerrado) {
         EXPECT_EQ(Valor("select count(*) || '|' || max(TIPO_EVENTO) || '|' || max(CSTAT) from MDFE_EVENTOS where TIPO_EVENTO = 110112"),
                   "1|110112|135");
         EXPECT_EQ(Valor("select count(*) from MDFE_EVENTOS"), "3");
+        EXPECT_TRUE(Valor("select XML from MDFE_MASTER").contains("<PIX>joao@exemplo.com.br</PIX>"));
         EXPECT_EQ(jornada->Erros(), QStringList());
     };
     const std::vector<std::function<void()>> etapas = {[&] { PrimeiraExecucao(); }, [&] { Entrar(); }, [&] { Configurar(); }, cadastros,

@@ -177,6 +177,9 @@ TEST_F(TelaMDFe, ComplementosPorAbaGravamListamEExcluem) {
     EXPECT_LE(f.frameGeometry().height(), 768);
     const QStringList abas = {"CIOT", "Vale-Pedágio", "Lacres", "Lotação", "Pagamento"};
     for (int i = 0; i < abas.size(); ++i) EXPECT_EQ(f.abas->tabText(i), abas[i]);
+    // Each tab's buttons stand beside its fields at the size of their captions.
+    for (const char* nome : {"btAdicionarCIOT", "btExcluirVale", "btSalvarLotacao", "btPagamento", "btComponente", "btBanco"})
+        EXPECT_GE(f.findChild<TBotaoBS*>(nome)->width(), 100) << nome;
     const auto linha = [](QTableWidget* g, int l) {
         QStringList r;
         for (int j = 0; j < g->columnCount(); ++j) r << (g->item(l, j) ? g->item(l, j)->text() : QString());

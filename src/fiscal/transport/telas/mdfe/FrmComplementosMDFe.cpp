@@ -18,9 +18,12 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using JanelasMDFe::Tentar;
 using EditorMDFe::TListaComplemento;
@@ -110,6 +113,8 @@ TfrmComplementosMDFe::TfrmComplementosMDFe(TDados& dados, int codigo, QWidget* d
     const auto botao = [this](const char* legenda, const char* nome, TFuncaoBotao funcao, std::function<void()> acao) {
         TBotaoBS* b = CriarBotaoDaFuncao(this, QString::fromUtf8(legenda), QString::fromUtf8(legenda), std::move(acao), funcao);
         b->setObjectName(QString::fromLatin1(nome));
+        // Outside a footer a button keeps the size of its caption.
+        b->setFixedSize(std::max(110, b->fontMetrics().horizontalAdvance(QString::fromUtf8(legenda)) + 36), 32);
         return b;
     };
 
@@ -213,6 +218,10 @@ TfrmComplementosMDFe::TfrmComplementosMDFe(TDados& dados, int codigo, QWidget* d
                           QString::fromUtf8("Dados Bancários"));
     vp->addWidget(abasPagamento, 2);
     abas->addTab(pagamento, QStringLiteral("Pagamento"));
+    // A click leaves the focus on a tab strip, so the arrows walk its tabs.
+    abas->tabBar()->setObjectName(QStringLiteral("barraAbas"));
+    abasPagamento->tabBar()->setObjectName(QStringLiteral("barraAbasPagamento"));
+    for (QTabWidget* t : {abas, abasPagamento}) t->tabBar()->setFocusPolicy(Qt::StrongFocus);
     connect(gradePagamentos, &QTableWidget::currentCellChanged, this, [this] { CarregarDoPagamento(); });
     caixa->addWidget(abas, 1);
 
