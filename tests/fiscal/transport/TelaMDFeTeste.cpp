@@ -7,6 +7,8 @@
 #include "core/dialogs/Dialogo.h"
 #include "fiscal/transport/telas/mdfe/FrmCadMDFe.h"
 #include "fiscal/transport/telas/mdfe/FrmComplementosMDFe.h"
+#include "fiscal/transport/telas/mdfe/FrmImportarMDFe.h"
+#include "platform/fiscal/ChaveAcesso.h"
 #include "fiscal/transport/telas/mdfe/FrmEncerrarMDFe.h"
 #include "platform/fiscal/ClienteMDFe.h"
 #include "sim/sefaz/SefazSimulada.h"
@@ -14,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QDateTimeEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -268,4 +271,48 @@ TEST_F(TelaMDFe, ComplementosDoEditorPedemOQueFalta) {
     QTest::keyClick(&editor, Qt::Key_F9);
     EXPECT_EQ(mensagens, QStringList{"Informe o Produto Predominante antes de abrir os complementos."});
     EXPECT_EQ(Valor("select coalesce(PLACA, '-') from MDFE_MASTER where CODIGO = 1"), "-");
+}
+
+// F5: the import window brings a transmitted CT-e by its number into the items; "Ler XML" swaps the company for the
+// path, and a path that opens nothing imports nothing.
+TEST_F(TelaMDFe, ImportarPeloNumeroOuPeloXml) {
+    const QString semDv = "43261211222333000181570010000000531100000004";
+    const QString chave = semDv.left(43) + QString::number(ChaveAcesso::Digito(semDv.left(43)));
+    Sql(QStringLiteral("insert into CTE_MASTER (CODIGO, FKEMPRESA, NUMERO, MODELO, SERIE, SITUACAO, CHAVE, FK_DESTINATARIO, VALOR_CARGA, "
+                       "METRAGEM, QTD) values (153, 1, 53, 57, 1, 'T', '%1', 1, 25000, '2', 2.5)").arg(chave));
+    TfrmCadMDFe editor(dados, 1, nullptr);
+    editor.CriarComponente = [this] { return comp; };
+    QStringList vistos;
+    editor.AbrirImportacao = [&](TfrmImportarMDFe& f) {
+        EXPECT_EQ(f.cbTipo->currentText(), "NFE");
+        EXPECT_EQ(f.lbEmpresa->text(), "Empresa");
+        f.show();
+        f.cbTipo->setCurrentText("CTE");
+        QTest::keyClicks(f.edNumero, "53x");
+        EXPECT_EQ(f.edNumero->text(), "53");
+        QTest::keyClick(&f, Qt::Key_F2);
+        vistos << QString::number(f.result());
+    };
+    editor.show();
+    QTest::keyClick(&editor, Qt::Key_F5);
+    EXPECT_EQ(vistos, QStringList{QString::number(QDialog::Accepted)});
+    ASSERT_EQ(editor.gradeDocumentos->rowCount(), 1) << mensagens.join(" | ").toStdString();
+    EXPECT_EQ(editor.gradeDocumentos->item(0, 1)->text(), chave);
+    EXPECT_EQ(Valor("select TIPO_MDFE || '|' || PESO from MDFE_MASTER m join MDFE_DETALHE d on d.FK_MDFE_MASTER = m.CODIGO"), "CTE|2500.000");
+
+    editor.AbrirImportacao = [&](TfrmImportarMDFe& f) {
+        f.show();
+        f.EscolherArquivo = [] { return QStringLiteral("/nao/existe/cte.xml"); };
+        f.ckLerXml->setChecked(true);
+        EXPECT_EQ(f.lbEmpresa->text(), "Caminho");
+        EXPECT_FALSE(f.cbEmpresa->isVisible());
+        f.btProcurar->Click();
+        EXPECT_EQ(f.edCaminho->text(), "/nao/existe/cte.xml");
+        mensagens.clear();
+        f.Importar();
+        EXPECT_EQ(mensagens, QStringList{"Arquivo não encontrado!"});
+        EXPECT_EQ(f.result(), int(QDialog::Accepted));
+    };
+    QTest::keyClick(&editor, Qt::Key_F5);
+    EXPECT_EQ(editor.gradeDocumentos->rowCount(), 1);
 }

@@ -119,6 +119,7 @@ std::vector<TOpcao> Cidades(TConexao& c, const QString& uf) {
 std::vector<TOpcao> Destinatarios(TConexao& c) {
     return Opcoes(c, QStringLiteral("select CODIGO, NOME from CTE_DESTINATARIO order by NOME, CODIGO"));
 }
+std::vector<TOpcao> Empresas(TConexao& c) { return Opcoes(c, QStringLiteral("select CODIGO, RAZAO from EMPRESA order by RAZAO, CODIGO")); }
 QString TextoSituacao(const QString& s) {
     static const QHash<QString, QString> t = {{"A", "ABERTO"}, {"T", "TRANSMITIDO"}, {"O", "CONTINGÊNCIA"},
                                               {"D", "DUPLICIDADE"}, {"C", "CANCELADO"}, {"E", "ENCERRADO"}};

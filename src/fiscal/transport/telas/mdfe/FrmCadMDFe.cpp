@@ -5,10 +5,10 @@
 #include "core/log/Log.h"
 #include "fiscal/transport/mdfe/ConsoleMDFe.h"
 #include "fiscal/transport/mdfe/EditorMDFe.h"
-#include "fiscal/transport/mdfe/ImportacaoMDFe.h"
 #include "fiscal/transport/mdfe/TransmissaoMDFe.h"
 #include "fiscal/transport/telas/PecasConsoleCTe.h"
 #include "fiscal/transport/telas/mdfe/FrmComplementosMDFe.h"
+#include "fiscal/transport/telas/mdfe/FrmImportarMDFe.h"
 #include "fiscal/transport/telas/mdfe/FrmSeguradorasMDFe.h"
 #include "platform/base/Excecao.h"
 #include "platform/fiscal/XmlNFe.h"
@@ -20,7 +20,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
-#include <QFile>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -56,6 +55,7 @@ QComboBox* Lista(QWidget* pai, const char* nome, const QStringList& itens = {}) 
 
 TfrmCadMDFe::TfrmCadMDFe(TDados& dados, int codigo, QWidget* dono) : QDialog(dono), d(dados), m_codigo(codigo) {
     AbrirCadastro = [this](int tecla) { AbrirCadastroDoEditor(d, this, tecla); };
+    AbrirImportacao = [](TfrmImportarMDFe& f) { f.exec(); };
     setObjectName(QStringLiteral("frmCadMDFe"));
     setWindowTitle(QStringLiteral("Emissão de MDF-e"));
     setFont(FonteDoTexto(11));
@@ -425,31 +425,9 @@ void TfrmCadMDFe::Imprimir() {
 }
 
 void TfrmCadMDFe::Importar() {
-    QString texto;
-    if (!PedirTexto(QStringLiteral("Importar para o MDF-e"), QStringLiteral("Número do CT-e ou XML"),
-                    QStringLiteral("Digite o número de uma NF-e ou de um CT-e transmitido desta empresa, ou o caminho de um XML de "
-                                   "CT-e ou de NF-e."), texto, 260,
-                    QStringLiteral("O documento entra nos itens do manifesto, com o seu destinatário.")))
-        return;
-    texto = texto.trimmed();
-    bool numero = false;
-    const int n = texto.toInt(&numero);
-    TImportacaoMDFe r;
-    if (numero) {
-        const int tipo = Escolher(QStringLiteral("Importar para o MDF-e"), QStringLiteral("O número %1 é de qual documento?").arg(n),
-                                  {QStringLiteral("NFE"), QStringLiteral("CTE")}, {}, QString(), 0);
-        if (tipo < 0) return;
-        r = tipo == 0 ? ImportarNFePorNumero(d.Conexao, m_codigo, d.idEmpresa, n, d.idUsuario)
-                      : ImportarCTePorNumero(d.Conexao, m_codigo, d.idEmpresa, n, d.idUsuario);
-    } else {
-        QFile f(texto);
-        if (!f.open(QIODevice::ReadOnly)) {
-            Informar(QStringLiteral("Nada encontrado"), QStringLiteral("Arquivo não encontrado!"));
-            return;
-        }
-        r = ImportarXmlNoMDFe(d.Conexao, m_codigo, f.read(20 * 1024 * 1024), d.idUsuario);
-    }
-    if (!r.Mensagem.isEmpty()) Avisar(r.Importado ? QStringLiteral("Importado") : QStringLiteral("Importar"), r.Mensagem);
+    TfrmImportarMDFe f(d, m_codigo, this);
+    AbrirImportacao(f);
+    // The import writes the manifest's route, totals and items: they are read again.
     Carregar();
 }
 

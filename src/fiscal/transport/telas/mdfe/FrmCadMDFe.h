@@ -20,6 +20,7 @@ class QTableWidget;
 class QCheckBox;
 class TBotaoBS;
 class TDados;
+class TfrmImportarMDFe;
 
 class TfrmCadMDFe : public QDialog {
     Q_OBJECT
@@ -29,6 +30,8 @@ public:
     std::function<TComponenteMDFe()> CriarComponente;
     // F6, F7, F8: the recipients, a new carrier, the vehicles (tests: a stand-in).
     std::function<void(int tecla)> AbrirCadastro;
+    // F5: the import window, modal (tests: driven in place).
+    std::function<void(TfrmImportarMDFe&)> AbrirImportacao;
     bool Gravar();
     void Transmitir();
     void Imprimir();
