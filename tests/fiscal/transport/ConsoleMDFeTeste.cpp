@@ -290,6 +290,16 @@ TEST_F(TelaConsoleMDFe, DamdfeNaPastaDoMesAvisosDePrazoEEnviarSemXml) {
     Responder({});
     QTest::keyClick(tela.get(), Qt::Key_F11);
     EXPECT_TRUE(dialogos.isEmpty()) << dialogos.join(" | ").toStdString();
+
+    // "Tentar mesmo assim?" answered yes: the justification typed goes in the cancellation event.
+    Responder({{"Tem Certeza de que Deseja Cancelar MDFe?", "Sim"},
+               {"Este MDFe foi emitido ha mais de 24 horas.\r\nA SEFAZ rejeita cancelamento apos esse prazo (cStat 220 ou similar).\r\n\r\n"
+                "Tentar mesmo assim?", "Sim"},
+               {"Justificativa do cancelamento", "Carga desistida pelo cliente antes da saida"}});
+    QTest::keyClick(tela.get(), Qt::Key_F4);
+    EXPECT_EQ(dialogos.last(), "Pronto") << mensagens.join(" | ").toStdString();
+    EXPECT_EQ(Valor("select SITUACAO from MDFE_MASTER where CODIGO = 1"), "C");
+    EXPECT_TRUE(Valor("select first 1 XML_EVENTO from MDFE_EVENTOS order by CODIGO desc").contains("Carga desistida pelo cliente"));
 }
 
 // The list by the column clicked: the number by its beginning, key and protocol by their beginning (anywhere with

@@ -321,24 +321,20 @@ void TfrmConsMDFe::Cancelar() {
     if (codigo <= 0 || (s != QLatin1String("A") && s != QLatin1String("T"))) return;
     if (!Confirmar(QStringLiteral("Confirmação"), QStringLiteral("Tem Certeza de que Deseja Cancelar MDFe?"))) return;
     QString justificativa;
-    if (s == QLatin1String("T")) {
-        if (EmitidoHaMaisDe24Horas(d.Conexao, codigo, Relogio::Agora()) &&
-            !Confirmar(QStringLiteral("Atenção"), QStringLiteral("Este MDFe foi emitido ha mais de 24 horas.\r\nA SEFAZ rejeita cancelamento apos "
-                                                                 "esse prazo (cStat 220 ou similar).\r\n\r\nTentar mesmo assim?")))
-            return;
-        const int linha = grade->currentIndex().row();
-        if (!PedirTexto(QStringLiteral("Cancelar MDF-e ") + m_modelo->Valor(linha, 1).toString(), QStringLiteral("Justificativa do cancelamento"),
-                        QStringLiteral("Diga por que o manifesto está sendo cancelado. A Sefaz exige no mínimo 15 caracteres, e o texto vai no "
-                                       "evento de cancelamento."),
-                        justificativa, 255,
-                        QStringLiteral("Série ") + m_modelo->Valor(linha, 2).toString().trimmed() +
-                            QStringLiteral(" - o cancelamento fica registrado na Sefaz."),
-                        false, AvaliarJustificativaSefaz, QStringLiteral("Enviar cancelamento")))
-            return;
-    } else {
-        // An open manifest may have been authorised by a send left without an answer: then it is cancelled by event.
-        justificativa = QStringLiteral("Manifesto aberto cancelado pelo emitente");
-    }
+    if (s == QLatin1String("T") && EmitidoHaMaisDe24Horas(d.Conexao, codigo, Relogio::Agora()) &&
+        !Confirmar(QStringLiteral("Atenção"), QStringLiteral("Este MDFe foi emitido ha mais de 24 horas.\r\nA SEFAZ rejeita cancelamento apos "
+                                                             "esse prazo (cStat 220 ou similar).\r\n\r\nTentar mesmo assim?")))
+        return;
+    // An open manifest is asked too: a send left without an answer may have been authorised, and then it goes by event.
+    const int linha = grade->currentIndex().row();
+    if (!PedirTexto(QStringLiteral("Cancelar MDF-e ") + m_modelo->Valor(linha, 1).toString(), QStringLiteral("Justificativa do cancelamento"),
+                    QStringLiteral("Diga por que o manifesto está sendo cancelado. A Sefaz exige no mínimo 15 caracteres, e o texto vai no "
+                                   "evento de cancelamento."),
+                    justificativa, 255,
+                    QStringLiteral("Série ") + m_modelo->Valor(linha, 2).toString().trimmed() +
+                        QStringLiteral(" - o cancelamento fica registrado na Sefaz."),
+                    false, AvaliarJustificativaSefaz, QStringLiteral("Enviar cancelamento")))
+        return;
     Tentar(QStringLiteral("cancelar MDF-e"), [&] {
         const auto r = CancelarMDFe(d.Conexao, CriarComponente(), codigo, justificativa.trimmed(), d.idUsuario);
         InformarSucesso(QStringLiteral("Pronto"), r == TDesfechoCancelamentoMDFe::Local ? QStringLiteral("MDFe cancelado (não tinha chegado à Sefaz).")
