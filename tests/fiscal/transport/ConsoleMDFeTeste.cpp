@@ -18,6 +18,7 @@
 #include "ui/kit/Botao.h"
 
 #include <QApplication>
+#include <QDateEdit>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -358,4 +359,30 @@ TEST_F(TelaConsoleMDFe, ListaPelaColunaDoTituloClicado) {
     QTest::keyClicks(tela->edLocalizar, "30000");
     EXPECT_EQ(tela->CodigoAtual(), 3);
     EXPECT_EQ(tela->grade->model()->rowCount(), 1);
+}
+
+// "F10 · Relatório" lists by the issue date (the list by the creation date): authorised, closed, cancelled and duplicity only.
+TEST_F(TelaConsoleMDFe, RelatorioPelaDataDeEmissao) {
+    const QDate hoje = Relogio::Agora().date();
+    const auto situacoes = [&] {
+        QStringList r;
+        for (auto q = ListarRelatorioMDFe(dados.Conexao, 1, hoje.addDays(-1), hoje); !q->Eof(); q->Proximo())
+            r << q->Campo(QStringLiteral("NUMERO")).ComoTexto() + ":" + q->Campo(QStringLiteral("SITUACAO")).ComoTexto().trimmed();
+        return r.join(',');
+    };
+    EXPECT_EQ(situacoes(), "8:TRANSMITIDO");
+    for (const auto& [s, esperado] : {std::pair{"E", "8:ENCERRADO"}, {"C", "8:CANCELADO"}, {"D", "8:DUPLICIDADE"}, {"A", ""}, {"O", ""}}) {
+        Sql(QStringLiteral("update MDFE_MASTER set SITUACAO = '%1' where CODIGO = 1").arg(QLatin1String(s)));
+        EXPECT_EQ(situacoes(), esperado) << s;
+    }
+    // Created today, issued last year: listed on the screen, but not in the period's report.
+    Sql("update MDFE_MASTER set SITUACAO = 'T', DATA_EMISSAO = dateadd(-1 year to current_date) where CODIGO = 1");
+    Responder({});
+    auto tela = Console();
+    ASSERT_EQ(tela->CodigoAtual(), 1);
+    Responder({});
+    QTest::keyClick(tela.get(), Qt::Key_F10);
+    EXPECT_EQ(mensagens, QStringList{QStringLiteral("Nenhum MDFe Transmitido/Encerrado/Cancelado/Duplicado no periodo %1 a %2.")
+                                         .arg(tela->edInicio->date().toString("dd/MM/yyyy"), hoje.toString("dd/MM/yyyy"))});
+    EXPECT_TRUE(tela->btRelatorio->isEnabled());
 }
