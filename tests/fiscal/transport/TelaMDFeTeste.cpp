@@ -67,6 +67,7 @@ TEST_F(TelaMDFe, EditorGravaTransmiteEListaDeNaoEncerradosEncerra) {
     EXPECT_LE(editor.width(), 1366);
     EXPECT_LE(editor.height(), 768);
     EXPECT_FALSE(editor.btTransmitir->isEnabled());
+    EXPECT_FALSE(editor.lbEmitente->text().isEmpty());
     QTest::keyClick(&editor, Qt::Key_F2);
     EXPECT_EQ(mensagens.value(0), "Informe os itens da NF-e");
     EXPECT_FALSE(editor.btTransmitir->isEnabled());
@@ -94,6 +95,7 @@ TEST_F(TelaMDFe, EditorGravaTransmiteEListaDeNaoEncerradosEncerra) {
     TfrmEncerrar encerrar(dados, nullptr);
     encerrar.CriarComponente = [this] { return comp; };
     encerrar.show();
+    EXPECT_EQ(encerrar.findChild<QLabel*>("lbEmpresa")->text(), "Empresa: " + Valor("select coalesce(nullif(trim(FANTASIA), ''), RAZAO) from EMPRESA where CODIGO = 1"));
     QTest::keyClick(&encerrar, Qt::Key_F2);
     ASSERT_EQ(encerrar.grade->rowCount(), 1);
     EXPECT_EQ(encerrar.grade->item(0, 0)->text(), Valor("select CHAVE from MDFE_MASTER where CODIGO = 1"));

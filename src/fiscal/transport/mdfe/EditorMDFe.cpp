@@ -119,6 +119,12 @@ std::vector<TOpcao> Cidades(TConexao& c, const QString& uf) {
 std::vector<TOpcao> Destinatarios(TConexao& c) {
     return Opcoes(c, QStringLiteral("select CODIGO, NOME from CTE_DESTINATARIO order by NOME, CODIGO"));
 }
+QString FantasiaDaEmpresa(TConexao& c, int empresa) {
+    TConsulta q(c, QStringLiteral("select coalesce(nullif(trim(FANTASIA), ''), RAZAO) from EMPRESA where CODIGO = :E"));
+    q.Param("E").ComoInteiro(empresa);
+    q.Abrir();
+    return q.Vazia() || q.Campo(0).EhNulo() ? QString() : q.Campo(0).ComoTexto().trimmed();
+}
 std::vector<TOpcao> Empresas(TConexao& c) { return Opcoes(c, QStringLiteral("select CODIGO, RAZAO from EMPRESA order by RAZAO, CODIGO")); }
 QString TextoSituacao(const QString& s) {
     static const QHash<QString, QString> t = {{"A", "ABERTO"}, {"T", "TRANSMITIDO"}, {"O", "CONTINGÊNCIA"},

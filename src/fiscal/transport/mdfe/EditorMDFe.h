@@ -46,6 +46,8 @@ std::vector<TOpcao> Motoristas(TConexao& conexao, int transportador);
 QStringList Placas(TConexao& conexao);
 std::vector<TOpcao> Cidades(TConexao& conexao, const QString& uf);
 std::vector<TOpcao> Destinatarios(TConexao& conexao);
+// The company's trade name (FANTASIA, else RAZAO), as the MDF-e screens show the issuer.
+QString FantasiaDaEmpresa(TConexao& conexao, int empresa);
 // The companies by RAZAO (the import by number chooses one).
 std::vector<TOpcao> Empresas(TConexao& conexao);
 QString TextoSituacao(const QString& situacao);

@@ -88,6 +88,9 @@ TfrmCadMDFe::TfrmCadMDFe(TDados& dados, int codigo, QWidget* dono) : QDialog(don
     edNcm = new QLineEdit(area);
     edNcm->setMaxLength(8);
     esquerda->addRow(QStringLiteral("Nº MDFe"), edNumero);
+    lbEmitente = new QLabel(area);
+    lbEmitente->setObjectName(QStringLiteral("lbEmitente"));
+    esquerda->addRow(QStringLiteral("Emitente"), lbEmitente);
     esquerda->addRow(QStringLiteral("Transportadora"), cbTransportador);
     esquerda->addRow(QStringLiteral("Motorista"), cbMotorista);
     esquerda->addRow(QStringLiteral("Placa Principal"), cbPlaca);
@@ -260,6 +263,7 @@ void TfrmCadMDFe::Carregar() {
     const TCabecalhoMDFe m = EditorMDFe::Ler(d.Conexao, m_codigo);
     m_situacao = m.Situacao;
     edNumero->setValue(m.Numero);
+    lbEmitente->setText(EditorMDFe::FantasiaDaEmpresa(d.Conexao, m.Empresa));
     const QSignalBlocker b1(cbTransportador), b2(cbUFInicio), b3(cbUFFim);
     Preencher(cbTransportador, EditorMDFe::Transportadoras(d.Conexao), m.Transportador);
     CarregarMotoristas(m.Motorista);

@@ -10,6 +10,7 @@
 #include <functional>
 
 class QComboBox;
+class QLabel;
 class QDateTimeEdit;
 class QLineEdit;
 class QPlainTextEdit;
@@ -43,6 +44,7 @@ public:
     void IncluirPercurso();
 
     QSpinBox* edNumero = nullptr;
+    QLabel* lbEmitente = nullptr;
     QComboBox *cbTransportador = nullptr, *cbMotorista = nullptr, *cbPlaca = nullptr, *cbUFInicio = nullptr, *cbUFFim = nullptr,
               *cbOrigem = nullptr, *cbDestino = nullptr, *cbTipoMDFe = nullptr, *cbTipo = nullptr, *cbDestinatario = nullptr;
     QCheckBox* ckCargaPropria = nullptr;
