@@ -192,6 +192,20 @@ TEST_F(TelaConsoleMDFe, MenuDeEventosSobreOF9EPagamentoPeloShiftF5) {
     EXPECT_EQ(itens(), "11011");
     tela->FMenuEventos->hide();
 
+    // A driver whose CPF lacks a digit is never confirmed; with its 11 digits it is included.
+    Responder({{"Nome do condutor", "PEDRO LIMA"}, {"CPF do condutor", "5299822472"}});
+    QTest::keyClick(tela.get(), Qt::Key_F2, Qt::ShiftModifier);
+    EXPECT_EQ(sim->Requisicoes().count("eventoMDFe"), 0);
+    Responder({{"Nome do condutor", "PEDRO LIMA"}, {"CPF do condutor", "52998224725"}});
+    QTest::keyClick(tela.get(), Qt::Key_F2, Qt::ShiftModifier);
+    EXPECT_EQ(mensagens.last(), "Condutor incluído com sucesso!") << dialogos.join(" | ").toStdString();
+    // Two keys and a short piece pasted: the two keys go.
+    Responder({{"Chaves das notas", ChaveNFe(4001) + ", 12345, " + ChaveNFe(4002)}});
+    QTest::keyClick(tela.get(), Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_EQ(mensagens.last(), "DFe(s) incluído(s) com sucesso!") << dialogos.join(" | ").toStdString();
+    EXPECT_EQ(Valor("select first 1 XML_EVENTO from MDFE_EVENTOS order by CODIGO desc").count("<chNFe>"), 2);
+    Sql("delete from MDFE_EVENTOS");
+
     // A component outside the layout's table is never confirmed: nothing is sent.
     QMap<QString, QString> fora = kPagamento;
     fora["Componente do pagamento"] = "5";
@@ -199,7 +213,7 @@ TEST_F(TelaConsoleMDFe, MenuDeEventosSobreOF9EPagamentoPeloShiftF5) {
     QTest::keyClick(tela.get(), Qt::Key_F5, Qt::ShiftModifier);
     EXPECT_TRUE(dialogos.contains("Componente do pagamento")) << dialogos.join(" | ").toStdString();
     EXPECT_FALSE(dialogos.contains("Valor do componente"));
-    EXPECT_EQ(sim->Requisicoes().count("eventoMDFe"), 0);
+    EXPECT_EQ(sim->Requisicoes().count("eventoMDFe"), 2);
 
     Responder(kPagamento);
     QTest::keyClick(tela.get(), Qt::Key_F5, Qt::ShiftModifier);
