@@ -28,6 +28,33 @@ TEST_F(Jornada, ManifestoDigitadoTransmitidoEEncerrado) {
         Sql("insert into CTE_DESTINATARIO (CODIGO, NOME, ID_CIDADE, CIDADE, UF, CNPJ, FK_EMPRESA, ATIVO) values "
             "(GEN_ID(GEN_CTE_DESTINATARIO_ID, 1), 'ATACADO ANANINDEUA', 1500800, 'ANANINDEUA', 'PA', '34028316000103', 1, 1)");
     };
+    // One dialog of the payment: waits for its guide line, types the answer over what is there and confirms.
+    const auto responder = [&](const QString& guia, const QString& texto, const QString& botao) {
+        jornada->Esperar(guia, [&] { return jornada->Texto("linhaGuia") == guia; });
+        jornada->Tecla("ctrl+a");
+        jornada->Digitar(texto);
+        jornada->ClicarBotao(botao);
+    };
+    const auto escolher = [&](const QString& pergunta, const QString& botao) {
+        jornada->Esperar(pergunta, [&] { return jornada->Texto("mensagem") == pergunta; });
+        jornada->ClicarBotao(botao);
+    };
+    const auto pagamento = [&](const QString& acao, bool alteracao) {
+        jornada->Tecla("F9");
+        jornada->Menu({acao});
+        responder("Nome do responsável", "JOAO DA SILVA", "Continuar");
+        responder("CPF ou CNPJ do responsável", "52998224725", "Continuar");
+        responder(alteracao ? "Novo valor do contrato" : "Valor do contrato", alteracao ? "1600,00" : "1500,00", "Aplicar");
+        escolher("Como este transporte é pago?", "À vista");
+        if (!alteracao) escolher("O contratante é de alto desempenho?", "Não");
+        responder("Componente do pagamento", "4", "Continuar");
+        responder(alteracao ? "Novo valor do componente" : "Valor do componente", alteracao ? "1600,00" : "1500,00", "Aplicar");
+        responder("Descrição do componente", "FRETE", "Confirmar");
+        responder("Chave PIX do recebedor", "joao@exemplo.com.br", "Confirmar");
+        jornada->Esperar("o evento registrado", [&] { return jornada->Texto("titulo") == "Pronto"; }, 60000);
+        jornada->Foto(alteracao ? "alteracao-pagamento" : "pagamento");
+        jornada->ClicarBotao("Entendi");
+    };
     const auto manifesto = [&] {
         jornada->Menu({"MnFiscal", "MnMDFe"});
         jornada->Widget("frmConsMDFe");
@@ -38,6 +65,7 @@ TEST_F(Jornada, ManifestoDigitadoTransmitidoEEncerrado) {
         jornada->Escolher("cbTransportador", "BOA VISTA TRANSPORTES (" + Valor("select CODIGO from TRANSPORTADORA") + ")");
         jornada->Escolher("cbMotorista", "JOAO DA SILVA (" + Valor("select CODIGO from TRANSPORTADORA_MOTORISTA") + ")");
         jornada->Escolher("cbPlaca", "QPA1B23");
+        jornada->Escolher("cbTipo", "TAC");
         jornada->Escolher("cbUFInicio", "PA");
         jornada->Escolher("cbOrigem", "BELEM (1501402)");
         jornada->Escolher("cbUFFim", "PA");
@@ -68,6 +96,26 @@ TEST_F(Jornada, ManifestoDigitadoTransmitidoEEncerrado) {
         jornada->Foto("seguradora");
         jornada->Tecla("Escape");
         ASSERT_TRUE(jornada->EsperarJanela("frmCadMDFe"));
+        // F9: the TAC carrier's payment of the operation, with its component and where it is paid.
+        jornada->Tecla("F9");
+        ASSERT_TRUE(jornada->EsperarJanela("frmComplementosMDFe"));
+        jornada->Clicar("barraAbas");
+        for (int i = 0; i < 4; ++i) jornada->Tecla("Right");   // the last tab, "Pagamento"
+        jornada->Preencher("edPagNome", "JOAO DA SILVA");
+        jornada->Preencher("edPagDocumento", "52998224725");
+        jornada->Preencher("edPagValor", "1500,00");
+        jornada->Preencher("edCompValor", "1500,00");
+        jornada->Preencher("edCompDescricao", "FRETE");
+        jornada->Clicar("btPagamento");
+        jornada->Esperar("o pagamento gravado", [&] { return Valor("select count(*) from MDFE_PAGTO_COMP") == "1"; });
+        jornada->Clicar("barraAbasPagamento");
+        jornada->Tecla("Right");   // "Dados Bancários"
+        jornada->Preencher("edPix", "joao@exemplo.com.br");
+        jornada->Clicar("btBanco");
+        jornada->Esperar("o PIX gravado", [&] { return Valor("select PIX from MDFE_PAGTO_BANCO") == "joao@exemplo.com.br"; });
+        jornada->Foto("complementos");
+        jornada->Tecla("Escape");
+        ASSERT_TRUE(jornada->EsperarJanela("frmCadMDFe"));
         jornada->Tecla("F2");
         jornada->Esperar("o manifesto gravado", [&] { return !jornada->JanelaDaVez().contains("frmCadMDFe"); });
         jornada->Foto("gravado");
@@ -85,6 +133,17 @@ TEST_F(Jornada, ManifestoDigitadoTransmitidoEEncerrado) {
         ASSERT_TRUE(jornada->EsperarJanela("frmCadMDFe"));
         jornada->Tecla("F12");
         ASSERT_TRUE(jornada->EsperarJanela("frmPrincipal"));
+        // The authorised manifest in "Transmitido": its payment, then the change of it, from the menu over F9.
+        jornada->Clicar("abas");
+        for (int i = 0; i < 5; ++i) jornada->Tecla("Left");
+        jornada->Esperar("a aba Transmitido", [&] { return jornada->Texto("edChaveAtual") == chave; });
+        pagamento("acPagtoOperacao", false);
+        jornada->Esperar("o pagamento registrado", [&] { return Valor("select list(TIPO_EVENTO || '|' || CSTAT) from MDFE_EVENTOS") == "110116|135"; });
+        pagamento("acAlteracaoPagto", true);
+        jornada->Esperar("a alteração registrada", [&] {
+            return Valor("select list(TIPO_EVENTO || '|' || N_SEQ_EVENTO || '|' || CSTAT, ',') from (select * from MDFE_EVENTOS order by CODIGO)") ==
+                   "110116|1|135,110117|2|135";
+        });
         jornada->Tecla("F7");
         ASSERT_TRUE(jornada->EsperarJanela("frmEncerrar"));
         jornada->Tecla("F2");
@@ -98,7 +157,10 @@ TEST_F(Jornada, ManifestoDigitadoTransmitidoEEncerrado) {
         ASSERT_TRUE(jornada->EsperarJanela("frmEncerrar"));
         jornada->Clicar("btSairEncerrar");
         ASSERT_TRUE(jornada->EsperarJanela("frmPrincipal"));
-        EXPECT_EQ(Valor("select count(*) || '|' || max(TIPO_EVENTO) || '|' || max(CSTAT) from MDFE_EVENTOS"), "1|110112|135");
+        EXPECT_EQ(Valor("select count(*) || '|' || max(TIPO_EVENTO) || '|' || max(CSTAT) from MDFE_EVENTOS where TIPO_EVENTO = 110112"),
+                  "1|110112|135");
+        EXPECT_EQ(Valor("select count(*) from MDFE_EVENTOS"), "3");
+        EXPECT_TRUE(Valor("select XML from MDFE_MASTER").contains("<PIX>joao@exemplo.com.br</PIX>"));
         EXPECT_EQ(jornada->Erros(), QStringList());
     };
     const std::vector<std::function<void()>> etapas = {[&] { PrimeiraExecucao(); }, [&] { Entrar(); }, [&] { Configurar(); }, cadastros,

@@ -54,22 +54,24 @@ QString TextoSituacaoMDFe(const QString& s) {
 
 std::unique_ptr<TConsulta> PrepararListaCTe(TConexao& c, const TFiltroConsoleCTe& f, const TBuscaListaCTe& b, const QString& selecao,
                                             QString onde) {
-    QString coluna = QStringLiteral("NUMERO");
+    // The first title is the number's.
+    const QString numero = b.colunas.empty() ? QStringLiteral("NUMERO") : b.colunas.front().second;
+    QString coluna = numero;
     for (const auto& [titulo, nome] : b.colunas)
         if (titulo == f.coluna) coluna = nome;
     const QString texto = f.texto.trimmed();
     std::optional<Decimal> total;
-    const bool porNumero = coluna == QLatin1String("NUMERO") && !texto.isEmpty();
+    const bool porNumero = coluna == numero && !texto.isEmpty();
     const bool porTexto = (coluna == QLatin1String("CHAVE") && b.chaveSempre) ||
                           ((coluna == QLatin1String("CHAVE") || coluna == QLatin1String("PROTOCOLO")) && !texto.isEmpty());
-    if (porNumero) onde += QStringLiteral(" AND CAST(NUMERO AS VARCHAR(12)) STARTING WITH :T");
+    if (porNumero) onde += QStringLiteral(" AND CAST(%1 AS VARCHAR(12)) STARTING WITH :T").arg(numero);
     if (porTexto) onde += QStringLiteral(" AND COALESCE(%1, '') LIKE :T ESCAPE '\\'").arg(coluna);
-    if (coluna == QLatin1String("TOTAL") && !texto.isEmpty()) {
+    if (coluna == b.colunaValor && !texto.isEmpty()) {
         total = b.totalDigitado ? Decimal::LerDigitado(texto) : Decimal::Ler(texto);
-        onde += total ? QStringLiteral(" AND TOTAL >= :V") : QStringLiteral(" AND 1 = 0");
+        onde += total ? QStringLiteral(" AND %1 >= :V").arg(b.colunaValor) : QStringLiteral(" AND 1 = 0");
     }
-    auto q = std::make_unique<TConsulta>(c, QStringLiteral("SELECT %1 FROM CTE_MASTER WHERE %2 ORDER BY %3 %4, CODIGO")
-                                                .arg(selecao, onde, coluna, f.decrescente ? QStringLiteral("DESC") : QString()));
+    auto q = std::make_unique<TConsulta>(c, QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 %5, CODIGO")
+                                                .arg(selecao, b.tabela, onde, coluna, f.decrescente ? QStringLiteral("DESC") : QString()));
     q->Param("E").ComoInteiro(f.empresa);
     q->Param("I").ComoData(f.inicio);
     q->Param("F").ComoData(f.fim);

@@ -41,8 +41,10 @@ struct TBuscaListaCTe {
     bool totalDigitado = false;
     // How much of the typed number and key/protocol is searched (0: all).
     int corteNumero = 0, corteTexto = 0;
+    // The table listed, and its column searched by a typed value ("at least").
+    QString tabela = QStringLiteral("CTE_MASTER"), colunaValor = QStringLiteral("TOTAL");
 };
-// The list's query over CTE_MASTER: `selecao` (the SELECT's columns) where
+// The list's query over the busca's table (CTE_MASTER unless told): `selecao` (the SELECT's columns) where
 // `onde` (with :E, :I, :F, bound here from the filter) and the typed search,
 // ordered by the filter's column, every value a parameter. The caller binds
 // what else `onde` names, then opens it.

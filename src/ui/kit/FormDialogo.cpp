@@ -191,7 +191,9 @@ int TFormDialogo::MontarEntrada(int y) {
     if (!m_pedido.linhaGuia.trimmed().isEmpty()) {
         const QFont f = Fonte(10, true);
         const int h = AlturaQuebrada(f, m_pedido.linhaGuia, 572) + 4;
-        Rotulo(this, m_pedido.linhaGuia, f, Neutro::TextoEscuro, true)->setGeometry(24, y, 572, h);
+        auto* guia = Rotulo(this, m_pedido.linhaGuia, f, Neutro::TextoEscuro, true);
+        guia->setObjectName(QStringLiteral("linhaGuia"));
+        guia->setGeometry(24, y, 572, h);
         y += h + 2;
     }
     const QFont fPergunta = Fonte(10);

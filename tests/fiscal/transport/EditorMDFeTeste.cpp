@@ -68,6 +68,13 @@ TEST_F(EditorMDFeTeste, EntradaRuimRecusadaSemGravarNada) {
         [](TCabecalhoMDFe& m) { m.TipoMDFe = QStringLiteral("XYZ"); },
         [](TCabecalhoMDFe& m) { m.Numero = 0; },
         [](TCabecalhoMDFe& m) { m.UnidadeCarga = 9; },
+        [](TCabecalhoMDFe& m) { m.TipoCarga = 11; },
+        [](TCabecalhoMDFe& m) { m.InfAdFisco = QString(2001, 'F'); },
+        [](TCabecalhoMDFe& m) { m.InfCpl = QString(5001, 'C'); },
+        [](TCabecalhoMDFe& m) { m.CodAgPg = QString(17, '1'); },
+        [](TCabecalhoMDFe& m) { m.CategCombVeic = 13; },
+        [](TCabecalhoMDFe& m) { m.RespVP = 2; },
+        [](TCabecalhoMDFe& m) { m.DhIniViagem = QDateTime(QDate(1900, 1, 1), QTime(8, 0)); },
     };
     for (size_t i = 0; i < casos.size(); ++i) {
         TCabecalhoMDFe m = base;
@@ -262,4 +269,35 @@ TEST_F(EditorMDFeTeste, JanelaDaSeguradoraIncluiEExclui) {
     EXPECT_EQ(f.listaAverbacoes->count(), 0);
     EXPECT_EQ(Valor("select count(*) from MDFE_SEGURADORA") + "|" + Valor("select count(*) from MDFE_AVERBACAO"), "0|0");
     DefinirApresentadorDialogo({});
+}
+
+// The complements' refusals: each in Portuguese, nothing written; a transmitted manifest's payment takes no more components.
+TEST_F(EditorMDFeTeste, ComplementosRecusadosSemGravar) {
+    EditorMDFe::TPagamentoMDFe p;
+    p.Nome = "JOAO";
+    p.CpfCnpj = "52998224725";
+    p.ValorContrato = Dec("100");
+    p.Componentes = {{3, Dec("100"), "FRETE"}};
+    const int pagamento = EditorMDFe::AdicionarPagamento(*con, 1, p);
+    const std::function<void()> casos[] = {
+        [&] { EditorMDFe::AdicionarLacre(*con, 1, "L-1", 3); },
+        [&] { EditorMDFe::DefinirLotacao(*con, 1, {"5299822472", "95010000", "RS"}, {{}, "90010000", {}}); },
+        [&] { EditorMDFe::DefinirLotacao(*con, 1, {{}, "95010000", "XX"}, {{}, "90010000", {}}); },
+        [&] { EditorMDFe::DefinirLotacao(*con, 1, {{}, "9501000", {}}, {{}, "90010000", {}}); },
+        [&] { EditorMDFe::AdicionarBanco(*con, pagamento, {}, {}, {}, "1122233300018"); },
+        [&] { EditorMDFe::AdicionarComponente(*con, pagamento, {5, Dec("1"), "X"}); },
+        [&] { EditorMDFe::AdicionarComponente(*con, pagamento, {2, Dec("-1"), "X"}); },
+        [&] { EditorMDFe::AdicionarComponente(*con, pagamento, {2, Dec("1"), QString(61, 'X')}); },
+        [&] { EditorMDFe::AdicionarComponente(*con, 999999, {2, Dec("1"), "X"}); },
+    };
+    int caso = 0;
+    for (const auto& f : casos) EXPECT_FALSE(Erro(f).isEmpty()) << "caso " << caso++;
+    EXPECT_EQ(Valor("select (select count(*) from MDFE_LACRES) || '|' || (select count(*) from MDFE_LOTACAO) || '|' || (select count(*) from "
+                    "MDFE_PAGTO_BANCO) || '|' || (select count(*) from MDFE_PAGTO_COMP) from RDB$DATABASE"),
+              "0|0|0|1");
+    Sql("update MDFE_MASTER set SITUACAO = 'T' where CODIGO = 1");
+    EXPECT_EQ(Erro([&] { EditorMDFe::AdicionarComponente(*con, pagamento, {2, Dec("1"), "X"}); }), "Só um MDF-e ABERTO pode ser alterado.");
+    const int componente = EditorMDFe::LinhasComplemento(*con, EditorMDFe::TListaComplemento::Componentes, pagamento).front().Codigo;
+    EXPECT_FALSE(Erro([&] { EditorMDFe::RemoverComponente(*con, componente); }).isEmpty());
+    EXPECT_EQ(Valor("select count(*) from MDFE_PAGTO_COMP"), "1");
 }

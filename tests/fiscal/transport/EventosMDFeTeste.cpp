@@ -12,6 +12,11 @@
 #include "platform/fiscal/ClienteMDFe.h"
 #include "sim/sefaz/SefazSimulada.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
 namespace {
 class EventosMDFeAutorizado : public LojaMDFe {
 protected:
@@ -240,4 +245,62 @@ TEST_F(EventosMDFeAutorizado, PagamentoDaOperacaoDoMenuRecusaOuRegistra) {
     const QString alterado = Valor("select first 1 XML_EVENTO from MDFE_EVENTOS order by CODIGO desc");
     EXPECT_TRUE(alterado.contains("<tpComp>99</tpComp>") && alterado.contains("<codBanco>001</codBanco><codAgencia>1234</codAgencia>"))
         << alterado.toStdString();
+}
+
+// "F6 · Recuperar": the stored XML asked at the authority puts the row right.
+TEST_F(EventosMDFeAutorizado, RecuperarAcertaASituacaoPeloQueASefazResponde) {
+    Sql("update MDFE_MASTER set SITUACAO = 'D', PROTOCOLO = null where CODIGO = 1");
+    TRecuperacaoMDFe r = RecuperarMDFe(*con, comp, 1);
+    EXPECT_EQ(r.cStat, 100);
+    EXPECT_EQ(Valor("select SITUACAO || '|' || PROTOCOLO || '|' || CHAVE from MDFE_MASTER where CODIGO = 1"), "T|" + protocolo + "|" + chave);
+
+    // A key the authority does not know: nothing changes.
+    const QString outra = chave.left(43) + (chave.endsWith('1') ? "2" : "1");
+    Sql(QStringLiteral("update MDFE_MASTER set SITUACAO = 'D', XML = replace(XML, '%1', '%2') where CODIGO = 1").arg(chave, outra));
+    r = RecuperarMDFe(*con, comp, 1);
+    EXPECT_NE(r.cStat, 100);
+    EXPECT_NE(r.cStat, 0);
+    EXPECT_TRUE(r.Situacao.isEmpty());
+    EXPECT_EQ(Valor("select SITUACAO from MDFE_MASTER where CODIGO = 1"), "D");
+    Sql(QStringLiteral("update MDFE_MASTER set SITUACAO = 'T', XML = replace(XML, '%1', '%2') where CODIGO = 1").arg(outra, chave));
+
+    // Closed at the authority while the row still says 'T'.
+    ASSERT_TRUE(TDmMDFe(*con, comp, 7).EnviarEncerramento(chave, protocolo, "11222333000181", 43, 4314902)) << sim->UltimoErro().toStdString();
+    Sql("update MDFE_MASTER set SITUACAO = 'T' where CODIGO = 1");
+    r = RecuperarMDFe(*con, comp, 1);
+    EXPECT_EQ(r.cStat, 132);
+    EXPECT_EQ(r.Situacao, "E");
+    EXPECT_EQ(Valor("select SITUACAO from MDFE_MASTER where CODIGO = 1"), "E");
+}
+
+// The closing's cancellation: only a closed manifest, only with the closing's protocol kept.
+TEST_F(EventosMDFeAutorizado, CancelarEncerramentoSoDoEncerradoComProtocolo) {
+    const QString motivo = "Encerrado por engano antes da entrega";
+    EXPECT_THROW(CancelarEncerramentoMDFe(*con, comp, 1, motivo, 7), Excecao);
+    Sql("update MDFE_MASTER set SITUACAO = 'E' where CODIGO = 1");
+    EXPECT_FALSE(CancelarEncerramentoMDFe(*con, comp, 1, motivo, 7));
+    Sql("update MDFE_MASTER set SITUACAO = 'T' where CODIGO = 1");
+    ASSERT_TRUE(TDmMDFe(*con, comp, 7).EnviarEncerramento(chave, protocolo, "11222333000181", 43, 4314902));
+    EXPECT_THROW(CancelarEncerramentoMDFe(*con, comp, 1, "curto", 7), Excecao);
+    // The layout in force has no such event: the sender refuses it and nothing leaves.
+    EXPECT_THROW(CancelarEncerramentoMDFe(*con, comp, 1, motivo, 7), Excecao);
+    EXPECT_EQ(sim->Requisicoes().count("eventoMDFe"), 1);
+    EXPECT_EQ(Valor("select count(*) || '|' || max(TIPO_EVENTO) from MDFE_EVENTOS"), "1|110112");
+}
+
+// The editor's print: the DAMDFE in the MDF-e folder itself, the XML in the issuer's month folder.
+TEST_F(EventosMDFeAutorizado, ImpressaoDoEditorGuardaOXmlNaPastaDoMes) {
+    QTemporaryDir pasta;
+    Sql(QStringLiteral("update VENDAS_PARAMETROS set MDFE_PATH_MDFE = '%1' where EMPRESA = 1").arg(pasta.path()));
+    const QString mes = pasta.path() + "/" + Valor("select CNPJ from EMPRESA where CODIGO = 1").remove(QRegularExpression("[^0-9]")) + "/" +
+                        Valor("select extract(year from DATA_EMISSAO) * 100 + extract(month from DATA_EMISSAO) from MDFE_MASTER");
+    QFile::remove(mes + "/" + chave + "-mdfe.xml");
+    EXPECT_EQ(ImprimirDAMDFE(*con, 1), pasta.path() + "/" + chave + "-mdfe.pdf");
+    EXPECT_TRUE(QFileInfo::exists(pasta.path() + "/" + chave + "-mdfe.pdf"));
+    QFile xml(mes + "/" + chave + "-mdfe.xml");
+    ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(xml.readAll()), Valor("select XML from MDFE_MASTER where CODIGO = 1"));
+    // A manifest not authorised nor off-line prints nothing.
+    Sql("update MDFE_MASTER set SITUACAO = 'E' where CODIGO = 1");
+    EXPECT_TRUE(ImprimirDAMDFE(*con, 1).isEmpty());
 }

@@ -17,6 +17,7 @@
 #include "sim/sefaz/SefazSimulada.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 class FluxoMDFe : public LojaMDFe {
@@ -86,7 +87,10 @@ TEST_F(FluxoMDFe, NormalAutorizaGuardaOProtocoloEOXmlComProtocolo) {
     TDocXml doc = LerXmlSeguro(xml.toUtf8());
     EXPECT_EQ(EsquemaFiscal::Validar(doc.get(), EsquemaMDFe::Pasta(NotasDeTeste::PastaEsquemas()) + "procMDFe_v3.00.xsd"), QStringList());
     CertificadosDeTeste::Gravar(ArtefatoMDFe("mdfe-autorizado-proc.xml"), xml.toUtf8());
-    EXPECT_TRUE(QFileInfo::exists(pasta.path() + '/' + chave + "-mdfe.xml"));
+    // The authorised XML is kept under the issuer's CNPJ and the month of issue.
+    const QString cnpj = Valor("select CNPJ from EMPRESA where CODIGO = 1").remove(QRegularExpression("[^0-9]"));
+    const QString mes = Valor("select extract(year from DATA_EMISSAO) * 100 + extract(month from DATA_EMISSAO) from MDFE_MASTER where CODIGO = 1");
+    EXPECT_TRUE(QFileInfo::exists(pasta.path() + '/' + cnpj + '/' + mes + '/' + chave + "-mdfe.xml"));
 }
 
 TEST_F(FluxoMDFe, CidadeDaEmpresaInvalidaAvisaENadaVaiASefaz) {

@@ -6,12 +6,20 @@
 #include "core/data/Dados.h"
 #include "core/dialogs/Dialogo.h"
 #include "fiscal/transport/telas/mdfe/FrmCadMDFe.h"
+#include "fiscal/transport/telas/mdfe/FrmComplementosMDFe.h"
+#include "fiscal/transport/telas/mdfe/FrmImportarMDFe.h"
+#include "platform/fiscal/ChaveAcesso.h"
 #include "fiscal/transport/telas/mdfe/FrmEncerrarMDFe.h"
 #include "platform/fiscal/ClienteMDFe.h"
 #include "sim/sefaz/SefazSimulada.h"
 #include "ui/kit/Botao.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
+#include <QDateTimeEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTest>
@@ -59,6 +67,7 @@ TEST_F(TelaMDFe, EditorGravaTransmiteEListaDeNaoEncerradosEncerra) {
     EXPECT_LE(editor.width(), 1366);
     EXPECT_LE(editor.height(), 768);
     EXPECT_FALSE(editor.btTransmitir->isEnabled());
+    EXPECT_FALSE(editor.lbEmitente->text().isEmpty());
     QTest::keyClick(&editor, Qt::Key_F2);
     EXPECT_EQ(mensagens.value(0), "Informe os itens da NF-e");
     EXPECT_FALSE(editor.btTransmitir->isEnabled());
@@ -86,6 +95,7 @@ TEST_F(TelaMDFe, EditorGravaTransmiteEListaDeNaoEncerradosEncerra) {
     TfrmEncerrar encerrar(dados, nullptr);
     encerrar.CriarComponente = [this] { return comp; };
     encerrar.show();
+    EXPECT_EQ(encerrar.findChild<QLabel*>("lbEmpresa")->text(), "Empresa: " + Valor("select coalesce(nullif(trim(FANTASIA), ''), RAZAO) from EMPRESA where CODIGO = 1"));
     QTest::keyClick(&encerrar, Qt::Key_F2);
     ASSERT_EQ(encerrar.grade->rowCount(), 1);
     EXPECT_EQ(encerrar.grade->item(0, 0)->text(), Valor("select CHAVE from MDFE_MASTER where CODIGO = 1"));
@@ -94,4 +104,217 @@ TEST_F(TelaMDFe, EditorGravaTransmiteEListaDeNaoEncerradosEncerra) {
     EXPECT_EQ(dialogos, QStringList{"Pronto"}) << mensagens.join(" | ").toStdString();
     EXPECT_EQ(Valor("select SITUACAO from MDFE_MASTER where CODIGO = 1"), "E");
     EXPECT_EQ(encerrar.grade->rowCount(), 0);
+}
+
+// The editor's tabs: totals, the authority's and the taxpayer's notes and the additional indicators, stored by F2 and
+// carried into the manifest's XML.
+TEST_F(TelaMDFe, AbasDoEditorGravamEVaoAoManifesto) {
+    Sql("update MDFE_MASTER set PLACA = 'ABC1D23', PRODUTO_PREDOMINANTE = 'PAPELAO' where CODIGO = 1");
+    Sql(QStringLiteral("insert into MDFE_DETALHE (CODIGO, FK_MDFE_MASTER, CHAVE, NUMERO, FK_DESTINATARIO, VALOR, PESO, FK_EMPRESA) values "
+                       "(1, 1, '%1', 1001, 1, 12000, 100, 1)").arg(ChaveNFe(1001)));
+    TfrmCadMDFe editor(dados, 1, nullptr);
+    editor.CriarComponente = [this] { return comp; };
+    editor.show();
+    EXPECT_LE(editor.frameGeometry().width(), 1366);
+    EXPECT_LE(editor.frameGeometry().height(), 768);
+    const QStringList abas = {"Totais", "Informações do Fisco", "Informações do Contribuinte", "Adicionais"};
+    for (int i = 0; i < abas.size(); ++i) EXPECT_EQ(editor.abasEditor->tabText(i), abas[i]);
+    editor.cbUnidadeCarga->setCurrentText("TON");
+    editor.cbTipoCarga->setCurrentText("Frigorificada");
+    QTest::keyClicks(editor.edCodBarra, "7891234567895");
+    editor.edInfFisco->setPlainText("NOTA DO FISCO");
+    editor.edInfCpl->setPlainText("ENTREGAR NA DOCA 3");
+    QTest::keyClicks(editor.edCodAgPg, "AG123");
+    editor.edInicioViagem->setDateTime(QDateTime(QDate(2026, 12, 28), QTime(7, 30)));
+    editor.cbCategoria->setCurrentText("Veic. Comum 5 eixos");
+    editor.cbRespVP->setCurrentText("Responsável pelo Pagamento");
+    editor.ckCanalVerde->setChecked(true);
+    editor.ckCarregaPosterior->setChecked(true);
+    editor.ckAltoDesempenho->setChecked(true);
+    dialogos.clear();
+    QTest::keyClick(&editor, Qt::Key_F2);
+    EXPECT_EQ(dialogos, QStringList{"Pronto"}) << mensagens.join(" | ").toStdString();
+    EXPECT_EQ(Valor("select UNIDADE_CARGA || '|' || TIPO_CARGA || '|' || COD_BARRA || '|' || INFADFISCO || '|' || INFCPL || '|' || COD_AG_PG "
+                    "|| '|' || cast(DH_INI_VIAGEM as varchar(24)) || '|' || CATEG_COMB_VEIC || '|' || RESP_VP || '|' || IND_CANAL_VERDE || "
+                    "IND_CARREGA_POSTERIOR || IND_ALTO_DESEMP from MDFE_MASTER where CODIGO = 1"),
+              "2|2|7891234567895|NOTA DO FISCO|ENTREGAR NA DOCA 3|AG123|2026-12-28 07:30:00.0000|4|1|SSS");
+    const QString xml = QString::fromUtf8(MontarMDFe(*con, 1, {}).Xml);
+    for (const char* parte : {"<indCanalVerde>1</indCanalVerde>", "<infCpl>ENTREGAR NA DOCA 3</infCpl>", "<infAdFisco>NOTA DO FISCO</infAdFisco>"})
+        EXPECT_TRUE(xml.contains(parte)) << parte << "\n" << xml.toStdString();
+
+    // Reopened, the tabs show what was stored.
+    TfrmCadMDFe outra(dados, 1, nullptr);
+    EXPECT_EQ(outra.cbTipoCarga->currentText(), "Frigorificada");
+    EXPECT_EQ(outra.cbCategoria->currentText(), "Veic. Comum 5 eixos");
+    EXPECT_EQ(outra.edInicioViagem->dateTime(), QDateTime(QDate(2026, 12, 28), QTime(7, 30)));
+    EXPECT_TRUE(outra.ckAltoDesempenho->isChecked());
+}
+
+// F6, F7 and F8 open the recipients, a new carrier and the vehicles; what was registered there is offered at once.
+TEST_F(TelaMDFe, CadastrosDoEditorPelasTeclasEListasRelidas) {
+    TfrmCadMDFe editor(dados, 1, nullptr);
+    editor.CriarComponente = [this] { return comp; };
+    QList<int> abertos;
+    editor.AbrirCadastro = [&](int tecla) {
+        abertos << tecla;
+        if (tecla == Qt::Key_F6)
+            Sql("insert into CTE_DESTINATARIO (CODIGO, NOME, ID_CIDADE, CIDADE, UF, CNPJ, FK_EMPRESA, ATIVO) values "
+                "(GEN_ID(GEN_CTE_DESTINATARIO_ID, 1), 'RECEM CADASTRADO', 4305108, 'CAXIAS DO SUL', 'RS', '34028316000103', 1, 1)");
+        if (tecla == Qt::Key_F8)
+            Sql("insert into VEICULOS_CAVALO (PLACA, DESCRICAO, UF, RENAVAM, RNTC, TIPO, CARROCERIA, ATIVO, TARA, PESO) values ('NOV1A23', "
+                "'SCANIA', 'RS', '12345678902', '87654322', 3, 2, 'S', 8000, 30000)");
+    };
+    editor.show();
+    editor.cbPlaca->setCurrentText("ABC1D23");
+    for (int tecla : {Qt::Key_F6, Qt::Key_F7, Qt::Key_F8}) QTest::keyClick(&editor, Qt::Key(tecla));
+    EXPECT_EQ(abertos, QList<int>({Qt::Key_F6, Qt::Key_F7, Qt::Key_F8}));
+    EXPECT_GE(editor.cbDestinatario->findText("RECEM CADASTRADO", Qt::MatchStartsWith), 0);
+    EXPECT_GE(editor.cbPlaca->findText("NOV1A23"), 0);
+    EXPECT_EQ(editor.cbPlaca->currentText(), "ABC1D23");
+}
+
+// The complements, tab by tab: each list shows what "Adicionar" stored; the payment with its components and one bank row;
+// deleting the payment takes its components and bank row with it.
+TEST_F(TelaMDFe, ComplementosPorAbaGravamListamEExcluem) {
+    TfrmComplementosMDFe f(dados, 1, nullptr);
+    f.show();
+    EXPECT_LE(f.frameGeometry().width(), 1366);
+    EXPECT_LE(f.frameGeometry().height(), 768);
+    const QStringList abas = {"CIOT", "Vale-Pedágio", "Lacres", "Lotação", "Pagamento"};
+    for (int i = 0; i < abas.size(); ++i) EXPECT_EQ(f.abas->tabText(i), abas[i]);
+    // Each tab's buttons stand beside its fields at the size of their captions.
+    for (const char* nome : {"btAdicionarCIOT", "btExcluirVale", "btSalvarLotacao", "btPagamento", "btComponente", "btBanco"})
+        EXPECT_GE(f.findChild<TBotaoBS*>(nome)->width(), 100) << nome;
+    const auto linha = [](QTableWidget* g, int l) {
+        QStringList r;
+        for (int j = 0; j < g->columnCount(); ++j) r << (g->item(l, j) ? g->item(l, j)->text() : QString());
+        return r.join('|');
+    };
+    QTest::keyClicks(f.edCIOT, "123456789012");
+    QTest::keyClicks(f.edCIOTDocumento, "11.222.333/0001-81");
+    f.IncluirCIOT();
+    ASSERT_EQ(f.gradeCIOT->rowCount(), 1) << mensagens.join(" | ").toStdString();
+    EXPECT_EQ(linha(f.gradeCIOT, 0), "123456789012|11222333000181");
+    QTest::keyClicks(f.edValeFornecedor, "61198164000160");
+    QTest::keyClicks(f.edValeValor, "50,00");
+    f.cbValeTipo->setCurrentText("Cupom");
+    f.IncluirValePedagio();
+    ASSERT_EQ(f.gradeVale->rowCount(), 1) << mensagens.join(" | ").toStdString();
+    EXPECT_TRUE(linha(f.gradeVale, 0).endsWith("|Cupom")) << linha(f.gradeVale, 0).toStdString();
+    f.cbLacreTipo->setCurrentText("Unidade Carga");
+    QTest::keyClicks(f.edLacre, "L-77");
+    f.IncluirLacre();
+    EXPECT_EQ(linha(f.gradeLacres, 0), "Unidade Carga|L-77");
+    QTest::keyClicks(f.edCarregaDocumento, "11222333000181");
+    QTest::keyClicks(f.edCepCarrega, "95010000");
+    QTest::keyClicks(f.edCarregaUF, "rs");
+    QTest::keyClicks(f.edCepDescarrega, "90010000");
+    mensagens.clear();
+    f.SalvarLotacao();
+    EXPECT_EQ(mensagens, QStringList{"Lotacao salva."});
+    EXPECT_EQ(Valor("select ORIG_CNPJ_CPF || '|' || ORIG_CEP || '|' || ORIG_UF || '|' || DEST_CEP || '|' || coalesce(DEST_UF, '-') from "
+                    "MDFE_LOTACAO where FK_MDFE_MASTER = 1"),
+              "11222333000181|95010000|RS|90010000|-");
+
+    // Without a payment there is nothing to hang a component or a bank row on.
+    mensagens.clear();
+    f.IncluirComponente();
+    f.IncluirBanco();
+    EXPECT_EQ(mensagens, QStringList({"Selecione um pagamento primeiro.", "Selecione um pagamento primeiro."}));
+    QTest::keyClicks(f.edPagNome, "JOAO DA SILVA");
+    QTest::keyClicks(f.edPagDocumento, "52998224725");
+    QTest::keyClicks(f.edPagValor, "1500,00");
+    f.ckAltoDesempenho->setChecked(true);
+    QTest::keyClicks(f.edCompValor, "1400,00");
+    QTest::keyClicks(f.edCompDescricao, "FRETE");
+    f.IncluirPagamento();
+    ASSERT_EQ(f.gradePagamentos->rowCount(), 1) << mensagens.join(" | ").toStdString();
+    EXPECT_EQ(linha(f.gradePagamentos, 0), "JOAO DA SILVA|52998224725|1500.00|A Vista|S|N");
+    f.cbComponente->setCurrentText("Impostos");
+    QTest::keyClicks(f.edCompValor, "100,00");
+    f.IncluirComponente();
+    ASSERT_EQ(f.gradeComponentes->rowCount(), 2) << mensagens.join(" | ").toStdString();
+    EXPECT_EQ(linha(f.gradeComponentes, 1), "Impostos|100.00|");
+    QTest::keyClicks(f.edIpef, "11222333000181");
+    f.IncluirBanco();
+    ASSERT_EQ(f.gradeBanco->rowCount(), 1) << mensagens.join(" | ").toStdString();
+    mensagens.clear();
+    QTest::keyClicks(f.edPix, "joao@exemplo.com.br");
+    f.IncluirBanco();
+    EXPECT_EQ(mensagens, QStringList{"Ja existe registro bancario para este pagamento."});
+    EXPECT_EQ(f.gradeBanco->rowCount(), 1);
+
+    dialogos.clear();
+    f.findChild<TBotaoBS*>("btExcluirPagamento")->Click();
+    EXPECT_EQ(mensagens.last(), "Excluir este pagamento (e seus componentes/banco)?");
+    EXPECT_EQ(f.gradePagamentos->rowCount(), 0);
+    EXPECT_EQ(f.gradeComponentes->rowCount(), 0);
+    EXPECT_EQ(Valor("select (select count(*) from MDFE_PAGTO) || '|' || (select count(*) from MDFE_PAGTO_COMP) || '|' || "
+                    "(select count(*) from MDFE_PAGTO_BANCO) from RDB$DATABASE"),
+              "0|0|0");
+}
+
+// F9 asks first for what the complements hang on, in order, then stores the header before opening them.
+TEST_F(TelaMDFe, ComplementosDoEditorPedemOQueFalta) {
+    TfrmCadMDFe editor(dados, 1, nullptr);
+    editor.CriarComponente = [this] { return comp; };
+    editor.show();
+    mensagens.clear();
+    QTest::keyClick(&editor, Qt::Key_F9);
+    EXPECT_EQ(mensagens, QStringList{"Informe os itens da NF-e/CT-e antes de abrir os complementos."});
+    QTest::keyClicks(editor.edChave, ChaveNFe(1001));
+    QTest::keyClick(editor.edChave, Qt::Key_Return);
+    ASSERT_EQ(editor.gradeDocumentos->rowCount(), 1) << mensagens.join(" | ").toStdString();
+    mensagens.clear();
+    QTest::keyClick(&editor, Qt::Key_F9);
+    EXPECT_EQ(mensagens, QStringList{"Informe a Placa Principal antes de abrir os complementos."});
+    editor.cbPlaca->setCurrentText("ABC1D23");
+    mensagens.clear();
+    QTest::keyClick(&editor, Qt::Key_F9);
+    EXPECT_EQ(mensagens, QStringList{"Informe o Produto Predominante antes de abrir os complementos."});
+    EXPECT_EQ(Valor("select coalesce(PLACA, '-') from MDFE_MASTER where CODIGO = 1"), "-");
+}
+
+// F5: the import window brings a transmitted CT-e by its number into the items; "Ler XML" swaps the company for the
+// path, and a path that opens nothing imports nothing.
+TEST_F(TelaMDFe, ImportarPeloNumeroOuPeloXml) {
+    const QString semDv = "43261211222333000181570010000000531100000004";
+    const QString chave = semDv.left(43) + QString::number(ChaveAcesso::Digito(semDv.left(43)));
+    Sql(QStringLiteral("insert into CTE_MASTER (CODIGO, FKEMPRESA, NUMERO, MODELO, SERIE, SITUACAO, CHAVE, FK_DESTINATARIO, VALOR_CARGA, "
+                       "METRAGEM, QTD) values (153, 1, 53, 57, 1, 'T', '%1', 1, 25000, '2', 2.5)").arg(chave));
+    TfrmCadMDFe editor(dados, 1, nullptr);
+    editor.CriarComponente = [this] { return comp; };
+    QStringList vistos;
+    editor.AbrirImportacao = [&](TfrmImportarMDFe& f) {
+        EXPECT_EQ(f.cbTipo->currentText(), "NFE");
+        EXPECT_EQ(f.lbEmpresa->text(), "Empresa");
+        f.show();
+        f.cbTipo->setCurrentText("CTE");
+        QTest::keyClicks(f.edNumero, "53x");
+        EXPECT_EQ(f.edNumero->text(), "53");
+        QTest::keyClick(&f, Qt::Key_F2);
+        vistos << QString::number(f.result());
+    };
+    editor.show();
+    QTest::keyClick(&editor, Qt::Key_F5);
+    EXPECT_EQ(vistos, QStringList{QString::number(QDialog::Accepted)});
+    ASSERT_EQ(editor.gradeDocumentos->rowCount(), 1) << mensagens.join(" | ").toStdString();
+    EXPECT_EQ(editor.gradeDocumentos->item(0, 1)->text(), chave);
+    EXPECT_EQ(Valor("select TIPO_MDFE || '|' || PESO from MDFE_MASTER m join MDFE_DETALHE d on d.FK_MDFE_MASTER = m.CODIGO"), "CTE|2500.000");
+
+    editor.AbrirImportacao = [&](TfrmImportarMDFe& f) {
+        f.show();
+        f.EscolherArquivo = [] { return QStringLiteral("/nao/existe/cte.xml"); };
+        f.ckLerXml->setChecked(true);
+        EXPECT_EQ(f.lbEmpresa->text(), "Caminho");
+        EXPECT_FALSE(f.cbEmpresa->isVisible());
+        f.btProcurar->Click();
+        EXPECT_EQ(f.edCaminho->text(), "/nao/existe/cte.xml");
+        mensagens.clear();
+        f.Importar();
+        EXPECT_EQ(mensagens, QStringList{"Arquivo não encontrado!"});
+        EXPECT_EQ(f.result(), int(QDialog::Accepted));
+    };
+    QTest::keyClick(&editor, Qt::Key_F5);
+    EXPECT_EQ(editor.gradeDocumentos->rowCount(), 1);
 }

@@ -102,8 +102,11 @@ void TContingenciaMDFe::Enviar(const TComponenteMDFe& c, const QByteArray& xml, 
     }
 }
 
-bool TContingenciaMDFe::ConsultarChave(const TComponenteMDFe& c, const QByteArray& xml, TResultadoEnvioDFe& res, int* cStat) {
-    const QString chave = ChaveDoXml(xml);
+QString TContingenciaMDFe::ChaveDoXml(const QByteArray& xml) { return ::ChaveDoXml(xml); }
+
+bool TContingenciaMDFe::ConsultarChave(const TComponenteMDFe& c, const QByteArray& xml, TResultadoEnvioDFe& res, int* cStat,
+                                       QString* motivo) {
+    const QString chave = ::ChaveDoXml(xml);
     if (cStat) *cStat = 0;
     if (chave.size() != 44) return false;
     LogPasso(kMDFe, QStringLiteral("consultar a chave na Sefaz"), QStringLiteral("chave ") + chave);
@@ -116,6 +119,7 @@ bool TContingenciaMDFe::ConsultarChave(const TComponenteMDFe& c, const QByteArra
         return false;
     }
     if (cStat) *cStat = r.cStat;
+    if (motivo) *motivo = r.xMotivo;
     if (r.cStat != 100 || !r.temProtocolo || r.protocolo.chNFe != chave) return false;
     Autorizado(xml, r, res);
     return true;

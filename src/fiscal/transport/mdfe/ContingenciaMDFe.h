@@ -22,9 +22,11 @@ public:
     static void Enviar(const TComponenteMDFe& componente, const QByteArray& xmlAssinado, TResultadoEnvioDFe& resultado);
     // True (the result filled as authorised, with its mdfeProc) when the
     // authority has the key authorised; `cStat` gets the query's answer
-    // (0 when none came).
+    // (0 when none came) and `motivo` its xMotivo.
     static bool ConsultarChave(const TComponenteMDFe& componente, const QByteArray& xmlAssinado, TResultadoEnvioDFe& resultado,
-                               int* cStat = nullptr);
+                               int* cStat = nullptr, QString* motivo = nullptr);
+    // The 44 digits of the manifest's Id; empty when the XML has none.
+    static QString ChaveDoXml(const QByteArray& xml);
     // Settles the pending MDF-e numbers 10 minutes old or more; one line per
     // number for the operator in `mensagem`; the count resolved.
     static int ResolverNumeroPendente(TConexao& conexao, const TComponenteMDFe& componente, const QString& cnpj, int usuario,

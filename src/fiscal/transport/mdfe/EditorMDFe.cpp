@@ -66,6 +66,14 @@ void ConferirCabecalho(const TCabecalhoMDFe& m) {
     Exigir(m.CodBarra.size() <= 13 && SoDigitos(m.CodBarra), QStringLiteral("O código de barras tem até 13 dígitos."));
     Exigir(m.Ncm.isEmpty() || (m.Ncm.size() == 8 && SoDigitos(m.Ncm)), QStringLiteral("O NCM tem 8 dígitos."));
     Exigir(m.Transportador >= 0 && m.Motorista >= 0 && m.IdOrigem >= 0 && m.IdDestino >= 0, QStringLiteral("Código inválido."));
+    // The layout's limits: infAdFisco 2000 characters, infCpl 5000, codAgPorto 16.
+    Exigir(m.InfAdFisco.size() <= 2000, QStringLiteral("As informações do fisco têm no máximo 2000 caracteres."));
+    Exigir(m.InfCpl.size() <= 5000, QStringLiteral("As informações do contribuinte têm no máximo 5000 caracteres."));
+    Exigir(m.CodAgPg.trimmed().size() <= 16, QStringLiteral("O código do agente de pagamento tem no máximo 16 caracteres."));
+    Exigir(m.CategCombVeic >= 0 && m.CategCombVeic <= 12, QStringLiteral("Categoria de combustível inválida."));
+    Exigir(m.RespVP >= -1 && m.RespVP <= 1, QStringLiteral("Responsável pelo vale-pedágio inválido."));
+    Exigir(!m.DhIniViagem.isValid() || (m.DhIniViagem.date().year() >= 2000 && m.DhIniViagem.date().year() <= 2099),
+           QStringLiteral("Data de início da viagem fora do intervalo aceito."));
 }
 
 void AtualizarTotais(TConexao& c, TTransacao& tr, int codigo) {
@@ -111,6 +119,13 @@ std::vector<TOpcao> Cidades(TConexao& c, const QString& uf) {
 std::vector<TOpcao> Destinatarios(TConexao& c) {
     return Opcoes(c, QStringLiteral("select CODIGO, NOME from CTE_DESTINATARIO order by NOME, CODIGO"));
 }
+QString FantasiaDaEmpresa(TConexao& c, int empresa) {
+    TConsulta q(c, QStringLiteral("select coalesce(nullif(trim(FANTASIA), ''), RAZAO) from EMPRESA where CODIGO = :E"));
+    q.Param("E").ComoInteiro(empresa);
+    q.Abrir();
+    return q.Vazia() || q.Campo(0).EhNulo() ? QString() : q.Campo(0).ComoTexto().trimmed();
+}
+std::vector<TOpcao> Empresas(TConexao& c) { return Opcoes(c, QStringLiteral("select CODIGO, RAZAO from EMPRESA order by RAZAO, CODIGO")); }
 QString TextoSituacao(const QString& s) {
     static const QHash<QString, QString> t = {{"A", "ABERTO"}, {"T", "TRANSMITIDO"}, {"O", "CONTINGÊNCIA"},
                                               {"D", "DUPLICIDADE"}, {"C", "CANCELADO"}, {"E", "ENCERRADO"}};
@@ -148,6 +163,13 @@ TCabecalhoMDFe Ler(TConexao& c, int codigo) {
     m.QtdDocumentos = I(q, "QTD_CTE");
     m.QtdCarga = D(q, "QTD_CARGA");
     m.ValorCarga = D(q, "VALOR_CARGA");
+    m.CodAgPg = T(q, "COD_AG_PG");
+    if (!q.Campo(QStringLiteral("DH_INI_VIAGEM")).EhNulo()) m.DhIniViagem = q.Campo(QStringLiteral("DH_INI_VIAGEM")).ComoDataHora();
+    m.CategCombVeic = I(q, "CATEG_COMB_VEIC");
+    m.RespVP = q.Campo(QStringLiteral("RESP_VP")).EhNulo() ? -1 : I(q, "RESP_VP");
+    m.CanalVerde = T(q, "IND_CANAL_VERDE").toUpper() == QLatin1String("S");
+    m.CarregaPosterior = T(q, "IND_CARREGA_POSTERIOR").toUpper() == QLatin1String("S");
+    m.AltoDesempenho = T(q, "IND_ALTO_DESEMP").toUpper() == QLatin1String("S");
     return m;
 }
 
@@ -179,7 +201,8 @@ QString Gravar(TConexao& c, const TCabecalhoMDFe& m) {
                                "ID_DESTINO = :DE, PLACA = :PL, UF_INICIO = :UI, UF_FIM = :UF, TIPO_MDFE = :TM, TIPO = :TI, "
                                "PRODUTO_PREDOMINANTE = :PR, COD_BARRA = :CB, NCM = :NCM, INFCPL = :IC, INFADFISCO = :IF, "
                                "CNPJ_RESPONSAVEL = :CR, CARGA_PROPRIA = :CP, UNIDADE_CARGA = :UN, TIPO_CARGA = :TC, QTD_CTE = :Q, "
-                               "QTD_CARGA = :QC, VALOR_CARGA = :VC where CODIGO = :C"),
+                               "QTD_CARGA = :QC, VALOR_CARGA = :VC, COD_AG_PG = :AG, DH_INI_VIAGEM = :DH, CATEG_COMB_VEIC = :CAT, "
+                               "RESP_VP = :VP, IND_CANAL_VERDE = :CV, IND_CARREGA_POSTERIOR = :POS, IND_ALTO_DESEMP = :AD where CODIGO = :C"),
              [&](TConsulta& q) {
                  q.Param("N").ComoInteiro(m.Numero);
                  q.Param("TR").ComoInteiro(m.Transportador);
@@ -203,6 +226,14 @@ QString Gravar(TConexao& c, const TCabecalhoMDFe& m) {
                  q.Param("Q").ComoInteiro(m.QtdDocumentos);
                  q.Param("QC").ComoDecimal(m.QtdCarga);
                  q.Param("VC").ComoDecimal(m.ValorCarga);
+                 const auto sn = [](bool v) { return v ? QStringLiteral("S") : QStringLiteral("N"); };
+                 if (m.CodAgPg.trimmed().isEmpty()) q.Param("AG").Nulo(); else q.Param("AG").ComoTexto(m.CodAgPg.trimmed());
+                 if (m.DhIniViagem.isValid()) q.Param("DH").ComoDataHora(m.DhIniViagem); else q.Param("DH").Nulo();
+                 if (m.CategCombVeic > 0) q.Param("CAT").ComoInteiro(m.CategCombVeic); else q.Param("CAT").Nulo();
+                 if (m.RespVP >= 0) q.Param("VP").ComoInteiro(m.RespVP); else q.Param("VP").Nulo();
+                 q.Param("CV").ComoTexto(sn(m.CanalVerde));
+                 q.Param("POS").ComoTexto(sn(m.CarregaPosterior));
+                 q.Param("AD").ComoTexto(sn(m.AltoDesempenho));
                  q.Param("C").ComoInteiro(m.Codigo);
              });
     if (Documentos(c, m.Codigo).empty()) return QStringLiteral("Informe os itens da NF-e");
@@ -286,14 +317,65 @@ void AdicionarCIOT(TConexao& c, int codigo, const QString& ciot, const QString& 
              });
 }
 
-void AdicionarLacre(TConexao& c, int codigo, const QString& numero) {
+void AdicionarLacre(TConexao& c, int codigo, const QString& numero, int tipo) {
     Exigir(!numero.trimmed().isEmpty() && numero.trimmed().size() <= 20, QStringLiteral("O lacre tem de 1 a 20 caracteres."));
+    Exigir(tipo >= 0 && tipo <= 2, QStringLiteral("O tipo do lacre é Rodoviário, Unidade Transp. ou Unidade Carga."));
     ExigirAberto(c, codigo);
-    Executar(c, QStringLiteral("insert into MDFE_LACRES (CODIGO, FK_MDFE_MASTER, TIPO, N_LACRE) values (GEN_ID(GEN_MDFE_LACRES, 1), :C, 0, :N)"),
+    Executar(c, QStringLiteral("insert into MDFE_LACRES (CODIGO, FK_MDFE_MASTER, TIPO, N_LACRE) values (GEN_ID(GEN_MDFE_LACRES, 1), :C, :T, :N)"),
              [&](TConsulta& q) {
                  q.Param("C").ComoInteiro(codigo);
+                 q.Param("T").ComoInteiro(tipo);
                  q.Param("N").ComoTexto(numero.trimmed());
              });
+}
+
+namespace {
+// The manifest a payment belongs to, which must be open.
+void ExigirPagamentoAberto(TConexao& c, int pagamento) {
+    TConsulta q(c, QStringLiteral("select FK_MDFE_MASTER from MDFE_PAGTO where CODIGO = :P"));
+    q.Param("P").ComoInteiro(pagamento);
+    q.Abrir();
+    Exigir(!q.Vazia(), QStringLiteral("Selecione um pagamento primeiro."));
+    ExigirAberto(c, q.Campo(0).ComoInteiro());
+}
+void ConferirComponente(const TComponentePagto& k) {
+    Exigir(k.Tipo >= 0 && k.Tipo <= 4, QStringLiteral("Tipo de componente inválido: use 01, 02, 03, 04 ou 99."));
+    ValorValido(k.Valor, QStringLiteral("O valor do componente"));
+    Exigir(k.Descricao.trimmed().size() <= 60, QStringLiteral("A descrição do componente tem no máximo 60 caracteres."));
+}
+void InserirComponente(TConexao& c, TTransacao& tr, int pagamento, const TComponentePagto& k) {
+    TConsulta ck(c, QStringLiteral("insert into MDFE_PAGTO_COMP (CODIGO, FK_MDFE_PAGTO, TP_COMP, V_COMP, X_COMP) values "
+                                   "(GEN_ID(GEN_MDFE_PAGTO_COMP, 1), :P, :T, :V, :X)"), &tr);
+    ck.Param("P").ComoInteiro(pagamento);
+    ck.Param("T").ComoInteiro(k.Tipo);
+    ck.Param("V").ComoDecimal(k.Valor);
+    ck.Param("X").ComoTexto(k.Descricao.simplified().left(60));
+    ck.Executar();
+}
+}  // namespace
+
+void AdicionarComponente(TConexao& c, int pagamento, const TComponentePagto& k) {
+    ConferirComponente(k);
+    ExigirPagamentoAberto(c, pagamento);
+    EmTransacaoPropria(c, [&](TTransacao& tr) { InserirComponente(c, tr, pagamento, k); });
+}
+
+void RemoverComponente(TConexao& c, int componente) {
+    TConsulta q(c, QStringLiteral("select FK_MDFE_PAGTO from MDFE_PAGTO_COMP where CODIGO = :K"));
+    q.Param("K").ComoInteiro(componente);
+    q.Abrir();
+    if (q.Vazia()) return;
+    ExigirPagamentoAberto(c, q.Campo(0).ComoInteiro());
+    Executar(c, QStringLiteral("delete from MDFE_PAGTO_COMP where CODIGO = :K"), [&](TConsulta& d) { d.Param("K").ComoInteiro(componente); });
+}
+
+void RemoverBanco(TConexao& c, int banco) {
+    TConsulta q(c, QStringLiteral("select FK_MDFE_PAGTO from MDFE_PAGTO_BANCO where CODIGO = :K"));
+    q.Param("K").ComoInteiro(banco);
+    q.Abrir();
+    if (q.Vazia()) return;
+    ExigirPagamentoAberto(c, q.Campo(0).ComoInteiro());
+    Executar(c, QStringLiteral("delete from MDFE_PAGTO_BANCO where CODIGO = :K"), [&](TConsulta& d) { d.Param("K").ComoInteiro(banco); });
 }
 
 int AdicionarPagamento(TConexao& c, int codigo, const TPagamentoMDFe& p) {
@@ -302,48 +384,43 @@ int AdicionarPagamento(TConexao& c, int codigo, const TPagamentoMDFe& p) {
     Exigir(p.IndPag == 0 || p.IndPag == 1, QStringLiteral("A forma de pagamento é A Vista ou A Prazo."));
     Exigir(!p.Componentes.empty(), QStringLiteral("Informe ao menos um componente do pagamento."));
     ValorValido(p.ValorContrato, QStringLiteral("O valor do contrato"));
-    for (const TComponentePagto& k : p.Componentes) {
-        Exigir(k.Tipo >= 0 && k.Tipo <= 4, QStringLiteral("Tipo de componente inválido: use 01, 02, 03, 04 ou 99."));
-        ValorValido(k.Valor, QStringLiteral("O valor do componente"));
-    }
+    Exigir(p.Nome.simplified().size() <= 60, QStringLiteral("O nome do responsável tem no máximo 60 caracteres."));
+    for (const TComponentePagto& k : p.Componentes) ConferirComponente(k);
     ExigirAberto(c, codigo);
     int id = 0;
     EmTransacaoPropria(c, [&](TTransacao& tr) {
         TConsulta i(c, QStringLiteral("insert into MDFE_PAGTO (CODIGO, FK_MDFE_MASTER, X_NOME, CPF_CNPJ, V_CONTRATO, IND_PAG, IND_ALTO_DESEMP, "
-                                      "IND_ANTECIPA_ADIANT) values (GEN_ID(GEN_MDFE_PAGTO, 1), :C, :N, :D, :V, :I, 'N', 'N') returning CODIGO"), &tr);
+                                      "IND_ANTECIPA_ADIANT) values (GEN_ID(GEN_MDFE_PAGTO, 1), :C, :N, :D, :V, :I, :AD, :AN) returning CODIGO"), &tr);
         i.Param("C").ComoInteiro(codigo);
         i.Param("N").ComoTexto(p.Nome.simplified().left(60));
         i.Param("D").ComoTexto(doc);
         i.Param("V").ComoDecimal(p.ValorContrato);
         i.Param("I").ComoInteiro(p.IndPag);
+        i.Param("AD").ComoTexto(p.AltoDesempenho ? QStringLiteral("S") : QStringLiteral("N"));
+        i.Param("AN").ComoTexto(p.Antecipa ? QStringLiteral("S") : QStringLiteral("N"));
         i.Executar();
         id = i.Campo(0).ComoInteiro();
-        for (const TComponentePagto& k : p.Componentes) {
-            TConsulta ck(c, QStringLiteral("insert into MDFE_PAGTO_COMP (CODIGO, FK_MDFE_PAGTO, TP_COMP, V_COMP, X_COMP) values "
-                                           "(GEN_ID(GEN_MDFE_PAGTO_COMP, 1), :P, :T, :V, :X)"), &tr);
-            ck.Param("P").ComoInteiro(id);
-            ck.Param("T").ComoInteiro(k.Tipo);
-            ck.Param("V").ComoDecimal(k.Valor);
-            ck.Param("X").ComoTexto(k.Descricao.simplified().left(60));
-            ck.Executar();
-        }
+        for (const TComponentePagto& k : p.Componentes) InserirComponente(c, tr, id, k);
     });
     return id;
 }
 
-void AdicionarBanco(TConexao& c, int pagamento, const QString& banco, const QString& agencia, const QString& pix) {
-    Exigir(!pix.trimmed().isEmpty() || (!banco.trimmed().isEmpty() && !agencia.trimmed().isEmpty()),
-           QStringLiteral("Informe o banco e a agência, ou a chave PIX."));
+void AdicionarBanco(TConexao& c, int pagamento, const QString& banco, const QString& agencia, const QString& pix, const QString& cnpjIpef) {
+    const QString ipef = LimparDocumento(cnpjIpef);
+    Exigir(!pix.trimmed().isEmpty() || !ipef.isEmpty() || (!banco.trimmed().isEmpty() && !agencia.trimmed().isEmpty()),
+           QStringLiteral("Informe o banco e a agência, a chave PIX ou o CNPJ da IPEF."));
     Exigir(banco.trimmed().size() <= 5 && agencia.trimmed().size() <= 10 && pix.trimmed().size() <= 60,
            QStringLiteral("Banco, agência ou PIX longos demais."));
+    Exigir(ipef.isEmpty() || (ipef.size() == 14 && SoDigitos(ipef)), QStringLiteral("O CNPJ da IPEF tem 14 dígitos."));
     try {
         EmTransacaoPropria(c, [&](TTransacao& tr) {
             TConsulta e(c, QStringLiteral("select count(*) from MDFE_PAGTO_BANCO where FK_MDFE_PAGTO = :P"), &tr);
             e.Param("P").ComoInteiro(pagamento);
             e.Abrir();
             Exigir(e.Campo(0).ComoInteiro() == 0, QStringLiteral("Ja existe registro bancario para este pagamento."));
-            TConsulta i(c, QStringLiteral("insert into MDFE_PAGTO_BANCO (CODIGO, FK_MDFE_PAGTO, COD_BANCO, COD_AGENCIA, PIX) values "
-                                          "(GEN_ID(GEN_MDFE_PAGTO_BANCO, 1), :P, :B, :A, :X)"), &tr);
+            TConsulta i(c, QStringLiteral("insert into MDFE_PAGTO_BANCO (CODIGO, FK_MDFE_PAGTO, COD_BANCO, COD_AGENCIA, PIX, CNPJ_IPEF) values "
+                                          "(GEN_ID(GEN_MDFE_PAGTO_BANCO, 1), :P, :B, :A, :X, :I)"), &tr);
+            if (ipef.isEmpty()) i.Param("I").Nulo(); else i.Param("I").ComoTexto(ipef);
             i.Param("P").ComoInteiro(pagamento);
             i.Param("B").ComoTexto(banco.trimmed());
             i.Param("A").ComoTexto(agencia.trimmed());
@@ -392,17 +469,70 @@ void AdicionarValePedagio(TConexao& c, int codigo, const QString& cnpjFornecedor
 }
 
 void DefinirLotacao(TConexao& c, int codigo, const QString& cepOrigem, const QString& cepDestino) {
-    const QString origem = LimparDocumento(cepOrigem), destino = LimparDocumento(cepDestino);
+    DefinirLotacao(c, codigo, TLocalLotacao{{}, cepOrigem, {}}, TLocalLotacao{{}, cepDestino, {}});
+}
+
+void DefinirLotacao(TConexao& c, int codigo, const TLocalLotacao& carrega, const TLocalLotacao& descarga) {
+    const QString origem = LimparDocumento(carrega.Cep), destino = LimparDocumento(descarga.Cep);
     Exigir(origem.size() == 8 && SoDigitos(origem) && destino.size() == 8 && SoDigitos(destino),
            QStringLiteral("Informe o CEP de carregamento e o de descarregamento da lotação (8 dígitos cada)."));
+    for (const TLocalLotacao* l : {&carrega, &descarga}) {
+        const QString doc = LimparDocumento(l->Documento);
+        Exigir(doc.isEmpty() || ((doc.size() == 11 || doc.size() == 14) && SoDigitos(doc)),
+               QStringLiteral("O CPF/CNPJ da lotação tem 11 ou 14 dígitos."));
+        Exigir(l->UF.trimmed().isEmpty() || kUFs.contains(l->UF.trimmed().toUpper()), QStringLiteral("UF inválida: \"%1\".").arg(l->UF));
+    }
     ExigirAberto(c, codigo);
-    Executar(c, QStringLiteral("update or insert into MDFE_LOTACAO (FK_MDFE_MASTER, ORIG_CEP, DEST_CEP) values (:C, :O, :D) "
-                               "matching (FK_MDFE_MASTER)"),
+    Executar(c, QStringLiteral("update or insert into MDFE_LOTACAO (FK_MDFE_MASTER, ORIG_CNPJ_CPF, ORIG_CEP, ORIG_UF, DEST_CNPJ_CPF, DEST_CEP, "
+                               "DEST_UF) values (:C, :OD, :O, :OU, :DD, :D, :DU) matching (FK_MDFE_MASTER)"),
              [&](TConsulta& q) {
+                 const auto texto = [&](const char* nome, const QString& v) {
+                     if (v.isEmpty()) q.Param(QString::fromLatin1(nome)).Nulo(); else q.Param(QString::fromLatin1(nome)).ComoTexto(v);
+                 };
                  q.Param("C").ComoInteiro(codigo);
                  q.Param("O").ComoInteiro(origem.toInt());
                  q.Param("D").ComoInteiro(destino.toInt());
+                 texto("OD", LimparDocumento(carrega.Documento));
+                 texto("DD", LimparDocumento(descarga.Documento));
+                 texto("OU", carrega.UF.trimmed().toUpper());
+                 texto("DU", descarga.UF.trimmed().toUpper());
              });
+}
+
+std::pair<TLocalLotacao, TLocalLotacao> Lotacao(TConexao& c, int codigo) {
+    TConsulta q(c, QStringLiteral("select ORIG_CNPJ_CPF, ORIG_CEP, ORIG_UF, DEST_CNPJ_CPF, DEST_CEP, DEST_UF from MDFE_LOTACAO where "
+                                  "FK_MDFE_MASTER = :C"));
+    q.Param("C").ComoInteiro(codigo);
+    q.Abrir();
+    if (q.Vazia()) return {};
+    const auto t = [&](int i) { return q.Campo(i).EhNulo() ? QString() : q.Campo(i).ComoTexto().trimmed(); };
+    const auto cep = [&](int i) { return q.Campo(i).EhNulo() ? QString() : QString::number(q.Campo(i).ComoInteiro()).rightJustified(8, '0'); };
+    return {{t(0), cep(1), t(2)}, {t(3), cep(4), t(5)}};
+}
+
+std::vector<TLinhaComplemento> LinhasComplemento(TConexao& c, TListaComplemento lista, int codigo) {
+    static const char* sql[] = {
+        "select CODIGO, CIOT, CNPJCPF from MDFE_CIOT where FK_MDFE_MASTER = :C order by CODIGO",
+        "select CODIGO, CNPJ_FORN, CNPJ_PG, N_COMPRA, V_VALE_PED, case TP_VALE_PED when 1 then 'TAG' when 2 then 'Cupom' when 3 then "
+        "'Cartão Frete' when 4 then 'Leitura Placa' else 'Nenhum' end from MDFE_VALE_PEDAGIO where FK_MDFE_MASTER = :C order by CODIGO",
+        "select CODIGO, case TIPO when 1 then 'Unidade Transp.' when 2 then 'Unidade Carga' else 'Rodoviário' end, N_LACRE from MDFE_LACRES "
+        "where FK_MDFE_MASTER = :C order by CODIGO",
+        "select CODIGO, X_NOME, CPF_CNPJ, V_CONTRATO, case IND_PAG when 1 then 'A Prazo' else 'A Vista' end, IND_ALTO_DESEMP, "
+        "IND_ANTECIPA_ADIANT from MDFE_PAGTO where FK_MDFE_MASTER = :C order by CODIGO",
+        "select CODIGO, case TP_COMP when 0 then 'Vale Pedágio' when 1 then 'Impostos' when 2 then 'Despesas' when 3 then 'Frete' else "
+        "'Outros' end, V_COMP, X_COMP from MDFE_PAGTO_COMP where FK_MDFE_PAGTO = :C order by CODIGO",
+        "select CODIGO, COD_BANCO, COD_AGENCIA, CNPJ_IPEF, PIX from MDFE_PAGTO_BANCO where FK_MDFE_PAGTO = :C order by CODIGO",
+    };
+    TConsulta q(c, QString::fromUtf8(sql[int(lista)]));
+    q.Param("C").ComoInteiro(codigo);
+    q.Abrir();
+    std::vector<TLinhaComplemento> r;
+    for (; !q.Eof(); q.Proximo()) {
+        TLinhaComplemento l{q.Campo(0).ComoInteiro(), {}};
+        for (int i = 1; i < int(q.NomesDosCampos().size()); ++i) l.Colunas << (q.Campo(i).EhNulo() ? QString() : q.Campo(i).ComoTexto().trimmed());
+        r.push_back(l);
+    }
+    return r;
 }
 
 std::vector<TSeguradoraMDFe> Seguradoras(TConexao& c, int codigo) {

@@ -20,6 +20,13 @@ struct TCabecalhoMDFe {
     bool CargaPropria = false;
     int UnidadeCarga = 1, TipoCarga = 4, QtdDocumentos = 1;
     Decimal QtdCarga, ValorCarga;
+    // "Adicionais": the payment agent's code, the trip's start, the
+    // vehicle's category (0 none, 1 to 12), the indicators and who answers
+    // for the toll voucher (-1 none, 0 the issuer, 1 the payer).
+    QString CodAgPg;
+    QDateTime DhIniViagem;
+    int CategCombVeic = 0, RespVP = -1;
+    bool CanalVerde = false, CarregaPosterior = false, AltoDesempenho = false;
 };
 
 struct TDocumentoMDFe {
@@ -39,6 +46,10 @@ std::vector<TOpcao> Motoristas(TConexao& conexao, int transportador);
 QStringList Placas(TConexao& conexao);
 std::vector<TOpcao> Cidades(TConexao& conexao, const QString& uf);
 std::vector<TOpcao> Destinatarios(TConexao& conexao);
+// The company's trade name (FANTASIA, else RAZAO), as the MDF-e screens show the issuer.
+QString FantasiaDaEmpresa(TConexao& conexao, int empresa);
+// The companies by RAZAO (the import by number chooses one).
+std::vector<TOpcao> Empresas(TConexao& conexao);
 QString TextoSituacao(const QString& situacao);
 
 TCabecalhoMDFe Ler(TConexao& conexao, int codigo);
@@ -58,7 +69,8 @@ void RemoverPercurso(TConexao& conexao, int codigo, int posicao);
 
 // Complements.
 void AdicionarCIOT(TConexao& conexao, int codigo, const QString& ciot, const QString& cnpjCpf);
-void AdicionarLacre(TConexao& conexao, int codigo, const QString& numero);
+// A seal of type 0 road, 1 transport unit, 2 cargo unit.
+void AdicionarLacre(TConexao& conexao, int codigo, const QString& numero, int tipo = 0);
 struct TComponentePagto {
     int Tipo = 3;   // 0 toll voucher, 1 taxes, 2 expenses, 3 freight, 4 other
     Decimal Valor;
@@ -68,21 +80,44 @@ struct TPagamentoMDFe {
     QString Nome, CpfCnpj;
     Decimal ValorContrato;
     int IndPag = 0;
+    bool AltoDesempenho = false, Antecipa = false;
     std::vector<TComponentePagto> Componentes;
 };
 // The payment's code.
 int AdicionarPagamento(TConexao& conexao, int codigo, const TPagamentoMDFe& pagamento);
 // At most one bank row per payment: a second is refused with "Ja existe
 // registro bancario para este pagamento.".
-void AdicionarBanco(TConexao& conexao, int pagamento, const QString& banco, const QString& agencia, const QString& pix);
+void AdicionarBanco(TConexao& conexao, int pagamento, const QString& banco, const QString& agencia, const QString& pix,
+                   const QString& cnpjIpef = {});
 // The payment with its components and bank row.
 void RemoverPagamento(TConexao& conexao, int pagamento);
+// One more value component of a payment of an open manifest.
+void AdicionarComponente(TConexao& conexao, int pagamento, const TComponentePagto& componente);
+// A component or the bank row of a payment of an open manifest.
+void RemoverComponente(TConexao& conexao, int componente);
+void RemoverBanco(TConexao& conexao, int banco);
 // A toll voucher: the supplier's CNPJ, the payer's CPF/CNPJ (may be empty),
 // the purchase number, its value (above 0) and type 1-4.
 void AdicionarValePedagio(TConexao& conexao, int codigo, const QString& cnpjFornecedor, const QString& documentoPagador,
                           const QString& numeroCompra, const Decimal& valor, int tipo = 1);
-// The full load's loading and unloading postal codes (8 digits each); one per manifest.
+// The full load's loading and unloading places: postal codes (8 digits
+// each), and each one's CPF/CNPJ and state when told; one per manifest.
+struct TLocalLotacao {
+    QString Documento, Cep, UF;
+};
 void DefinirLotacao(TConexao& conexao, int codigo, const QString& cepOrigem, const QString& cepDestino);
+void DefinirLotacao(TConexao& conexao, int codigo, const TLocalLotacao& carregamento, const TLocalLotacao& descarga);
+// Both places; empty when the manifest has no full load.
+std::pair<TLocalLotacao, TLocalLotacao> Lotacao(TConexao& conexao, int codigo);
+
+// The rows of each list of the complements dialog, with their columns as shown.
+enum class TListaComplemento { CIOT, ValePedagio, Lacres, Pagamentos, Componentes, Banco };
+struct TLinhaComplemento {
+    int Codigo = 0;
+    QStringList Colunas;
+};
+// `codigo` is the manifest's, or the payment's for Componentes and Banco.
+std::vector<TLinhaComplemento> LinhasComplemento(TConexao& conexao, TListaComplemento lista, int codigo);
 
 // The insurers of an open manifest (the "Seguradora" and "Averbação" window):
 // who answers for the insurance ("Emitente" or "Tomador"), the insurer's

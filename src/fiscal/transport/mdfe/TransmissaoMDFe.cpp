@@ -4,6 +4,7 @@
 #include "core/log/Log.h"
 #include "fiscal/rules/ContingenciaDFe.h"
 #include "fiscal/transport/NumeroPendenteDFe.h"
+#include "fiscal/transport/mdfe/ConsoleMDFe.h"
 #include "fiscal/transport/mdfe/ContingenciaMDFe.h"
 #include "fiscal/transport/mdfe/DamdfeMDFe.h"
 #include "fiscal/transport/mdfe/DocumentoMDFe.h"
@@ -389,9 +390,8 @@ void TTransmissaoMDFe::AplicarAutorizacao(const TLinha& l, const TResultadoEnvio
     TContingenciaDFe::LimparPendencias(m_conexao, Tabela(), m_codigo);
     LogInfo(kMDFe, QStringLiteral("MDF-e autorizado"), QStringLiteral("numero %1 | chave %2 | protocolo %3").arg(l.Numero).arg(chave, r.Protocolo));
     if (r.Xml.isEmpty() || l.PastaMDFe.isEmpty()) return;
-    QFile f(l.PastaMDFe + QLatin1Char('/') + ChaveAcesso::NomeDeArquivo(chave, QStringLiteral("-mdfe.xml")));
-    if (!QDir().mkpath(l.PastaMDFe) || !f.open(QIODevice::WriteOnly) || f.write(r.Xml.toUtf8()) < 0)
-        LogAviso(kMDFe, QStringLiteral("XML do MDF-e autorizado nao gravado em disco"), f.errorString());
+    if (!GravarXmlDoMDFe(l.PastaMDFe, l.CNPJ, l.DataEmissao.isValid() ? l.DataEmissao : Relogio::Agora().date(), chave, r.Xml))
+        LogAviso(kMDFe, QStringLiteral("XML do MDF-e autorizado nao gravado em disco"), chave);
 }
 
 void TTransmissaoMDFe::RegularizarPendentes(const TLinha& l) {
@@ -437,6 +437,8 @@ void TTransmissaoMDFe::EmitirOffline(const TLinha& l) {
         q.Param("X").ComoTexto(QString::fromUtf8(assinado));
         q.Param("D").ComoData(Relogio::Agora().date());
     });
+    if (!GravarXmlDoMDFe(l.PastaMDFe, l.CNPJ, Relogio::Agora().date(), m.Chave, QString::fromUtf8(assinado)))
+        LogAviso(kMDFe, QStringLiteral("contingencia: XML nao gravado em disco"), m.Chave);
     LogInfo(kMDFe, QStringLiteral("MDF-e emitido em contingencia off-line"), QStringLiteral("numero %1 | chave %2").arg(l.Numero).arg(m.Chave));
     Imprimir(assinado, l.PastaMDFe);
     InformarSucesso(QStringLiteral("MDF-e em contingência"),

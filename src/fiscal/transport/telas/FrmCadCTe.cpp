@@ -9,9 +9,8 @@
 #include "fiscal/transport/DocumentoCTe.h"
 #include "fiscal/transport/ImportacaoNFeCTe.h"
 #include "fiscal/transport/TransmissaoCTe.h"
-#include "fiscal/transport/telas/FrmCadastrosTransporte.h"
+#include "fiscal/transport/telas/PecasConsoleCTe.h"
 #include "platform/base/Excecao.h"
-#include "registers/telas/FrmTransportadora.h"
 #include "ui/kit/Botao.h"
 #include "ui/kit/Painel.h"
 #include "ui/kit/Rodape.h"
@@ -20,7 +19,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -67,26 +65,7 @@ TfrmCadCTe::TfrmCadCTe(TDados& dados, int codigo, QWidget* dono) : QDialog(dono)
         const TConfiguracaoCTe c = TdmCTe::ConfiguraCTe(d.Conexao, d.idEmpresa, TModeloCTe::moCTe);
         return std::make_unique<TComponenteCTe>(c, TdmCTe::AbrirCertificado(c));
     };
-    AbrirCadastro = [this](int tecla) {
-        QWidget* janela = nullptr;
-        if (tecla == Qt::Key_F6) janela = new TfrmDestinatario(d, QString(), this);
-        else if (tecla == Qt::Key_F7) janela = new TfrmCadTransp(d, 0, this);
-        else if (tecla == Qt::Key_F9) janela = new TfrmRemetente(d, QString(), this);
-        else if (tecla == Qt::Key_F8) {
-            auto* v = new TfrmVeiculos(d, QString(), this);
-            v->localiza();
-            janela = v;
-        }
-        if (!janela) return;
-        // Modal over the editor until it closes (the registers are windows of their own).
-        janela->setWindowFlag(Qt::Window);
-        janela->setWindowModality(Qt::ApplicationModal);
-        janela->setAttribute(Qt::WA_DeleteOnClose);
-        QEventLoop laco;
-        connect(janela, &QObject::destroyed, &laco, &QEventLoop::quit);
-        janela->show();
-        laco.exec();
-    };
+    AbrirCadastro = [this](int tecla) { AbrirCadastroDoEditor(d, this, tecla); };
     auto* caixa = new QVBoxLayout(this);
     caixa->setContentsMargins(0, 0, 0, 0);
     caixa->setSpacing(0);

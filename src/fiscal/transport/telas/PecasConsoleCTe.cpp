@@ -3,6 +3,8 @@
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
 #include "fiscal/transport/ConsoleCTe.h"
+#include "fiscal/transport/telas/FrmCadastrosTransporte.h"
+#include "registers/telas/FrmTransportadora.h"
 #include "platform/base/Excecao.h"
 #include "platform/base/Relogio.h"
 #include "ui/kit/Botao.h"
@@ -11,6 +13,7 @@
 
 #include <QDateEdit>
 #include <QDialog>
+#include <QEventLoop>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -94,4 +97,25 @@ bool TOrdemConsoleCTe::Clicar(const QStringList& colunas, int secao, QLabel* rot
     coluna = nova;
     rotulo->setText(QStringLiteral("Localizar <<") + coluna + QStringLiteral(">>"));
     return true;
+}
+
+void AbrirCadastroDoEditor(TDados& d, QWidget* dono, int tecla) {
+    QWidget* janela = nullptr;
+    if (tecla == Qt::Key_F6) janela = new TfrmDestinatario(d, QString(), dono);
+    else if (tecla == Qt::Key_F7) janela = new TfrmCadTransp(d, 0, dono);
+    else if (tecla == Qt::Key_F9) janela = new TfrmRemetente(d, QString(), dono);
+    else if (tecla == Qt::Key_F8) {
+        auto* v = new TfrmVeiculos(d, QString(), dono);
+        v->localiza();
+        janela = v;
+    }
+    if (!janela) return;
+    // Modal over the editor until it closes (the registers are windows of their own).
+    janela->setWindowFlag(Qt::Window);
+    janela->setWindowModality(Qt::ApplicationModal);
+    janela->setAttribute(Qt::WA_DeleteOnClose);
+    QEventLoop laco;
+    QObject::connect(janela, &QObject::destroyed, &laco, &QEventLoop::quit);
+    janela->show();
+    laco.exec();
 }

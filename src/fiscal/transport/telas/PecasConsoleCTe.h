@@ -10,6 +10,7 @@ class QDateEdit;
 class QLabel;
 class QWidget;
 class TConexao;
+class TDados;
 struct TCorrecaoCTe;
 
 // The period's two dates ("edInicio", from the month's first day, and "edFim",
@@ -23,6 +24,11 @@ void ExecutarAcaoCTe(const QString& titulo, const QString& acao, const std::func
 // "Carta de Correção": the CT-e's letters, the group, field and value, and
 // "Enviar", which hands the correction to `enviar` and lists again.
 void AbrirPainelCCeCTe(QWidget* dono, TConexao& conexao, int codigo, const std::function<void(const TCorrecaoCTe&)>& enviar);
+
+// The editors' registers by their key, modal over `dono` until closed: F6
+// the recipients, F7 a new carrier, F8 the vehicles (opened on their list),
+// F9 the senders. Any other key opens nothing.
+void AbrirCadastroDoEditor(TDados& dados, QWidget* dono, int tecla);
 
 // The column the list is ordered and searched by.
 struct TOrdemConsoleCTe {

@@ -5,9 +5,10 @@
 #include "core/log/Log.h"
 #include "fiscal/transport/mdfe/ConsoleMDFe.h"
 #include "fiscal/transport/mdfe/EditorMDFe.h"
-#include "fiscal/transport/mdfe/ImportacaoMDFe.h"
 #include "fiscal/transport/mdfe/TransmissaoMDFe.h"
+#include "fiscal/transport/telas/PecasConsoleCTe.h"
 #include "fiscal/transport/telas/mdfe/FrmComplementosMDFe.h"
+#include "fiscal/transport/telas/mdfe/FrmImportarMDFe.h"
 #include "fiscal/transport/telas/mdfe/FrmSeguradorasMDFe.h"
 #include "platform/base/Excecao.h"
 #include "platform/fiscal/XmlNFe.h"
@@ -18,7 +19,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
+#include <QDateTimeEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -26,7 +27,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -51,6 +54,8 @@ QComboBox* Lista(QWidget* pai, const char* nome, const QStringList& itens = {}) 
 }  // namespace
 
 TfrmCadMDFe::TfrmCadMDFe(TDados& dados, int codigo, QWidget* dono) : QDialog(dono), d(dados), m_codigo(codigo) {
+    AbrirCadastro = [this](int tecla) { AbrirCadastroDoEditor(d, this, tecla); };
+    AbrirImportacao = [](TfrmImportarMDFe& f) { f.exec(); };
     setObjectName(QStringLiteral("frmCadMDFe"));
     setWindowTitle(QStringLiteral("Emissão de MDF-e"));
     setFont(FonteDoTexto(11));
@@ -83,6 +88,9 @@ TfrmCadMDFe::TfrmCadMDFe(TDados& dados, int codigo, QWidget* dono) : QDialog(don
     edNcm = new QLineEdit(area);
     edNcm->setMaxLength(8);
     esquerda->addRow(QStringLiteral("Nº MDFe"), edNumero);
+    lbEmitente = new QLabel(area);
+    lbEmitente->setObjectName(QStringLiteral("lbEmitente"));
+    esquerda->addRow(QStringLiteral("Emitente"), lbEmitente);
     esquerda->addRow(QStringLiteral("Transportadora"), cbTransportador);
     esquerda->addRow(QStringLiteral("Motorista"), cbMotorista);
     esquerda->addRow(QStringLiteral("Placa Principal"), cbPlaca);
@@ -95,6 +103,10 @@ TfrmCadMDFe::TfrmCadMDFe(TDados& dados, int codigo, QWidget* dono) : QDialog(don
     esquerda->addRow(QString(), ckCargaPropria);
     esquerda->addRow(QStringLiteral("Produto"), edProduto);
     esquerda->addRow(QStringLiteral("NCM"), edNcm);
+    edCodBarra = new QLineEdit(area);
+    edCodBarra->setObjectName(QStringLiteral("edCodBarra"));
+    edCodBarra->setMaxLength(13);
+    esquerda->addRow(QStringLiteral("Código de Barra"), edCodBarra);
     colunas->addLayout(esquerda, 2);
 
     auto* direita = new QVBoxLayout;
@@ -136,6 +148,7 @@ TfrmCadMDFe::TfrmCadMDFe(TDados& dados, int codigo, QWidget* dono) : QDialog(don
     listaPercurso->setObjectName(QStringLiteral("listaPercurso"));
     listaPercurso->setMaximumHeight(90);
     direita->addWidget(listaPercurso);
+    direita->addWidget(CriarAbas(area), 2);
     colunas->addLayout(direita, 3);
     caixa->addWidget(area, 1);
 
@@ -149,6 +162,21 @@ TfrmCadMDFe::TfrmCadMDFe(TDados& dados, int codigo, QWidget* dono) : QDialog(don
                                     fnImprimir);
     btImportar = CriarBotaoDaFuncao(rodape, QStringLiteral("F5 · Importar"), QStringLiteral("CT-e pelo número, ou XML de CT-e/NF-e"),
                                     [this] { Importar(); }, fnConsultar);
+    const auto cadastro = [this](int tecla) {
+        return [this, tecla] {
+            AbrirCadastro(tecla);
+            CarregarListas();
+        };
+    };
+    btDestinatario = CriarBotaoDaFuncao(rodape, QStringLiteral("F6 · Destinat."), QStringLiteral("Cadastro de destinatários"),
+                                        cadastro(Qt::Key_F6), fnNeutro);
+    btTransportador = CriarBotaoDaFuncao(rodape, QStringLiteral("F7 · Transp."), QStringLiteral("Cadastro de transportadoras"),
+                                         cadastro(Qt::Key_F7), fnNeutro);
+    btVeiculos = CriarBotaoDaFuncao(rodape, QStringLiteral("F8 · Veículos"), QStringLiteral("Cadastro de veículos"), cadastro(Qt::Key_F8),
+                                    fnNeutro);
+    btDestinatario->setObjectName(QStringLiteral("btDestinatario"));
+    btTransportador->setObjectName(QStringLiteral("btTransportador"));
+    btVeiculos->setObjectName(QStringLiteral("btVeiculos"));
     btComplementos = CriarBotaoDaFuncao(rodape, QStringLiteral("F9 · Complement."), QStringLiteral("CIOT, lacres e pagamentos"),
                                         [this] { Complementos(); }, fnEditar);
     btSeguro = CriarBotaoDaFuncao(rodape, QStringLiteral("F10 · Seguro"), QStringLiteral("Seguradora e averbações"), [this] { Seguradoras(); },
@@ -164,8 +192,69 @@ TfrmCadMDFe::TfrmCadMDFe(TDados& dados, int codigo, QWidget* dono) : QDialog(don
     btTransmitir->setEnabled(m_situacao == QLatin1String("O"));
 }
 
+QWidget* TfrmCadMDFe::CriarAbas(QWidget* area) {
+    abasEditor = new QTabWidget(area);
+    abasEditor->setObjectName(QStringLiteral("abasEditor"));
+    auto* totais = new QWidget(abasEditor);
+    auto* ft = new QFormLayout(totais);
+    cbUnidadeCarga = Lista(totais, "cbUnidadeCarga", {"M3", "KG", "TON", "UNIDADE", "LITROS", "MMBTU"});
+    cbTipoCarga = Lista(totais, "cbTipoCarga",
+                        {"GranelSolido", "GranelLiquido", "Frigorificada", "Conteinerizada", "cargaGeral", "Neogranel", "PerigosaGranelSolido",
+                         "PerigosaGranelLiquido", "PerigosaCargaFrigorificada", "PerigosaConteinerizada", "PerigosaCargaGeral"});
+    ft->addRow(QStringLiteral("Unidade Carga"), cbUnidadeCarga);
+    ft->addRow(QStringLiteral("Tipo de Carga"), cbTipoCarga);
+    abasEditor->addTab(totais, QStringLiteral("Totais"));
+    edInfFisco = new QPlainTextEdit(abasEditor);
+    edInfFisco->setObjectName(QStringLiteral("edInfFisco"));
+    abasEditor->addTab(edInfFisco, QStringLiteral("Informações do Fisco"));
+    edInfCpl = new QPlainTextEdit(abasEditor);
+    edInfCpl->setObjectName(QStringLiteral("edInfCpl"));
+    abasEditor->addTab(edInfCpl, QStringLiteral("Informações do Contribuinte"));
+    auto* adicionais = new QWidget(abasEditor);
+    auto* fa = new QFormLayout(adicionais);
+    edCodAgPg = new QLineEdit(adicionais);
+    edCodAgPg->setObjectName(QStringLiteral("edCodAgPg"));
+    edCodAgPg->setMaxLength(16);
+    edInicioViagem = new QDateTimeEdit(adicionais);
+    edInicioViagem->setObjectName(QStringLiteral("edInicioViagem"));
+    edInicioViagem->setDisplayFormat(QStringLiteral("dd/MM/yyyy HH:mm"));
+    // The least moment stands for "not told".
+    edInicioViagem->setMinimumDateTime(QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
+    edInicioViagem->setSpecialValueText(QStringLiteral(" "));
+    cbCategoria = Lista(adicionais, "cbCategoria",
+                        {"", "Veic. Comum 2 eixos", "Veic. Comum 3 eixos", "Veic. Comum 4 eixos", "Veic. Comum 5 eixos", "Veic. Comum 6 eixos",
+                         "Veic. Comum 7 eixos", "Veic. Comum 8 eixos", "Veic. Comum 9 eixos", "Veic. Comum 10 eixos", "Comum 5 eixos Aux.",
+                         "Comum 6 eixos Aux.", "Veiculo TAG bras"});
+    cbRespVP = Lista(adicionais, "cbRespVP", {"", "Emitente do MDFe", "Responsável pelo Pagamento"});
+    ckCanalVerde = new QCheckBox(QStringLiteral("Canal Verde"), adicionais);
+    ckCarregaPosterior = new QCheckBox(QStringLiteral("Permite Inclusão de DFe após emissão (Carrega Posterior)"), adicionais);
+    ckAltoDesempenho = new QCheckBox(QStringLiteral("Alto Desempenho (ANTT)"), adicionais);
+    auto* indicadores = new QVBoxLayout;
+    indicadores->addWidget(new QLabel(QStringLiteral("Indicadores (NT 2022.001 / NT 2024.001)"), adicionais));
+    for (QCheckBox* c : {ckCanalVerde, ckCarregaPosterior, ckAltoDesempenho}) indicadores->addWidget(c);
+    fa->addRow(QStringLiteral("Cód. Ag. Pagamento"), edCodAgPg);
+    fa->addRow(QStringLiteral("Início da Viagem"), edInicioViagem);
+    fa->addRow(QStringLiteral("Categoria Combustível"), cbCategoria);
+    fa->addRow(QStringLiteral("Responsável pelo Vale-Pedágio"), cbRespVP);
+    fa->addRow(indicadores);
+    abasEditor->addTab(adicionais, QStringLiteral("Adicionais"));
+    return abasEditor;
+}
+
 void TfrmCadMDFe::CarregarCidades(QComboBox* cidades, const QString& uf, int atual) {
     Preencher(cidades, EditorMDFe::Cidades(d.Conexao, uf), atual);
+}
+
+void TfrmCadMDFe::CarregarListas() {
+    const QSignalBlocker b1(cbTransportador);
+    Preencher(cbTransportador, EditorMDFe::Transportadoras(d.Conexao), Codigo(cbTransportador));
+    CarregarMotoristas(Codigo(cbMotorista));
+    const QString placa = cbPlaca->currentText();
+    cbPlaca->clear();
+    cbPlaca->addItem(QString());
+    cbPlaca->addItems(EditorMDFe::Placas(d.Conexao));
+    cbPlaca->setCurrentText(placa);
+    Preencher(cbDestinatario, EditorMDFe::Destinatarios(d.Conexao), Codigo(cbDestinatario));
 }
 
 void TfrmCadMDFe::CarregarMotoristas(int atual) { Preencher(cbMotorista, EditorMDFe::Motoristas(d.Conexao, Codigo(cbTransportador)), atual); }
@@ -174,6 +263,7 @@ void TfrmCadMDFe::Carregar() {
     const TCabecalhoMDFe m = EditorMDFe::Ler(d.Conexao, m_codigo);
     m_situacao = m.Situacao;
     edNumero->setValue(m.Numero);
+    lbEmitente->setText(EditorMDFe::FantasiaDaEmpresa(d.Conexao, m.Empresa));
     const QSignalBlocker b1(cbTransportador), b2(cbUFInicio), b3(cbUFFim);
     Preencher(cbTransportador, EditorMDFe::Transportadoras(d.Conexao), m.Transportador);
     CarregarMotoristas(m.Motorista);
@@ -190,6 +280,18 @@ void TfrmCadMDFe::Carregar() {
     ckCargaPropria->setChecked(m.CargaPropria);
     edProduto->setText(m.Produto);
     edNcm->setText(m.Ncm);
+    edCodBarra->setText(m.CodBarra);
+    cbUnidadeCarga->setCurrentIndex(qBound(0, m.UnidadeCarga, 5));
+    cbTipoCarga->setCurrentIndex(qBound(0, m.TipoCarga, 10));
+    edInfFisco->setPlainText(m.InfAdFisco);
+    edInfCpl->setPlainText(m.InfCpl);
+    edCodAgPg->setText(m.CodAgPg);
+    edInicioViagem->setDateTime(m.DhIniViagem.isValid() ? m.DhIniViagem : edInicioViagem->minimumDateTime());
+    cbCategoria->setCurrentIndex(qBound(0, m.CategCombVeic, 12));
+    cbRespVP->setCurrentIndex(qBound(0, m.RespVP + 1, 2));
+    ckCanalVerde->setChecked(m.CanalVerde);
+    ckCarregaPosterior->setChecked(m.CarregaPosterior);
+    ckAltoDesempenho->setChecked(m.AltoDesempenho);
     Preencher(cbDestinatario, EditorMDFe::Destinatarios(d.Conexao), Codigo(cbDestinatario));
     CarregarItens();
     AplicarSituacaoNaTela();
@@ -213,7 +315,9 @@ void TfrmCadMDFe::AplicarSituacaoNaTela() {
     const bool aberto = m_situacao == QLatin1String("A");
     for (QWidget* w : std::initializer_list<QWidget*>{edNumero, cbTransportador, cbMotorista, cbPlaca, cbUFInicio, cbUFFim, cbOrigem, cbDestino,
                                                       cbTipoMDFe, cbTipo, ckCargaPropria, edProduto, edNcm, edChave, cbDestinatario, edValor,
-                                                      edPeso, edUFPercurso})
+                                                      edPeso, edUFPercurso, edCodBarra, cbUnidadeCarga, cbTipoCarga, edInfFisco, edInfCpl,
+                                                      edCodAgPg, edInicioViagem, cbCategoria, cbRespVP, ckCanalVerde, ckCarregaPosterior,
+                                                      ckAltoDesempenho})
         w->setEnabled(aberto);
     btGravar->setEnabled(aberto);
     btImprimir->setEnabled(m_situacao == QLatin1String("T") || m_situacao == QLatin1String("O"));
@@ -236,7 +340,20 @@ bool TfrmCadMDFe::Executar(const QString& acao, const std::function<void()>& f) 
 
 bool TfrmCadMDFe::Gravar() {
     QString falta;
-    const bool ok = Executar(QStringLiteral("gravar MDF-e"), [&] {
+    if (!GravarCabecalho(falta, [this](const std::function<void()>& f) { return Executar(QStringLiteral("gravar MDF-e"), f); })) return false;
+    if (!falta.isEmpty()) {
+        Avisar(QStringLiteral("Falta preencher"), falta);
+        btTransmitir->setEnabled(false);
+        return false;
+    }
+    btGravar->setEnabled(false);
+    InformarSucesso(QStringLiteral("Pronto"), QStringLiteral("MDFe gravado com sucesso!"));
+    btTransmitir->setEnabled(true);
+    return true;
+}
+
+bool TfrmCadMDFe::GravarCabecalho(QString& falta, const std::function<bool(const std::function<void()>&)>& tentar) {
+    const bool ok = tentar([&] {
         TCabecalhoMDFe m = EditorMDFe::Ler(d.Conexao, m_codigo);
         m.Numero = edNumero->value();
         m.Transportador = Codigo(cbTransportador);
@@ -251,20 +368,23 @@ bool TfrmCadMDFe::Gravar() {
         m.CargaPropria = ckCargaPropria->isChecked();
         m.Produto = edProduto->text();
         m.Ncm = edNcm->text();
+        m.CodBarra = edCodBarra->text();
+        m.UnidadeCarga = cbUnidadeCarga->currentIndex();
+        m.TipoCarga = cbTipoCarga->currentIndex();
+        m.InfAdFisco = edInfFisco->toPlainText();
+        m.InfCpl = edInfCpl->toPlainText();
+        m.CodAgPg = edCodAgPg->text();
+        m.DhIniViagem = edInicioViagem->dateTime() == edInicioViagem->minimumDateTime() ? QDateTime() : edInicioViagem->dateTime();
+        m.CategCombVeic = cbCategoria->currentIndex();
+        m.RespVP = cbRespVP->currentIndex() - 1;
+        m.CanalVerde = ckCanalVerde->isChecked();
+        m.CarregaPosterior = ckCarregaPosterior->isChecked();
+        m.AltoDesempenho = ckAltoDesempenho->isChecked();
         // The totals follow the documents.
         falta = EditorMDFe::Gravar(d.Conexao, m);
     });
-    if (!ok) return false;
-    Carregar();
-    if (!falta.isEmpty()) {
-        Avisar(QStringLiteral("Falta preencher"), falta);
-        btTransmitir->setEnabled(false);
-        return false;
-    }
-    btGravar->setEnabled(false);
-    InformarSucesso(QStringLiteral("Pronto"), QStringLiteral("MDFe gravado com sucesso!"));
-    btTransmitir->setEnabled(true);
-    return true;
+    if (ok) Carregar();
+    return ok;
 }
 
 void TfrmCadMDFe::IncluirDocumento() {
@@ -309,39 +429,39 @@ void TfrmCadMDFe::Imprimir() {
 }
 
 void TfrmCadMDFe::Importar() {
-    QString texto;
-    if (!PedirTexto(QStringLiteral("Importar para o MDF-e"), QStringLiteral("Número do CT-e ou XML"),
-                    QStringLiteral("Digite o número de uma NF-e ou de um CT-e transmitido desta empresa, ou o caminho de um XML de "
-                                   "CT-e ou de NF-e."), texto, 260,
-                    QStringLiteral("O documento entra nos itens do manifesto, com o seu destinatário.")))
-        return;
-    texto = texto.trimmed();
-    bool numero = false;
-    const int n = texto.toInt(&numero);
-    TImportacaoMDFe r;
-    if (numero) {
-        const int tipo = Escolher(QStringLiteral("Importar para o MDF-e"), QStringLiteral("O número %1 é de qual documento?").arg(n),
-                                  {QStringLiteral("NFE"), QStringLiteral("CTE")}, {}, QString(), 0);
-        if (tipo < 0) return;
-        r = tipo == 0 ? ImportarNFePorNumero(d.Conexao, m_codigo, d.idEmpresa, n, d.idUsuario)
-                      : ImportarCTePorNumero(d.Conexao, m_codigo, d.idEmpresa, n, d.idUsuario);
-    } else {
-        QFile f(texto);
-        if (!f.open(QIODevice::ReadOnly)) {
-            Informar(QStringLiteral("Nada encontrado"), QStringLiteral("Arquivo não encontrado!"));
-            return;
-        }
-        r = ImportarXmlNoMDFe(d.Conexao, m_codigo, f.read(20 * 1024 * 1024), d.idUsuario);
-    }
-    if (!r.Mensagem.isEmpty()) Avisar(r.Importado ? QStringLiteral("Importado") : QStringLiteral("Importar"), r.Mensagem);
+    TfrmImportarMDFe f(d, m_codigo, this);
+    AbrirImportacao(f);
+    // The import writes the manifest's route, totals and items: they are read again.
     Carregar();
 }
 
 void TfrmCadMDFe::Complementos() {
-    if (gradeDocumentos->rowCount() == 0) {
-        Avisar(QStringLiteral("Falta preencher"), QStringLiteral("Informe os itens da NF-e/CT-e antes de abrir os complementos."));
-        return;
-    }
+    const std::pair<bool, const char*> faltas[] = {
+        {gradeDocumentos->rowCount() == 0, "Informe os itens da NF-e/CT-e antes de abrir os complementos."},
+        {cbPlaca->currentText().trimmed().isEmpty(), "Informe a Placa Principal antes de abrir os complementos."},
+        {cbUnidadeCarga->currentIndex() < 0, "Informe a Unidade de Carga antes de abrir os complementos."},
+        {cbUFInicio->currentText().trimmed().isEmpty(), "Informe a UF de Origem antes de abrir os complementos."},
+        {cbUFFim->currentText().trimmed().isEmpty(), "Informe a UF de Destino antes de abrir os complementos."},
+        {edProduto->text().trimmed().isEmpty(), "Informe o Produto Predominante antes de abrir os complementos."}};
+    for (const auto& [falta, texto] : faltas)
+        if (falta) {
+            Avisar(QStringLiteral("Falta preencher"), QString::fromUtf8(texto));
+            return;
+        }
+    // What is typed is stored first: the complements belong to the stored manifest.
+    QString falta;
+    const auto tentar = [](const std::function<void()>& f) {
+        try {
+            f();
+            return true;
+        } catch (const std::exception& e) {
+            LogErro(QStringLiteral("MDFe"), QStringLiteral("gravar antes dos complementos"), MensagemDaExcecao(e));
+            MostrarErro(QStringLiteral("Falha"), QStringLiteral("Nao foi possivel gravar o MDFe antes de abrir os complementos.\r\nDetalhe: ") +
+                                                     MensagemDaExcecao(e));
+            return false;
+        }
+    };
+    if (!GravarCabecalho(falta, tentar)) return;
     TfrmComplementosMDFe f(d, m_codigo, this);
     f.exec();
 }
@@ -353,7 +473,8 @@ void TfrmCadMDFe::Seguradoras() {
 
 void TfrmCadMDFe::keyPressEvent(QKeyEvent* e) {
     const std::pair<int, TBotaoBS*> teclas[] = {{Qt::Key_F2, btGravar}, {Qt::Key_F3, btTransmitir}, {Qt::Key_F4, btImprimir},
-                                                {Qt::Key_F5, btImportar}, {Qt::Key_F9, btComplementos}, {Qt::Key_F10, btSeguro}};
+                                                {Qt::Key_F5, btImportar}, {Qt::Key_F6, btDestinatario}, {Qt::Key_F7, btTransportador},
+                                                {Qt::Key_F8, btVeiculos}, {Qt::Key_F9, btComplementos}, {Qt::Key_F10, btSeguro}};
     for (const auto& [tecla, botao] : teclas)
         if (e->key() == tecla) {
             if (botao->isEnabled()) botao->Click();

@@ -10,13 +10,18 @@
 #include <functional>
 
 class QComboBox;
+class QLabel;
+class QDateTimeEdit;
 class QLineEdit;
+class QPlainTextEdit;
+class QTabWidget;
 class QListWidget;
 class QSpinBox;
 class QTableWidget;
 class QCheckBox;
 class TBotaoBS;
 class TDados;
+class TfrmImportarMDFe;
 
 class TfrmCadMDFe : public QDialog {
     Q_OBJECT
@@ -24,6 +29,10 @@ public:
     TfrmCadMDFe(TDados& dados, int codigo, QWidget* dono);
     // The MDF-e settings for one operation (tests: the simulated authority).
     std::function<TComponenteMDFe()> CriarComponente;
+    // F6, F7, F8: the recipients, a new carrier, the vehicles (tests: a stand-in).
+    std::function<void(int tecla)> AbrirCadastro;
+    // F5: the import window, modal (tests: driven in place).
+    std::function<void(TfrmImportarMDFe&)> AbrirImportacao;
     bool Gravar();
     void Transmitir();
     void Imprimir();
@@ -35,13 +44,22 @@ public:
     void IncluirPercurso();
 
     QSpinBox* edNumero = nullptr;
+    QLabel* lbEmitente = nullptr;
     QComboBox *cbTransportador = nullptr, *cbMotorista = nullptr, *cbPlaca = nullptr, *cbUFInicio = nullptr, *cbUFFim = nullptr,
               *cbOrigem = nullptr, *cbDestino = nullptr, *cbTipoMDFe = nullptr, *cbTipo = nullptr, *cbDestinatario = nullptr;
     QCheckBox* ckCargaPropria = nullptr;
     QLineEdit *edProduto = nullptr, *edNcm = nullptr, *edChave = nullptr, *edValor = nullptr, *edPeso = nullptr, *edUFPercurso = nullptr;
+    // "Totais", "Informações do Fisco", "Informações do Contribuinte", "Adicionais".
+    QTabWidget* abasEditor = nullptr;
+    QComboBox *cbUnidadeCarga = nullptr, *cbTipoCarga = nullptr, *cbCategoria = nullptr, *cbRespVP = nullptr;
+    QLineEdit *edCodBarra = nullptr, *edCodAgPg = nullptr;
+    QPlainTextEdit *edInfFisco = nullptr, *edInfCpl = nullptr;
+    QDateTimeEdit* edInicioViagem = nullptr;
+    QCheckBox *ckCanalVerde = nullptr, *ckCarregaPosterior = nullptr, *ckAltoDesempenho = nullptr;
     QTableWidget* gradeDocumentos = nullptr;
     QListWidget* listaPercurso = nullptr;
-    TBotaoBS *btGravar = nullptr, *btTransmitir = nullptr, *btImprimir = nullptr, *btComplementos = nullptr, *btImportar = nullptr, *btSeguro = nullptr, *btSair = nullptr;
+    TBotaoBS *btGravar = nullptr, *btTransmitir = nullptr, *btImprimir = nullptr, *btComplementos = nullptr, *btImportar = nullptr, *btSeguro = nullptr, *btSair = nullptr,
+             *btDestinatario = nullptr, *btTransportador = nullptr, *btVeiculos = nullptr;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -51,8 +69,13 @@ private:
     void CarregarItens();
     void CarregarCidades(QComboBox* cidades, const QString& uf, int atual);
     void CarregarMotoristas(int atual);
+    // The pickers read again after a register closed, each keeping its choice.
+    void CarregarListas();
     void AplicarSituacaoNaTela();
+    QWidget* CriarAbas(QWidget* area);
     bool Executar(const QString& acao, const std::function<void()>& f);
+    // The header as typed, stored through `tentar` (which shows a refusal); `falta` says what transmission still lacks.
+    bool GravarCabecalho(QString& falta, const std::function<bool(const std::function<void()>&)>& tentar);
     TDados& d;
     int m_codigo;
     QString m_situacao;

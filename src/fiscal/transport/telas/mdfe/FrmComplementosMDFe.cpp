@@ -1,187 +1,369 @@
 #include "fiscal/transport/telas/mdfe/FrmComplementosMDFe.h"
 
 #include "core/data/Dados.h"
-#include "fiscal/transport/telas/mdfe/TentarNaJanela.h"
 #include "core/dialogs/Dialogo.h"
 #include "fiscal/transport/mdfe/EditorMDFe.h"
+#include "fiscal/transport/telas/mdfe/TentarNaJanela.h"
 #include "platform/base/Excecao.h"
+#include "ui/kit/Botao.h"
 #include "ui/kit/Painel.h"
 #include "ui/kit/Rodape.h"
 #include "ui/kit/Tema.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using JanelasMDFe::Tentar;
+using EditorMDFe::TListaComplemento;
+
+namespace {
+QLineEdit* Campo(QWidget* pai, const char* nome, int tamanho, const QString& dica) {
+    auto* e = new QLineEdit(pai);
+    e->setObjectName(QString::fromLatin1(nome));
+    e->setMaxLength(tamanho);
+    e->setPlaceholderText(dica);
+    return e;
+}
+
+QComboBox* Escolha(QWidget* pai, const char* nome, const QStringList& itens, int atual) {
+    auto* c = new QComboBox(pai);
+    c->setObjectName(QString::fromLatin1(nome));
+    c->addItems(itens);
+    c->setCurrentIndex(atual);
+    return c;
+}
+
+QTableWidget* Grade(QWidget* pai, const char* nome, const QStringList& titulos) {
+    auto* g = new QTableWidget(0, int(titulos.size()), pai);
+    g->setObjectName(QString::fromLatin1(nome));
+    g->setHorizontalHeaderLabels(titulos);
+    g->horizontalHeader()->setStretchLastSection(true);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    return g;
+}
+
+void Encher(QTableWidget* g, const std::vector<EditorMDFe::TLinhaComplemento>& linhas) {
+    g->setRowCount(int(linhas.size()));
+    for (int i = 0; i < int(linhas.size()); ++i)
+        for (int j = 0; j < g->columnCount(); ++j) {
+            auto* item = new QTableWidgetItem(linhas[size_t(i)].Colunas.value(j));
+            item->setData(Qt::UserRole, linhas[size_t(i)].Codigo);
+            g->setItem(i, j, item);
+        }
+    if (g->rowCount() > 0 && g->currentRow() < 0) g->setCurrentCell(0, 0);
+}
+
+int CodigoDaLinha(const QTableWidget* g) {
+    const int l = g->currentRow();
+    return l >= 0 && g->item(l, 0) ? g->item(l, 0)->data(Qt::UserRole).toInt() : 0;
+}
+
+// A tab: its list above, what is typed below, and its buttons.
+QWidget* Aba(QWidget* pai, QTableWidget*& grade, const char* nome, const QStringList& titulos, const std::vector<QWidget*>& campos,
+             const std::vector<TBotaoBS*>& botoes) {
+    auto* w = new QWidget(pai);
+    auto* v = new QVBoxLayout(w);
+    grade = Grade(w, nome, titulos);
+    v->addWidget(grade, 1);
+    auto* linha = new QHBoxLayout;
+    for (QWidget* c : campos) {
+        c->setParent(w);
+        linha->addWidget(c);
+    }
+    for (TBotaoBS* b : botoes) {
+        b->setParent(w);
+        linha->addWidget(b);
+    }
+    v->addLayout(linha);
+    return w;
+}
+
+std::optional<Decimal> Valor(QLineEdit* e, const QString& oque) {
+    const auto v = Decimal::LerDigitado(e->text().trimmed().isEmpty() ? QStringLiteral("0") : e->text());
+    if (!v) Avisar(QStringLiteral("Atenção"), oque + QStringLiteral(" é um número."));
+    return v;
+}
+}  // namespace
 
 TfrmComplementosMDFe::TfrmComplementosMDFe(TDados& dados, int codigo, QWidget* dono) : QDialog(dono), d(dados), m_codigo(codigo) {
     setObjectName(QStringLiteral("frmComplementosMDFe"));
     setWindowTitle(QStringLiteral("Complementos do MDF-e"));
     setFont(FonteDoTexto(11));
-    resize(760, 640);
+    resize(980, 620);
     auto* caixa = new QVBoxLayout(this);
     caixa->setContentsMargins(0, 0, 0, 0);
     caixa->addWidget(CriarCabecalho(this, QStringLiteral("Complementos do MDF-e"),
-                                    QStringLiteral("CIOT, lacres e o pagamento da operação de transporte (ANTT).")));
-    auto* f = new QFormLayout;
-    auto campo = [this](const char* nome, int tamanho) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(nome));
-        e->setMaxLength(tamanho);
-        return e;
+                                    QStringLiteral("Vale-pedágio, lacres, unidades de carga e os demais complementos do manifesto.")));
+    abas = new QTabWidget(this);
+    abas->setObjectName(QStringLiteral("abas"));
+    const auto botao = [this](const char* legenda, const char* nome, TFuncaoBotao funcao, std::function<void()> acao) {
+        TBotaoBS* b = CriarBotaoDaFuncao(this, QString::fromUtf8(legenda), QString::fromUtf8(legenda), std::move(acao), funcao);
+        b->setObjectName(QString::fromLatin1(nome));
+        // Outside a footer a button keeps the size of its caption.
+        b->setFixedSize(std::max(110, b->fontMetrics().horizontalAdvance(QString::fromUtf8(legenda)) + 36), 32);
+        return b;
     };
-    edCIOT = campo("edCIOT", 12);
-    edCIOTDocumento = campo("edCIOTDocumento", 18);
-    edLacre = campo("edLacre", 20);
-    edPagNome = campo("edPagNome", 60);
-    edPagDocumento = campo("edPagDocumento", 18);
-    edPagValor = campo("edPagValor", 15);
-    edBanco = campo("edBanco", 5);
-    edAgencia = campo("edAgencia", 10);
-    edPix = campo("edPix", 60);
-    edValeFornecedor = campo("edValeFornecedor", 18);
-    edValePagador = campo("edValePagador", 18);
-    edValeCompra = campo("edValeCompra", 20);
-    edValeValor = campo("edValeValor", 15);
-    edCepCarrega = campo("edCepCarrega", 9);
-    edCepDescarrega = campo("edCepDescarrega", 9);
-    cbComponente = new QComboBox(this);
-    cbComponente->addItems({"01 - Vale-pedágio", "02 - Impostos", "03 - Despesas", "04 - Frete", "99 - Outros"});
-    cbComponente->setCurrentIndex(3);
-    cbIndPag = new QComboBox(this);
-    cbIndPag->addItems({"A Vista", "A Prazo"});
-    f->addRow(QStringLiteral("CIOT"), edCIOT);
-    f->addRow(QStringLiteral("CPF/CNPJ do CIOT"), edCIOTDocumento);
-    f->addRow(QStringLiteral("Lacre"), edLacre);
-    f->addRow(QStringLiteral("Responsável pelo pagamento"), edPagNome);
-    f->addRow(QStringLiteral("CPF/CNPJ"), edPagDocumento);
-    f->addRow(QStringLiteral("Valor do contrato"), edPagValor);
-    f->addRow(QStringLiteral("Componente"), cbComponente);
-    f->addRow(QStringLiteral("Forma"), cbIndPag);
-    f->addRow(QStringLiteral("Banco"), edBanco);
-    f->addRow(QStringLiteral("Agência"), edAgencia);
-    f->addRow(QStringLiteral("PIX"), edPix);
-    auto* vale = new QHBoxLayout;
-    vale->addWidget(edValeFornecedor);
-    vale->addWidget(edValePagador);
-    vale->addWidget(edValeCompra);
-    vale->addWidget(edValeValor);
-    edValeFornecedor->setPlaceholderText(QStringLiteral("CNPJ da fornecedora"));
-    edValePagador->setPlaceholderText(QStringLiteral("CPF/CNPJ do pagador"));
-    edValeCompra->setPlaceholderText(QStringLiteral("Nº da compra"));
-    edValeValor->setPlaceholderText(QStringLiteral("Valor"));
-    f->addRow(QStringLiteral("Vale-pedágio"), vale);
-    auto* lotacao = new QHBoxLayout;
-    lotacao->addWidget(edCepCarrega);
-    lotacao->addWidget(edCepDescarrega);
-    edCepCarrega->setPlaceholderText(QStringLiteral("CEP de carregamento"));
-    edCepDescarrega->setPlaceholderText(QStringLiteral("CEP de descarregamento"));
-    f->addRow(QStringLiteral("Lotação"), lotacao);
-    auto* area = new QWidget(this);
-    area->setLayout(f);
-    caixa->addWidget(area);
-    lista = new QListWidget(this);
-    lista->setObjectName(QStringLiteral("lista"));
-    caixa->addWidget(lista, 1);
-    connect(edCIOTDocumento, &QLineEdit::returnPressed, this, [this] { IncluirCIOT(); });
-    connect(edLacre, &QLineEdit::returnPressed, this, [this] { IncluirLacre(); });
-    connect(edPix, &QLineEdit::returnPressed, this, [this] { IncluirPagamento(); });
-    connect(edValeValor, &QLineEdit::returnPressed, this, [this] { IncluirValePedagio(); });
-    connect(edCepDescarrega, &QLineEdit::returnPressed, this, [this] { DefinirLotacao(); });
+
+    edCIOT = Campo(this, "edCIOT", 12, QStringLiteral("CIOT (12 dígitos)"));
+    edCIOTDocumento = Campo(this, "edCIOTDocumento", 18, QStringLiteral("CNPJ / CPF do Contratante"));
+    abas->addTab(Aba(abas, gradeCIOT, "gradeCIOT", {"CIOT (12 dígitos)", "CNPJ / CPF do Contratante"}, {edCIOT, edCIOTDocumento},
+                     {botao("Adicionar", "btAdicionarCIOT", fnNovo, [this] { IncluirCIOT(); }),
+                      botao("Excluir", "btExcluirCIOT", fnExcluir, [this] {
+                          Excluir(gradeCIOT, QStringLiteral("Excluir este CIOT?"), [this](int k) {
+                              EditorMDFe::RemoverComplemento(d.Conexao, m_codigo, {EditorMDFe::TTipoComplemento::CIOT, k, {}});
+                          });
+                      })}),
+                 QStringLiteral("CIOT"));
+
+    edValeFornecedor = Campo(this, "edValeFornecedor", 18, QStringLiteral("CNPJ Fornecedor"));
+    edValePagador = Campo(this, "edValePagador", 18, QStringLiteral("CNPJ Pagador"));
+    edValeCompra = Campo(this, "edValeCompra", 20, QStringLiteral("Nº Compra"));
+    edValeValor = Campo(this, "edValeValor", 15, QStringLiteral("Valor"));
+    cbValeTipo = Escolha(this, "cbValeTipo", {"Nenhum", "TAG", "Cupom", "Cartão Frete", "Leitura Placa"}, 1);
+    abas->addTab(Aba(abas, gradeVale, "gradeVale", {"CNPJ Fornecedor", "CNPJ Pagador", "Nº Compra", "Valor", "Tipo"},
+                     {edValeFornecedor, edValePagador, edValeCompra, edValeValor, cbValeTipo},
+                     {botao("Adicionar", "btAdicionarVale", fnNovo, [this] { IncluirValePedagio(); }),
+                      botao("Excluir", "btExcluirVale", fnExcluir, [this] {
+                          Excluir(gradeVale, QStringLiteral("Excluir este vale-pedagio?"), [this](int k) {
+                              EditorMDFe::RemoverComplemento(d.Conexao, m_codigo, {EditorMDFe::TTipoComplemento::ValePedagio, k, {}});
+                          });
+                      })}),
+                 QString::fromUtf8("Vale-Pedágio"));
+
+    cbLacreTipo = Escolha(this, "cbLacreTipo", {"Rodoviário", "Unidade Transp.", "Unidade Carga"}, 0);
+    edLacre = Campo(this, "edLacre", 20, QStringLiteral("Nº Lacre"));
+    abas->addTab(Aba(abas, gradeLacres, "gradeLacres", {"Tipo", "Nº Lacre"}, {cbLacreTipo, edLacre},
+                     {botao("Adicionar", "btAdicionarLacre", fnNovo, [this] { IncluirLacre(); }),
+                      botao("Excluir", "btExcluirLacre", fnExcluir, [this] {
+                          Excluir(gradeLacres, QStringLiteral("Excluir este lacre?"), [this](int k) {
+                              EditorMDFe::RemoverComplemento(d.Conexao, m_codigo, {EditorMDFe::TTipoComplemento::Lacre, k, {}});
+                          });
+                      })}),
+                 QStringLiteral("Lacres"));
+
+    auto* lotacao = new QWidget(abas);
+    auto* vl = new QVBoxLayout(lotacao);
+    const auto local = [&](const char* titulo, QLineEdit*& doc, QLineEdit*& cep, QLineEdit*& uf, const char* sufixo) {
+        auto* g = new QGroupBox(QString::fromUtf8(titulo), lotacao);
+        auto* f = new QFormLayout(g);
+        doc = Campo(g, (std::string("ed") + sufixo + "Documento").c_str(), 18, {});
+        cep = Campo(g, (std::string("edCep") + sufixo).c_str(), 9, {});
+        uf = Campo(g, (std::string("ed") + sufixo + "UF").c_str(), 2, {});
+        connect(uf, &QLineEdit::textEdited, uf, [uf](const QString& t) { uf->setText(t.toUpper()); });
+        f->addRow(QStringLiteral("CNPJ / CPF"), doc);
+        f->addRow(QStringLiteral("CEP"), cep);
+        f->addRow(QStringLiteral("UF"), uf);
+        vl->addWidget(g);
+    };
+    local("Local de Carregamento", edCarregaDocumento, edCepCarrega, edCarregaUF, "Carrega");
+    local("Local de Descarga", edDescargaDocumento, edCepDescarrega, edDescargaUF, "Descarga");
+    vl->addWidget(botao("Salvar Lotação", "btSalvarLotacao", fnGravar, [this] { SalvarLotacao(); }), 0, Qt::AlignLeft);
+    vl->addStretch(1);
+    abas->addTab(lotacao, QString::fromUtf8("Lotação"));
+
+    auto* pagamento = new QWidget(abas);
+    auto* vp = new QVBoxLayout(pagamento);
+    edPagNome = Campo(this, "edPagNome", 60, QStringLiteral("Nome Responsável"));
+    edPagDocumento = Campo(this, "edPagDocumento", 18, QStringLiteral("CPF / CNPJ"));
+    edPagValor = Campo(this, "edPagValor", 15, QStringLiteral("V. Contrato"));
+    cbIndPag = Escolha(this, "cbIndPag", {"A Vista", "A Prazo"}, 0);
+    ckAltoDesempenho = new QCheckBox(QStringLiteral("Alto Des."), this);
+    ckAntecipa = new QCheckBox(QStringLiteral("Antecipa"), this);
+    vp->addWidget(Aba(pagamento, gradePagamentos, "gradePagamentos", {"Nome Responsável", "CPF / CNPJ", "V. Contrato", "Ind.Pag", "Alto Des.", "Antecipa"},
+                      {edPagNome, edPagDocumento, edPagValor, cbIndPag, ckAltoDesempenho, ckAntecipa},
+                      {botao("Pagamento", "btPagamento", fnNovo, [this] { IncluirPagamento(); }),
+                       botao("Excluir Pagto", "btExcluirPagamento", fnExcluir, [this] {
+                           Excluir(gradePagamentos, QStringLiteral("Excluir este pagamento (e seus componentes/banco)?"),
+                                   [this](int k) { EditorMDFe::RemoverComplemento(d.Conexao, m_codigo, {EditorMDFe::TTipoComplemento::Pagamento, k, {}}); });
+                       })}),
+                  3);
+    abasPagamento = new QTabWidget(pagamento);
+    abasPagamento->setObjectName(QStringLiteral("abasPagamento"));
+    cbComponente = Escolha(this, "cbComponente", {"Vale Pedágio", "Impostos", "Despesas", "Frete", "Outros"}, 3);
+    edCompValor = Campo(this, "edCompValor", 15, QStringLiteral("Valor"));
+    edCompDescricao = Campo(this, "edCompDescricao", 60, QString::fromUtf8("Descrição"));
+    abasPagamento->addTab(Aba(abasPagamento, gradeComponentes, "gradeComponentes", {"Tipo", "Valor", "Descrição"},
+                              {cbComponente, edCompValor, edCompDescricao},
+                              {botao("Componente", "btComponente", fnNovo, [this] { IncluirComponente(); }),
+                               botao("Excluir", "btExcluirComponente", fnExcluir, [this] {
+                                   Excluir(gradeComponentes, QStringLiteral("Excluir este componente?"),
+                                           [this](int k) { EditorMDFe::RemoverComponente(d.Conexao, k); });
+                               })}),
+                          QStringLiteral("Componentes do Valor"));
+    edBanco = Campo(this, "edBanco", 5, QString::fromUtf8("Cód. Banco"));
+    edAgencia = Campo(this, "edAgencia", 10, QString::fromUtf8("Agência"));
+    edIpef = Campo(this, "edIpef", 18, QStringLiteral("CNPJ IPEF"));
+    edPix = Campo(this, "edPix", 60, QStringLiteral("PIX"));
+    abasPagamento->addTab(Aba(abasPagamento, gradeBanco, "gradeBanco", {"Cód. Banco", "Agência", "CNPJ IPEF", "PIX"},
+                              {edBanco, edAgencia, edIpef, edPix},
+                              {botao("Banco", "btBanco", fnNovo, [this] { IncluirBanco(); }),
+                               botao("Excluir", "btExcluirBanco", fnExcluir, [this] {
+                                   Excluir(gradeBanco, QStringLiteral("Excluir dados bancarios?"),
+                                           [this](int k) { EditorMDFe::RemoverBanco(d.Conexao, k); });
+                               })}),
+                          QString::fromUtf8("Dados Bancários"));
+    vp->addWidget(abasPagamento, 2);
+    abas->addTab(pagamento, QStringLiteral("Pagamento"));
+    // A click leaves the focus on a tab strip, so the arrows walk its tabs.
+    abas->tabBar()->setObjectName(QStringLiteral("barraAbas"));
+    abasPagamento->tabBar()->setObjectName(QStringLiteral("barraAbasPagamento"));
+    for (QTabWidget* t : {abas, abasPagamento}) t->tabBar()->setFocusPolicy(Qt::StrongFocus);
+    connect(gradePagamentos, &QTableWidget::currentCellChanged, this, [this] { CarregarDoPagamento(); });
+    caixa->addWidget(abas, 1);
+
     auto* rodape = CriarRodape(this);
-    // Inside a layout the footer keeps its own height.
-    rodape->setMinimumHeight(64);
-    CriarBotaoDaFuncao(rodape, QStringLiteral("Incluir CIOT"), QStringLiteral("Grava o CIOT"), [this] { IncluirCIOT(); }, fnNovo);
-    CriarBotaoDaFuncao(rodape, QStringLiteral("Incluir Lacre"), QStringLiteral("Grava o lacre"), [this] { IncluirLacre(); }, fnNovo);
-    CriarBotaoDaFuncao(rodape, QStringLiteral("Incluir Pagamento"), QStringLiteral("Grava o pagamento com o componente e o banco"),
-                       [this] { IncluirPagamento(); }, fnGravar);
-    CriarBotaoDaFuncao(rodape, QStringLiteral("Incluir Vale"), QStringLiteral("Grava o vale-pedágio"), [this] { IncluirValePedagio(); },
-                       fnNovo);
-    CriarBotaoDaFuncao(rodape, QStringLiteral("Lotação"), QStringLiteral("Grava os CEPs da lotação"), [this] { DefinirLotacao(); }, fnGravar);
-    CriarBotaoDaFuncao(rodape, QStringLiteral("Del · Excluir"), QStringLiteral("Exclui o complemento escolhido na lista"),
-                       [this] { Excluir(); }, fnExcluir);
-    CriarBotaoDaFuncao(rodape, QStringLiteral("ESC · Sair"), QStringLiteral("Volta ao manifesto"), [this] { accept(); }, fnSair);
+    rodape->setFixedHeight(64);
+    CriarBotaoDaFuncao(rodape, QStringLiteral("ESC · Fechar"), QStringLiteral("Volta ao manifesto"), [this] { accept(); }, fnSair)
+        ->setObjectName(QStringLiteral("btFechar"));
     caixa->addWidget(rodape);
     Carregar();
 }
 
 void TfrmComplementosMDFe::Carregar() {
-    lista->clear();
-    m_complementos.clear();
-    Tentar([&] { m_complementos = EditorMDFe::Complementos(d.Conexao, m_codigo); });
-    for (const EditorMDFe::TComplementoMDFe& k : m_complementos) lista->addItem(k.Texto);
+    Tentar([&] {
+        Encher(gradeCIOT, EditorMDFe::LinhasComplemento(d.Conexao, TListaComplemento::CIOT, m_codigo));
+        Encher(gradeVale, EditorMDFe::LinhasComplemento(d.Conexao, TListaComplemento::ValePedagio, m_codigo));
+        Encher(gradeLacres, EditorMDFe::LinhasComplemento(d.Conexao, TListaComplemento::Lacres, m_codigo));
+        Encher(gradePagamentos, EditorMDFe::LinhasComplemento(d.Conexao, TListaComplemento::Pagamentos, m_codigo));
+        const auto [carrega, descarga] = EditorMDFe::Lotacao(d.Conexao, m_codigo);
+        edCarregaDocumento->setText(carrega.Documento);
+        edCepCarrega->setText(carrega.Cep);
+        edCarregaUF->setText(carrega.UF);
+        edDescargaDocumento->setText(descarga.Documento);
+        edCepDescarrega->setText(descarga.Cep);
+        edDescargaUF->setText(descarga.UF);
+    });
+    CarregarDoPagamento();
 }
 
-void TfrmComplementosMDFe::Excluir() {
-    const int i = lista->currentRow();
-    if (i < 0 || i >= int(m_complementos.size())) return;
-    if (!Confirmar(QStringLiteral("Confirmação"), QStringLiteral("Excluir \"%1\"?").arg(m_complementos[size_t(i)].Texto))) return;
-    Tentar([&] { EditorMDFe::RemoverComplemento(d.Conexao, m_codigo, m_complementos[size_t(i)]); });
+int TfrmComplementosMDFe::PagamentoAtual() const { return CodigoDaLinha(gradePagamentos); }
+
+void TfrmComplementosMDFe::CarregarDoPagamento() {
+    const int pagamento = PagamentoAtual();
+    if (pagamento <= 0) {
+        gradeComponentes->setRowCount(0);
+        gradeBanco->setRowCount(0);
+        return;
+    }
+    Tentar([&] {
+        Encher(gradeComponentes, EditorMDFe::LinhasComplemento(d.Conexao, TListaComplemento::Componentes, pagamento));
+        Encher(gradeBanco, EditorMDFe::LinhasComplemento(d.Conexao, TListaComplemento::Banco, pagamento));
+    });
+}
+
+void TfrmComplementosMDFe::Excluir(QTableWidget* grade, const QString& pergunta, const std::function<void(int)>& remover) {
+    const int codigo = CodigoDaLinha(grade);
+    if (codigo <= 0 || !Confirmar(QStringLiteral("Confirmação"), pergunta)) return;
+    if (Tentar([&] { remover(codigo); })) Carregar();
+}
+
+void TfrmComplementosMDFe::IncluirCIOT() {
+    if (!Tentar([&] { EditorMDFe::AdicionarCIOT(d.Conexao, m_codigo, edCIOT->text(), edCIOTDocumento->text()); })) return;
+    edCIOT->clear();
+    edCIOTDocumento->clear();
     Carregar();
 }
 
 void TfrmComplementosMDFe::IncluirValePedagio() {
-    const auto valor = Decimal::LerDigitado(edValeValor->text());
-    if (!valor) {
-        Avisar(QStringLiteral("Atenção"), QStringLiteral("O valor do vale-pedágio é um número."));
+    const auto valor = Valor(edValeValor, QStringLiteral("O valor do vale-pedágio"));
+    if (!valor) return;
+    if (!Tentar([&] {
+            EditorMDFe::AdicionarValePedagio(d.Conexao, m_codigo, edValeFornecedor->text(), edValePagador->text(), edValeCompra->text(), *valor,
+                                             cbValeTipo->currentIndex());
+        }))
         return;
-    }
-    if (Tentar([&] {
-            EditorMDFe::AdicionarValePedagio(d.Conexao, m_codigo, edValeFornecedor->text(), edValePagador->text(), edValeCompra->text(),
-                                             *valor);
-        })) {
-        for (QLineEdit* e : {edValeFornecedor, edValePagador, edValeCompra, edValeValor}) e->clear();
-        Carregar();
-    }
-}
-
-void TfrmComplementosMDFe::DefinirLotacao() {
-    if (Tentar([&] { EditorMDFe::DefinirLotacao(d.Conexao, m_codigo, edCepCarrega->text(), edCepDescarrega->text()); })) Carregar();
-}
-
-void TfrmComplementosMDFe::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Delete && lista->hasFocus()) {
-        Excluir();
-        return;
-    }
-    QDialog::keyPressEvent(e);
-}
-
-void TfrmComplementosMDFe::IncluirCIOT() {
-    if (Tentar([&] { EditorMDFe::AdicionarCIOT(d.Conexao, m_codigo, edCIOT->text(), edCIOTDocumento->text()); })) {
-        edCIOT->clear();
-        edCIOTDocumento->clear();
-        Carregar();
-    }
+    for (QLineEdit* e : {edValeFornecedor, edValePagador, edValeCompra, edValeValor}) e->clear();
+    Carregar();
 }
 
 void TfrmComplementosMDFe::IncluirLacre() {
-    if (Tentar([&] { EditorMDFe::AdicionarLacre(d.Conexao, m_codigo, edLacre->text()); })) {
-        edLacre->clear();
-        Carregar();
-    }
+    if (!Tentar([&] { EditorMDFe::AdicionarLacre(d.Conexao, m_codigo, edLacre->text(), cbLacreTipo->currentIndex()); })) return;
+    edLacre->clear();
+    Carregar();
+}
+
+void TfrmComplementosMDFe::SalvarLotacao() {
+    if (!Tentar([&] {
+            EditorMDFe::DefinirLotacao(d.Conexao, m_codigo, {edCarregaDocumento->text(), edCepCarrega->text(), edCarregaUF->text()},
+                                       {edDescargaDocumento->text(), edCepDescarrega->text(), edDescargaUF->text()});
+        }))
+        return;
+    Avisar(QStringLiteral("Atenção"), QStringLiteral("Lotacao salva."));
+    Carregar();
 }
 
 void TfrmComplementosMDFe::IncluirPagamento() {
-    const auto valor = Decimal::LerDigitado(edPagValor->text());
-    if (!valor) {
-        Avisar(QStringLiteral("Atenção"), QStringLiteral("O valor do contrato é um número."));
-        return;
-    }
+    const auto contrato = Valor(edPagValor, QStringLiteral("O valor do contrato"));
+    const auto componente = contrato ? Valor(edCompValor, QStringLiteral("O valor do componente")) : std::nullopt;
+    if (!contrato || !componente) return;
     EditorMDFe::TPagamentoMDFe p;
     p.Nome = edPagNome->text();
     p.CpfCnpj = edPagDocumento->text();
-    p.ValorContrato = *valor;
+    p.ValorContrato = *contrato;
     p.IndPag = cbIndPag->currentIndex();
-    p.Componentes = {{cbComponente->currentIndex(), *valor, cbComponente->currentText().mid(5)}};
-    int pagamento = 0;
-    if (!Tentar([&] { pagamento = EditorMDFe::AdicionarPagamento(d.Conexao, m_codigo, p); })) return;
-    if (!edBanco->text().trimmed().isEmpty() || !edPix->text().trimmed().isEmpty())
-        Tentar([&] { EditorMDFe::AdicionarBanco(d.Conexao, pagamento, edBanco->text(), edAgencia->text(), edPix->text()); });
+    p.AltoDesempenho = ckAltoDesempenho->isChecked();
+    p.Antecipa = ckAntecipa->isChecked();
+    // The component typed under "Componentes do Valor"; without a value, the whole contract as that component.
+    p.Componentes = {{cbComponente->currentIndex(), edCompValor->text().trimmed().isEmpty() ? *contrato : *componente, edCompDescricao->text()}};
+    int novo = 0;
+    if (!Tentar([&] { novo = EditorMDFe::AdicionarPagamento(d.Conexao, m_codigo, p); })) return;
+    for (QLineEdit* e : {edPagNome, edPagDocumento, edPagValor, edCompValor, edCompDescricao}) e->clear();
     Carregar();
+    for (int i = 0; i < gradePagamentos->rowCount(); ++i)
+        if (gradePagamentos->item(i, 0)->data(Qt::UserRole).toInt() == novo) gradePagamentos->setCurrentCell(i, 0);
+}
+
+void TfrmComplementosMDFe::IncluirComponente() {
+    const int pagamento = PagamentoAtual();
+    if (pagamento <= 0) {
+        Avisar(QStringLiteral("Falta preencher"), QStringLiteral("Selecione um pagamento primeiro."));
+        return;
+    }
+    const auto valor = Valor(edCompValor, QStringLiteral("O valor do componente"));
+    if (!valor) return;
+    if (!Tentar([&] { EditorMDFe::AdicionarComponente(d.Conexao, pagamento, {cbComponente->currentIndex(), *valor, edCompDescricao->text()}); }))
+        return;
+    edCompValor->clear();
+    edCompDescricao->clear();
+    CarregarDoPagamento();
+}
+
+void TfrmComplementosMDFe::IncluirBanco() {
+    const int pagamento = PagamentoAtual();
+    if (pagamento <= 0) {
+        Avisar(QStringLiteral("Falta preencher"), QStringLiteral("Selecione um pagamento primeiro."));
+        return;
+    }
+    if (!Tentar([&] { EditorMDFe::AdicionarBanco(d.Conexao, pagamento, edBanco->text(), edAgencia->text(), edPix->text(), edIpef->text()); }))
+        return;
+    for (QLineEdit* e : {edBanco, edAgencia, edIpef, edPix}) e->clear();
+    CarregarDoPagamento();
+}
+
+void TfrmComplementosMDFe::keyPressEvent(QKeyEvent* e) {
+    // Enter closes, unless a field or a button is taking it.
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && e->modifiers() == Qt::NoModifier) {
+        QWidget* f = focusWidget();
+        if (!qobject_cast<QLineEdit*>(f) && !qobject_cast<QComboBox*>(f) && !qobject_cast<QAbstractButton*>(f) && !qobject_cast<TBotaoBS*>(f)) {
+            accept();
+            return;
+        }
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }

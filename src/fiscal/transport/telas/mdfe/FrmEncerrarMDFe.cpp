@@ -3,6 +3,7 @@
 #include "core/data/Dados.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
+#include "fiscal/transport/mdfe/EditorMDFe.h"
 #include "fiscal/transport/mdfe/NaoEncerradosMDFe.h"
 #include "platform/base/Excecao.h"
 #include "ui/kit/Botao.h"
@@ -12,6 +13,8 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QPalette>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -25,7 +28,24 @@ TfrmEncerrar::TfrmEncerrar(TDados& dados, QWidget* dono) : QDialog(dono), d(dado
     caixa->setContentsMargins(0, 0, 0, 0);
     caixa->addWidget(CriarCabecalho(this, QStringLiteral("MDF-e não encerrados"),
                                     QStringLiteral("Os manifestos autorizados que ainda não foram encerrados na Sefaz.")));
+    QString fantasia;
+    try {
+        fantasia = EditorMDFe::FantasiaDaEmpresa(d.Conexao, d.idEmpresa);
+    } catch (const std::exception& e) {
+        LogErro(QStringLiteral("MDFe"), QStringLiteral("empresa da lista de nao encerrados"), MensagemDaExcecao(e));
+    }
+    auto* empresa = new QLabel(QStringLiteral("Empresa: ") + fantasia, this);
+    empresa->setObjectName(QStringLiteral("lbEmpresa"));
+    empresa->setContentsMargins(16, 6, 16, 2);
+    caixa->addWidget(empresa);
     grade = new QTableWidget(0, 2, this);
+    // Odd records on the darker shade; the chosen one bold black on grey.
+    QPalette cores = grade->palette();
+    cores.setColor(QPalette::Base, QColor(231, 236, 241));
+    cores.setColor(QPalette::AlternateBase, QColor(245, 248, 250));
+    grade->setPalette(cores);
+    grade->setAlternatingRowColors(true);
+    grade->setStyleSheet(QStringLiteral("QTableWidget::item:selected { background: rgb(192,192,192); color: black; font-weight: bold; }"));
     grade->setObjectName(QStringLiteral("grade"));
     grade->setHorizontalHeaderLabels({"Chave", "Protocolo"});
     grade->horizontalHeader()->setStretchLastSection(true);
