@@ -4,6 +4,7 @@
 #include "core/data/Dados.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
+#include "platform/base/Excecao.h"
 #include "platform/base/Relogio.h"
 #include "platform/db/Consulta.h"
 #include "purchases/entrada/CompraController.h"
@@ -28,6 +29,7 @@
 #include "ui/kit/Rodape.h"
 #include "ui/kit/Tema.h"
 
+#include <QAction>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -61,6 +63,15 @@ TfrmCompra::TfrmCompra(TDados& dados, const QString& chave, QWidget* dono) : QWi
     AbrirNotasDaSefaz = [this](const QString& chave) {
         LogPasso(kArea, QStringLiteral("abrindo as notas recebidas da SEFAZ"),
                  chave.isEmpty() ? QStringLiteral("lista completa") : QStringLiteral("chave ") + chave);
+        // The main window's menu item says whether this user may open the received notes.
+        const QAction* item = window()->findChild<QAction*>(QString(ItemMenu::MnNotasFornecedorLerXML));
+        if (!item) {
+            LogErro(kArea, QStringLiteral("abrir notas da SEFAZ"), QStringLiteral("MnNotasFornecedorLerXML nao encontrado na tela principal"));
+            return (void)MostrarErro(QStringLiteral("Notas da SEFAZ"), QString::fromUtf8("Não foi possível abrir a tela de notas recebidas da SEFAZ."));
+        }
+        if (!item->isEnabled())
+            return (void)Informar(QStringLiteral("Notas da SEFAZ"),
+                                  QString::fromUtf8("Seu usuário não tem permissão para abrir as notas recebidas da SEFAZ."));
         QDialog janela(this);
         janela.setObjectName(QStringLiteral("frmNotasDaSefaz"));
         janela.setWindowTitle(QStringLiteral("Notas recebidas da SEFAZ"));
@@ -76,9 +87,16 @@ TfrmCompra::TfrmCompra(TDados& dados, const QString& chave, QWidget* dono) : QWi
         Filtrar();
     };
     AbrirXml = [this] {
+        LogPasso(kArea, QStringLiteral("criando a tela de importacao"));
         TFrmXml x(m_dados, this);
         x.ImportarAoAbrir = ConferenciaXml::Master(m_dados).isEmpty();
-        x.exec();
+        LogPasso(kArea, QStringLiteral("tela de importacao criada, abrindo"));
+        try {
+            x.exec();
+        } catch (const std::exception& e) {
+            LogErro(kArea, QStringLiteral("falha ao abrir a importacao do XML"), MensagemDaExcecao(e));
+            throw;
+        }
     };
     AbrirCompra = [this](int compra, bool leitura) {
         TfrmCadCompra c(m_dados, compra, leitura, this);
@@ -323,6 +341,7 @@ void TfrmCompra::Novo() {
         if (fornecedor <= 0) return;
         QString numero;
         if (!PedirTexto(QStringLiteral("Número da nota"), QString(), QStringLiteral("Número"), numero, 15)) return;
+        LogPasso(kArea, QStringLiteral("abrindo compra nova para digitar a mao"));
         try {
             AbrirCompra(LancamentoCompra::NovaCompra(m_dados, fornecedor, numero), false);
         } catch (const ERecusa& e) {

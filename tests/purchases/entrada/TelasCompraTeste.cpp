@@ -26,7 +26,9 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QFile>
+#include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QImage>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -520,6 +522,44 @@ TEST_F(TelasCompra, TituloDaOrdemRedesenhadoEColunasElasticas) {
         for (int c = 0; c < 8; ++c) todas += tela->grade->Coluna(c)->Largura();
         EXPECT_GE(todas, tela->grade->viewport()->width() - 40) << largura;
         EXPECT_LE(todas, tela->grade->viewport()->width()) << largura;
+    }
+}
+
+// The received notes open only through the main window's menu item, and
+// only when that item is enabled for the user.
+TEST_F(TelasCompra, NotasDaSefazPeloItemDoMenuComDireito) {
+    const struct {
+        bool temItem, habilitado;
+        const char* aviso;
+    } casos[] = {{false, false, "Notas da SEFAZ: Não foi possível abrir a tela de notas recebidas da SEFAZ."},
+                 {true, false, "Notas da SEFAZ: Seu usuário não tem permissão para abrir as notas recebidas da SEFAZ."},
+                 {true, true, nullptr}};
+    for (const auto& c : casos) {
+        QWidget principal;
+        if (c.temItem) {
+            auto* item = new QAction(&principal);
+            item->setObjectName(QString(ItemMenu::MnNotasFornecedorLerXML));
+            item->setEnabled(c.habilitado);
+        }
+        tela.reset(qobject_cast<TfrmCompra*>(registro.Achar(ItemMenu::MnCompra)->fabrica(TContextoTela{*dados, ItemMenu::MnCompra, nullptr})));
+        tela->setParent(&principal);
+        principal.show();
+        dialogos.clear();
+        bool abriu = false;
+        QTimer t;
+        QObject::connect(&t, &QTimer::timeout, [&] {
+            if (auto* janela = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                janela && janela->objectName() == QLatin1String("frmNotasDaSefaz")) {
+                abriu = true;
+                janela->reject();
+            }
+        });
+        t.start(20);
+        tela->AbrirNotasDaSefaz({});
+        t.stop();
+        EXPECT_EQ(abriu, c.aviso == nullptr) << c.temItem << c.habilitado;
+        if (c.aviso) EXPECT_EQ(dialogos.value(0), QString::fromUtf8(c.aviso));
+        tela->setParent(nullptr);
     }
 }
 
