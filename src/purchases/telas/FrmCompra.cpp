@@ -359,6 +359,11 @@ void TfrmCompra::Alterar() {
     for (const TTituloDaCompra& t : TitulosDaCompra(m_dados, compra))
         if (t.ComBaixa)
             return (void)Avisar(kAtencao, QString::fromUtf8("Compra não pode ser alterada!\nExistem parcelas baixadas no contas a pagar!"));
+    // Nor does a return of it (the controller's rule), in any state.
+    if (QString recusa; !TCompraController(m_dados).PodeAlterar(compra, recusa)) {
+        LogAviso(kArea, QStringLiteral("alteracao recusada"), QStringLiteral("compra %1 | %2").arg(compra).arg(recusa));
+        return (void)Avisar(kAtencao, recusa);
+    }
     if (LinhaDoBanco::Txt(c, "STATUS") != QLatin1String("F") && LinhaDoBanco::Txt(c, "STATUS") != QLatin1String("C")) {
         AbrirCompra(compra, false);
         return Filtrar();

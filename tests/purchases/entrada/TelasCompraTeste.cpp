@@ -337,9 +337,11 @@ TEST_F(TelasCompra, AlterarFinalizadaOuCanceladaPedeOSupervisor) {
         bool supervisor, autoriza;
         bool pede, abre;
         bool parcelaPaga = false;   // refused before anything is asked, in any state
+        bool devolvida = false;     // a return of it: refused too
     } casos[] = {{"F", false, false, true, false}, {"C", false, false, true, false}, {"F", false, true, true, true},
                  {"C", true, false, false, true},  {"A", false, false, false, true},  {"A", false, false, false, false, true},
-                 {"F", false, true, false, false, true}};
+                 {"F", false, true, false, false, true}, {"A", false, false, false, false, false, true},
+                 {"F", false, true, false, false, false, true}};
     int id = 10;
     for (const auto& c : casos) {
         ++id;
@@ -350,6 +352,10 @@ TEST_F(TelasCompra, AlterarFinalizadaOuCanceladaPedeOSupervisor) {
         if (c.parcelaPaga)
             Sql(QStringLiteral("insert into CPAGAR (CODIGO, DATA, FKFORNECE, DOC, DTVENCIMENTO, VALOR, VLPAGO, VL_RESTANTE, SITUACAO, "
                                "FKEMPRESA, FK_COMPRA) values (%1, '2026-12-20', 60, '%1/1', '2027-01-20', 50, 20, 30, 'A', 1, %1)")
+                    .arg(id));
+        if (c.devolvida)
+            Sql(QStringLiteral("insert into DEVOLUCA_COMPRA_M (CODIGO, DATA, FK_FORNECEDOR, NUMERO_COMPRA, FK_EMPRESA, SITUACAO, TOTAL) "
+                               "values (%1, '2026-12-21', 60, %1, 1, 'F', 0)")
                     .arg(id));
         dados->eSupervisor = c.supervisor;
         dialogos.clear();
@@ -368,6 +374,10 @@ TEST_F(TelasCompra, AlterarFinalizadaOuCanceladaPedeOSupervisor) {
         EXPECT_EQ(pedidos, c.pede ? QStringList{QString::fromUtf8("Alterar uma compra já finalizada ou cancelada.")} : QStringList()) << caso;
         EXPECT_EQ(abertas, c.abre ? 1 : 0) << caso << " " << dialogos.join(" | ").toStdString();
         if (!c.abre) EXPECT_EQ(Col("COMPRA", "STATUS", QStringLiteral("ID = %1").arg(id)), QLatin1String(c.status)) << caso;
+        if (c.devolvida)
+            EXPECT_TRUE(dialogos.value(0).startsWith(QString::fromUtf8("Atenção: Estorne antes a devolução desta compra (nº %1, finalizada)")
+                                                          .arg(id)))
+                << caso << " " << dialogos.join(" | ").toStdString();
         if (c.parcelaPaga)
             EXPECT_EQ(dialogos.value(0), QString::fromUtf8("Atenção: Compra não pode ser alterada!\nExistem parcelas baixadas no contas a pagar!"))
                 << caso;
