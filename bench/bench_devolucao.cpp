@@ -1,8 +1,8 @@
 // Finalising a 200-line sale return with its NF-e draft (stock back, the
 // movement rows, the returned quantities, the customer's credit, the NF-e
 // header and lines) against the leanest bare writes of the same rows in one
-// transaction through the Firebird C API: each statement prepared once and
-// set-based over the return's lines (seven statements a turn). Same
+// transaction through the Firebird C API: one block prepared once, one pass
+// over the return's lines, one commit. Same
 // database, same run, the two sides alternated; each turn finalises a fresh
 // open return of the same sale. "razao_p50"/"razao_p99": program over bare.
 #include "PrincipalDoBench.h"
@@ -49,44 +49,44 @@ void NovaDevolucao(TConexao& c, int codigo) {
         .Executar();
 }
 
-// The bare side: the rows the finalisation writes, by statements prepared once,
-// each over all the return's lines at a time (its notes take negative keys,
+// The bare side: the rows the finalisation writes, by one block prepared
+// once and run once a turn: a single pass over the return's lines, each
+// written by its primary key (stock, movement, returned quantity, NF-e line),
+// then the credit and the header, in one transaction and one commit - no
+// statement sent per line and no table walked (its notes take negative keys,
 // out of the generator's way).
 class TDevolucaoNua : public TComandosNus {
 public:
     explicit TDevolucaoNua(const TParametrosConexao& p) : TComandosNus(p) {
-        m_nota = Preparar("insert into NFE_MASTER (CODIGO, NUMERO, SERIE, MODELO, SITUACAO, FINALIDADE, ID_CLIENTE, FKEMPRESA) values "
-                          "(?, ?, '9', '55', '1', '3', 50, 1)");
-        m_estoque = Preparar("update PRODUTO P set QTD_ATUAL = QTD_ATUAL + (select sum(D.QTD) from DEVOLUCAO_DETALHE D where "
-                             "D.FK_DEVOLUCAO = ? and D.FK_PRODUTO = P.CODIGO) where P.CODIGO in (select FK_PRODUTO from "
-                             "DEVOLUCAO_DETALHE where FK_DEVOLUCAO = ?)");
-        m_acerto = Preparar("insert into ACERTA_ESTOQUE (CODIGO, FKPRODUTO, DATA, E_S, QTD_F, QTD_A, TRANSACAO, MOTIVO) select "
-                            "gen_id(GEN_ACERTA_ESTOQUE_ID, 1), FK_PRODUTO, current_date, 'E', 0, QTD, 'DEV.VENDA', 'DEVOLUCAO DE VENDA' "
-                            "from DEVOLUCAO_DETALHE where FK_DEVOLUCAO = ?");
-        m_devolvida = Preparar("update VENDAS_DETALHE V set QTD_DEVOLVIDA = QTD_DEVOLVIDA + (select sum(D.QTD) from DEVOLUCAO_DETALHE D "
-                               "where D.FK_DEVOLUCAO = ? and D.FK_DEVOLUCAO_ITEM = V.CODIGO) where V.CODIGO in (select "
-                               "FK_DEVOLUCAO_ITEM from DEVOLUCAO_DETALHE where FK_DEVOLUCAO = ?)");
-        m_item = Preparar("insert into NFE_DETALHE (CODIGO, FKNFE, ITEM, ID_PRODUTO, CFOP, QTD, PRECO, TOTAL, BASE_ICMS, ALIQ_ICMS, "
-                          "VALOR_ICMS) select gen_id(GEN_NFE_DETALHE, 1), ?, ITEM, FK_PRODUTO, '1202', QTD, PRECO, TOTAL, TOTAL, 17, "
-                          "TOTAL * 0.17 from DEVOLUCAO_DETALHE where FK_DEVOLUCAO = ?");
-        m_credito = Preparar("insert into CLIENTE_CREDITO (CODIGO, FK_CLIENTE, TIPO, VALOR) values (gen_id(GEN_CLIENTE_CREDITO, 1), 50, "
-                             "'G', ?)");
-        m_cabecalho = Preparar("update DEVOLUCAO_MASTER set SITUACAO = 'F', TOTAL = ? where CODIGO = ?");
+        m_bloco = Preparar(
+            "execute block (D integer = ?, N integer = ?, T numeric(18,2) = ?) as "
+            "declare P type of column DEVOLUCAO_DETALHE.FK_PRODUTO; declare V type of column DEVOLUCAO_DETALHE.FK_DEVOLUCAO_ITEM; "
+            "declare I type of column DEVOLUCAO_DETALHE.ITEM; declare Q type of column DEVOLUCAO_DETALHE.QTD; "
+            "declare PR type of column DEVOLUCAO_DETALHE.PRECO; declare TT type of column DEVOLUCAO_DETALHE.TOTAL; "
+            "begin "
+            "insert into NFE_MASTER (CODIGO, NUMERO, SERIE, MODELO, SITUACAO, FINALIDADE, ID_CLIENTE, FKEMPRESA) values "
+            "(:N, :N, '9', '55', '1', '3', 50, 1); "
+            "for select FK_PRODUTO, FK_DEVOLUCAO_ITEM, ITEM, QTD, PRECO, TOTAL from DEVOLUCAO_DETALHE where FK_DEVOLUCAO = :D "
+            "into :P, :V, :I, :Q, :PR, :TT do begin "
+            "update PRODUTO set QTD_ATUAL = QTD_ATUAL + :Q where CODIGO = :P; "
+            "insert into ACERTA_ESTOQUE (CODIGO, FKPRODUTO, DATA, E_S, QTD_F, QTD_A, TRANSACAO, MOTIVO) values "
+            "(gen_id(GEN_ACERTA_ESTOQUE_ID, 1), :P, current_date, 'E', 0, :Q, 'DEV.VENDA', 'DEVOLUCAO DE VENDA'); "
+            "update VENDAS_DETALHE set QTD_DEVOLVIDA = QTD_DEVOLVIDA + :Q where CODIGO = :V; "
+            "insert into NFE_DETALHE (CODIGO, FKNFE, ITEM, ID_PRODUTO, CFOP, QTD, PRECO, TOTAL, BASE_ICMS, ALIQ_ICMS, VALOR_ICMS) "
+            "values (gen_id(GEN_NFE_DETALHE, 1), :N, :I, :P, '1202', :Q, :PR, :TT, :TT, 17, :TT * 0.17); "
+            "end "
+            "insert into CLIENTE_CREDITO (CODIGO, FK_CLIENTE, TIPO, VALOR) values (gen_id(GEN_CLIENTE_CREDITO, 1), 50, 'G', :T); "
+            "update DEVOLUCAO_MASTER set SITUACAO = 'F', TOTAL = :T where CODIGO = :D; "
+            "end");
     }
     void Finalizar(int devolucao, int nota) {
         Iniciar();
-        Rodar(m_nota, {nota, nota});
-        Rodar(m_estoque, {devolucao, devolucao});
-        Rodar(m_acerto, {devolucao});
-        Rodar(m_devolvida, {devolucao, devolucao});
-        Rodar(m_item, {nota, devolucao});
-        Rodar(m_credito, {kLinhas * 10});
-        Rodar(m_cabecalho, {kLinhas * 10, devolucao});
+        Rodar(m_bloco, {devolucao, nota, kLinhas * 10});
         Commit();
     }
 
 private:
-    int m_nota, m_estoque, m_acerto, m_devolvida, m_item, m_credito, m_cabecalho;
+    int m_bloco;
 };
 
 void FinalizarDevolucaoDe200Linhas(benchmark::State& estado) {

@@ -9,6 +9,7 @@
 #include "core/data/ExcecoesDados.h"
 #include "core/data/PrecosProduto.h"
 #include "core/data/Validacao.h"
+#include "core/data/VezDeGravar.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
 #include "fiscal/rules/ValidadorProdutoFiscal.h"
@@ -136,15 +137,10 @@ QString CodBarraDeOutro(TDados& d, const TProdutoEmEdicao& p, TTransacao* tr = n
            c.Descricao;
 }
 
-// New products are checked and numbered one computer at a time: holding this
-// row until the commit makes a second computer saving the same barcode wait,
-// then see the first product and be refused.
-void TomarVezDoCadastro(TDados& d, TTransacao& tr) {
-    TConsulta q(d.Conexao, QStringLiteral("update TRAVA_CADASTRO set VEZES = coalesce(VEZES, 0) + 1 where NOME = 'PRODUTO'"), &tr);
-    q.Executar();
-    if (q.RegistrosAfetados() > 0) return;
-    TConsulta(d.Conexao, QStringLiteral("insert into TRAVA_CADASTRO (NOME, VEZES) values ('PRODUTO', 1)"), &tr).Executar();
-}
+// New products are checked and numbered one computer at a time: holding the
+// register's turn until the commit makes a second computer saving the same
+// barcode wait, then see the first product and be refused.
+void TomarVezDoCadastro(TDados& d, TTransacao& tr) { TomarVez(d.Conexao, tr, QStringLiteral("PRODUTO")); }
 
 bool CodigoEmUso(TDados& d, TTransacao& tr, int codigo) {
     TConsulta q(d.Conexao, QStringLiteral("select 1 from PRODUTO where CODIGO = :C"), &tr);

@@ -2,7 +2,8 @@
 // NF-e read and finalised as a purchase (the purchase journey's stages), then
 // Compras > Devolução de Compra, F2, the purchase imported, two units of the
 // first item typed, F3 with the NF-e of return and the payable abated, the
-// receipt, and the return listed as finalised.
+// receipt, the NF-e draft opened in the NF-e editor, and the return listed as
+// finalised.
 #include "jornada/JornadaCompraXml.h"
 
 namespace {
@@ -45,7 +46,19 @@ protected:
         jornada->Foto("comprovante-da-devolucao-de-compra");
         jornada->Tecla("Escape");
         jornada->Esperar("a oferta da nota", [&] { return Mensagem().contains("NF-e"); });
-        jornada->ClicarBotao(QString::fromUtf8("Não"));
+        jornada->Foto("oferta-da-nfe-de-devolucao-de-compra");
+        jornada->ClicarBotao("Sim");
+        // The draft opens in the NF-e editor, to be checked and transmitted.
+        ASSERT_TRUE(jornada->EsperarJanela("frmCadNFe"));
+        const QString nota = Valor("select N.NUMERO || '/' || trim(N.SERIE) from DEVOLUCA_COMPRA_M D join NFE_MASTER N on N.CODIGO = "
+                                   "D.FK_NFE");
+        ASSERT_FALSE(nota.isEmpty());
+        EXPECT_EQ(jornada->Texto("lblNumero"),
+                  QString::fromUtf8("NF-e %1  ·  série %2").arg(nota.section('/', 0, 0), nota.section('/', 1, 1)));
+        EXPECT_EQ(jornada->Texto("cbFinalidade"), QString::fromUtf8("DEVOLUÇÃO"));
+        EXPECT_EQ(jornada->Texto("cbMovimento"), QString::fromUtf8("SAÍDA"));
+        jornada->Foto("nfe-de-devolucao-de-compra");
+        jornada->Tecla("Escape");
         ASSERT_TRUE(jornada->EsperarJanela("frmPrincipal"));
         jornada->Esperar("a devolucao na lista", [&] { return Valor("select SITUACAO from DEVOLUCA_COMPRA_M") == "F"; });
         jornada->Foto("lista-com-a-devolucao-de-compra");

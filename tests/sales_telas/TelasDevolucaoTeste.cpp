@@ -19,6 +19,8 @@
 #include "ui/reports/RelatorioHtml.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -187,6 +189,91 @@ TEST_F(TelaDevolucao, CampoDeBuscaAceitaAsTeclasDaColuna) {
     // The search column's title is the one marked.
     EXPECT_EQ(lista.grade->Coluna(6)->Titulo(), QStringLiteral(">>Total"));
     EXPECT_EQ(lista.grade->Coluna(0)->Titulo(), QString::fromUtf8("Código"));
+}
+
+// Once a title is clicked every title gets its plain caption back (the
+// chosen one marked), and the search label names the column by it.
+TEST_F(TelaDevolucao, TituloClicadoVoltaAsLegendasSimples) {
+    const struct {
+        bool venda;
+        int coluna;
+        QStringList titulos;
+        QString rotulo;
+    } casos[] = {
+        {true, 1, {QString::fromUtf8("Código"), QString::fromUtf8(">>NºVenda"), "Data", "Cliente", "Vendedor", "Tipo", "Total"},
+         QString::fromUtf8("Localizar <<NºVenda>>")},
+        {false, 3, {QString::fromUtf8("Código"), QString::fromUtf8("NºCompra"), "Data", ">>Forncedor", "Total"},
+         QString::fromUtf8("Localizar <<Forncedor>>")},
+        {false, 1, {QString::fromUtf8("Código"), QString::fromUtf8(">>NºCompra"), "Data", "Forncedor", "Total"},
+         QString::fromUtf8("Localizar <<NºCompra>>")},
+    };
+    for (const auto& c : casos) {
+        std::unique_ptr<TfrmListaDevolucoes> lista;
+        if (c.venda) lista = std::make_unique<TfrmDevolucao>(*dados, ItemMenu::MnDevolucaodeVenda);
+        else lista = std::make_unique<TfrmDevolucaoCompra>(*dados, ItemMenu::MnDevolucaodeCompra);
+        lista->show();
+        lista->ClicarTitulo(c.coluna);
+        QStringList titulos;
+        for (int i = 0; i < int(c.titulos.size()); ++i) titulos << lista->grade->Coluna(i)->Titulo();
+        EXPECT_EQ(titulos, c.titulos) << c.venda << c.coluna;
+        EXPECT_EQ(lista->lblLoc->text(), c.rotulo);
+    }
+}
+
+// The button that opened an editor stays disabled while the editor is open,
+// and comes back when it closes.
+TEST_F(TelaDevolucao, BotaoFicaDesabilitadoEnquantoSuaJanelaEstaAberta) {
+    Sql(QStringLiteral("insert into DEVOLUCAO_MASTER (CODIGO, FK_VENDA, FK_CLIENTE, DATA, SITUACAO, FKEMPRESA, TOTAL) values (4, 7, 50, "
+                       "'2026-04-20', 'A', 1, 0)"));
+    TfrmDevolucao lista(*dados, ItemMenu::MnDevolucaodeVenda);
+    lista.show();
+    ASSERT_EQ(lista.grade->model()->rowCount(), 2);
+    const struct {
+        Qt::Key tecla;
+        TBotaoBS* botao;
+    } casos[] = {{Qt::Key_F2, lista.btNovo}, {Qt::Key_F3, lista.btAlterar}, {Qt::Key_F4, lista.btVisualizar}};
+    for (const auto& c : casos) {
+        lista.grade->selectRow(1);  // code 4, open
+        int abertas = 0;
+        bool habilitadoComAJanela = true;
+        QTimer t;
+        QObject::connect(&t, &QTimer::timeout, [&] {
+            if (auto* janela = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                ++abertas;
+                habilitadoComAJanela = c.botao->isEnabled();
+                janela->reject();
+            }
+        });
+        t.start(20);
+        QTest::keyClick(&lista, c.tecla);
+        t.stop();
+        EXPECT_EQ(abertas, 1) << c.tecla;
+        EXPECT_FALSE(habilitadoComAJanela) << c.tecla;
+        EXPECT_TRUE(c.botao->isEnabled()) << c.tecla;
+    }
+}
+
+// The purchase return list alternates its rows by record number and draws
+// the current one on grey.
+TEST_F(TelaDevolucao, ListaDeCompraAlternaAsLinhasEDestacaAAtual) {
+    for (int codigo : {1, 2, 3})
+        Sql(QStringLiteral("insert into DEVOLUCA_COMPRA_M (CODIGO, DATA, FK_FORNECEDOR, TOTAL, NUMERO_COMPRA, FK_EMPRESA, SITUACAO) values "
+                           "(%1, '2026-04-20', 50, 10, %1, 1, 'A')")
+                .arg(codigo));
+    TfrmDevolucaoCompra lista(*dados, ItemMenu::MnDevolucaodeCompra);
+    lista.resize(1366, 700);
+    lista.show();
+    ASSERT_EQ(lista.grade->model()->rowCount(), 3);
+    lista.grade->selectRow(2);
+    QApplication::processEvents();
+    const QImage imagem = lista.grade->viewport()->grab().toImage();
+    const char* const esperado[] = {"#E7ECF1", "#F5F8FA", "#C0C0C0"};
+    for (int linha = 0; linha < 3; ++linha)
+        for (int coluna : {0, 3, 4}) {
+            const QRect r = lista.grade->visualRect(lista.grade->model()->index(linha, coluna));
+            EXPECT_EQ(imagem.pixelColor(r.left() + 2, r.top() + 2).name().toUpper(), QLatin1String(esperado[linha]))
+                << linha << " " << coluna;
+        }
 }
 
 TEST_F(TelaDevolucao, ImprimeSoDevolucaoFinalizadaPelosLayouts) {

@@ -233,7 +233,7 @@ void TfrmSat::EscolherColuna(int coluna) {
     m_filtro.coluna = coluna;
     for (int c = 0; c < kColunasSat; ++c)
         grade->Coluna(kPrimeiraColuna + c)->SetTitulo((c == coluna ? QStringLiteral(">>") : QString()) + TituloDaColuna(c));
-    DestacarColunaDaBusca(grade, m_modelo, kPrimeiraColuna + kColunasSat, kPrimeiraColuna + coluna, false);
+    DestacarColunaDaBusca(grade, kPrimeiraColuna + coluna, false);
     lbBusca->setText(QStringLiteral("Localizar <<") + TituloDaColuna(coluna) + QStringLiteral(">>"));
     Localizar();
     if (coluna == cnEmissao) edInicio->setFocus();

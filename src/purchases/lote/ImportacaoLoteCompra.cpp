@@ -2,6 +2,7 @@
 
 #include "core/data/Dados.h"
 #include "core/data/ExcecoesDados.h"
+#include "core/data/VezDeGravar.h"
 #include "core/data/XmlDeCompra.h"
 #include "core/log/Log.h"
 #include "platform/base/Excecao.h"
@@ -127,15 +128,10 @@ QString UfDaEmpresa(TDados& d, TTransacao& tr) {
     return q.Vazia() ? QString() : q.Campo(0).ComoTexto().trimmed().toUpper();
 }
 
-// Files are written one computer at a time: holding this row until the
+// Files are written one computer at a time: holding this turn until the
 // commit makes a second computer importing the same note wait, then find the
 // purchase recorded (its supplier too) instead of writing it again.
-void TomarVezDoLote(TDados& d, TTransacao& tr) {
-    TConsulta q(d.Conexao, QStringLiteral("update TRAVA_CADASTRO set VEZES = coalesce(VEZES, 0) + 1 where NOME = 'COMPRA_XML'"), &tr);
-    q.Executar();
-    if (q.RegistrosAfetados() > 0) return;
-    TConsulta(d.Conexao, QStringLiteral("insert into TRAVA_CADASTRO (NOME, VEZES) values ('COMPRA_XML', 1)"), &tr).Executar();
-}
+void TomarVezDoLote(TDados& d, TTransacao& tr) { TomarVez(d.Conexao, tr, QStringLiteral("COMPRA_XML")); }
 
 QString ChaveDoProtocolo(const QByteArray& xml) {
     static const QRegularExpression ch(QStringLiteral("<infProt[^>]*>.*?<chNFe>\\s*([0-9A-Z]{44})\\s*</chNFe>"),

@@ -472,8 +472,11 @@ bool TNotasRecebidas::BaixarXmlDaNota(int codigo) {
         r = m_nfe.DistribuicaoPorChave(QString::number(CodigoDaUF()), SoAlfanumericoMaiusculo(CnpjDaEmpresa()), chave);
     } catch (const ErroComunicacaoSefaz&) {
         LogErro(kArea, QStringLiteral("download do XML sem resposta"), chave);
+        // No answer at all: the usual causes are an old note or one not yet released.
         Mensagem(QString::fromUtf8("Não foi possível baixar o XML desta nota.\r\n\r\n") + TraduzirRetornoDistribuicao(0, {}, m_homologacao) +
-                 "\r\n\r\n" + QStringLiteral("Registro em: ") + ArquivoDeLog(kArea));
+                 "\r\n\r\n" + QStringLiteral("Registro em: ") + ArquivoDeLog(kArea) + "\r\n\r\n" +
+                 QStringLiteral("A SEFAZ so disponibiliza notas com ate 90 dias de emissao.") + "\r\n" +
+                 QStringLiteral("Depois de confirmada, a NF-e pode demorar um pouco para ser liberada para download no portal nacional."));
         return false;
     } catch (const ErroXml& e) {
         LogErro(kArea, QStringLiteral("download do XML recusado"), QStringLiteral("%1 | cStat %2 | %3 | %4").arg(chave).arg(999).arg(e.Mensagem(), e.Mensagem()));

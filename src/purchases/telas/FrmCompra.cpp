@@ -4,6 +4,7 @@
 #include "core/data/Dados.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
+#include "platform/base/Excecao.h"
 #include "platform/base/Relogio.h"
 #include "platform/db/Consulta.h"
 #include "purchases/entrada/CompraController.h"
@@ -20,6 +21,7 @@
 #include <QDialog>
 #include "registers/ListaReceber.h"
 #include "ui/grid/Grade.h"
+#include "ui/grid/GridColunas.h"
 #include "ui/grid/PinturaGrade.h"
 #include "ui/grid/ModeloConsulta.h"
 #include "ui/kit/Botao.h"
@@ -27,6 +29,7 @@
 #include "ui/kit/Rodape.h"
 #include "ui/kit/Tema.h"
 
+#include <QAction>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -60,6 +63,15 @@ TfrmCompra::TfrmCompra(TDados& dados, const QString& chave, QWidget* dono) : QWi
     AbrirNotasDaSefaz = [this](const QString& chave) {
         LogPasso(kArea, QStringLiteral("abrindo as notas recebidas da SEFAZ"),
                  chave.isEmpty() ? QStringLiteral("lista completa") : QStringLiteral("chave ") + chave);
+        // The main window's menu item says whether this user may open the received notes.
+        const QAction* item = window()->findChild<QAction*>(QString(ItemMenu::MnNotasFornecedorLerXML));
+        if (!item) {
+            LogErro(kArea, QStringLiteral("abrir notas da SEFAZ"), QStringLiteral("MnNotasFornecedorLerXML nao encontrado na tela principal"));
+            return (void)MostrarErro(QStringLiteral("Notas da SEFAZ"), QString::fromUtf8("Não foi possível abrir a tela de notas recebidas da SEFAZ."));
+        }
+        if (!item->isEnabled())
+            return (void)Informar(QStringLiteral("Notas da SEFAZ"),
+                                  QString::fromUtf8("Seu usuário não tem permissão para abrir as notas recebidas da SEFAZ."));
         QDialog janela(this);
         janela.setObjectName(QStringLiteral("frmNotasDaSefaz"));
         janela.setWindowTitle(QStringLiteral("Notas recebidas da SEFAZ"));
@@ -75,9 +87,16 @@ TfrmCompra::TfrmCompra(TDados& dados, const QString& chave, QWidget* dono) : QWi
         Filtrar();
     };
     AbrirXml = [this] {
+        LogPasso(kArea, QStringLiteral("criando a tela de importacao"));
         TFrmXml x(m_dados, this);
         x.ImportarAoAbrir = ConferenciaXml::Master(m_dados).isEmpty();
-        x.exec();
+        LogPasso(kArea, QStringLiteral("tela de importacao criada, abrindo"));
+        try {
+            x.exec();
+        } catch (const std::exception& e) {
+            LogErro(kArea, QStringLiteral("falha ao abrir a importacao do XML"), MensagemDaExcecao(e));
+            throw;
+        }
     };
     AbrirCompra = [this](int compra, bool leitura) {
         TfrmCadCompra c(m_dados, compra, leitura, this);
@@ -95,7 +114,7 @@ TfrmCompra::TfrmCompra(TDados& dados, const QString& chave, QWidget* dono) : QWi
     auto* caixa = new QVBoxLayout(this);
     caixa->setContentsMargins(0, 0, 0, 0);
     caixa->setSpacing(0);
-    caixa->addWidget(CriarCabecalho(this, QStringLiteral("Compras"), QString::fromUtf8("As notas de entrada da loja: do XML do fornecedor ou digitadas.")));
+    caixa->addWidget(CriarCabecalho(this, QStringLiteral("Compras"), QString::fromUtf8("Entrada de mercadoria pelo XML do fornecedor, pela chave de acesso, pelo manifesto ou digitada.")));
     auto* area = new QWidget(this);
     auto* la = new QVBoxLayout(area);
     la->setContentsMargins(16, 8, 16, 4);
@@ -118,6 +137,10 @@ TfrmCompra::TfrmCompra(TDados& dados, const QString& chave, QWidget* dono) : QWi
     filtros->addWidget(edInicio);
     filtros->addWidget(RotuloDeLista(area, QString::fromUtf8("até")));
     filtros->addWidget(edFim);
+    auto* filtrar = CriarBotaoDaFuncao(area, QStringLiteral("Filtrar"), QString::fromUtf8("F8 · aplica o período digitado"),
+                                       [this] { Filtrar(); }, fnConsultar);
+    filtrar->setObjectName(QStringLiteral("btnFiltrar"));
+    filtros->addWidget(filtrar);
     la->addLayout(filtros);
     la->addWidget(abas);
     auto* linhaCartoes = new QHBoxLayout;
@@ -148,7 +171,8 @@ TfrmCompra::TfrmCompra(TDados& dados, const QString& chave, QWidget* dono) : QWi
     PrepararGradeDeLista(grade, m_modelo,
                          {QString::fromUtf8("Número"), QString::fromUtf8("Situação"), QString::fromUtf8("Dt.Emissão"), QStringLiteral("Dt.Entrada"),
                           QString::fromUtf8("Nº da Nota"), QStringLiteral("Fornecedor"), QStringLiteral("Chave"), QStringLiteral("Total")},
-                         {70, 110, 95, 95, 90, 0, 0, 110});
+                         {70, 110, 95, 95, 90, 200, 200, 110});
+    grade->viewport()->installEventFilter(this);  // its width is the one the columns share
     connect(grade, &QAbstractItemView::doubleClicked, this, [this] { Alterar(); });
     connect(grade->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { TituloClick(c); });
     // The state as a coloured tag: FECHADA green, CANCELADA grey, ABERTA blue.
@@ -174,7 +198,7 @@ TfrmCompra::TfrmCompra(TDados& dados, const QString& chave, QWidget* dono) : QWi
         b->setObjectName(QLatin1String(nome));
         return b;
     };
-    botao("cxNovo", QString::fromUtf8("F2 · Novo"), QString::fromUtf8("Lança uma compra nova: do XML da nota ou digitada"), [this] { Novo(); }, fnNovo)
+    botao("cxNovo", QString::fromUtf8("F2 · Nova Entrada"), QString::fromUtf8("Lança uma compra nova: do XML da nota ou digitada"), [this] { Novo(); }, fnNovo)
         ->setVisible(m_direitos.Incluir);
     botao("cxAlterar", QString::fromUtf8("F3 · Alterar"), QStringLiteral("Abre a compra selecionada para concluir ou alterar"), [this] { Alterar(); },
           fnEditar)
@@ -182,9 +206,9 @@ TfrmCompra::TfrmCompra(TDados& dados, const QString& chave, QWidget* dono) : QWi
     botao("cxVisualizar", QStringLiteral("Visualizar"), QStringLiteral("Mostra a compra sem alterar nada"), [this] { Visualizar(); }, fnConsultar);
     botao("cxCancelar", QString::fromUtf8("F4 · Cancelar"), QStringLiteral("Cancela a compra selecionada"), [this] { Cancelar(); }, fnCancelar)
         ->setVisible(m_direitos.Editar);
-    botao("cxPDF", QString::fromUtf8("F10 · Fechar o mês"), QStringLiteral("Junta os XML das compras do período num .zip para o contador"),
+    botao("cxPDF", QString::fromUtf8("Fechar o mês"), QStringLiteral("Junta os XML das compras do período num .zip para o contador"),
           [this] { FecharMes(); }, fnImprimir);
-    botao("cxAtualizar", QString::fromUtf8("F5 · Atualizar"), QStringLiteral("Recarrega a lista"), [this] { Filtrar(); }, fnAtualizar);
+    botao("cxAtualizar", QStringLiteral("Atualizar"), QStringLiteral("Recarrega a lista"), [this] { Filtrar(); }, fnAtualizar);
     botao("cxSair", QString::fromUtf8("ESC · Fechar"), QStringLiteral("Fecha a tela"), [this] { close(); }, fnSair);
     caixa->addWidget(barra);
     auto* espera = new QTimer(this);
@@ -198,7 +222,7 @@ TfrmCompra::TfrmCompra(TDados& dados, const QString& chave, QWidget* dono) : QWi
     // Opens as a click on "Número": by number, ascending (which filters).
     TituloClick(0);
     AtualizarPendencias();
-    LogPasso(kArea, QStringLiteral("lista de compras aberta"));
+    LogPasso(kArea, QStringLiteral("tela de compras aberta"));
 }
 
 int TfrmCompra::CompraAtual() const {
@@ -224,8 +248,12 @@ void TfrmCompra::Filtrar() {
     grade->Coluna(7)->Formato = QStringLiteral(",0.00");
     if (atual > 0) PosicionarNaGrade(grade, m_modelo, 0, atual);
     else if (m_modelo->rowCount() > 0) grade->setCurrentIndex(m_modelo->index(0, 0));
+    AjustarColunas();
     MostrarContagem(f);
 }
+
+// The supplier and the access key share what the other columns leave, half each.
+void TfrmCompra::AjustarColunas() { AjustarColunasElasticas(grade, QStringLiteral("FORNECEDOR=50;CHAVE=50")); }
 
 void TfrmCompra::MostrarContagem(const TFiltroCompras& f) {
     try {
@@ -251,8 +279,8 @@ void TfrmCompra::TituloClick(int coluna) {
         const QSignalBlocker calado(edBusca);
         edBusca->clear();
     }
-    DestacarColunaDaBusca(grade, m_modelo, 8, coluna);
-    const QString titulo = m_modelo->headerData(coluna, Qt::Horizontal).toString();
+    DestacarColunaDaBusca(grade, coluna);
+    const QString titulo = grade->Coluna(coluna)->Titulo();
     const bool pesquisa = ColunaPesquisavel(coluna);
     edBusca->setEnabled(pesquisa);
     edBusca->setVisible(pesquisa);
@@ -313,6 +341,7 @@ void TfrmCompra::Novo() {
         if (fornecedor <= 0) return;
         QString numero;
         if (!PedirTexto(QStringLiteral("Número da nota"), QString(), QStringLiteral("Número"), numero, 15)) return;
+        LogPasso(kArea, QStringLiteral("abrindo compra nova para digitar a mao"));
         try {
             AbrirCompra(LancamentoCompra::NovaCompra(m_dados, fornecedor, numero), false);
         } catch (const ERecusa& e) {
@@ -326,13 +355,19 @@ void TfrmCompra::Alterar() {
     const int compra = CompraAtual();
     if (compra <= 0) return;
     const TLinha c = LancamentoCompra::Compra(m_dados, compra);
+    // A paid parcel blocks any change, whatever the purchase's state.
+    for (const TTituloDaCompra& t : TitulosDaCompra(m_dados, compra))
+        if (t.ComBaixa)
+            return (void)Avisar(kAtencao, QString::fromUtf8("Compra não pode ser alterada!\nExistem parcelas baixadas no contas a pagar!"));
+    // Nor does a return of it (the controller's rule), in any state.
+    if (QString recusa; !TCompraController(m_dados).PodeAlterar(compra, recusa)) {
+        LogAviso(kArea, QStringLiteral("alteracao recusada"), QStringLiteral("compra %1 | %2").arg(compra).arg(recusa));
+        return (void)Avisar(kAtencao, recusa);
+    }
     if (LinhaDoBanco::Txt(c, "STATUS") != QLatin1String("F") && LinhaDoBanco::Txt(c, "STATUS") != QLatin1String("C")) {
         AbrirCompra(compra, false);
         return Filtrar();
     }
-    for (const TTituloDaCompra& t : TitulosDaCompra(m_dados, compra))
-        if (t.ComBaixa)
-            return (void)Avisar(kAtencao, QString::fromUtf8("Esta compra tem parcela paga no contas a pagar: estorne a baixa antes de alterá-la."));
     // A finished or cancelled purchase changes only with a supervisor's word.
     if (!m_dados.eSupervisor && !Autorizar(QString::fromUtf8("Alterar uma compra já finalizada ou cancelada."))) {
         LogAviso(kArea, QStringLiteral("alteracao recusada"), QStringLiteral("compra %1 | sem autorizacao do supervisor").arg(compra));
@@ -414,6 +449,7 @@ void TfrmCompra::keyPressEvent(QKeyEvent* e) {
 
 // In the search box Up and Down move the list's current row, the typing kept.
 bool TfrmCompra::eventFilter(QObject* alvo, QEvent* e) {
+    if (alvo == grade->viewport() && e->type() == QEvent::Resize) AjustarColunas();
     if (alvo == edBusca && e->type() == QEvent::KeyPress) {
         const int tecla = static_cast<QKeyEvent*>(e)->key();
         if ((tecla == Qt::Key_Up || tecla == Qt::Key_Down) && m_modelo->rowCount() > 0) {

@@ -71,6 +71,9 @@ protected:
     bool eventFilter(QObject* alvo, QEvent* e) override;
 
 private:
+    void AjustarColunas();
+
+private:
     TDados& m_dados;
     TDireitosTela m_direitos;
     TModeloConsulta* m_modelo = nullptr;

@@ -336,7 +336,7 @@ void TfrmConsPagar::EscolherColuna(int coluna) {
     delete edBusca->validator();
     if (coluna == 1) edBusca->setValidator(new QRegularExpressionValidator(digitos, edBusca));
     else if (QList<int>{8, 9, 10, 11, 13}.contains(coluna)) edBusca->setValidator(new QRegularExpressionValidator(valor, edBusca));
-    DestacarColunaDaBusca(grade, m_modelo, kTitulosPagar.size(), coluna);
+    DestacarColunaDaBusca(grade, coluna);
     edBusca->setPlaceholderText(ColunaDeData(coluna) ? QStringLiteral("Ordenado por ") + kTitulosPagar[coluna] +
                                                            QString::fromUtf8(" -- para estreitar por data, use o período ao lado")
                                                      : QStringLiteral("Localizar por ") + kTitulosPagar[coluna]);

@@ -15,6 +15,7 @@
 #include "purchases/telas/FrmOrigemEntrada.h"
 #include "purchases/telas/FrmXml.h"
 #include "ui/grid/Grade.h"
+#include "ui/grid/GridColunas.h"
 #include "ui/grid/ModeloConsulta.h"
 #include "ui/grid/PinturaGrade.h"
 #include "ui/kit/Botao.h"
@@ -111,7 +112,8 @@ TFrmManifesto::TFrmManifesto(TDados& dados, const QString& chave, QWidget* dono)
     edtLoc = Nomeado(new QLineEdit(area), "edtLoc");
     edtLoc->setMaxLength(44);
     EmMaiusculas(edtLoc);
-    filtros->addWidget(RotuloDeLista(area, QString::fromUtf8("Período (entrada)"), "lbPeriodo"));
+    lbPeriodo = RotuloDeLista(area, QString::fromUtf8("Período (entrada)"), "lbPeriodo");
+    filtros->addWidget(lbPeriodo);
     filtros->addWidget(edInicio);
     filtros->addWidget(RotuloDeLista(area, QString::fromUtf8("até")));
     filtros->addWidget(edFim);
@@ -127,7 +129,8 @@ TFrmManifesto::TFrmManifesto(TDados& dados, const QString& chave, QWidget* dono)
                        QStringLiteral("CHAVE"), QStringLiteral("CNPJ"), QStringLiteral("NOME"), QStringLiteral("NSU"), QStringLiteral("VALOR"),
                        QStringLiteral("CODIGO")},
                       {}, {});
-    PrepararGradeDeLista(grade, m_modelo, titulos, {100, 110, 100, 90, 0, 130, 200, 120, 100});
+    PrepararGradeDeLista(grade, m_modelo, titulos, {100, 110, 100, 90, 200, 130, 140, 120, 100});
+    grade->viewport()->installEventFilter(this);  // its width is the one the columns share
     connect(grade->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { TituloClick(c); });
     connect(grade, &TGradeBS::AoDesenharCelula, this, &TFrmManifesto::PintarCelula);
     connect(grade->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { AtualizarBotoes(); });
@@ -185,6 +188,14 @@ void TFrmManifesto::PintarCelula(QPainter* p, const QRect& r, const QModelIndex&
     DesenharEtiquetaNaCelula(*p, r, e.texto, static_cast<TCor>(QColor(e.cor).rgb() & 0xFFFFFF));
 }
 
+// The key and the issuer's name share what the other columns leave.
+void TFrmManifesto::AjustarColunas() { AjustarColunasElasticas(grade, QStringLiteral("CHAVE=200;NOME=140")); }
+
+bool TFrmManifesto::eventFilter(QObject* alvo, QEvent* e) {
+    if (alvo == grade->viewport() && e->type() == QEvent::Resize) AjustarColunas();
+    return QWidget::eventFilter(alvo, e);
+}
+
 void TFrmManifesto::TituloClick(int coluna) {
     const QSignalBlocker b(edtLoc);
     edtLoc->clear();
@@ -198,9 +209,10 @@ void TFrmManifesto::TituloClick(int coluna) {
     const bool periodo = idx == 0 || idx == 2;
     edInicio->setEnabled(periodo);
     edFim->setEnabled(periodo);
-    if (auto* l = findChild<QLabel*>(QStringLiteral("lbPeriodo")))
-        l->setText(idx == 0 ? QString::fromUtf8("Período (entrada)") : idx == 2 ? QString::fromUtf8("Período (emissão)") : QString::fromUtf8("Período (ordene por data)"));
-    DestacarColunaDaBusca(grade, m_modelo, 9, idx);
+    // The label is greyed with its dates when the order leaves the period out.
+    lbPeriodo->setEnabled(periodo);
+    lbPeriodo->setText(idx == 0 ? QString::fromUtf8("Período (entrada)") : idx == 2 ? QString::fromUtf8("Período (emissão)") : QString::fromUtf8("Período (ordene por data)"));
+    DestacarColunaDaBusca(grade, idx);
     CarregarLista();
 }
 
@@ -229,6 +241,7 @@ void TFrmManifesto::CarregarLista() {
     }
     grade->setColumnHidden(9, true);
     grade->Coluna(8)->Formato = QStringLiteral(",0.00");
+    AjustarColunas();
     if (atual > 0) PosicionarNaGrade(grade, m_modelo, 9, atual);
     else if (m_modelo->rowCount() > 0) grade->setCurrentIndex(m_modelo->index(0, 0));
     std::array<ListaManifesto::TContador, 5> c{};

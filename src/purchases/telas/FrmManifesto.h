@@ -49,6 +49,7 @@ public:
     QLabel* lbContagem = nullptr;
     QLabel* lbTotal = nullptr;
     QLabel* lbChave = nullptr;
+    QLabel* lbPeriodo = nullptr;
     std::array<TBotaoBS*, 5> cartoes{};
     TBotaoBS *btnChave = nullptr, *btnLote = nullptr, *btnManifestar = nullptr, *btnDesconhecer = nullptr, *btnGerar = nullptr;
 
@@ -63,9 +64,11 @@ public slots:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* alvo, QEvent* e) override;
 
 private:
     void TituloClick(int coluna);
+    void AjustarColunas();
     void PintarCelula(QPainter* p, const QRect& r, const QModelIndex& i);
     void AtualizarBotoes();
     void PintarCartoes(const std::array<int, 5>& numeros);

@@ -152,7 +152,7 @@ void TfrmConsCliente::EscolherColuna(int coluna) {
     static const QRegularExpression digitos(QStringLiteral("[0-9]*"));
     if (coluna == 0) edBusca->setValidator(new QRegularExpressionValidator(digitos, edBusca));
     edBusca->setPlaceholderText(QStringLiteral("Localizar por ") + m_perfil.Abas[coluna]);
-    DestacarColunaDaBusca(grade, m_modelo, m_perfil.Titulos.size(), coluna, true);
+    DestacarColunaDaBusca(grade, coluna, true);
     Pesquisar();
     if (isVisible() && isEnabled()) edBusca->setFocus();
 }

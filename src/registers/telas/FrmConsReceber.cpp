@@ -413,7 +413,7 @@ void TfrmConsReceber::EscolherColuna(int coluna) {
     delete edBusca->validator();
     if (coluna == 1) edBusca->setValidator(new QRegularExpressionValidator(digitos, edBusca));
     else if (QList<int>{10, 11, 12, 13, 15}.contains(coluna)) edBusca->setValidator(new QRegularExpressionValidator(valor, edBusca));
-    DestacarColunaDaBusca(grade, m_modelo, kTitulosReceber.size(), coluna);
+    DestacarColunaDaBusca(grade, coluna);
     const bool data = coluna == 3 || coluna == 8 || coluna == 14;
     edBusca->setPlaceholderText(data ? QStringLiteral("Ordenado por ") + kTitulosReceber[coluna] +
                                            QString::fromUtf8(" -- para estreitar por data, use o período ao lado")

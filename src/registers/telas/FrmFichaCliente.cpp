@@ -320,7 +320,7 @@ void TfrmFichaCliente::EscolherColuna(int coluna) {
     static const QRegularExpression digitos(QStringLiteral("[0-9]*")), valor(QStringLiteral("[0-9,]*"));
     if (coluna <= 1) edBusca->setValidator(new QRegularExpressionValidator(digitos, edBusca));
     else if (coluna >= 4) edBusca->setValidator(new QRegularExpressionValidator(valor, edBusca));
-    DestacarColunaDaBusca(grade, m_modelo, kTitulos.size(), coluna);
+    DestacarColunaDaBusca(grade, coluna);
     edBusca->setPlaceholderText(coluna == 1 ? QString::fromUtf8("A busca por Emissão é pelo período ao lado")
                                             : QStringLiteral("Localizar por ") + kTitulos[coluna]);
     edInicio->setEnabled(coluna == 1);

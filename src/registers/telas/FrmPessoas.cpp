@@ -188,7 +188,7 @@ void TfrmPessoas::EscolherColuna(int coluna) {
     delete edBusca->validator();
     static const QRegularExpression digitos(QStringLiteral("[0-9]*"));
     if (coluna == 0) edBusca->setValidator(new QRegularExpressionValidator(digitos, edBusca));
-    DestacarColunaDaBusca(grade, m_modelo, kTitulosPessoas.size(), coluna);
+    DestacarColunaDaBusca(grade, coluna);
     edBusca->setPlaceholderText(QStringLiteral("Localizar por ") + kTitulosPessoas[coluna] +
                                 QStringLiteral(" -- clique no titulo de outra coluna para trocar"));
     lbOrdem->setText(QStringLiteral("ordenado por ") + kTitulosPessoas[coluna] +

@@ -414,7 +414,7 @@ void TfrmTransportadora::EscolherColuna(int coluna) {
     if (coluna == 0) edBusca->setValidator(new QRegularExpressionValidator(digitos, edBusca));
     for (int i = 0; i < kTitulos.size(); ++i)
         m_modelo->setHeaderData(i, Qt::Horizontal, (i == coluna ? QStringLiteral(">>") : QString()) + kTitulos[i], Qt::DisplayRole);
-    DestacarColunaDaBusca(grade, m_modelo, kTitulos.size(), coluna);
+    DestacarColunaDaBusca(grade, coluna);
     lbBusca->setText(QStringLiteral("F6 | Localizar <<") + kTitulos[coluna] + QStringLiteral(">>"));
     Pesquisar();
     edBusca->setFocus();

@@ -26,6 +26,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 TDireitosTela DireitosDaTela(TDados& d, const QString& chave, const QString& form) {
@@ -157,14 +158,17 @@ QLabel* ValorNoRodape(QHBoxLayout* linha, QWidget* pai, const QString& titulo, c
     return valor;
 }
 
-void DestacarColunaDaBusca(TGradeBS* grade, TModeloConsulta* modelo, int colunas, int escolhida, bool todasEmNegrito) {
-    for (int i = 0; i < colunas; ++i) {
-        QFont f = grade->horizontalHeader()->font();
-        f.setBold(todasEmNegrito || i == escolhida);
-        modelo->setHeaderData(i, Qt::Horizontal, f, Qt::FontRole);
-        modelo->setHeaderData(i, Qt::Horizontal, QColor(i == escolhida ? QStringLiteral("#0D6EFD") : QStringLiteral("#212529")),
-                              Qt::ForegroundRole);
-    }
+// The grid's titles draw the highlight of the column its header marks; the
+// list's query already ordered the rows, so marking it must not sort them again.
+void DestacarColunaDaBusca(TGradeBS* grade, int escolhida, bool todasEmNegrito) {
+    grade->SetDestacarOrdenada(true);
+    grade->SetSoAOrdenadaEmNegrito(!todasEmNegrito);
+    grade->SetCorDosOutrosTitulos(Neutro::TextoEscuro);
+    QHeaderView* titulos = grade->horizontalHeader();
+    const QSignalBlocker semOrdenar(titulos);
+    titulos->setSortIndicatorShown(true);
+    titulos->setSortIndicator(escolhida, Qt::AscendingOrder);
+    titulos->viewport()->update();
 }
 
 bool SetaMoveNaGrade(QKeyEvent* k, TGradeBS* grade, int coluna) {

@@ -71,8 +71,8 @@ QLabel* RotuloDeLista(QWidget* pai, const QString& texto, const char* nome = nul
 // "TITULO |" and its value in a footer line; the value's label.
 QLabel* ValorNoRodape(QHBoxLayout* linha, QWidget* pai, const QString& titulo, const char* nome);
 // The search column's title bold and blue (#0D6EFD), the others plain dark
-// (`todasEmNegrito`: every title bold).
-void DestacarColunaDaBusca(TGradeBS* grade, TModeloConsulta* modelo, int colunas, int escolhida, bool todasEmNegrito = false);
+// (`todasEmNegrito`: every title bold), redrawn at once.
+void DestacarColunaDaBusca(TGradeBS* grade, int escolhida, bool todasEmNegrito = false);
 // The keys of a back-office list: F2 new, F3 alter, F4 print, F5 refresh, F6
 // the search box, Esc closes, Enter moves to the next control. True when the
 // key was one of them.

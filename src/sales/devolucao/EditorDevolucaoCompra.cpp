@@ -34,7 +34,9 @@ void RefazerGrades(TDados& dados, int devolucao) {
 const LinhasDevolucao::TTabelas& Tabelas() {
     static const LinhasDevolucao::TTabelas t{
         "DEVOLUCA_COMPRA_M", "DEVOLUCAO_COMPRA_D", "FK_DEVOLUCAO_COMPRA_M", "FK_COMPRA_ITEM", "QTD_COMPRADA", "QTD_DEVOLVIDA", 2,
-        [](TDados& dados, int item) { TEditor(dados).AtualizarQtdDevolvidaCompra(item); }, &RefazerGrades};
+        [](TDados& dados, int item) { TEditor(dados).AtualizarQtdDevolvidaCompra(item); }, &RefazerGrades,
+        // The purchase editor's own wording, as its users know it.
+        "Quantidade Devolvida não pode ser miaor que Quantidade"};
     return t;
 }
 }  // namespace

@@ -45,7 +45,7 @@ public:
     // Appends a line per purchase line still returnable, quantity 0 (a second
     // import appends a second set). A refusal is returned, nothing written.
     TAviso ImportarCompra(int devolucao, const QString& textoCompra);
-    // Raises "Quantidade Devolvida não pode ser maior que Quantidade" and the
+    // Raises "Quantidade Devolvida não pode ser miaor que Quantidade" and the
     // other refusals with nothing written.
     void GravarLinha(int linha, const QString& qtdDigitada);
     void ExcluirLinha(int linha);

@@ -20,7 +20,8 @@ const QString kFaltaPreencher = QStringLiteral("Falta preencher");
 // The sale return's lines, for the store both editors share.
 const LinhasDevolucao::TTabelas& Tabelas() {
     static const LinhasDevolucao::TTabelas t{"DEVOLUCAO_MASTER", "DEVOLUCAO_DETALHE", "FK_DEVOLUCAO", "FK_DEVOLUCAO_ITEM",
-                                             "QTD_VENDIDA", "QTD", 0, &RecalcularQtdDevolvidaDoItemVenda, {}};
+                                             "QTD_VENDIDA", "QTD", 0, &RecalcularQtdDevolvidaDoItemVenda, {},
+                                             "Quantidade Devolvida não pode ser maior que Quantidade"};
     return t;
 }
 }  // namespace

@@ -41,7 +41,7 @@ void Seguir(TDados& d, const TTabelas& t, const TLinhaAberta& l) {
 void GravarQtd(TDados& d, const TTabelas& t, int linha, const Decimal& qtd, const QString& status) {
     d.GravarAtomico(QStringLiteral("linha %1 de %2").arg(linha).arg(QLatin1String(t.cabecalho)), [&] {
         const TLinhaAberta l = LerAberta(d, t, linha, true);
-        if (qtd > l.qtdOrigem) throw Excecao(QString::fromUtf8("Quantidade Devolvida não pode ser maior que Quantidade"));
+        if (qtd > l.qtdOrigem) throw Excecao(QString::fromUtf8(t.acimaDaOrigem));
         TConsulta u(d.Conexao, QStringLiteral("update %1 set %2 = :Q, TOTAL = :T%3 where CODIGO = :C")
                                    .arg(QLatin1String(t.linhas), QLatin1String(t.qtd),
                                         status.isEmpty() ? QString() : QStringLiteral(", STATUS_RETORNO = :S")));

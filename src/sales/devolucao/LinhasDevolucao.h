@@ -26,13 +26,14 @@ struct TTabelas {
     std::function<void(TDados&, int origem)> recalcularOrigem;
     // After the total, inside the write (the purchase's variant rows).
     std::function<void(TDados&, int devolucao)> depoisDoTotal;
+    // The refusal of a quantity above the origin's (each editor words its own).
+    const char* acimaDaOrigem;
 };
 
 // Stores `qtd` on line `linha` of an open return (with `status` in
 // STATUS_RETORNO when not empty). Raises "Item da devolução não encontrado.",
-// "Somente devolução ABERTA pode ser alterada." or "Quantidade Devolvida não
-// pode ser maior que Quantidade", and the database's refusals, with nothing
-// written.
+// "Somente devolução ABERTA pode ser alterada." or the kind's `acimaDaOrigem`,
+// and the database's refusals, with nothing written.
 void GravarQtd(TDados& dados, const TTabelas& t, int linha, const Decimal& qtd, const QString& status);
 // Deletes line `linha` of an open return; a line already gone does nothing.
 void Excluir(TDados& dados, const TTabelas& t, int linha);

@@ -25,10 +25,13 @@ bool PesquisaPorParte(TDados& d, int empresa) {
 }  // namespace
 
 const std::vector<TColuna>& Colunas(TTipo tipo) {
-    static const std::vector<TColuna> venda = {{"Código", 0.063}, {"Nº Venda", 0.082}, {"Data", 0.082}, {"Cliente", 0.25},
-                                               {"Vendedor", 0.15}, {"Tipo", 0.13},       {"Total", 0.08}};
-    static const std::vector<TColuna> compra = {{"Código", 0.06}, {"Nº Compra", 0.08}, {"Data", 0.08}, {"Fornecedor", 0.5},
-                                                {"Total", 0.1}};
+    static const std::vector<TColuna> venda = {{"Código", "Código", 0.063}, {"Nº Venda", "NºVenda", 0.082},
+                                               {"Data", "Data", 0.082},     {"Cliente", "Cliente", 0.25},
+                                               {"Vendedor", "Vendedor", 0.15}, {"Tipo", "Tipo", 0.13},
+                                               {"Total", "Total", 0.08}};
+    static const std::vector<TColuna> compra = {{"Código", "Código", 0.06}, {"Nº Compra", "NºCompra", 0.08},
+                                                {"Data", "Data", 0.08},     {"Fornecedor", "Forncedor", 0.5},
+                                                {"Total", "Total", 0.1}};
     return tipo == TTipo::Venda ? venda : compra;
 }
 

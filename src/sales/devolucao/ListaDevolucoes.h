@@ -23,9 +23,12 @@ struct TFiltro {
     int aba = 0;             // 0 all, 1 open, 2 finalised
 };
 
-// The columns of each list: title and width fraction, in order.
+// The columns of each list, in order: the title the grid is laid out with,
+// the plain caption every title gets back once a title is clicked (the search
+// label names the column by it), and the width fraction.
 struct TColuna {
     const char* titulo;
+    const char* plano;
     double largura;
 };
 const std::vector<TColuna>& Colunas(TTipo tipo);

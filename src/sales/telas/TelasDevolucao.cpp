@@ -15,6 +15,7 @@
 #include "sales/devolucao/ImpressaoDevolucao.h"
 #include "ui/grid/Grade.h"
 #include "ui/grid/ModeloConsulta.h"
+#include "ui/grid/PinturaGrade.h"
 #include "ui/kit/Abas.h"
 #include "ui/kit/Botao.h"
 #include "ui/kit/Campos.h"
@@ -29,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -117,6 +119,7 @@ TfrmListaDevolucoes::TfrmListaDevolucoes(TDados& dados, TTipo tipo, const QStrin
         if (venda) menu.addAction(QString::fromUtf8("Gerar NF-e de Devolução (finalizada sem nota)"), this, &TfrmListaDevolucoes::GerarNFe);
         menu.exec(grade->viewport()->mapToGlobal(p));
     });
+    if (!venda) connect(grade, &TGradeBS::AoDesenharCelula, this, &TfrmListaDevolucoes::PintarCelulaDaCompra);
     connect(grade->horizontalHeader(), &QHeaderView::sectionClicked, this, &TfrmListaDevolucoes::ClicarTitulo);
     connect(grade, &QAbstractItemView::doubleClicked, this, &TfrmListaDevolucoes::Alterar);
     meio->addWidget(grade, 1);
@@ -153,8 +156,8 @@ TfrmListaDevolucoes::TfrmListaDevolucoes(TDados& dados, TTipo tipo, const QStrin
     btNovo = CriarBotaoDaFuncao(barra, QStringLiteral("F2 · Novo"), QString::fromUtf8("Nova devolução"), [this] { Novo(); }, fnNovo);
     btAlterar = CriarBotaoDaFuncao(barra, QStringLiteral("F3 · Alterar"), QString::fromUtf8("Altera a devolução aberta"), [this] { Alterar(); },
                        fnEditar);
-    CriarBotaoDaFuncao(barra, QStringLiteral("F4 · Visualizar"), QString::fromUtf8("Mostra a devolução"), [this] { Visualizar(); },
-                       fnConsultar);
+    btVisualizar = CriarBotaoDaFuncao(barra, QStringLiteral("F4 · Visualizar"), QString::fromUtf8("Mostra a devolução"),
+                                      [this] { Visualizar(); }, fnConsultar);
     CriarBotaoDaFuncao(barra, QStringLiteral("F5 · Atualizar"), QString::fromUtf8("Lê a lista de novo"), [this] { Filtrar(); },
                        fnAtualizar);
     btImprimir = CriarBotaoDaFuncao(barra, QStringLiteral("F7 · Imprimir"), QString::fromUtf8("Imprime a devolução finalizada"),
@@ -207,9 +210,10 @@ void TfrmListaDevolucoes::showEvent(QShowEvent* e) {
 void TfrmListaDevolucoes::ClicarTitulo(int coluna) {
     m_decrescente = coluna == m_coluna && !m_decrescente;
     m_coluna = coluna;
+    m_clicouTitulo = true;
     const QSignalBlocker b(edtLoc);
     edtLoc->clear();
-    lblLoc->setText(QStringLiteral("Localizar <<") + QString::fromUtf8(ListaDevolucoes::Colunas(m_tipo)[coluna].titulo) +
+    lblLoc->setText(QStringLiteral("Localizar <<") + QString::fromUtf8(ListaDevolucoes::Colunas(m_tipo)[coluna].plano) +
                     QStringLiteral(">>"));
     edtLoc->setFocus();
     Filtrar();
@@ -229,7 +233,8 @@ void TfrmListaDevolucoes::Filtrar() {
         const auto& colunas = ListaDevolucoes::Colunas(m_tipo);
         std::vector<QByteArray> titulos;
         for (size_t i = 0; i < colunas.size(); ++i)
-            titulos.push_back((int(i) == m_coluna ? QByteArray(">>") : QByteArray()) + QByteArray(colunas[i].titulo));
+            titulos.push_back((int(i) == m_coluna ? QByteArray(">>") : QByteArray()) +
+                              QByteArray(m_clicouTitulo ? colunas[i].plano : colunas[i].titulo));
         const bool venda = m_tipo == TTipo::Venda;
         const auto l = [](size_t) { return 80; };  // set by AjustarColunas below
         std::vector<TColunaDeLista> defs = {{"CODIGO", TTipoCampo::Inteiro, titulos[0].constData(), l(0)},
@@ -253,6 +258,23 @@ void TfrmListaDevolucoes::Filtrar() {
     });
 }
 
+// The purchase list's own look: rows alternating by their record number,
+// the current one in bold black on grey.
+void TfrmListaDevolucoes::PintarCelulaDaCompra(QPainter* p, const QRect& r, const QModelIndex& i) {
+    if (i.row() >= m_modelo->rowCount()) return;
+    const TColunaBS* c = grade->Coluna(i.column());
+    const bool atual = grade->currentIndex().row() == i.row();
+    const int registro = i.row() + 1;
+    p->save();
+    p->fillRect(r, QColor(atual ? QStringLiteral("#C0C0C0") : registro % 2 ? QStringLiteral("#E7ECF1") : QStringLiteral("#F5F8FA")));
+    QFont f = p->font();
+    f.setBold(atual);
+    p->setFont(f);
+    DesenharCelulaFormatada(*p, r, m_modelo->Valor(i.row(), i.column()), c->Campo(), c->Alinhamento(), c->Formato,
+                            atual ? TCor(0x000000) : Neutro::TextoEscuro);
+    p->restore();
+}
+
 int TfrmListaDevolucoes::Atual() const {
     const int linha = grade->currentIndex().row();
     return linha < 0 ? 0 : m_modelo->Valor(linha, 0).toInt();
@@ -264,8 +286,9 @@ QString TfrmListaDevolucoes::SituacaoAtual() const {
 }
 
 void TfrmListaDevolucoes::Alterar() {
-    // A hidden button also makes its key and the double click do nothing.
-    if (btAlterar->isHidden() || Atual() <= 0) return;
+    // A hidden button also makes its key and the double click do nothing;
+    // a disabled one means its window is already open.
+    if (btAlterar->isHidden() || !btAlterar->isEnabled() || Atual() <= 0) return;
     const QString recusa = ListaDevolucoes::RecusaDaAlteracao(SituacaoAtual());
     if (!recusa.isEmpty()) {
         Avisar(kAtencao, recusa);
@@ -275,17 +298,20 @@ void TfrmListaDevolucoes::Alterar() {
 }
 
 void TfrmListaDevolucoes::Novo() {
-    if (btNovo->isHidden() || !btNovo->isEnabled()) return;
-    btNovo->setEnabled(false);
+    if (btNovo->isHidden()) return;
     AbrirEditor(TModoEditor::Novo);
-    btNovo->setEnabled(true);
 }
 void TfrmListaDevolucoes::Visualizar() { AbrirEditor(TModoEditor::Visualizar); }
 void TfrmListaDevolucoes::Editor() { AbrirEditor(TModoEditor::Alterar); }
 
+// The button that opened the editor stays disabled until the editor is
+// closed, also when something failed.
 void TfrmListaDevolucoes::AbrirEditor(TModoEditor modo) {
+    TBotaoBS* botao = modo == TModoEditor::Novo ? btNovo : modo == TModoEditor::Alterar ? btAlterar : btVisualizar;
+    if (!botao->isEnabled()) return;
     const int codigo = modo == TModoEditor::Novo ? 0 : Atual();
     if (modo != TModoEditor::Novo && codigo <= 0) return;
+    botao->setEnabled(false);
     Tentar([&] {
         if (m_tipo == TTipo::Venda) {
             TfrmCadDevolucao tela(d, TfrmCadDevolucao::TModo(int(modo)), codigo, this);
@@ -295,6 +321,7 @@ void TfrmListaDevolucoes::AbrirEditor(TModoEditor modo) {
             tela.exec();
         }
     });
+    botao->setEnabled(true);
     Filtrar();
 }
 

@@ -10,6 +10,9 @@
 
 class QLabel;
 class QLineEdit;
+class QModelIndex;
+class QPainter;
+class QRect;
 class TAbasBS;
 class TBotaoBS;
 class TCampoData;
@@ -28,7 +31,7 @@ public:
     QLabel *lblLoc = nullptr, *lbTotal = nullptr;
     TAbasBS* abas = nullptr;
     TGradeBS* grade = nullptr;
-    TBotaoBS *btNovo = nullptr, *btAlterar = nullptr, *btImprimir = nullptr;
+    TBotaoBS *btNovo = nullptr, *btAlterar = nullptr, *btVisualizar = nullptr, *btImprimir = nullptr;
     // The sale list's print panel ("Impressão | Devolução"), hidden until F7.
     QWidget* pnlImpressao = nullptr;
 
@@ -61,10 +64,12 @@ private:
     void AbrirNFeDe(int nfe);
     void AplicarPermissoes(const QString& chave);
     void AjustarColunas();
+    void PintarCelulaDaCompra(QPainter* p, const QRect& r, const QModelIndex& i);
     TDados& d;
     ListaDevolucoes::TTipo m_tipo;
     int m_coluna = 0;
     bool m_decrescente = false;
+    bool m_clicouTitulo = false;  // the titles show their plain captions from the first click on
     TModeloConsulta* m_modelo = nullptr;
     QPointer<QWidget> m_vista;  // the grid's viewport, whose width the columns share
 };

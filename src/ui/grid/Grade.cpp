@@ -305,10 +305,6 @@ QSize TTitulosGradeBS::sizeHint() const {
     return s;
 }
 
-namespace {
-// The plain titles beside a sorted one drawn alone in bold.
-constexpr TCor kTituloNaoOrdenado = 0x15191D;
-}  // namespace
 
 void TTitulosGradeBS::paintSection(QPainter* p, const QRect& r, int coluna) const {
     p->save();
@@ -323,7 +319,7 @@ void TTitulosGradeBS::paintSection(QPainter* p, const QRect& r, int coluna) cons
         negrito.setBold(true);
         if (ordenada || !m_grade->SoAOrdenadaEmNegrito()) p->setFont(negrito);
         if (ordenada) p->setPen(QCor(Neutro::Azul));
-        else if (m_grade->SoAOrdenadaEmNegrito()) p->setPen(QCor(kTituloNaoOrdenado));
+        else if (m_grade->SoAOrdenadaEmNegrito()) p->setPen(QCor(m_grade->CorDosOutrosTitulos()));
     }
     const TColunaBS* c = m_grade->Coluna(coluna);
     const TTituloDividido t = SepararTitulo(c->Titulo());

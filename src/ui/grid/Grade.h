@@ -159,6 +159,9 @@ public:
     // blue), the others plain in dark grey.
     bool SoAOrdenadaEmNegrito() const { return m_soAOrdenadaEmNegrito; }
     void SetSoAOrdenadaEmNegrito(bool v) { m_soAOrdenadaEmNegrito = v; }
+    // The colour of those plain titles (a list may name its own).
+    TCor CorDosOutrosTitulos() const { return m_corDosOutrosTitulos; }
+    void SetCorDosOutrosTitulos(TCor c) { m_corDosOutrosTitulos = c; }
     bool LinhaEmNegrito() const { return m_linhaEmNegrito; }
     void SetLinhaEmNegrito(bool v);
     bool EnterComoTab() const { return m_enterComoTab; }
@@ -209,6 +212,7 @@ private:
     TModeloGrade m_modelo = gmLista;
     int m_alturaLinha = 0;
     bool m_destacarOrdenada = false, m_soAOrdenadaEmNegrito = false;
+    TCor m_corDosOutrosTitulos = 0x15191D;
     bool m_botaoIncluir = true, m_linhaEmNegrito = true, m_enterComoTab = false, m_somenteLeitura = false, m_inclusao = true;
     QString m_textoVazio;
     std::vector<std::unique_ptr<TColunaBS>> m_colunas;

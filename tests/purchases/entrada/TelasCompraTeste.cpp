@@ -15,6 +15,7 @@
 #include "purchases/telas/RegistroCompras.h"
 #include "registers/PessoaDeTeste.h"
 #include "support/GanchosDasTelas.h"
+#include "support/TitulosDaGrade.h"
 #include "ui/grid/Grade.h"
 #include "ui/kit/Botao.h"
 #include "ui/grid/ModeloConsulta.h"
@@ -25,7 +26,9 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QFile>
+#include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QImage>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -333,8 +336,12 @@ TEST_F(TelasCompra, AlterarFinalizadaOuCanceladaPedeOSupervisor) {
         const char* status;
         bool supervisor, autoriza;
         bool pede, abre;
+        bool parcelaPaga = false;   // refused before anything is asked, in any state
+        bool devolvida = false;     // a return of it: refused too
     } casos[] = {{"F", false, false, true, false}, {"C", false, false, true, false}, {"F", false, true, true, true},
-                 {"C", true, false, false, true},  {"A", false, false, false, true}};
+                 {"C", true, false, false, true},  {"A", false, false, false, true},  {"A", false, false, false, false, true},
+                 {"F", false, true, false, false, true}, {"A", false, false, false, false, false, true},
+                 {"F", false, true, false, false, false, true}};
     int id = 10;
     for (const auto& c : casos) {
         ++id;
@@ -342,7 +349,16 @@ TEST_F(TelasCompra, AlterarFinalizadaOuCanceladaPedeOSupervisor) {
                            "EHFISCAL, LEUXML, STATUS) values (%1, 1, '2026-12-20', '2026-12-20', 60, '%1', 'N', 'N', 'N', 'N', 'N', 'N', '%2')")
                 .arg(id)
                 .arg(QLatin1String(c.status)));
+        if (c.parcelaPaga)
+            Sql(QStringLiteral("insert into CPAGAR (CODIGO, DATA, FKFORNECE, DOC, DTVENCIMENTO, VALOR, VLPAGO, VL_RESTANTE, SITUACAO, "
+                               "FKEMPRESA, FK_COMPRA) values (%1, '2026-12-20', 60, '%1/1', '2027-01-20', 50, 20, 30, 'A', 1, %1)")
+                    .arg(id));
+        if (c.devolvida)
+            Sql(QStringLiteral("insert into DEVOLUCA_COMPRA_M (CODIGO, DATA, FK_FORNECEDOR, NUMERO_COMPRA, FK_EMPRESA, SITUACAO, TOTAL) "
+                               "values (%1, '2026-12-21', 60, %1, 1, 'F', 0)")
+                    .arg(id));
         dados->eSupervisor = c.supervisor;
+        dialogos.clear();
         tela.reset(qobject_cast<TfrmCompra*>(registro.Achar(ItemMenu::MnCompra)->fabrica(TContextoTela{*dados, ItemMenu::MnCompra, nullptr})));
         QStringList pedidos;
         int abertas = 0;
@@ -358,6 +374,13 @@ TEST_F(TelasCompra, AlterarFinalizadaOuCanceladaPedeOSupervisor) {
         EXPECT_EQ(pedidos, c.pede ? QStringList{QString::fromUtf8("Alterar uma compra já finalizada ou cancelada.")} : QStringList()) << caso;
         EXPECT_EQ(abertas, c.abre ? 1 : 0) << caso << " " << dialogos.join(" | ").toStdString();
         if (!c.abre) EXPECT_EQ(Col("COMPRA", "STATUS", QStringLiteral("ID = %1").arg(id)), QLatin1String(c.status)) << caso;
+        if (c.devolvida)
+            EXPECT_TRUE(dialogos.value(0).startsWith(QString::fromUtf8("Atenção: Estorne antes a devolução desta compra (nº %1, finalizada)")
+                                                          .arg(id)))
+                << caso << " " << dialogos.join(" | ").toStdString();
+        if (c.parcelaPaga)
+            EXPECT_EQ(dialogos.value(0), QString::fromUtf8("Atenção: Compra não pode ser alterada!\nExistem parcelas baixadas no contas a pagar!"))
+                << caso;
     }
 }
 
@@ -439,7 +462,7 @@ TEST_F(TelasCompra, OrdemBuscaPorColunaECartoesDeSituacao) {
     tela->TituloClick(5);
     EXPECT_TRUE(tela->edBusca->isEnabled());
     EXPECT_TRUE(tela->edBusca->isVisible());
-    EXPECT_EQ(tela->edBusca->placeholderText(), QStringLiteral("Localizar por FORNECEDOR"));
+    EXPECT_EQ(tela->edBusca->placeholderText(), QStringLiteral("Localizar por Fornecedor"));
     tela->TituloClick(3);
     EXPECT_EQ(tela->lbPeriodo->text(), QString::fromUtf8("Período (entrada)"));
     // An empty state is open; the cards count every state whichever is picked.
@@ -484,6 +507,69 @@ TEST_F(TelasCompra, SituacaoDaCompraComoEtiquetaColorida) {
         const QRect r = tela->grade->visualRect(tela->Modelo()->index(linha, 1));
         const auto& c = casos[3 - tela->Modelo()->Valor(linha, 0).toInt() + 10];   // ids 11, 12, 13
         EXPECT_EQ(imagem.pixelColor(r.left() + 9, r.center().y()).name().toUpper(), QLatin1String(c.cor)) << c.status;
+    }
+}
+
+// The chosen title is drawn bold in blue and the others plain as it changes;
+// the supplier and the key share the room the other columns leave, half each,
+// at any width.
+TEST_F(TelasCompra, TituloDaOrdemRedesenhadoEColunasElasticas) {
+    tela.reset(qobject_cast<TfrmCompra*>(registro.Achar(ItemMenu::MnCompra)->fabrica(TContextoTela{*dados, ItemMenu::MnCompra, nullptr})));
+    tela->resize(1366, 700);
+    tela->show();
+    const QColor azul(QStringLiteral("#0D6EFD"));
+    for (int coluna : {5, 0, 7}) {
+        tela->TituloClick(coluna);
+        for (int c = 0; c < 8; ++c)
+            EXPECT_EQ(PixelsDoTituloNaCor(tela->grade, c, azul) > 0, c == coluna) << "ordem " << coluna << ", titulo " << c;
+    }
+    for (int largura : {1366, 1100}) {
+        tela->resize(largura, 700);
+        QApplication::processEvents();
+        const int fornecedor = tela->grade->Coluna(5)->Largura(), chave = tela->grade->Coluna(6)->Largura();
+        EXPECT_LE(std::abs(fornecedor - chave), 1) << largura;
+        int todas = 0;
+        for (int c = 0; c < 8; ++c) todas += tela->grade->Coluna(c)->Largura();
+        EXPECT_GE(todas, tela->grade->viewport()->width() - 40) << largura;
+        EXPECT_LE(todas, tela->grade->viewport()->width()) << largura;
+    }
+}
+
+// The received notes open only through the main window's menu item, and
+// only when that item is enabled for the user.
+TEST_F(TelasCompra, NotasDaSefazPeloItemDoMenuComDireito) {
+    const struct {
+        bool temItem, habilitado;
+        const char* aviso;
+    } casos[] = {{false, false, "Notas da SEFAZ: Não foi possível abrir a tela de notas recebidas da SEFAZ."},
+                 {true, false, "Notas da SEFAZ: Seu usuário não tem permissão para abrir as notas recebidas da SEFAZ."},
+                 {true, true, nullptr}};
+    for (const auto& c : casos) {
+        QWidget principal;
+        if (c.temItem) {
+            auto* item = new QAction(&principal);
+            item->setObjectName(QString(ItemMenu::MnNotasFornecedorLerXML));
+            item->setEnabled(c.habilitado);
+        }
+        tela.reset(qobject_cast<TfrmCompra*>(registro.Achar(ItemMenu::MnCompra)->fabrica(TContextoTela{*dados, ItemMenu::MnCompra, nullptr})));
+        tela->setParent(&principal);
+        principal.show();
+        dialogos.clear();
+        bool abriu = false;
+        QTimer t;
+        QObject::connect(&t, &QTimer::timeout, [&] {
+            if (auto* janela = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                janela && janela->objectName() == QLatin1String("frmNotasDaSefaz")) {
+                abriu = true;
+                janela->reject();
+            }
+        });
+        t.start(20);
+        tela->AbrirNotasDaSefaz({});
+        t.stop();
+        EXPECT_EQ(abriu, c.aviso == nullptr) << c.temItem << c.habilitado;
+        if (c.aviso) EXPECT_EQ(dialogos.value(0), QString::fromUtf8(c.aviso));
+        tela->setParent(nullptr);
     }
 }
 

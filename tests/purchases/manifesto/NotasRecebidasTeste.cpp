@@ -194,6 +194,15 @@ TEST_F(NotasRecebidas, OXmlCompletoSoEntraDepoisDaCienciaEQuandoEDaPropriaNota) 
 
     ASSERT_TRUE(notas->Manifestar(codigo, TTipoEventoNFe::ConfirmacaoOperacao, false));
     EXPECT_EQ(Valor(QStringLiteral("select SITUACAO from NFE_MANIFESTO where CODIGO = %1").arg(codigo)).toString(), "M");
+    // The service hangs up without an answer: nothing kept, and the user is told the usual causes.
+    TSefazSimulada::TPasso mudo;
+    mudo.segundosSemResposta = 1;
+    sim->RoteirizarDistribuicao(mudo);
+    EXPECT_FALSE(notas->BaixarXmlDaNota(codigo));
+    EXPECT_TRUE(Ultimo().endsWith(QStringLiteral("A SEFAZ so disponibiliza notas com ate 90 dias de emissao.\r\nDepois de confirmada, a NF-e "
+                                                 "pode demorar um pouco para ser liberada para download no portal nacional.")))
+        << Ultimo().toStdString();
+    EXPECT_TRUE(Valor(QStringLiteral("select XML from NFE_MANIFESTO where CODIGO = %1").arg(codigo)).isNull());
     EXPECT_TRUE(notas->BaixarXmlDaNota(codigo));
     EXPECT_EQ(Valor(QStringLiteral("select XML from NFE_MANIFESTO where CODIGO = %1").arg(codigo)).toString().toUtf8(), proc);
 }

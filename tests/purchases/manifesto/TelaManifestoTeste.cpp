@@ -15,12 +15,15 @@
 #include "purchases/telas/FrmOrigemEntrada.h"
 #include "purchases/telas/RegistroCompras.h"
 #include "sim/sefaz/SefazSimulada.h"
+#include "support/TitulosDaGrade.h"
 #include "ui/grid/Grade.h"
 #include "ui/kit/Botao.h"
 #include "ui/shell/RegistroShell.h"
 
 #include <QApplication>
+#include <QDateEdit>
 #include <QFile>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -181,5 +184,38 @@ TEST_F(TelaManifesto, ASituacaoApareceComoEtiquetaColorida) {
     for (int linha = 0; linha < 6; ++linha) {
         const QRect r = tela->grade->visualRect(tela->grade->model()->index(linha, 1));
         EXPECT_EQ(imagem.pixelColor(r.left() + 9, r.center().y()).name().toUpper(), QLatin1String(casos[linha].cor)) << casos[linha].situacao;
+    }
+}
+
+// The key and the issuer's name share the room the other columns leave as
+// 200 to 140, at any width; a title click draws its title bold in blue, and
+// the period label is greyed with its dates when the order has no period.
+TEST_F(TelaManifesto, ColunasElasticasTituloDaOrdemERotuloDoPeriodo) {
+    Abrir();
+    for (int largura : {1366, 1000}) {
+        tela->resize(largura, 700);
+        QApplication::processEvents();
+        const int chave = tela->grade->Coluna(4)->Largura(), nome = tela->grade->Coluna(6)->Largura();
+        EXPECT_NEAR(double(chave) / nome, 200.0 / 140.0, 0.02) << largura;
+        int todas = 0;
+        for (int c = 0; c < 9; ++c) todas += tela->grade->Coluna(c)->Largura();
+        EXPECT_GE(todas, tela->grade->viewport()->width() - 40) << largura;
+        EXPECT_LE(todas, tela->grade->viewport()->width()) << largura;
+    }
+    const QColor azul(QStringLiteral("#0D6EFD"));
+    const struct {
+        int coluna;
+        const char* rotulo;
+        bool periodo;
+    } casos[] = {{3, "Período (ordene por data)", false}, {2, "Período (emissão)", true}, {6, "Período (ordene por data)", false},
+                 {0, "Período (entrada)", true}};
+    for (const auto& c : casos) {
+        QHeaderView* h = tela->grade->horizontalHeader();
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(c.coluna) + 10, h->height() / 2));
+        EXPECT_EQ(tela->lbPeriodo->text(), QString::fromUtf8(c.rotulo)) << c.coluna;
+        EXPECT_EQ(tela->lbPeriodo->isEnabled(), c.periodo) << c.coluna;
+        EXPECT_EQ(tela->edInicio->isEnabled(), c.periodo) << c.coluna;
+        for (int t = 0; t < 9; ++t)
+            EXPECT_EQ(PixelsDoTituloNaCor(tela->grade, t, azul) > 0, t == c.coluna) << "ordem " << c.coluna << ", titulo " << t;
     }
 }

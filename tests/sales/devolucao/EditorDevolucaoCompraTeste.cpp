@@ -91,7 +91,7 @@ TEST_F(EditorDeDevolucaoCompra, QuantidadesDasLinhasEUmaLinhaDeGradePorVariante)
     ASSERT_EQ(editor->Linhas(dev).size(), 3u);
     EXPECT_EQ(editor->Linhas(dev)[0].QtdComprada.ComEscala(0).ParaTexto(), QStringLiteral("7"));
     EXPECT_EQ(Erro([&] { editor->GravarLinha(Linha(dev, 201), QStringLiteral("8")); }),
-              QString::fromUtf8("Quantidade Devolvida não pode ser maior que Quantidade"));
+              QString::fromUtf8("Quantidade Devolvida não pode ser miaor que Quantidade"));
     EXPECT_EQ(Erro([&] { editor->GravarLinha(Linha(dev, 201), QStringLiteral("-1")); }),
               QString::fromUtf8("Quantidade Devolvida inválida: digite um número (ex.: 2 ou 1,5)."));
     editor->GravarLinha(Linha(dev, 201), QStringLiteral("4"));
