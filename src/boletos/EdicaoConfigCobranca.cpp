@@ -8,6 +8,7 @@
 #include "platform/base/PastaDoPrograma.h"
 #include "platform/db/Consulta.h"
 #include "platform/fiscal/boleto/BancosBoleto.h"
+#include "platform/fiscal/boleto/FichaBoleto.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -32,7 +33,8 @@ TEdicaoConfigCobranca LerEdicaoConfigCobranca(TDados& d) {
         "SELECT TIPOCOBRANCA, CODBANCO, AGENCIA, AGENCIAD, CONTA, CONTADIG, CODCEDENTE, CONVENIO, CARTEIRA, MODALIDADE, ESPECIEDOC, "
         "COBACEITE, LOCALPAGTO, INSTRUCAO1, INSTRUCAO2, CNAB, DIRENVIA, DIRRECEBE, DIRRECEBEBKP, NUMERO_BOLETO, FORMA_REGISTRO, "
         "WS_CLIENT_ID, WS_KEY_USER, WS_ARQ_CRT, WS_ARQ_PFX, WS_CLIENT_SECRET, COALESCE(PERC_MULTA, 0), COALESCE(PERC_JUROS_MES, 0), "
-        "COALESCE(DIAS_PROTESTO, 0), COALESCE(WS_AMBIENTE, 0), WS_SENHA_PFX FROM CBR_CONFIG WHERE ID_EMPRESA = :E"));
+        "COALESCE(DIAS_PROTESTO, 0), COALESCE(WS_AMBIENTE, 0), WS_SENHA_PFX, WS_ARQ_KEY, WS_SCOPE, COALESCE(LAYOUT_IMPRESSAO, 0) "
+        "FROM CBR_CONFIG WHERE ID_EMPRESA = :E"));
     q.Param(QStringLiteral("E")) = d.idEmpresa;
     q.Abrir();
     if (q.Vazia()) {
@@ -75,6 +77,10 @@ TEdicaoConfigCobranca LerEdicaoConfigCobranca(TDados& d) {
     e.DiasProtesto = QString::number(q.Campo(28).ComoInteiro());
     e.Ambiente = q.Campo(29).ComoInteiro() == 1 ? 1 : 0;
     e.TemSenhaPfx = !t(30).isEmpty();
+    e.ArqKey = t(31);
+    e.Scope = t(32);
+    const int layout = q.Campo(33).ComoInteiro();
+    e.LayoutImpressao = layout >= 0 && layout <= boleto::kUltimoLayoutBoleto ? layout : 0;
     return e;
 }
 
@@ -115,6 +121,20 @@ void ConferirCertificadoPfx(const TEdicaoConfigCobranca& e) {
         throw Excecao(QString::fromUtf8("Informe a senha do certificado PFX."));
 }
 
+// The client certificate and its private key, when given, are files that exist.
+void ConferirCertificadoPem(const TEdicaoConfigCobranca& e) {
+    const struct {
+        QString caminho;
+        const char *nome, *faltando;
+    } arquivos[] = {{e.ArqCrt.trimmed(), "O certificado público", "O certificado público não foi encontrado:\r\n"},
+                    {e.ArqKey.trimmed(), "A chave privada", "A chave privada não foi encontrada:\r\n"}};
+    for (const auto& a : arquivos) {
+        if (a.caminho.isEmpty()) continue;
+        if (a.caminho.size() > 255) throw Excecao(QString::fromUtf8(a.nome) + QString::fromUtf8(": o caminho passa de 255 caracteres."));
+        if (!QFileInfo(a.caminho).isFile()) throw Excecao(QString::fromUtf8(a.faltando) + a.caminho);
+    }
+}
+
 void GravarSegredo(TDados& d, const char* coluna, const QString& protegido) {
     if (protegido.isEmpty()) return;
     TConsulta s(d.Conexao, QStringLiteral("UPDATE CBR_CONFIG SET %1 = :S WHERE ID_EMPRESA = :E").arg(QLatin1String(coluna)));
@@ -151,6 +171,9 @@ void GravarConfigCobranca(TDados& d, const TEdicaoConfigCobranca& entrada) {
         throw Excecao(QString::fromUtf8("A agência tem até 4 dígitos."));
     if (e.Ambiente != 0 && e.Ambiente != 1) throw Excecao(QString::fromUtf8("O ambiente é Produção ou Homologação."));
     ConferirCertificadoPfx(e);
+    ConferirCertificadoPem(e);
+    if (e.LayoutImpressao < 0 || e.LayoutImpressao > boleto::kUltimoLayoutBoleto)
+        throw Excecao(QString::fromUtf8("O layout de impressão vai de 0 (Padrão) a 10 (Carnê A5)."));
     if (e.NumeroBoleto < 0 || e.NumeroBoleto > 999999999)
         throw Excecao(QString::fromUtf8("A numeração inicial vai de 0 a 999.999.999."));
     if (e.Cnab != QLatin1String("CNAB 240") && e.Cnab != QLatin1String("CNAB 400"))
@@ -160,7 +183,7 @@ void GravarConfigCobranca(TDados& d, const TEdicaoConfigCobranca& entrada) {
     if (!dias.isEmpty() && (!SoDigitosAscii(dias) || dias.size() > 2))
         throw Excecao(QString::fromUtf8("O protesto é de 0 a 99 dias corridos após o vencimento."));
     const auto longo = [](const QString& v, int n) { return v.trimmed().size() > n; };
-    if (longo(e.Conta, 15) || longo(e.Modalidade, 15) || longo(e.CodCedente, 20) || longo(e.Convenio, 15) || longo(e.Carteira, 15) || longo(e.DirEnvia, 300) ||
+    if (longo(e.Conta, 15) || longo(e.Modalidade, 15) || longo(e.CodCedente, 20) || longo(e.Convenio, 15) || longo(e.Carteira, 15) || longo(e.DirEnvia, 300) || longo(e.Scope, 500) ||
         longo(e.DirRecebe, 300) || longo(e.LocalPagamento, 100) || longo(e.Instrucao1, 300) || longo(e.Instrucao2, 300))
         throw Excecao(QString::fromUtf8("Um dos campos passa do tamanho que cabe na configuração."));
     if (banco) e.CodBanco = banco->Numero;
@@ -171,9 +194,13 @@ void GravarConfigCobranca(TDados& d, const TEdicaoConfigCobranca& entrada) {
             "UPDATE OR INSERT INTO CBR_CONFIG (ID_EMPRESA, TIPOCOBRANCA, CODBANCO, AGENCIA, AGENCIAD, CONTA, CONTADIG, CODCEDENTE, "
             "CONVENIO, CARTEIRA, MODALIDADE, ESPECIEDOC, COBACEITE, LOCALPAGTO, INSTRUCAO1, INSTRUCAO2, CNAB, DIRENVIA, DIRRECEBE, "
             "DIRRECEBEBKP, NUMERO_BOLETO, FORMA_REGISTRO, WS_CLIENT_ID, WS_ARQ_CRT, WS_ARQ_PFX, PERC_MULTA, PERC_JUROS_MES, DIAS_PROTESTO, "
-            "WS_AMBIENTE) "
+            "WS_AMBIENTE, WS_ARQ_KEY, WS_SCOPE, LAYOUT_IMPRESSAO) "
             "VALUES (:E, :TIPO, :BANCO, :AG, :AGD, :CONTA, :CONTAD, :CED, :CONV, :CART, :MOD, :ESP, :ACE, :LOCAL, :I1, :I2, :CNAB, "
-            ":ENVIA, :RECEBE, :BKP, :NUM, :FORMA, :CID, :CRT, :PFX, :MULTA, :JUROS, :DIAS, :AMB) MATCHING (ID_EMPRESA)"));
+            ":ENVIA, :RECEBE, :BKP, :NUM, :FORMA, :CID, :CRT, :PFX, :MULTA, :JUROS, :DIAS, :AMB, :KEY, :SCOPE, :LAYOUT) "
+            "MATCHING (ID_EMPRESA)"));
+        q.Param(QStringLiteral("KEY")) = e.ArqKey.trimmed();
+        q.Param(QStringLiteral("SCOPE")) = e.Scope.trimmed();
+        q.Param(QStringLiteral("LAYOUT")) = e.LayoutImpressao;
         q.Param(QStringLiteral("MULTA")) = QVariant::fromValue(multa);
         q.Param(QStringLiteral("JUROS")) = QVariant::fromValue(juros);
         q.Param(QStringLiteral("DIAS")) = dias.isEmpty() ? 0 : dias.toInt();

@@ -16,7 +16,9 @@ struct TEdicaoConfigCobranca {
     QString DirEnvia, DirRecebe, DirRecebeBkp;
     int NumeroBoleto = 0;
     QString FormaRegistro = QStringLiteral("C");
-    QString ClientId, KeyUser, ArqCrt, ArqPfx;
+    QString ClientId, KeyUser, ArqCrt, ArqKey, ArqPfx, Scope;
+    // The printed layout, 0 (standard) to 10 (booklet A5).
+    int LayoutImpressao = 0;
     // As typed: fine %, interest % a month, protest after days ("" is 0).
     QString Multa, JurosMes, DiasProtesto;
     // 0 production, 1 homologation (Asaas: its sandbox).

@@ -62,6 +62,9 @@ TEST_F(EdicaoConfig, RecusasNaOrdem) {
         {[](TEdicaoConfigCobranca& c) { c.Agencia = QStringLiteral("12345"); }, "A agência tem até 4 dígitos."},
         {[](TEdicaoConfigCobranca& c) { c.NumeroBoleto = -1; }, "A numeração inicial vai de 0 a 999.999.999."},
         {[](TEdicaoConfigCobranca& c) { c.Conta = QString(16, QLatin1Char('1')); }, "Um dos campos passa do tamanho que cabe na configuração."},
+        {[](TEdicaoConfigCobranca& c) { c.LayoutImpressao = 11; }, "O layout de impressão vai de 0 (Padrão) a 10 (Carnê A5)."},
+        {[](TEdicaoConfigCobranca& c) { c.LayoutImpressao = -1; }, "O layout de impressão vai de 0 (Padrão) a 10 (Carnê A5)."},
+        {[](TEdicaoConfigCobranca& c) { c.Scope = QString(501, QLatin1Char('s')); }, "Um dos campos passa do tamanho que cabe na configuração."},
     };
     for (const auto& c : casos) {
         TEdicaoConfigCobranca x = e;
@@ -152,3 +155,45 @@ TEST_F(EdicaoConfig, ChaveDoAsaasCertificadoEAmbiente) {
     EXPECT_EQ(Texto(linha), guardada);
 }
 }  // namespace
+
+// The client certificate and its private key as separate files, the scope the
+// bank asks for and the printed layout: saved and read back; a certificate or
+// key that is not there is refused with nothing written.
+TEST_F(EdicaoConfig, CertificadoChaveScopeELayout) {
+    const QString crt = QDir(Pasta()).filePath(QStringLiteral("cliente.crt")), key = QDir(Pasta()).filePath(QStringLiteral("cliente.key"));
+    GravarTexto(crt, QStringLiteral("crt"));
+    GravarTexto(key, QStringLiteral("key"));
+    TEdicaoConfigCobranca e = LerEdicaoConfigCobranca(*dados);
+    EXPECT_EQ(e.LayoutImpressao, 0);
+    e.TipoCobranca = QStringLiteral("cobBancoInter");
+    e.FormaRegistro = QStringLiteral("A");
+    e.ArqCrt = crt;
+    e.ArqKey = key;
+    e.Scope = QStringLiteral("boleto-cobranca.read boleto-cobranca.write");
+    e.LayoutImpressao = 9;
+    ASSERT_EQ(Falha(e), QString());
+    const QString linha = QStringLiteral("select WS_ARQ_CRT || '|' || WS_ARQ_KEY || '|' || WS_SCOPE || '|' || LAYOUT_IMPRESSAO from CBR_CONFIG");
+    EXPECT_EQ(Texto(linha), crt + QLatin1Char('|') + key + QStringLiteral("|boleto-cobranca.read boleto-cobranca.write|9"));
+    const TEdicaoConfigCobranca lida = LerEdicaoConfigCobranca(*dados);
+    EXPECT_EQ(lida.ArqCrt, crt);
+    EXPECT_EQ(lida.ArqKey, key);
+    EXPECT_EQ(lida.Scope, e.Scope);
+    EXPECT_EQ(lida.LayoutImpressao, 9);
+    const QString guardada = Texto(linha);
+    struct {
+        std::function<void(TEdicaoConfigCobranca&)> mudar;
+        QString mensagem;
+    } casos[] = {
+        {[&](TEdicaoConfigCobranca& c) { c.ArqCrt = crt + QStringLiteral(".falta"); },
+         QString::fromUtf8("O certificado público não foi encontrado:\r\n") + crt + QStringLiteral(".falta")},
+        {[&](TEdicaoConfigCobranca& c) { c.ArqKey = key + QStringLiteral(".falta"); },
+         QString::fromUtf8("A chave privada não foi encontrada:\r\n") + key + QStringLiteral(".falta")},
+    };
+    for (const auto& c : casos) {
+        TEdicaoConfigCobranca x = lida;
+        x.LayoutImpressao = 3;
+        c.mudar(x);
+        EXPECT_EQ(Falha(x), c.mensagem);
+        EXPECT_EQ(Texto(linha), guardada);
+    }
+}

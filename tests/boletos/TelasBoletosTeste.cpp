@@ -3,6 +3,7 @@
 // window reads the bank's file and shows the summary.
 #include "boletos/emissao/EmissaoBoleto.h"
 #include "boletos/telas/FrmBoletosCnab.h"
+#include "boletos/telas/FrmCBRconfig.h"
 #include "boletos/telas/FrmGerenciadorConsulta.h"
 #include "ui/grid/Grade.h"
 #include "boletos/BoletosDeTeste.h"
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -142,5 +144,35 @@ TEST(BoletosEmitidos, ComoOPdfAbre) {
                  {arquivo, TAberturaPdf::Arquivo},
                  {pasta.filePath(QStringLiteral("nao.pdf")), TAberturaPdf::NaoEncontrado}};
     for (const auto& c : casos) EXPECT_EQ(ComoAbrirPdf(c.pdf).Tipo, c.tipo) << c.pdf.toStdString();
+}
+
+// The configuration window in its three pages, within 1366x768: the printed
+// layout, the scope and the certificate with its key chosen there are saved.
+TEST_F(TelasBoletos, ConfiguracaoEmTresPaginasComLayoutECertificado) {
+    const QString crt = NaPasta(QStringLiteral("api.crt")), key = NaPasta(QStringLiteral("api.key"));
+    GravarTexto(crt, QStringLiteral("crt"));
+    GravarTexto(key, QStringLiteral("key"));
+    TfrmCBRconfig janela(*dados);
+    janela.show();
+    EXPECT_LE(janela.frameGeometry().width(), 1366);
+    EXPECT_LE(janela.frameGeometry().height(), 768);
+    ASSERT_EQ(janela.abas->count(), 3);
+    EXPECT_EQ(janela.abas->tabText(0), QString::fromUtf8("&Cobrança"));
+    EXPECT_EQ(janela.abas->tabText(1), QStringLiteral("&Registro online"));
+    EXPECT_EQ(janela.abas->tabText(2), QStringLiteral("&PIX e encargos"));
+    // Each field on its page: the online ones are not on the first.
+    EXPECT_TRUE(janela.abas->widget(1)->isAncestorOf(janela.edArqCrt));
+    EXPECT_TRUE(janela.abas->widget(2)->isAncestorOf(janela.cbLayout));
+    ASSERT_EQ(janela.cbLayout->count(), 11);
+    EXPECT_EQ(janela.cbLayout->itemText(7), QString::fromUtf8("Térmica 80mm"));
+    janela.cbLayout->setCurrentIndex(10);
+    janela.edScope->setText(QStringLiteral("cobranca.boletos"));
+    janela.edArqCrt->setText(crt);
+    janela.edArqKey->setText(key);
+    QTest::keyClick(&janela, Qt::Key_F5);
+    EXPECT_EQ(Texto(QStringLiteral("select LAYOUT_IMPRESSAO || '|' || WS_SCOPE || '|' || WS_ARQ_CRT || '|' || WS_ARQ_KEY from CBR_CONFIG")),
+              QStringLiteral("10|cobranca.boletos|") + crt + QLatin1Char('|') + key);
+    TfrmCBRconfig reaberta(*dados);
+    EXPECT_EQ(reaberta.cbLayout->currentText(), QString::fromUtf8("Carnê A5"));
 }
 }  // namespace
