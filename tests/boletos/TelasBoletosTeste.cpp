@@ -4,6 +4,8 @@
 #include "boletos/emissao/EmissaoBoleto.h"
 #include "boletos/telas/FrmBoletosCnab.h"
 #include "boletos/telas/FrmCBRconfig.h"
+#include "boletos/telas/FrmVisualizarBoletos.h"
+#include "core/data/ServicosDesktop.h"
 #include "boletos/telas/FrmGerenciadorConsulta.h"
 #include "ui/grid/Grade.h"
 #include "boletos/BoletosDeTeste.h"
@@ -17,7 +19,9 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -174,5 +178,51 @@ TEST_F(TelasBoletos, ConfiguracaoEmTresPaginasComLayoutECertificado) {
               QStringLiteral("10|cobranca.boletos|") + crt + QLatin1Char('|') + key);
     TfrmCBRconfig reaberta(*dados);
     EXPECT_EQ(reaberta.cbLayout->currentText(), QString::fromUtf8("Carnê A5"));
+}
+
+// The viewer of the slips just issued: one row per slip, its pages beside the
+// list; F6 opens the selected one in the desktop's PDF program, and a program
+// that does not start is reported.
+TEST_F(TelasBoletos, VisualizadorMostraCadaBoletoEAbreONoLeitor) {
+    Sql(SqlTituloBoleto(10, 1, "80.00"));
+    Sql(SqlTituloBoleto(11, 2, "90.00"));
+    QStringList pdfs;
+    for (const TBoletoEmitido& b : EmitirBoletos(*dados, {10, 11}, NaPasta(QStringLiteral("pdf")))) pdfs << b.Pdf;
+    ASSERT_EQ(pdfs.size(), 2);
+    const auto antes = Desktop().IniciarDestacado;
+    QStringList abertos;
+    Desktop().IniciarDestacado = [&](const QString&, const QStringList& a) {
+        abertos << a;
+        return true;
+    };
+    TfrmVisualizarBoletos janela(pdfs);
+    janela.show();
+    EXPECT_LE(janela.frameGeometry().width(), 1366);
+    EXPECT_LE(janela.frameGeometry().height(), 768);
+    EXPECT_TRUE(janela.lista->isVisible());
+    ASSERT_EQ(janela.lista->count(), 2);
+    EXPECT_EQ(janela.folhas->count(), 2);
+    // The slip's page is drawn (the view renders on its own time).
+    const auto tinta = [&] {
+        const QImage i = janela.folhas->grab().toImage();
+        int escuros = 0;
+        for (int y = 0; y < i.height(); y += 4)
+            for (int x = 0; x < i.width(); x += 4) escuros += qGray(i.pixel(x, y)) < 100;
+        return escuros > 20;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(tinta, 10000));
+    janela.lista->setCurrentRow(1);
+    EXPECT_EQ(janela.folhas->currentIndex(), 1);
+    QTest::keyClick(&janela, Qt::Key_F6);
+    EXPECT_EQ(abertos, QStringList{pdfs[1]});
+    Desktop().IniciarDestacado = [](const QString&, const QStringList&) { return false; };
+    QTest::keyClick(&janela, Qt::Key_F6);
+    Desktop().IniciarDestacado = antes;
+    ASSERT_FALSE(pedidos.isEmpty());
+    EXPECT_EQ(pedidos.last().mensagem, QString::fromUtf8("Não foi possível abrir o PDF:\r\n") + pdfs[1]);
+    // A single slip needs no list.
+    TfrmVisualizarBoletos um({pdfs[0]});
+    um.show();
+    EXPECT_FALSE(um.lista->isVisible());
 }
 }  // namespace

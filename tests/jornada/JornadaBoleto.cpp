@@ -91,9 +91,10 @@ protected:
         jornada->Clicar("grade");
         jornada->Foto("contas-a-receber");
         jornada->Tecla("F7");
-        ASSERT_TRUE(jornada->EsperarJanela("TFormDialogo"));
+        // The slip comes up in the boleto viewer, from which it is printed.
+        ASSERT_TRUE(jornada->EsperarJanela("frmVisualizarBoletos"));
         jornada->Foto("boleto-emitido");
-        jornada->ClicarBotao("Entendi");
+        jornada->Tecla("Escape");
         const QString pdf =
             Valor("select first 1 PATH_PDF_BOLETO from BOLETO_GERENCIADOR where FK_CRECEBER = " + m_titulo + " order by CODIGO desc");
         QFile f(pdf);
