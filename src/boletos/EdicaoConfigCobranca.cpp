@@ -7,6 +7,7 @@
 #include "platform/base/Excecao.h"
 #include "platform/base/PastaDoPrograma.h"
 #include "platform/db/Consulta.h"
+#include "platform/fiscal/boleto/ApiBanco.h"
 #include "platform/fiscal/boleto/BancosBoleto.h"
 #include "platform/fiscal/boleto/FichaBoleto.h"
 
@@ -163,6 +164,9 @@ void GravarConfigCobranca(TDados& d, const TEdicaoConfigCobranca& entrada) {
         if (!banco || banco->Numero == 1)
             throw Excecao(QString::fromUtf8("O banco selecionado não possui registro online via API no ACBr.\r\nSelecione uma "
                                             "instituição marcada com [CNAB+API] ou utilize a forma CNAB."));
+        // An interface the bank has but this system does not speak would take
+        // the configuration and then fail every boleto.
+        if (!boleto::ApiDoBancoDisponivel(tipo)) throw Excecao(regras_boleto::MensagemSemApiNoSistema(tipo));
         if (!regras_boleto::CredenciaisInformadas(tipo, e.ClientId, e.KeyUser, e.ArqCrt, e.ArqPfx))
             throw Excecao(regras_boleto::MensagemFaltamCredenciais(tipo));
     }

@@ -58,6 +58,13 @@ TEST_F(EdicaoConfig, RecusasNaOrdem) {
         {[](TEdicaoConfigCobranca& c) { c.TipoCobranca = QStringLiteral("cobBancoDoBrasil"); c.FormaRegistro = QStringLiteral("A"); },
          "O banco selecionado não possui registro online via API no ACBr.\r\nSelecione uma instituição marcada com [CNAB+API] ou "
          "utilize a forma CNAB."},
+        {[](TEdicaoConfigCobranca& c) {
+             c.TipoCobranca = QStringLiteral("cobBradesco");
+             c.FormaRegistro = QStringLiteral("A");
+             c.ClientId = QStringLiteral("cliente-1");
+         },
+         "O registro online pelo banco 237 - BRADESCO não é feito por este sistema: ele fala só com a API do C6 Bank, do Banco Inter, "
+         "do BTG Pactual, da Cora e do Asaas.\r\nPara este banco, utilize a forma de registro \"CNAB - Remessa/Retorno\"."},
         {[](TEdicaoConfigCobranca& c) { c.Agencia = QString::fromUtf8("١٢"); }, "A agência tem até 4 dígitos."},
         {[](TEdicaoConfigCobranca& c) { c.Agencia = QStringLiteral("12345"); }, "A agência tem até 4 dígitos."},
         {[](TEdicaoConfigCobranca& c) { c.NumeroBoleto = -1; }, "A numeração inicial vai de 0 a 999.999.999."},

@@ -303,8 +303,7 @@ QList<TBoletoEmitido> DesenharConfirmados(TDados& d, const TConfigCobranca& c, c
 QList<TBoletoEmitido> EmitirOnline(TDados& d, const TConfigCobranca& c, const QList<int>& titulos, const QString& pastaPdf,
                                    const QString& modulo) {
     if (!boleto::ApiDoBancoDisponivel(c.TipoCobranca))
-        throw Excecao(QString::fromUtf8("O registro online não está disponível para o banco desta configuração: use a forma de "
-                                        "registro por remessa CNAB."));
+        throw Excecao(regras_boleto::MensagemSemApiNoSistema(c.TipoCobranca));
     if (!QDir().mkpath(pastaPdf)) throw Excecao(QString::fromUtf8("Não foi possível criar a pasta %1.").arg(pastaPdf));
     QList<int> emitir, registrados, segundaVia;
     for (int titulo : titulos)
