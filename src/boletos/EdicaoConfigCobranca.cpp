@@ -9,6 +9,7 @@
 #include "platform/db/Consulta.h"
 #include "platform/fiscal/boleto/ApiBanco.h"
 #include "platform/fiscal/boleto/BancosBoleto.h"
+#include "platform/fiscal/boleto/Cnab.h"
 #include "platform/fiscal/boleto/FichaBoleto.h"
 
 #include <QDir>
@@ -182,6 +183,8 @@ void GravarConfigCobranca(TDados& d, const TEdicaoConfigCobranca& entrada) {
         throw Excecao(QString::fromUtf8("A numeração inicial vai de 0 a 999.999.999."));
     if (e.Cnab != QLatin1String("CNAB 240") && e.Cnab != QLatin1String("CNAB 400"))
         throw Excecao(QString::fromUtf8("O layout é CNAB 240 ou CNAB 400."));
+    if (banco && e.FormaRegistro != QLatin1String("A") && e.Cnab == QLatin1String("CNAB 400") && !boleto::Remessa400DoBanco(banco->Numero))
+        throw Excecao(boleto::MensagemSemRemessa400(banco->Numero));
     const Decimal multa = Percentual(e.Multa, "A multa"), juros = Percentual(e.JurosMes, "Os juros ao mês");
     const QString dias = e.DiasProtesto.trimmed();
     if (!dias.isEmpty() && (!SoDigitosAscii(dias) || dias.size() > 2))

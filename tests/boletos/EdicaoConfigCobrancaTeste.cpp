@@ -65,6 +65,13 @@ TEST_F(EdicaoConfig, RecusasNaOrdem) {
          },
          "O registro online pelo banco 237 - BRADESCO não é feito por este sistema: ele fala só com a API do C6 Bank, do Banco Inter, "
          "do BTG Pactual, da Cora e do Asaas.\r\nPara este banco, utilize a forma de registro \"CNAB - Remessa/Retorno\"."},
+        {[](TEdicaoConfigCobranca& c) {
+             c.TipoCobranca = QStringLiteral("cobBancoInter");
+             c.Cnab = QStringLiteral("CNAB 400");
+         },
+         "A remessa CNAB 400 do banco 077 - BANCO INTER não é gerada por este sistema: o layout de 400 posições deste banco não "
+         "está disponível aqui, e um arquivo em outro layout seria recusado pelo banco.\r\nEscolha o layout CNAB 240 em "
+         "Financeiro > Boleto > Configuração."},
         {[](TEdicaoConfigCobranca& c) { c.Agencia = QString::fromUtf8("١٢"); }, "A agência tem até 4 dígitos."},
         {[](TEdicaoConfigCobranca& c) { c.Agencia = QStringLiteral("12345"); }, "A agência tem até 4 dígitos."},
         {[](TEdicaoConfigCobranca& c) { c.NumeroBoleto = -1; }, "A numeração inicial vai de 0 a 999.999.999."},
