@@ -11,6 +11,7 @@
 #include "boletos/BoletosDeTeste.h"
 #include "core/dialogs/Dialogo.h"
 #include "ui/kit/Botao.h"
+#include "ui/kit/PaginasPdf.h"
 #include "sim/banco/RetornoDoBanco.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -220,6 +222,12 @@ TEST_F(TelasBoletos, VisualizadorMostraCadaBoletoEAbreONoLeitor) {
     Desktop().IniciarDestacado = antes;
     ASSERT_FALSE(pedidos.isEmpty());
     EXPECT_EQ(pedidos.last().mensagem, QString::fromUtf8("Não foi possível abrir o PDF:\r\n") + pdfs[1]);
+    // Printed: each slip's page on a sheet of its own.
+    QPrinter impressora(QPrinter::HighResolution);
+    impressora.setOutputFormat(QPrinter::PdfFormat);
+    impressora.setOutputFileName(NaPasta(QStringLiteral("impresso.pdf")));
+    ASSERT_TRUE(janela.ImprimirEm(impressora));
+    EXPECT_EQ(PaginasPdf(nullptr)->Paginas(NaPasta(QStringLiteral("impresso.pdf"))), 2);
     // A single slip needs no list.
     TfrmVisualizarBoletos um({pdfs[0]});
     um.show();

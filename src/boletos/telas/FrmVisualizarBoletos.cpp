@@ -87,6 +87,13 @@ bool TfrmVisualizarBoletos::Imprimir() {
     QPrintDialog escolha(&impressora, this);
     escolha.setWindowTitle(QStringLiteral("Imprimir boletos"));
     if (escolha.exec() != QDialog::Accepted) return false;
+    return ImprimirEm(impressora);
+}
+
+bool TfrmVisualizarBoletos::ImprimirEm(QPrinter& impressora) {
+    QString semModulo;
+    const TPaginasPdf* modulo = PaginasPdf(&semModulo);
+    if (!modulo) return false;
     QPainter p;
     if (!p.begin(&impressora)) {
         MostrarErro(QString::fromUtf8("Impressão"), QString::fromUtf8("A impressora escolhida não aceitou os boletos."));

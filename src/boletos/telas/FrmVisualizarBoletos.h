@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class QListWidget;
+class QPrinter;
 class QStackedWidget;
 class TBotaoBS;
 
@@ -17,8 +18,11 @@ public:
     QListWidget* lista = nullptr;
     QStackedWidget* folhas = nullptr;
     TBotaoBS *btnImprimir = nullptr, *btnAbrir = nullptr;
-    // "F5 · Imprimir": true when the slips went to the printer.
+    // "F5 · Imprimir": the printer chosen in the system's dialog; true when
+    // the slips went to it.
     bool Imprimir();
+    // Every page of every slip on `impressora`, one sheet each.
+    bool ImprimirEm(QPrinter& impressora);
     // "F6 · Abrir no leitor de PDF": the selected slip.
     void AbrirNoLeitor();
 
