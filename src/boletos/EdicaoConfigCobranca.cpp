@@ -35,8 +35,8 @@ TEdicaoConfigCobranca LerEdicaoConfigCobranca(TDados& d) {
         "SELECT TIPOCOBRANCA, CODBANCO, AGENCIA, AGENCIAD, CONTA, CONTADIG, CODCEDENTE, CONVENIO, CARTEIRA, MODALIDADE, ESPECIEDOC, "
         "COBACEITE, LOCALPAGTO, INSTRUCAO1, INSTRUCAO2, CNAB, DIRENVIA, DIRRECEBE, DIRRECEBEBKP, NUMERO_BOLETO, FORMA_REGISTRO, "
         "WS_CLIENT_ID, WS_KEY_USER, WS_ARQ_CRT, WS_ARQ_PFX, WS_CLIENT_SECRET, COALESCE(PERC_MULTA, 0), COALESCE(PERC_JUROS_MES, 0), "
-        "COALESCE(DIAS_PROTESTO, 0), COALESCE(WS_AMBIENTE, 0), WS_SENHA_PFX, WS_ARQ_KEY, WS_SCOPE, COALESCE(LAYOUT_IMPRESSAO, 0) "
-        "FROM CBR_CONFIG WHERE ID_EMPRESA = :E"));
+        "COALESCE(DIAS_PROTESTO, 0), COALESCE(WS_AMBIENTE, 0), WS_SENHA_PFX, WS_ARQ_KEY, WS_SCOPE, COALESCE(LAYOUT_IMPRESSAO, 0), "
+        "PIX_INDICADOR, COALESCE(PIX_TIPO_CHAVE, 0), PIX_CHAVE FROM CBR_CONFIG WHERE ID_EMPRESA = :E"));
     q.Param(QStringLiteral("E")) = d.idEmpresa;
     q.Abrir();
     if (q.Vazia()) {
@@ -83,6 +83,10 @@ TEdicaoConfigCobranca LerEdicaoConfigCobranca(TDados& d) {
     e.Scope = t(32);
     const int layout = q.Campo(33).ComoInteiro();
     e.LayoutImpressao = layout >= 0 && layout <= boleto::kUltimoLayoutBoleto ? layout : 0;
+    e.Pix = t(34) == QLatin1String("S");
+    const int tipoChave = q.Campo(35).ComoInteiro();
+    e.PixTipoChave = tipoChave >= 0 && tipoChave <= 5 ? tipoChave : 0;
+    e.PixChave = t(36);
     return e;
 }
 
@@ -179,6 +183,9 @@ void GravarConfigCobranca(TDados& d, const TEdicaoConfigCobranca& entrada) {
     ConferirCertificadoPem(e);
     if (e.LayoutImpressao < 0 || e.LayoutImpressao > boleto::kUltimoLayoutBoleto)
         throw Excecao(QString::fromUtf8("O layout de impressão vai de 0 (Padrão) a 10 (Carnê A5)."));
+    if (e.PixTipoChave < 0 || e.PixTipoChave > 5)
+        throw Excecao(QString::fromUtf8("O tipo da chave PIX é Nenhuma, E-mail, CPF, CNPJ, Celular ou Aleatória."));
+    if (e.PixTipoChave > 0 && e.PixChave.trimmed().isEmpty()) throw Excecao(QString::fromUtf8("Informe a chave PIX do tipo escolhido."));
     if (e.NumeroBoleto < 0 || e.NumeroBoleto > 999999999)
         throw Excecao(QString::fromUtf8("A numeração inicial vai de 0 a 999.999.999."));
     if (e.Cnab != QLatin1String("CNAB 240") && e.Cnab != QLatin1String("CNAB 400"))
@@ -190,7 +197,7 @@ void GravarConfigCobranca(TDados& d, const TEdicaoConfigCobranca& entrada) {
     if (!dias.isEmpty() && (!SoDigitosAscii(dias) || dias.size() > 2))
         throw Excecao(QString::fromUtf8("O protesto é de 0 a 99 dias corridos após o vencimento."));
     const auto longo = [](const QString& v, int n) { return v.trimmed().size() > n; };
-    if (longo(e.Conta, 15) || longo(e.Modalidade, 15) || longo(e.CodCedente, 20) || longo(e.Convenio, 15) || longo(e.Carteira, 15) || longo(e.DirEnvia, 300) || longo(e.Scope, 500) ||
+    if (longo(e.Conta, 15) || longo(e.Modalidade, 15) || longo(e.CodCedente, 20) || longo(e.Convenio, 15) || longo(e.Carteira, 15) || longo(e.DirEnvia, 300) || longo(e.Scope, 500) || longo(e.PixChave, 100) ||
         longo(e.DirRecebe, 300) || longo(e.LocalPagamento, 100) || longo(e.Instrucao1, 300) || longo(e.Instrucao2, 300))
         throw Excecao(QString::fromUtf8("Um dos campos passa do tamanho que cabe na configuração."));
     if (banco) e.CodBanco = banco->Numero;
@@ -201,13 +208,17 @@ void GravarConfigCobranca(TDados& d, const TEdicaoConfigCobranca& entrada) {
             "UPDATE OR INSERT INTO CBR_CONFIG (ID_EMPRESA, TIPOCOBRANCA, CODBANCO, AGENCIA, AGENCIAD, CONTA, CONTADIG, CODCEDENTE, "
             "CONVENIO, CARTEIRA, MODALIDADE, ESPECIEDOC, COBACEITE, LOCALPAGTO, INSTRUCAO1, INSTRUCAO2, CNAB, DIRENVIA, DIRRECEBE, "
             "DIRRECEBEBKP, NUMERO_BOLETO, FORMA_REGISTRO, WS_CLIENT_ID, WS_ARQ_CRT, WS_ARQ_PFX, PERC_MULTA, PERC_JUROS_MES, DIAS_PROTESTO, "
-            "WS_AMBIENTE, WS_ARQ_KEY, WS_SCOPE, LAYOUT_IMPRESSAO) "
+            "WS_AMBIENTE, WS_ARQ_KEY, WS_SCOPE, LAYOUT_IMPRESSAO, PIX_INDICADOR, PIX_TIPO_CHAVE, PIX_CHAVE) "
             "VALUES (:E, :TIPO, :BANCO, :AG, :AGD, :CONTA, :CONTAD, :CED, :CONV, :CART, :MOD, :ESP, :ACE, :LOCAL, :I1, :I2, :CNAB, "
-            ":ENVIA, :RECEBE, :BKP, :NUM, :FORMA, :CID, :CRT, :PFX, :MULTA, :JUROS, :DIAS, :AMB, :KEY, :SCOPE, :LAYOUT) "
+            ":ENVIA, :RECEBE, :BKP, :NUM, :FORMA, :CID, :CRT, :PFX, :MULTA, :JUROS, :DIAS, :AMB, :KEY, :SCOPE, :LAYOUT, :PIX, :PIXT, "
+            ":PIXC) "
             "MATCHING (ID_EMPRESA)"));
         q.Param(QStringLiteral("KEY")) = e.ArqKey.trimmed();
         q.Param(QStringLiteral("SCOPE")) = e.Scope.trimmed();
         q.Param(QStringLiteral("LAYOUT")) = e.LayoutImpressao;
+        q.Param(QStringLiteral("PIX")) = e.Pix ? QStringLiteral("S") : QStringLiteral("N");
+        q.Param(QStringLiteral("PIXT")) = e.PixTipoChave;
+        q.Param(QStringLiteral("PIXC")) = e.PixChave.trimmed();
         q.Param(QStringLiteral("MULTA")) = QVariant::fromValue(multa);
         q.Param(QStringLiteral("JUROS")) = QVariant::fromValue(juros);
         q.Param(QStringLiteral("DIAS")) = dias.isEmpty() ? 0 : dias.toInt();

@@ -79,6 +79,10 @@ TEST_F(EdicaoConfig, RecusasNaOrdem) {
         {[](TEdicaoConfigCobranca& c) { c.LayoutImpressao = 11; }, "O layout de impressão vai de 0 (Padrão) a 10 (Carnê A5)."},
         {[](TEdicaoConfigCobranca& c) { c.LayoutImpressao = -1; }, "O layout de impressão vai de 0 (Padrão) a 10 (Carnê A5)."},
         {[](TEdicaoConfigCobranca& c) { c.Scope = QString(501, QLatin1Char('s')); }, "Um dos campos passa do tamanho que cabe na configuração."},
+        {[](TEdicaoConfigCobranca& c) { c.PixTipoChave = 6; }, "O tipo da chave PIX é Nenhuma, E-mail, CPF, CNPJ, Celular ou Aleatória."},
+        {[](TEdicaoConfigCobranca& c) { c.PixTipoChave = 1; c.PixChave = QStringLiteral("  "); }, "Informe a chave PIX do tipo escolhido."},
+        {[](TEdicaoConfigCobranca& c) { c.PixTipoChave = 5; c.PixChave = QString(101, QLatin1Char('a')); },
+         "Um dos campos passa do tamanho que cabe na configuração."},
     };
     for (const auto& c : casos) {
         TEdicaoConfigCobranca x = e;
@@ -185,7 +189,12 @@ TEST_F(EdicaoConfig, CertificadoChaveScopeELayout) {
     e.ArqKey = key;
     e.Scope = QStringLiteral("boleto-cobranca.read boleto-cobranca.write");
     e.LayoutImpressao = 9;
+    e.Pix = true;
+    e.PixTipoChave = 3;
+    e.PixChave = QStringLiteral(" 12345678000195 ");
     ASSERT_EQ(Falha(e), QString());
+    EXPECT_EQ(Texto(QStringLiteral("select PIX_INDICADOR || '|' || PIX_TIPO_CHAVE || '|' || PIX_CHAVE from CBR_CONFIG")),
+              QStringLiteral("S|3|12345678000195"));
     const QString linha = QStringLiteral("select WS_ARQ_CRT || '|' || WS_ARQ_KEY || '|' || WS_SCOPE || '|' || LAYOUT_IMPRESSAO from CBR_CONFIG");
     EXPECT_EQ(Texto(linha), crt + QLatin1Char('|') + key + QStringLiteral("|boleto-cobranca.read boleto-cobranca.write|9"));
     const TEdicaoConfigCobranca lida = LerEdicaoConfigCobranca(*dados);
@@ -193,6 +202,9 @@ TEST_F(EdicaoConfig, CertificadoChaveScopeELayout) {
     EXPECT_EQ(lida.ArqKey, key);
     EXPECT_EQ(lida.Scope, e.Scope);
     EXPECT_EQ(lida.LayoutImpressao, 9);
+    EXPECT_TRUE(lida.Pix);
+    EXPECT_EQ(lida.PixTipoChave, 3);
+    EXPECT_EQ(lida.PixChave, QStringLiteral("12345678000195"));
     const QString guardada = Texto(linha);
     struct {
         std::function<void(TEdicaoConfigCobranca&)> mudar;

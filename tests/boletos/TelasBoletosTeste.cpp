@@ -15,6 +15,7 @@
 #include "sim/banco/RetornoDoBanco.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
@@ -169,13 +170,19 @@ TEST_F(TelasBoletos, ConfiguracaoEmTresPaginasComLayoutECertificado) {
     // Each field on its page: the online ones are not on the first.
     EXPECT_TRUE(janela.abas->widget(1)->isAncestorOf(janela.edArqCrt));
     EXPECT_TRUE(janela.abas->widget(2)->isAncestorOf(janela.cbLayout));
+    EXPECT_TRUE(janela.abas->widget(2)->isAncestorOf(janela.ckPix));
     ASSERT_EQ(janela.cbLayout->count(), 11);
     EXPECT_EQ(janela.cbLayout->itemText(7), QString::fromUtf8("Térmica 80mm"));
     janela.cbLayout->setCurrentIndex(10);
     janela.edScope->setText(QStringLiteral("cobranca.boletos"));
     janela.edArqCrt->setText(crt);
     janela.edArqKey->setText(key);
+    janela.ckPix->setChecked(true);
+    janela.cbPixTipo->setCurrentIndex(1);
+    janela.edPixChave->setText(QStringLiteral("pix@loja.com.br"));
     QTest::keyClick(&janela, Qt::Key_F5);
+    EXPECT_EQ(Texto(QStringLiteral("select PIX_INDICADOR || '|' || PIX_TIPO_CHAVE || '|' || PIX_CHAVE from CBR_CONFIG")),
+              QStringLiteral("S|1|pix@loja.com.br"));
     EXPECT_EQ(Texto(QStringLiteral("select LAYOUT_IMPRESSAO || '|' || WS_SCOPE || '|' || WS_ARQ_CRT || '|' || WS_ARQ_KEY from CBR_CONFIG")),
               QStringLiteral("10|cobranca.boletos|") + crt + QLatin1Char('|') + key);
     TfrmCBRconfig reaberta(*dados);

@@ -10,6 +10,7 @@
 #include "ui/kit/Rodape.h"
 #include "ui/kit/Tema.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -113,6 +114,15 @@ TfrmCBRconfig::TfrmCBRconfig(TDados& dados, QWidget* dono) : QDialog(dono), m_da
                         QStringLiteral("Fatura Detalhada"), QString::fromUtf8("Térmica 80mm"), QString::fromUtf8("Padrão com PIX"),
                         QString::fromUtf8("Prestação de Serviços"), QString::fromUtf8("Carnê A5")});
     cbLayout->setCurrentIndex(e.LayoutImpressao);
+    ckPix = new QCheckBox(QStringLiteral("Gerar PIX no boleto (API)"), corpo);
+    ckPix->setObjectName(QStringLiteral("ckPix"));
+    ckPix->setChecked(e.Pix);
+    cbPixTipo = new QComboBox(corpo);
+    cbPixTipo->setObjectName(QStringLiteral("cbPixTipo"));
+    cbPixTipo->addItems({QStringLiteral("Nenhuma"), QStringLiteral("E-mail"), QStringLiteral("CPF"), QStringLiteral("CNPJ"),
+                         QStringLiteral("Celular"), QString::fromUtf8("Aleatória")});
+    cbPixTipo->setCurrentIndex(e.PixTipoChave);
+    edPixChave = campo("edPixChave", e.PixChave);
     // A path field with its chooser button.
     const auto arquivo = [&](QLineEdit* ed, const char* botao, const QString& dica, const QString& titulo, const QString& filtro) {
         auto* w = new QWidget(corpo);
@@ -162,6 +172,8 @@ TfrmCBRconfig::TfrmCBRconfig(TDados& dados, QWidget* dono) : QDialog(dono), m_da
           edScope);
     linha(1, QString::fromUtf8("Certificado público (.crt/.pem)"), crt, QStringLiteral("Chave privada (.key/.pem)"), chave);
     linha(1, QStringLiteral("Certificado PFX (.pfx/.p12)"), pfx, QStringLiteral("Senha do PFX"), edSenhaPfx);
+    linha(2, QString(), ckPix, QString(), nullptr);
+    linha(2, QStringLiteral("Tipo da chave"), cbPixTipo, QStringLiteral("Chave PIX"), edPixChave);
     linha(2, QStringLiteral("Multa %:"), edMulta, QString::fromUtf8("Juros % mês:"), edJuros);
     linha(2, QStringLiteral("Protesto (dias):"), edProtesto, QStringLiteral("Layout:"), cbLayout);
     for (int i = 0; i < 3; ++i) grades[i]->setRowStretch(linhas[i], 1);
@@ -204,6 +216,9 @@ bool TfrmCBRconfig::Gravar() {
     e.ArqKey = edArqKey->text();
     e.Scope = edScope->text();
     e.LayoutImpressao = cbLayout->currentIndex();
+    e.Pix = ckPix->isChecked();
+    e.PixTipoChave = cbPixTipo->currentIndex();
+    e.PixChave = edPixChave->text();
     e.NovaSenhaPfx = edSenhaPfx->text();
     bool ok = true;
     const QString numero = edNumero->text().trimmed();

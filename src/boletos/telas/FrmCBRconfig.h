@@ -6,6 +6,7 @@
 // printed layout), on three pages.
 #include <QDialog>
 
+class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QTabWidget;
@@ -16,12 +17,13 @@ class TfrmCBRconfig : public QDialog {
 public:
     TfrmCBRconfig(TDados& dados, QWidget* dono = nullptr);
     QTabWidget* abas = nullptr;  // "Cobrança", "Registro online", "PIX e encargos"
-    QComboBox *cbTipo = nullptr, *cbCnab = nullptr, *cbForma = nullptr, *cbAmbiente = nullptr, *cbLayout = nullptr;
+    QComboBox *cbTipo = nullptr, *cbCnab = nullptr, *cbForma = nullptr, *cbAmbiente = nullptr, *cbLayout = nullptr, *cbPixTipo = nullptr;
+    QCheckBox* ckPix = nullptr;
     QLineEdit *edAgencia = nullptr, *edAgenciaDig = nullptr, *edConta = nullptr, *edContaDig = nullptr, *edCedente = nullptr,
               *edConvenio = nullptr, *edCarteira = nullptr, *edLocal = nullptr, *edInstrucao1 = nullptr, *edEnvia = nullptr,
               *edRecebe = nullptr, *edNumero = nullptr, *edClientId = nullptr, *edSecret = nullptr,
               *edMulta = nullptr, *edJuros = nullptr, *edProtesto = nullptr, *edKeyUser = nullptr, *edArqPfx = nullptr, *edModalidade = nullptr,
-              *edSenhaPfx = nullptr, *edScope = nullptr, *edArqCrt = nullptr, *edArqKey = nullptr;
+              *edSenhaPfx = nullptr, *edScope = nullptr, *edArqCrt = nullptr, *edArqKey = nullptr, *edPixChave = nullptr;
     // "F5 · Gravar": true when the row was saved (the window closes).
     bool Gravar();
 
