@@ -7,7 +7,10 @@
 #include "platform/base/Excecao.h"
 #include "platform/base/PastaDoPrograma.h"
 #include "platform/db/Consulta.h"
+#include "platform/fiscal/boleto/ApiBanco.h"
 #include "platform/fiscal/boleto/BancosBoleto.h"
+#include "platform/fiscal/boleto/Cnab.h"
+#include "platform/fiscal/boleto/FichaBoleto.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -32,7 +35,8 @@ TEdicaoConfigCobranca LerEdicaoConfigCobranca(TDados& d) {
         "SELECT TIPOCOBRANCA, CODBANCO, AGENCIA, AGENCIAD, CONTA, CONTADIG, CODCEDENTE, CONVENIO, CARTEIRA, MODALIDADE, ESPECIEDOC, "
         "COBACEITE, LOCALPAGTO, INSTRUCAO1, INSTRUCAO2, CNAB, DIRENVIA, DIRRECEBE, DIRRECEBEBKP, NUMERO_BOLETO, FORMA_REGISTRO, "
         "WS_CLIENT_ID, WS_KEY_USER, WS_ARQ_CRT, WS_ARQ_PFX, WS_CLIENT_SECRET, COALESCE(PERC_MULTA, 0), COALESCE(PERC_JUROS_MES, 0), "
-        "COALESCE(DIAS_PROTESTO, 0), COALESCE(WS_AMBIENTE, 0), WS_SENHA_PFX FROM CBR_CONFIG WHERE ID_EMPRESA = :E"));
+        "COALESCE(DIAS_PROTESTO, 0), COALESCE(WS_AMBIENTE, 0), WS_SENHA_PFX, WS_ARQ_KEY, WS_SCOPE, COALESCE(LAYOUT_IMPRESSAO, 0), "
+        "PIX_INDICADOR, COALESCE(PIX_TIPO_CHAVE, 0), PIX_CHAVE FROM CBR_CONFIG WHERE ID_EMPRESA = :E"));
     q.Param(QStringLiteral("E")) = d.idEmpresa;
     q.Abrir();
     if (q.Vazia()) {
@@ -75,6 +79,14 @@ TEdicaoConfigCobranca LerEdicaoConfigCobranca(TDados& d) {
     e.DiasProtesto = QString::number(q.Campo(28).ComoInteiro());
     e.Ambiente = q.Campo(29).ComoInteiro() == 1 ? 1 : 0;
     e.TemSenhaPfx = !t(30).isEmpty();
+    e.ArqKey = t(31);
+    e.Scope = t(32);
+    const int layout = q.Campo(33).ComoInteiro();
+    e.LayoutImpressao = layout >= 0 && layout <= boleto::kUltimoLayoutBoleto ? layout : 0;
+    e.Pix = t(34) == QLatin1String("S");
+    const int tipoChave = q.Campo(35).ComoInteiro();
+    e.PixTipoChave = tipoChave >= 0 && tipoChave <= 5 ? tipoChave : 0;
+    e.PixChave = t(36);
     return e;
 }
 
@@ -115,6 +127,20 @@ void ConferirCertificadoPfx(const TEdicaoConfigCobranca& e) {
         throw Excecao(QString::fromUtf8("Informe a senha do certificado PFX."));
 }
 
+// The client certificate and its private key, when given, are files that exist.
+void ConferirCertificadoPem(const TEdicaoConfigCobranca& e) {
+    const struct {
+        QString caminho;
+        const char *nome, *faltando;
+    } arquivos[] = {{e.ArqCrt.trimmed(), "O certificado público", "O certificado público não foi encontrado:\r\n"},
+                    {e.ArqKey.trimmed(), "A chave privada", "A chave privada não foi encontrada:\r\n"}};
+    for (const auto& a : arquivos) {
+        if (a.caminho.isEmpty()) continue;
+        if (a.caminho.size() > 255) throw Excecao(QString::fromUtf8(a.nome) + QString::fromUtf8(": o caminho passa de 255 caracteres."));
+        if (!QFileInfo(a.caminho).isFile()) throw Excecao(QString::fromUtf8(a.faltando) + a.caminho);
+    }
+}
+
 void GravarSegredo(TDados& d, const char* coluna, const QString& protegido) {
     if (protegido.isEmpty()) return;
     TConsulta s(d.Conexao, QStringLiteral("UPDATE CBR_CONFIG SET %1 = :S WHERE ID_EMPRESA = :E").arg(QLatin1String(coluna)));
@@ -143,6 +169,9 @@ void GravarConfigCobranca(TDados& d, const TEdicaoConfigCobranca& entrada) {
         if (!banco || banco->Numero == 1)
             throw Excecao(QString::fromUtf8("O banco selecionado não possui registro online via API no ACBr.\r\nSelecione uma "
                                             "instituição marcada com [CNAB+API] ou utilize a forma CNAB."));
+        // An interface the bank has but this system does not speak would take
+        // the configuration and then fail every boleto.
+        if (!boleto::ApiDoBancoDisponivel(tipo)) throw Excecao(regras_boleto::MensagemSemApiNoSistema(tipo));
         if (!regras_boleto::CredenciaisInformadas(tipo, e.ClientId, e.KeyUser, e.ArqCrt, e.ArqPfx))
             throw Excecao(regras_boleto::MensagemFaltamCredenciais(tipo));
     }
@@ -151,16 +180,24 @@ void GravarConfigCobranca(TDados& d, const TEdicaoConfigCobranca& entrada) {
         throw Excecao(QString::fromUtf8("A agência tem até 4 dígitos."));
     if (e.Ambiente != 0 && e.Ambiente != 1) throw Excecao(QString::fromUtf8("O ambiente é Produção ou Homologação."));
     ConferirCertificadoPfx(e);
+    ConferirCertificadoPem(e);
+    if (e.LayoutImpressao < 0 || e.LayoutImpressao > boleto::kUltimoLayoutBoleto)
+        throw Excecao(QString::fromUtf8("O layout de impressão vai de 0 (Padrão) a 10 (Carnê A5)."));
+    if (e.PixTipoChave < 0 || e.PixTipoChave > 5)
+        throw Excecao(QString::fromUtf8("O tipo da chave PIX é Nenhuma, E-mail, CPF, CNPJ, Celular ou Aleatória."));
+    if (e.PixTipoChave > 0 && e.PixChave.trimmed().isEmpty()) throw Excecao(QString::fromUtf8("Informe a chave PIX do tipo escolhido."));
     if (e.NumeroBoleto < 0 || e.NumeroBoleto > 999999999)
         throw Excecao(QString::fromUtf8("A numeração inicial vai de 0 a 999.999.999."));
     if (e.Cnab != QLatin1String("CNAB 240") && e.Cnab != QLatin1String("CNAB 400"))
         throw Excecao(QString::fromUtf8("O layout é CNAB 240 ou CNAB 400."));
+    if (banco && e.FormaRegistro != QLatin1String("A") && e.Cnab == QLatin1String("CNAB 400") && !boleto::Remessa400DoBanco(banco->Numero))
+        throw Excecao(boleto::MensagemSemRemessa400(banco->Numero));
     const Decimal multa = Percentual(e.Multa, "A multa"), juros = Percentual(e.JurosMes, "Os juros ao mês");
     const QString dias = e.DiasProtesto.trimmed();
     if (!dias.isEmpty() && (!SoDigitosAscii(dias) || dias.size() > 2))
         throw Excecao(QString::fromUtf8("O protesto é de 0 a 99 dias corridos após o vencimento."));
     const auto longo = [](const QString& v, int n) { return v.trimmed().size() > n; };
-    if (longo(e.Conta, 15) || longo(e.Modalidade, 15) || longo(e.CodCedente, 20) || longo(e.Convenio, 15) || longo(e.Carteira, 15) || longo(e.DirEnvia, 300) ||
+    if (longo(e.Conta, 15) || longo(e.Modalidade, 15) || longo(e.CodCedente, 20) || longo(e.Convenio, 15) || longo(e.Carteira, 15) || longo(e.DirEnvia, 300) || longo(e.Scope, 500) || longo(e.PixChave, 100) ||
         longo(e.DirRecebe, 300) || longo(e.LocalPagamento, 100) || longo(e.Instrucao1, 300) || longo(e.Instrucao2, 300))
         throw Excecao(QString::fromUtf8("Um dos campos passa do tamanho que cabe na configuração."));
     if (banco) e.CodBanco = banco->Numero;
@@ -171,9 +208,17 @@ void GravarConfigCobranca(TDados& d, const TEdicaoConfigCobranca& entrada) {
             "UPDATE OR INSERT INTO CBR_CONFIG (ID_EMPRESA, TIPOCOBRANCA, CODBANCO, AGENCIA, AGENCIAD, CONTA, CONTADIG, CODCEDENTE, "
             "CONVENIO, CARTEIRA, MODALIDADE, ESPECIEDOC, COBACEITE, LOCALPAGTO, INSTRUCAO1, INSTRUCAO2, CNAB, DIRENVIA, DIRRECEBE, "
             "DIRRECEBEBKP, NUMERO_BOLETO, FORMA_REGISTRO, WS_CLIENT_ID, WS_ARQ_CRT, WS_ARQ_PFX, PERC_MULTA, PERC_JUROS_MES, DIAS_PROTESTO, "
-            "WS_AMBIENTE) "
+            "WS_AMBIENTE, WS_ARQ_KEY, WS_SCOPE, LAYOUT_IMPRESSAO, PIX_INDICADOR, PIX_TIPO_CHAVE, PIX_CHAVE) "
             "VALUES (:E, :TIPO, :BANCO, :AG, :AGD, :CONTA, :CONTAD, :CED, :CONV, :CART, :MOD, :ESP, :ACE, :LOCAL, :I1, :I2, :CNAB, "
-            ":ENVIA, :RECEBE, :BKP, :NUM, :FORMA, :CID, :CRT, :PFX, :MULTA, :JUROS, :DIAS, :AMB) MATCHING (ID_EMPRESA)"));
+            ":ENVIA, :RECEBE, :BKP, :NUM, :FORMA, :CID, :CRT, :PFX, :MULTA, :JUROS, :DIAS, :AMB, :KEY, :SCOPE, :LAYOUT, :PIX, :PIXT, "
+            ":PIXC) "
+            "MATCHING (ID_EMPRESA)"));
+        q.Param(QStringLiteral("KEY")) = e.ArqKey.trimmed();
+        q.Param(QStringLiteral("SCOPE")) = e.Scope.trimmed();
+        q.Param(QStringLiteral("LAYOUT")) = e.LayoutImpressao;
+        q.Param(QStringLiteral("PIX")) = e.Pix ? QStringLiteral("S") : QStringLiteral("N");
+        q.Param(QStringLiteral("PIXT")) = e.PixTipoChave;
+        q.Param(QStringLiteral("PIXC")) = e.PixChave.trimmed();
         q.Param(QStringLiteral("MULTA")) = QVariant::fromValue(multa);
         q.Param(QStringLiteral("JUROS")) = QVariant::fromValue(juros);
         q.Param(QStringLiteral("DIAS")) = dias.isEmpty() ? 0 : dias.toInt();

@@ -16,7 +16,14 @@ struct TEdicaoConfigCobranca {
     QString DirEnvia, DirRecebe, DirRecebeBkp;
     int NumeroBoleto = 0;
     QString FormaRegistro = QStringLiteral("C");
-    QString ClientId, KeyUser, ArqCrt, ArqPfx;
+    QString ClientId, KeyUser, ArqCrt, ArqKey, ArqPfx, Scope;
+    // The printed layout, 0 (standard) to 10 (booklet A5).
+    int LayoutImpressao = 0;
+    // A boleto with PIX asked of the bank; the key's kind (0 none, 1 e-mail,
+    // 2 CPF, 3 CNPJ, 4 mobile phone, 5 random) and the key.
+    bool Pix = false;
+    int PixTipoChave = 0;
+    QString PixChave;
     // As typed: fine %, interest % a month, protest after days ("" is 0).
     QString Multa, JurosMes, DiasProtesto;
     // 0 production, 1 homologation (Asaas: its sandbox).

@@ -3,6 +3,7 @@
 #include "boletos/ConfigCobranca.h"
 #include "boletos/emissao/EmailBoleto.h"
 #include "boletos/emissao/EmissaoBoleto.h"
+#include "boletos/emissao/ImpressaoBoleto.h"
 #include "boletos/fatura/BoletosDaFatura.h"
 #include "boletos/gerenciador/BoletosEmitidos.h"
 #include "boletos/online/RegistroOnline.h"
@@ -73,6 +74,12 @@ bool TModuloBoletoCBR::EmitirBoletosDosTitulos(const QList<int>& titulos, const 
     return !oPdfs.isEmpty();
 }
 
+void TModuloBoletoCBR::ImprimirBoletos(const QList<int>& titulos, const QStringList& pdfs) {
+    TConfigCobranca c;
+    LerConfigCobranca(Dados(), c);
+    ::ImprimirBoletos(c.TipoCobranca, pdfs, titulos.size());
+}
+
 void TModuloBoletoCBR::OferecerEnvioPorEmail(const QList<int>& titulos, const QStringList& pdfs) {
     OferecerBoletosPorEmail(Dados(), titulos, pdfs);
 }
@@ -100,13 +107,12 @@ public:
         if (pdfs.isEmpty()) return void(Informar(QStringLiteral("Boleto"), QString::fromUtf8("Todas as parcelas já têm boleto.")));
         Informar(QStringLiteral("Boleto"), QString::fromUtf8("Boleto(s) gerado(s):\r\n") + pdfs.join(QStringLiteral("\r\n")));
     }
-    // Opened with the desktop's program (the bank's link only when https).
+    // Shown by the boleto viewer (the bank's link in the browser, only when https).
     void ImprimirBoletoDaFatura(TDados& d, int parcela) override {
         const TAberturaPdf a = ComoAbrirPdf(PdfDoBoletoDaFatura(d, parcela));
         if (a.Tipo == TAberturaPdf::Link) return AbrirNoNavegador(a.Caminho);
         if (a.Tipo != TAberturaPdf::Arquivo) throw Excecao(a.Mensagem);
-        if (!Desktop().IniciarDestacado(Desktop().Navegador, {a.Caminho}))
-            throw Excecao(QString::fromUtf8("Não foi possível abrir o PDF:\r\n") + a.Caminho);
+        ::ImprimirBoletos(QString(), {a.Caminho}, 1);
     }
 };
 

@@ -15,6 +15,15 @@ QString NomeDoBanco(const QString& t) {
     return QStringLiteral("banco");
 }
 
+QString MensagemSemApiNoSistema(const QString& tipo) {
+    const boleto::TBancoConhecido* b = boleto::BancoPorTipo(tipo.trimmed());
+    const QString banco = b ? QStringLiteral("%1 - %2").arg(b->Numero, 3, 10, QLatin1Char('0')).arg(b->Nome) : tipo.trimmed();
+    return QString::fromUtf8("O registro online pelo banco %1 não é feito por este sistema: ele fala só com a API do C6 Bank, do "
+                             "Banco Inter, do BTG Pactual, da Cora e do Asaas.\r\nPara este banco, utilize a forma de registro "
+                             "\"CNAB - Remessa/Retorno\".")
+        .arg(banco);
+}
+
 bool VersaoV2(const QString& versao) {
     const QString v = versao.trimmed().toUpper();
     bool numero = false;

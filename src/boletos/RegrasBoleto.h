@@ -12,6 +12,10 @@ namespace regras_boleto {
 
 // "C6 Bank", "Banco Inter", "BTG Pactual", "Cora", "Asaas" or "banco".
 QString NomeDoBanco(const QString& tipoCobranca);
+// A bank whose web interface this system does not speak, chosen for online
+// registration: the refusal at the configuration and at the issue (nothing
+// is sent to it).
+QString MensagemSemApiNoSistema(const QString& tipoCobranca);
 bool EhBanco(const QString& tipoCobranca, const char* tipo);
 // "V2": the version upper-cased is "V2" or the text is the number 2.
 bool VersaoV2(const QString& versao);

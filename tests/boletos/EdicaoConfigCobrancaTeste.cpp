@@ -58,10 +58,31 @@ TEST_F(EdicaoConfig, RecusasNaOrdem) {
         {[](TEdicaoConfigCobranca& c) { c.TipoCobranca = QStringLiteral("cobBancoDoBrasil"); c.FormaRegistro = QStringLiteral("A"); },
          "O banco selecionado não possui registro online via API no ACBr.\r\nSelecione uma instituição marcada com [CNAB+API] ou "
          "utilize a forma CNAB."},
+        {[](TEdicaoConfigCobranca& c) {
+             c.TipoCobranca = QStringLiteral("cobBradesco");
+             c.FormaRegistro = QStringLiteral("A");
+             c.ClientId = QStringLiteral("cliente-1");
+         },
+         "O registro online pelo banco 237 - BRADESCO não é feito por este sistema: ele fala só com a API do C6 Bank, do Banco Inter, "
+         "do BTG Pactual, da Cora e do Asaas.\r\nPara este banco, utilize a forma de registro \"CNAB - Remessa/Retorno\"."},
+        {[](TEdicaoConfigCobranca& c) {
+             c.TipoCobranca = QStringLiteral("cobBancoInter");
+             c.Cnab = QStringLiteral("CNAB 400");
+         },
+         "A remessa CNAB 400 do banco 077 - BANCO INTER não é gerada por este sistema: o layout de 400 posições deste banco não "
+         "está disponível aqui, e um arquivo em outro layout seria recusado pelo banco.\r\nEscolha o layout CNAB 240 em "
+         "Financeiro > Boleto > Configuração."},
         {[](TEdicaoConfigCobranca& c) { c.Agencia = QString::fromUtf8("١٢"); }, "A agência tem até 4 dígitos."},
         {[](TEdicaoConfigCobranca& c) { c.Agencia = QStringLiteral("12345"); }, "A agência tem até 4 dígitos."},
         {[](TEdicaoConfigCobranca& c) { c.NumeroBoleto = -1; }, "A numeração inicial vai de 0 a 999.999.999."},
         {[](TEdicaoConfigCobranca& c) { c.Conta = QString(16, QLatin1Char('1')); }, "Um dos campos passa do tamanho que cabe na configuração."},
+        {[](TEdicaoConfigCobranca& c) { c.LayoutImpressao = 11; }, "O layout de impressão vai de 0 (Padrão) a 10 (Carnê A5)."},
+        {[](TEdicaoConfigCobranca& c) { c.LayoutImpressao = -1; }, "O layout de impressão vai de 0 (Padrão) a 10 (Carnê A5)."},
+        {[](TEdicaoConfigCobranca& c) { c.Scope = QString(501, QLatin1Char('s')); }, "Um dos campos passa do tamanho que cabe na configuração."},
+        {[](TEdicaoConfigCobranca& c) { c.PixTipoChave = 6; }, "O tipo da chave PIX é Nenhuma, E-mail, CPF, CNPJ, Celular ou Aleatória."},
+        {[](TEdicaoConfigCobranca& c) { c.PixTipoChave = 1; c.PixChave = QStringLiteral("  "); }, "Informe a chave PIX do tipo escolhido."},
+        {[](TEdicaoConfigCobranca& c) { c.PixTipoChave = 5; c.PixChave = QString(101, QLatin1Char('a')); },
+         "Um dos campos passa do tamanho que cabe na configuração."},
     };
     for (const auto& c : casos) {
         TEdicaoConfigCobranca x = e;
@@ -152,3 +173,53 @@ TEST_F(EdicaoConfig, ChaveDoAsaasCertificadoEAmbiente) {
     EXPECT_EQ(Texto(linha), guardada);
 }
 }  // namespace
+
+// The client certificate and its private key as separate files, the scope the
+// bank asks for and the printed layout: saved and read back; a certificate or
+// key that is not there is refused with nothing written.
+TEST_F(EdicaoConfig, CertificadoChaveScopeELayout) {
+    const QString crt = QDir(Pasta()).filePath(QStringLiteral("cliente.crt")), key = QDir(Pasta()).filePath(QStringLiteral("cliente.key"));
+    GravarTexto(crt, QStringLiteral("crt"));
+    GravarTexto(key, QStringLiteral("key"));
+    TEdicaoConfigCobranca e = LerEdicaoConfigCobranca(*dados);
+    EXPECT_EQ(e.LayoutImpressao, 0);
+    e.TipoCobranca = QStringLiteral("cobBancoInter");
+    e.FormaRegistro = QStringLiteral("A");
+    e.ArqCrt = crt;
+    e.ArqKey = key;
+    e.Scope = QStringLiteral("boleto-cobranca.read boleto-cobranca.write");
+    e.LayoutImpressao = 9;
+    e.Pix = true;
+    e.PixTipoChave = 3;
+    e.PixChave = QStringLiteral(" 12345678000195 ");
+    ASSERT_EQ(Falha(e), QString());
+    EXPECT_EQ(Texto(QStringLiteral("select PIX_INDICADOR || '|' || PIX_TIPO_CHAVE || '|' || PIX_CHAVE from CBR_CONFIG")),
+              QStringLiteral("S|3|12345678000195"));
+    const QString linha = QStringLiteral("select WS_ARQ_CRT || '|' || WS_ARQ_KEY || '|' || WS_SCOPE || '|' || LAYOUT_IMPRESSAO from CBR_CONFIG");
+    EXPECT_EQ(Texto(linha), crt + QLatin1Char('|') + key + QStringLiteral("|boleto-cobranca.read boleto-cobranca.write|9"));
+    const TEdicaoConfigCobranca lida = LerEdicaoConfigCobranca(*dados);
+    EXPECT_EQ(lida.ArqCrt, crt);
+    EXPECT_EQ(lida.ArqKey, key);
+    EXPECT_EQ(lida.Scope, e.Scope);
+    EXPECT_EQ(lida.LayoutImpressao, 9);
+    EXPECT_TRUE(lida.Pix);
+    EXPECT_EQ(lida.PixTipoChave, 3);
+    EXPECT_EQ(lida.PixChave, QStringLiteral("12345678000195"));
+    const QString guardada = Texto(linha);
+    struct {
+        std::function<void(TEdicaoConfigCobranca&)> mudar;
+        QString mensagem;
+    } casos[] = {
+        {[&](TEdicaoConfigCobranca& c) { c.ArqCrt = crt + QStringLiteral(".falta"); },
+         QString::fromUtf8("O certificado público não foi encontrado:\r\n") + crt + QStringLiteral(".falta")},
+        {[&](TEdicaoConfigCobranca& c) { c.ArqKey = key + QStringLiteral(".falta"); },
+         QString::fromUtf8("A chave privada não foi encontrada:\r\n") + key + QStringLiteral(".falta")},
+    };
+    for (const auto& c : casos) {
+        TEdicaoConfigCobranca x = lida;
+        x.LayoutImpressao = 3;
+        c.mudar(x);
+        EXPECT_EQ(Falha(x), c.mensagem);
+        EXPECT_EQ(Texto(linha), guardada);
+    }
+}

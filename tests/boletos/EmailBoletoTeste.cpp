@@ -90,4 +90,22 @@ TEST_F(EmailDoBoleto, OperadorAceitaEOEnderecoVemDoCliente) {
     EXPECT_TRUE(dialogos.isEmpty());
     EXPECT_EQ(smtp.Mensagens().size(), 1);
 }
+
+// A bank that gives only its own PDF: the PDF goes within the message under
+// its file name; a slip drawn here goes as an attachment.
+TEST_F(EmailDoBoleto, PdfDoBancoVaiNoCorpoDaMensagem) {
+    const QString pdf = Pdf();
+    ASSERT_TRUE(EnviarBoletosPorEmail(*dados, {pdf}, QStringLiteral("maria@cliente.com.br"), QStringLiteral("MARIA CLIENTE")));
+    Sql(QStringLiteral("update CBR_CONFIG set TIPOCOBRANCA = 'cobBancoAsaas', CODBANCO = 461, FORMA_REGISTRO = 'A'"));
+    ASSERT_TRUE(EnviarBoletosPorEmail(*dados, {pdf}, QStringLiteral("maria@cliente.com.br"), QStringLiteral("MARIA CLIENTE")));
+    const QList<TSmtpSimulado::TMensagem> m = smtp.Mensagens();
+    ASSERT_EQ(m.size(), 2);
+    const QByteArray nome = QFileInfo(pdf).fileName().toUtf8();
+    EXPECT_TRUE(m[0].dados.contains("Content-Disposition: attachment")) << m[0].dados.left(2000).toStdString();
+    EXPECT_FALSE(m[0].dados.contains("Content-Disposition: inline"));
+    EXPECT_TRUE(m[1].dados.contains("Content-Disposition: inline; filename=\"" + nome + "\"")) << m[1].dados.left(2000).toStdString();
+    EXPECT_TRUE(m[1].dados.contains("Content-Type: application/pdf"));
+    EXPECT_FALSE(m[1].dados.contains("Content-Disposition: attachment"));
+    EXPECT_TRUE(m[1].dados.contains("SEGUE EM ANEXO BOLETO DE COBRAN"));
+}
 }  // namespace

@@ -2,6 +2,8 @@
 // digitable line, the slip as PDF; refusals leave nothing written. Then the
 // whole road: the boleto issued, its remittance, the bank's return settling it.
 #include "boletos/emissao/EmissaoBoleto.h"
+#include "boletos/RegrasBoleto.h"
+#include "boletos/online/RegistroOnline.h"
 #include "boletos/remessa/RemessaBoleto.h"
 #include "boletos/retorno/RetornoBoleto.h"
 #include "boletos/BoletosDeTeste.h"
@@ -74,6 +76,24 @@ TEST_F(Emissao, RecusasNaoGravamNada) {
     EXPECT_EQ(Texto(QStringLiteral("select count(*) from BOLETO_GERENCIADOR")), QStringLiteral("0"));
     Sql(QStringLiteral("update CBR_CONFIG set TIPOCOBRANCA = 'cobBancoCora', CODBANCO = 403"));
     EXPECT_EQ(Mensagem({10}), QString::fromUtf8("O boleto deste banco só sai pelo registro online no banco."));
+}
+
+// A bank whose web interface this system does not speak, set to register
+// online (an older row): the issue and the registration hook refuse it with
+// the reason, and nothing is written or sent.
+TEST_F(Emissao, BancoSemApiNoSistemaNaoRegistraNemGrava) {
+    SemNumero(10, "100.00");
+    Sql(QStringLiteral("update CBR_CONFIG set FORMA_REGISTRO = 'A', WS_CLIENT_ID = 'cliente-1'"));
+    const QString motivo = regras_boleto::MensagemSemApiNoSistema(QStringLiteral("cobBradesco"));
+    EXPECT_TRUE(motivo.startsWith(QString::fromUtf8("O registro online pelo banco 237 - BRADESCO não é feito por este sistema")));
+    EXPECT_EQ(Mensagem({10}), motivo);
+    QString msg;
+    EXPECT_LT(RegistrarBoletosNovos(*dados, {10}, msg), 1);
+    EXPECT_EQ(msg, motivo);
+    EXPECT_EQ(Texto(QStringLiteral("select TIPO || '|' || coalesce(NBOLETO, 0) || '|' || coalesce(REGISTRO_STATUS, '') from CRECEBER "
+                                   "where CODIGO = 10")),
+              QStringLiteral("D|0|"));
+    EXPECT_EQ(Texto(QStringLiteral("select count(*) from BOLETO_GERENCIADOR")), QStringLiteral("0"));
 }
 
 TEST_F(Emissao, DoBoletoAoRetornoQueQuita) {

@@ -6,6 +6,7 @@
 #include "boletos/remessa/RemessaBoleto.h"
 #include "boletos/BoletosDeTeste.h"
 #include "platform/base/Excecao.h"
+#include "platform/fiscal/boleto/Cnab.h"
 #include "sim/banco/RetornoDoBanco.h"
 
 #include <QFile>
@@ -87,6 +88,37 @@ TEST_F(Remessa, InstrucoesComDoisDigitosNaRemessa400) {
     ASSERT_EQ(linhas.size(), 3);
     EXPECT_EQ(linhas[1].size(), 400);
     EXPECT_EQ(linhas[1].mid(156, 4), QStringLiteral("5012"));
+}
+
+// A bank whose 400-column layout is not written here, set to CNAB 400 (an
+// older row): the remittance is refused with the reason, no file is left and
+// no title is stamped, instead of a file in another bank's layout.
+TEST_F(Remessa, Cnab400DeBancoSemOLayoutRecusado) {
+    Sql(SqlTituloBoleto(10, 101, "100.00"));
+    const TRemessa r = CriarRemessa(*dados);
+    IncluirTitulosNaRemessa(*dados, r.Uuid);
+    struct Caso {
+        const char* tipo;
+        int banco;
+        const char* nome;
+    };
+    for (const Caso& c : {Caso{"cobBancoInter", 77, "077 - BANCO INTER"}, Caso{"cobBancoC6", 336, "336 - BANCO C6 SA"},
+                          Caso{"cobBTGPactual", 208, "208 - BTG PACTUAL"}}) {
+        Sql(QStringLiteral("update CBR_CONFIG set CNAB = 'CNAB 400', TIPOCOBRANCA = '%1', CODBANCO = %2").arg(QLatin1String(c.tipo)).arg(c.banco));
+        const QString msg = Mensagem([&] { GerarArquivoRemessa(*dados, r.Id); });
+        EXPECT_TRUE(msg.startsWith(QString::fromUtf8("A remessa CNAB 400 do banco %1 não é gerada por este sistema").arg(QLatin1String(c.nome))))
+            << msg.toStdString();
+        EXPECT_TRUE(msg.endsWith(QString::fromUtf8("Escolha o layout CNAB 240 em Financeiro > Boleto > Configuração."))) << c.tipo;
+        EXPECT_EQ(ArquivosNaPasta(), 0);
+        EXPECT_EQ(Texto(QStringLiteral("select REMESSA || '|' || coalesce(LOCAL_ARQUIVO, '') from CRECEBER, CBR_REMESSA "
+                                       "where CODIGO = 10 and ID_CBR_REMESSA = %1").arg(r.Id)),
+                  QStringLiteral("N|"));
+    }
+    // The engine itself writes no other bank's 400 file.
+    boleto::TCedenteCnab inter;
+    inter.Banco = 77;
+    EXPECT_THROW(boleto::EscreverRemessa(boleto::TLayoutCnab::Cnab400, inter, 1, QDateTime(QDate(2026, 4, 20), QTime(10, 0)), {}),
+                 std::exception);
 }
 
 TEST_F(Remessa, BancoTrocadoDepoisDaRemessaCriada) {

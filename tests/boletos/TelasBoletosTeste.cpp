@@ -3,20 +3,29 @@
 // window reads the bank's file and shows the summary.
 #include "boletos/emissao/EmissaoBoleto.h"
 #include "boletos/telas/FrmBoletosCnab.h"
+#include "boletos/telas/FrmCBRconfig.h"
+#include "boletos/telas/FrmVisualizarBoletos.h"
+#include "core/data/ServicosDesktop.h"
 #include "boletos/telas/FrmGerenciadorConsulta.h"
 #include "ui/grid/Grade.h"
 #include "boletos/BoletosDeTeste.h"
 #include "core/dialogs/Dialogo.h"
 #include "ui/kit/Botao.h"
+#include "ui/kit/PaginasPdf.h"
 #include "sim/banco/RetornoDoBanco.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPrinter>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -142,5 +151,93 @@ TEST(BoletosEmitidos, ComoOPdfAbre) {
                  {arquivo, TAberturaPdf::Arquivo},
                  {pasta.filePath(QStringLiteral("nao.pdf")), TAberturaPdf::NaoEncontrado}};
     for (const auto& c : casos) EXPECT_EQ(ComoAbrirPdf(c.pdf).Tipo, c.tipo) << c.pdf.toStdString();
+}
+
+// The configuration window in its three pages, within 1366x768: the printed
+// layout, the scope and the certificate with its key chosen there are saved.
+TEST_F(TelasBoletos, ConfiguracaoEmTresPaginasComLayoutECertificado) {
+    const QString crt = NaPasta(QStringLiteral("api.crt")), key = NaPasta(QStringLiteral("api.key"));
+    GravarTexto(crt, QStringLiteral("crt"));
+    GravarTexto(key, QStringLiteral("key"));
+    TfrmCBRconfig janela(*dados);
+    janela.show();
+    EXPECT_LE(janela.frameGeometry().width(), 1366);
+    EXPECT_LE(janela.frameGeometry().height(), 768);
+    ASSERT_EQ(janela.abas->count(), 3);
+    EXPECT_EQ(janela.abas->tabText(0), QString::fromUtf8("&Cobrança"));
+    EXPECT_EQ(janela.abas->tabText(1), QStringLiteral("&Registro online"));
+    EXPECT_EQ(janela.abas->tabText(2), QStringLiteral("&PIX e encargos"));
+    // Each field on its page: the online ones are not on the first.
+    EXPECT_TRUE(janela.abas->widget(1)->isAncestorOf(janela.edArqCrt));
+    EXPECT_TRUE(janela.abas->widget(2)->isAncestorOf(janela.cbLayout));
+    EXPECT_TRUE(janela.abas->widget(2)->isAncestorOf(janela.ckPix));
+    ASSERT_EQ(janela.cbLayout->count(), 11);
+    EXPECT_EQ(janela.cbLayout->itemText(7), QString::fromUtf8("Térmica 80mm"));
+    janela.cbLayout->setCurrentIndex(10);
+    janela.edScope->setText(QStringLiteral("cobranca.boletos"));
+    janela.edArqCrt->setText(crt);
+    janela.edArqKey->setText(key);
+    janela.ckPix->setChecked(true);
+    janela.cbPixTipo->setCurrentIndex(1);
+    janela.edPixChave->setText(QStringLiteral("pix@loja.com.br"));
+    QTest::keyClick(&janela, Qt::Key_F5);
+    EXPECT_EQ(Texto(QStringLiteral("select PIX_INDICADOR || '|' || PIX_TIPO_CHAVE || '|' || PIX_CHAVE from CBR_CONFIG")),
+              QStringLiteral("S|1|pix@loja.com.br"));
+    EXPECT_EQ(Texto(QStringLiteral("select LAYOUT_IMPRESSAO || '|' || WS_SCOPE || '|' || WS_ARQ_CRT || '|' || WS_ARQ_KEY from CBR_CONFIG")),
+              QStringLiteral("10|cobranca.boletos|") + crt + QLatin1Char('|') + key);
+    TfrmCBRconfig reaberta(*dados);
+    EXPECT_EQ(reaberta.cbLayout->currentText(), QString::fromUtf8("Carnê A5"));
+}
+
+// The viewer of the slips just issued: one row per slip, its pages beside the
+// list; F6 opens the selected one in the desktop's PDF program, and a program
+// that does not start is reported.
+TEST_F(TelasBoletos, VisualizadorMostraCadaBoletoEAbreONoLeitor) {
+    Sql(SqlTituloBoleto(10, 1, "80.00"));
+    Sql(SqlTituloBoleto(11, 2, "90.00"));
+    QStringList pdfs;
+    for (const TBoletoEmitido& b : EmitirBoletos(*dados, {10, 11}, NaPasta(QStringLiteral("pdf")))) pdfs << b.Pdf;
+    ASSERT_EQ(pdfs.size(), 2);
+    const auto antes = Desktop().IniciarDestacado;
+    QStringList abertos;
+    Desktop().IniciarDestacado = [&](const QString&, const QStringList& a) {
+        abertos << a;
+        return true;
+    };
+    TfrmVisualizarBoletos janela(pdfs);
+    janela.show();
+    EXPECT_LE(janela.frameGeometry().width(), 1366);
+    EXPECT_LE(janela.frameGeometry().height(), 768);
+    EXPECT_TRUE(janela.lista->isVisible());
+    ASSERT_EQ(janela.lista->count(), 2);
+    EXPECT_EQ(janela.folhas->count(), 2);
+    // The slip's page is drawn (the view renders on its own time).
+    const auto tinta = [&] {
+        const QImage i = janela.folhas->grab().toImage();
+        int escuros = 0;
+        for (int y = 0; y < i.height(); y += 4)
+            for (int x = 0; x < i.width(); x += 4) escuros += qGray(i.pixel(x, y)) < 100;
+        return escuros > 20;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(tinta, 10000));
+    janela.lista->setCurrentRow(1);
+    EXPECT_EQ(janela.folhas->currentIndex(), 1);
+    QTest::keyClick(&janela, Qt::Key_F6);
+    EXPECT_EQ(abertos, QStringList{pdfs[1]});
+    Desktop().IniciarDestacado = [](const QString&, const QStringList&) { return false; };
+    QTest::keyClick(&janela, Qt::Key_F6);
+    Desktop().IniciarDestacado = antes;
+    ASSERT_FALSE(pedidos.isEmpty());
+    EXPECT_EQ(pedidos.last().mensagem, QString::fromUtf8("Não foi possível abrir o PDF:\r\n") + pdfs[1]);
+    // Printed: each slip's page on a sheet of its own.
+    QPrinter impressora(QPrinter::HighResolution);
+    impressora.setOutputFormat(QPrinter::PdfFormat);
+    impressora.setOutputFileName(NaPasta(QStringLiteral("impresso.pdf")));
+    ASSERT_TRUE(janela.ImprimirEm(impressora));
+    EXPECT_EQ(PaginasPdf(nullptr)->Paginas(NaPasta(QStringLiteral("impresso.pdf"))), 2);
+    // A single slip needs no list.
+    TfrmVisualizarBoletos um({pdfs[0]});
+    um.show();
+    EXPECT_FALSE(um.lista->isVisible());
 }
 }  // namespace

@@ -42,10 +42,15 @@ protected:
         jornada->Preencher("edCarteira", "09");
         jornada->Preencher("edCedente", "4455667");
         jornada->Foto("configuracao-boleto");
+        // The printed layout is on the page of PIX and charges.
+        jornada->Tecla("alt+p");
+        jornada->Escolher("cbLayout", "Fatura");
+        jornada->Foto("configuracao-layout");
         jornada->Tecla("F5");
         ASSERT_TRUE(jornada->EsperarJanela("frmPrincipal"));
-        EXPECT_EQ(Valor("select trim(TIPOCOBRANCA) || ':' || CODBANCO || ':' || CNAB || ':' || FORMA_REGISTRO from CBR_CONFIG"),
-                  "cobBradesco:237:CNAB 240:C");
+        EXPECT_EQ(Valor("select trim(TIPOCOBRANCA) || ':' || CODBANCO || ':' || CNAB || ':' || FORMA_REGISTRO || ':' || "
+                        "LAYOUT_IMPRESSAO from CBR_CONFIG"),
+                  "cobBradesco:237:CNAB 240:C:2");
     }
     // The title as the operator types it: customer, value, a due date three
     // weeks ahead and boleto as its kind.
@@ -86,9 +91,10 @@ protected:
         jornada->Clicar("grade");
         jornada->Foto("contas-a-receber");
         jornada->Tecla("F7");
-        ASSERT_TRUE(jornada->EsperarJanela("TFormDialogo"));
+        // The slip comes up in the boleto viewer, from which it is printed.
+        ASSERT_TRUE(jornada->EsperarJanela("frmVisualizarBoletos"));
         jornada->Foto("boleto-emitido");
-        jornada->ClicarBotao("Entendi");
+        jornada->Tecla("Escape");
         const QString pdf =
             Valor("select first 1 PATH_PDF_BOLETO from BOLETO_GERENCIADOR where FK_CRECEBER = " + m_titulo + " order by CODIGO desc");
         QFile f(pdf);
@@ -162,6 +168,8 @@ protected:
         jornada->Preencher("edContaDig", "0");
         jornada->Preencher("edCarteira", "1");
         jornada->Preencher("edCedente", "4455667");
+        // The form of registration and the credentials are on their own page.
+        jornada->Tecla("alt+r");
         jornada->Escolher("cbForma", "API - Registro Online");
         jornada->Escolher("cbAmbiente", QString::fromUtf8("Homologação"));
         jornada->Preencher("edClientId", "cliente-banco");

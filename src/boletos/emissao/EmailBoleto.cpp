@@ -1,5 +1,7 @@
 #include "boletos/emissao/EmailBoleto.h"
 
+#include "boletos/ConfigCobranca.h"
+#include "boletos/RegrasBoleto.h"
 #include "core/data/Dados.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
@@ -42,7 +44,11 @@ bool EnviarBoletosPorEmail(TDados& d, const QStringList& pdfs, const QString& em
             corpo << p;
     }
     m.corpo = corpo.join(QStringLiteral("\r\n"));
-    LogPasso(kBoleto, QStringLiteral("enviando o boleto por e-mail"), QStringLiteral("%1 boleto(s)").arg(pdfs.size()));
+    // The bank's own PDFs are the boleto itself: shown within the message.
+    TConfigCobranca cobranca;
+    m.anexosEmLinha = LerConfigCobranca(d, cobranca) && regras_boleto::BoletoSoPorPdfDoBanco(cobranca.TipoCobranca);
+    LogPasso(kBoleto, m.anexosEmLinha ? QStringLiteral("enviando o PDF do banco por e-mail") : QStringLiteral("enviando o boleto por e-mail"),
+             QStringLiteral("%1 boleto(s)").arg(pdfs.size()));
     TContaSmtp conta = EmailSMTP::AplicarConfigSMTP(config);
     conta.arquivoCAs = arquivoCAs;
     QString erro;

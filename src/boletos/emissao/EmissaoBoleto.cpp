@@ -76,6 +76,7 @@ void Conferir(const TTituloParaBoleto& t) {
 void Desenhar(const TConfigCobranca& c, const boleto::TBancoConhecido& banco, const TSlipBoleto& t, const TBoletoEmitido& b) {
     const QString numero = t.Numero.isEmpty() ? QString::number(t.NBoleto) : t.Numero;
     boleto::TFichaBoleto f;
+    f.Layout = static_cast<boleto::TLayoutBoleto>(c.LayoutImpressao);
     f.Banco = c.Conta.Banco;
     f.NomeBanco = banco.Nome;
     f.Cedente = c.RazaoSocial;
@@ -100,6 +101,9 @@ void Desenhar(const TConfigCobranca& c, const boleto::TBancoConhecido& banco, co
     f.CodigoBarras = b.CodigoBarras;
     f.PixCopiaECola = b.Pix;
     f.Detalhes = t.Detalhes;
+    // The detailed invoice lists the document even when the caller gave no lines.
+    if (f.Detalhes.isEmpty() && c.LayoutImpressao == regras_boleto::kLayoutFaturaDetalhada)
+        f.Detalhes = regras_boleto::DetalhesDaFatura(numero, t.Vencimento, b.Valor);
     f.Logo = t.Logo;
     f.Verso = t.Verso;
     f.CedenteEndereco = (c.Endereco + QStringLiteral(" - ") + c.Bairro + QStringLiteral(" - ") + c.Cidade + QLatin1Char('/') + c.UF +
@@ -299,8 +303,7 @@ QList<TBoletoEmitido> DesenharConfirmados(TDados& d, const TConfigCobranca& c, c
 QList<TBoletoEmitido> EmitirOnline(TDados& d, const TConfigCobranca& c, const QList<int>& titulos, const QString& pastaPdf,
                                    const QString& modulo) {
     if (!boleto::ApiDoBancoDisponivel(c.TipoCobranca))
-        throw Excecao(QString::fromUtf8("O registro online não está disponível para o banco desta configuração: use a forma de "
-                                        "registro por remessa CNAB."));
+        throw Excecao(regras_boleto::MensagemSemApiNoSistema(c.TipoCobranca));
     if (!QDir().mkpath(pastaPdf)) throw Excecao(QString::fromUtf8("Não foi possível criar a pasta %1.").arg(pastaPdf));
     QList<int> emitir, registrados, segundaVia;
     for (int titulo : titulos)

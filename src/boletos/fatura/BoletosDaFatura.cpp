@@ -331,8 +331,7 @@ QString PastaDosBoletosDaFatura() { return QDir(PastaDoPrograma::Caminho()).file
 QList<TBoletoDaFatura> GerarBoletosDaFatura(TDados& d, int nfe, int fatura) {
     TConfigCobranca c = ConfigurarBoleto(d);
     if (c.Online && !boleto::ApiDoBancoDisponivel(c.TipoCobranca))
-        throw Excecao(QString::fromUtf8("O registro online não está disponível para o banco desta configuração: use a forma de "
-                                        "registro por remessa CNAB."));
+        throw Excecao(regras_boleto::MensagemSemApiNoSistema(c.TipoCobranca));
     TConsulta q(d.Conexao, QStringLiteral("SELECT CODIGO FROM NFE_FATURA WHERE FKNFE = :N AND (:F < 1 OR CODIGO = :F) AND "
                                           "COALESCE(TRIM(PATH_PDF_BOLETO), '') = '' ORDER BY CODIGO"));
     q.Param(QStringLiteral("N")) = nfe;

@@ -201,6 +201,10 @@ bool RegistrarBoletosOnline(TDados& d, const TConfigCobranca& c, const QList<TTi
         oMsg = QString::fromUtf8("Nenhum título na lista para registrar.");
         return false;
     }
+    if (!boleto::ApiDoBancoDisponivel(c.TipoCobranca)) {
+        oMsg = regras_boleto::MensagemSemApiNoSistema(c.TipoCobranca);
+        return false;
+    }
     for (const TTituloOnline& t : titulos) {
         if (!regras_boleto::BoletoVivoNoBanco(StatusDoTitulo(d, t.Codigo))) continue;
         oMsg = QString::fromUtf8("O título ") + DocDoTitulo(d, t.Codigo) +
@@ -337,6 +341,11 @@ int RegistrarBoletosNovos(TDados& d, const QList<int>& titulos, QString& oMsg) {
     oMsg.clear();
     try {
         const TConfigCobranca c = ConfigurarBoleto(d);
+        // Refused before the titles get their boleto numbers.
+        if (!boleto::ApiDoBancoDisponivel(c.TipoCobranca)) {
+            oMsg = regras_boleto::MensagemSemApiNoSistema(c.TipoCobranca);
+            return -1;
+        }
         for (int t : titulos) UpdateTipoBoleto(d, t);
         QList<TTituloOnline> lista;
         for (int t : titulos) lista << MontarTituloCREceber(d, c, t);

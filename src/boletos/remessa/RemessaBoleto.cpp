@@ -292,6 +292,10 @@ struct TArquivoTemporario {
 QString GerarArquivoRemessa(TDados& d, int id) {
     const TRemessa antes = LerRemessa(d, id);
     if (!antes.LocalArquivo.isEmpty()) throw Excecao(QString::fromUtf8("Arquivo de Remessa já foi gerado!") + antes.LocalArquivo);
+    // Refused whole, before the batch is locked, with the reason unwrapped.
+    const TConfigCobranca atual = ConfigurarBoleto(d);
+    if (atual.Layout == boleto::TLayoutCnab::Cnab400 && !boleto::Remessa400DoBanco(atual.Conta.Banco))
+        throw Excecao(boleto::MensagemSemRemessa400(atual.Conta.Banco));
     QString caminho;
     TArquivoTemporario arquivo;
     try {

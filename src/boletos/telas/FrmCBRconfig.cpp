@@ -10,6 +10,7 @@
 #include "ui/kit/Rodape.h"
 #include "ui/kit/Tema.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -18,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 TfrmCBRconfig::TfrmCBRconfig(TDados& dados, QWidget* dono) : QDialog(dono), m_dados(dados) {
@@ -31,9 +33,22 @@ TfrmCBRconfig::TfrmCBRconfig(TDados& dados, QWidget* dono) : QDialog(dono), m_da
     caixa->addWidget(CriarCabecalho(this, QString::fromUtf8("Configuração de Boletos"),
                                     QString::fromUtf8("Banco, carteira e pastas da remessa e do retorno; registro online pela API, "
                                                       "PIX e encargos do boleto.")));
-    auto* corpo = new QWidget(this);
-    auto* g = new QGridLayout(corpo);
-    g->setContentsMargins(16, 12, 16, 12);
+    // Three pages: the bank and its files, the registration online, PIX and charges.
+    abas = new QTabWidget(this);
+    abas->setObjectName(QStringLiteral("abasConfig"));
+    QWidget* paginas[3];
+    QGridLayout* grades[3];
+    int linhas[3] = {0, 0, 0};
+    const QString titulos[3] = {QString::fromUtf8("&Cobrança"), QStringLiteral("&Registro online"), QStringLiteral("&PIX e encargos")};
+    for (int i = 0; i < 3; ++i) {
+        paginas[i] = new QWidget(abas);
+        grades[i] = new QGridLayout(paginas[i]);
+        grades[i]->setContentsMargins(16, 12, 16, 12);
+        grades[i]->setColumnStretch(1, 1);
+        grades[i]->setColumnStretch(3, 1);
+        abas->addTab(paginas[i], titulos[i]);
+    }
+    QWidget* corpo = paginas[0];
     const TEdicaoConfigCobranca e = LerEdicaoConfigCobranca(dados);
     auto campo = [&](const char* nome, const QString& valor) {
         auto* l = new QLineEdit(valor, corpo);
@@ -85,51 +100,84 @@ TfrmCBRconfig::TfrmCBRconfig(TDados& dados, QWidget* dono) : QDialog(dono), m_da
     edKeyUser = campo("edKeyUser", QString());
     edKeyUser->setEchoMode(QLineEdit::Password);
     edKeyUser->setPlaceholderText(e.KeyUser.isEmpty() ? QString() : QStringLiteral("******** (digite para trocar)"));
+    edScope = campo("edScope", e.Scope);
+    edArqCrt = campo("edArqCrt", e.ArqCrt);
+    edArqKey = campo("edArqKey", e.ArqKey);
     edArqPfx = campo("edArqPfx", e.ArqPfx);
     edSenhaPfx = campo("edSenhaPfx", QString());
     edSenhaPfx->setEchoMode(QLineEdit::Password);
     edSenhaPfx->setPlaceholderText(e.TemSenhaPfx ? QStringLiteral("******** (digite para trocar)") : QString());
-    auto* pfx = new QWidget(corpo);
-    auto* linhaPfx = new QHBoxLayout(pfx);
-    linhaPfx->setContentsMargins(0, 0, 0, 0);
-    linhaPfx->addWidget(edArqPfx, 1);
-    auto* escolherPfx = new QPushButton(QStringLiteral("..."), pfx);
-    escolherPfx->setObjectName(QStringLiteral("btnArqPfx"));
-    escolherPfx->setToolTip(QStringLiteral("Escolher o certificado PFX"));
-    linhaPfx->addWidget(escolherPfx);
-    connect(escolherPfx, &QPushButton::clicked, this, [this] {
-        const QString f = QFileDialog::getOpenFileName(this, QStringLiteral("Certificado PFX da API"), edArqPfx->text(),
-                                                       QStringLiteral("Certificado PFX (*.pfx *.p12);;Todos (*)"));
-        if (!f.isEmpty()) edArqPfx->setText(f);
-    });
-    int l = 0;
-    const auto linha = [&](const QString& r1, QWidget* w1, const QString& r2, QWidget* w2) {
-        g->addWidget(new QLabel(r1, corpo), l, 0);
+    cbLayout = new QComboBox(corpo);
+    cbLayout->setObjectName(QStringLiteral("cbLayout"));
+    cbLayout->addItems({QString::fromUtf8("Padrão"), QString::fromUtf8("Carnê"), QStringLiteral("Fatura"),
+                        QStringLiteral("Padrão com Entrega"), QStringLiteral("Recibo no Topo"), QStringLiteral("Padrão Entrega 2"),
+                        QStringLiteral("Fatura Detalhada"), QString::fromUtf8("Térmica 80mm"), QString::fromUtf8("Padrão com PIX"),
+                        QString::fromUtf8("Prestação de Serviços"), QString::fromUtf8("Carnê A5")});
+    cbLayout->setCurrentIndex(e.LayoutImpressao);
+    ckPix = new QCheckBox(QStringLiteral("Gerar PIX no boleto (API)"), corpo);
+    ckPix->setObjectName(QStringLiteral("ckPix"));
+    ckPix->setChecked(e.Pix);
+    cbPixTipo = new QComboBox(corpo);
+    cbPixTipo->setObjectName(QStringLiteral("cbPixTipo"));
+    cbPixTipo->addItems({QStringLiteral("Nenhuma"), QStringLiteral("E-mail"), QStringLiteral("CPF"), QStringLiteral("CNPJ"),
+                         QStringLiteral("Celular"), QString::fromUtf8("Aleatória")});
+    cbPixTipo->setCurrentIndex(e.PixTipoChave);
+    edPixChave = campo("edPixChave", e.PixChave);
+    // A path field with its chooser button.
+    const auto arquivo = [&](QLineEdit* ed, const char* botao, const QString& dica, const QString& titulo, const QString& filtro) {
+        auto* w = new QWidget(corpo);
+        auto* h = new QHBoxLayout(w);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(ed, 1);
+        auto* escolher = new QPushButton(QStringLiteral("..."), w);
+        escolher->setObjectName(QLatin1String(botao));
+        escolher->setToolTip(dica);
+        h->addWidget(escolher);
+        connect(escolher, &QPushButton::clicked, this, [this, ed, titulo, filtro] {
+            const QString f = QFileDialog::getOpenFileName(this, titulo, ed->text(), filtro);
+            if (!f.isEmpty()) ed->setText(f);
+        });
+        return w;
+    };
+    QWidget* crt = arquivo(edArqCrt, "btnArqCrt", QStringLiteral("Escolher o certificado publico"), QString::fromUtf8("Certificado público da API"),
+                           QStringLiteral("Certificado (*.crt *.pem *.cer);;Todos (*)"));
+    QWidget* chave = arquivo(edArqKey, "btnArqKey", QStringLiteral("Escolher a chave privada"), QStringLiteral("Chave privada da API"),
+                             QStringLiteral("Chave privada (*.key *.pem);;Todos (*)"));
+    QWidget* pfx = arquivo(edArqPfx, "btnArqPfx", QStringLiteral("Escolher o certificado PFX"), QStringLiteral("Certificado PFX da API"),
+                           QStringLiteral("Certificado PFX (*.pfx *.p12);;Todos (*)"));
+    const auto linha = [&](int pagina, const QString& r1, QWidget* w1, const QString& r2, QWidget* w2) {
+        QGridLayout* g = grades[pagina];
+        int& l = linhas[pagina];
+        g->addWidget(new QLabel(r1, paginas[pagina]), l, 0);
+        w1->setParent(paginas[pagina]);
         g->addWidget(w1, l, 1);
         if (w2) {
-            g->addWidget(new QLabel(r2, corpo), l, 2);
+            g->addWidget(new QLabel(r2, paginas[pagina]), l, 2);
+            w2->setParent(paginas[pagina]);
             g->addWidget(w2, l, 3);
         }
         ++l;
     };
-    linha(QStringLiteral("Tipo"), cbTipo, QStringLiteral("Layout"), cbCnab);
-    linha(QString::fromUtf8("Agência"), edAgencia, QString::fromUtf8("Dígito"), edAgenciaDig);
-    linha(QStringLiteral("Conta"), edConta, QString::fromUtf8("Dígito"), edContaDig);
-    linha(QString::fromUtf8("Código Cedente"), edCedente, QString::fromUtf8("Convênio"), edConvenio);
-    linha(QStringLiteral("Carteira"), edCarteira, QString::fromUtf8("Modalidade / Variação"), edModalidade);
-    linha(QString::fromUtf8("Numeração Inicial"), edNumero, QString(), nullptr);
-    linha(QStringLiteral("Local de Pagamento"), edLocal, QString::fromUtf8("Instrução 1"), edInstrucao1);
-    linha(QStringLiteral("Remessa"), edEnvia, QStringLiteral("Retorno"), edRecebe);
-    linha(QStringLiteral("Multa %:"), edMulta, QString::fromUtf8("Juros % mês:"), edJuros);
-    linha(QStringLiteral("Protesto (dias):"), edProtesto, QString(), nullptr);
-    linha(QStringLiteral("Forma de registro"), cbForma, QStringLiteral("Ambiente"), cbAmbiente);
-    linha(QStringLiteral("Client ID"), edClientId, QStringLiteral("Client Secret"), edSecret);
-    linha(QStringLiteral("Key User / Developer Application Key"), edKeyUser, QString(), nullptr);
-    linha(QStringLiteral("Certificado PFX (.pfx/.p12)"), pfx, QStringLiteral("Senha do PFX"), edSenhaPfx);
-    g->setRowStretch(l, 1);
-    g->setColumnStretch(1, 1);
-    g->setColumnStretch(3, 1);
-    caixa->addWidget(corpo, 1);
+    linha(0, QStringLiteral("Tipo"), cbTipo, QStringLiteral("Layout"), cbCnab);
+    linha(0, QString::fromUtf8("Agência"), edAgencia, QString::fromUtf8("Dígito"), edAgenciaDig);
+    linha(0, QStringLiteral("Conta"), edConta, QString::fromUtf8("Dígito"), edContaDig);
+    linha(0, QString::fromUtf8("Código Cedente"), edCedente, QString::fromUtf8("Convênio"), edConvenio);
+    linha(0, QStringLiteral("Carteira"), edCarteira, QString::fromUtf8("Modalidade / Variação"), edModalidade);
+    linha(0, QString::fromUtf8("Numeração Inicial"), edNumero, QString(), nullptr);
+    linha(0, QStringLiteral("Local de Pagamento"), edLocal, QString::fromUtf8("Instrução 1"), edInstrucao1);
+    linha(0, QStringLiteral("Remessa"), edEnvia, QStringLiteral("Retorno"), edRecebe);
+    linha(1, QStringLiteral("Forma de registro"), cbForma, QStringLiteral("Ambiente"), cbAmbiente);
+    linha(1, QStringLiteral("Client ID"), edClientId, QStringLiteral("Client Secret"), edSecret);
+    linha(1, QStringLiteral("Key User / Developer Application Key"), edKeyUser, QStringLiteral("Scope (quando exigido pelo banco)"),
+          edScope);
+    linha(1, QString::fromUtf8("Certificado público (.crt/.pem)"), crt, QStringLiteral("Chave privada (.key/.pem)"), chave);
+    linha(1, QStringLiteral("Certificado PFX (.pfx/.p12)"), pfx, QStringLiteral("Senha do PFX"), edSenhaPfx);
+    linha(2, QString(), ckPix, QString(), nullptr);
+    linha(2, QStringLiteral("Tipo da chave"), cbPixTipo, QStringLiteral("Chave PIX"), edPixChave);
+    linha(2, QStringLiteral("Multa %:"), edMulta, QString::fromUtf8("Juros % mês:"), edJuros);
+    linha(2, QStringLiteral("Protesto (dias):"), edProtesto, QStringLiteral("Layout:"), cbLayout);
+    for (int i = 0; i < 3; ++i) grades[i]->setRowStretch(linhas[i], 1);
+    caixa->addWidget(abas, 1);
     TPainelBS* rodape = CriarRodape(this);
     rodape->setFixedHeight(64);  // in a layout the bar has no height of its own
     CriarBotaoDaFuncao(rodape, QStringLiteral("F5 · Gravar"), QStringLiteral("Grava a configuração"), [this] { Gravar(); }, fnGravar)
@@ -164,6 +212,13 @@ bool TfrmCBRconfig::Gravar() {
     e.Ambiente = cbAmbiente->currentData().toInt();
     e.NovaKeyUser = edKeyUser->text();
     e.ArqPfx = edArqPfx->text();
+    e.ArqCrt = edArqCrt->text();
+    e.ArqKey = edArqKey->text();
+    e.Scope = edScope->text();
+    e.LayoutImpressao = cbLayout->currentIndex();
+    e.Pix = ckPix->isChecked();
+    e.PixTipoChave = cbPixTipo->currentIndex();
+    e.PixChave = edPixChave->text();
     e.NovaSenhaPfx = edSenhaPfx->text();
     bool ok = true;
     const QString numero = edNumero->text().trimmed();

@@ -2,23 +2,28 @@
 // "Configuração de Boletos": the company's charging configuration (bank,
 // account, wallet, layout and the remittance and return folders; the form of
 // registration, the environment and the interface's credentials and client
-// certificate, the secrets masked).
+// certificate, the secrets masked; the fines, interest and protest and the
+// printed layout), on three pages.
 #include <QDialog>
 
+class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QTabWidget;
 class TDados;
 
 class TfrmCBRconfig : public QDialog {
     Q_OBJECT
 public:
     TfrmCBRconfig(TDados& dados, QWidget* dono = nullptr);
-    QComboBox *cbTipo = nullptr, *cbCnab = nullptr, *cbForma = nullptr, *cbAmbiente = nullptr;
+    QTabWidget* abas = nullptr;  // "Cobrança", "Registro online", "PIX e encargos"
+    QComboBox *cbTipo = nullptr, *cbCnab = nullptr, *cbForma = nullptr, *cbAmbiente = nullptr, *cbLayout = nullptr, *cbPixTipo = nullptr;
+    QCheckBox* ckPix = nullptr;
     QLineEdit *edAgencia = nullptr, *edAgenciaDig = nullptr, *edConta = nullptr, *edContaDig = nullptr, *edCedente = nullptr,
               *edConvenio = nullptr, *edCarteira = nullptr, *edLocal = nullptr, *edInstrucao1 = nullptr, *edEnvia = nullptr,
               *edRecebe = nullptr, *edNumero = nullptr, *edClientId = nullptr, *edSecret = nullptr,
               *edMulta = nullptr, *edJuros = nullptr, *edProtesto = nullptr, *edKeyUser = nullptr, *edArqPfx = nullptr, *edModalidade = nullptr,
-              *edSenhaPfx = nullptr;
+              *edSenhaPfx = nullptr, *edScope = nullptr, *edArqCrt = nullptr, *edArqKey = nullptr, *edPixChave = nullptr;
     // "F5 · Gravar": true when the row was saved (the window closes).
     bool Gravar();
 

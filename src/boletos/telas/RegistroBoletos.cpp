@@ -4,11 +4,13 @@
 #include "boletos/telas/FrmBoletosCnab.h"
 #include "boletos/telas/FrmCBRconfig.h"
 #include "boletos/telas/FrmGerenciadorConsulta.h"
+#include "boletos/telas/FrmVisualizarBoletos.h"
 #include "core/data/ItensMenu.h"
 #include "ui/shell/RegistroShell.h"
 
 void RegistrarTelasBoletos(TRegistroShell& registro) {
     InstalarBoletos();
+    InstalarVisualizadorDeBoletos();
     registro.Modal(ItemMenu::MnBoletoConfig, ItemMenu::MnBoletoConfig,
                    [](const TContextoTela& c) { return new TfrmCBRconfig(c.dados, c.dono); });
     registro.Modal(ItemMenu::MnBoletoRemessa, ItemMenu::MnBoletoRemessa,

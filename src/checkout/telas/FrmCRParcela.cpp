@@ -234,7 +234,7 @@ void TfrmCRParcela::cxBoletoClick() {
     // Nothing came out: the operator cancelled, or was already told why.
     if (!ModuloBoleto().EmitirBoletosDosTitulos(titulos, QStringLiteral("Fechamento"), mensagem, pdfs))
         return void(!mensagem.isEmpty() && MostrarErro(QStringLiteral("Registro Online"), mensagem));
-    Informar(QStringLiteral("Boleto"), QString::fromUtf8("Boleto(s) emitido(s):\r\n") + pdfs.join(QStringLiteral("\r\n")));
+    ModuloBoleto().ImprimirBoletos(titulos, pdfs);
     ModuloBoleto().OferecerEnvioPorEmail(titulos, pdfs);
 }
 

@@ -39,6 +39,8 @@ bool IModuloBoleto::EmitirBoletosDosTitulos(const QList<int>&, const QString&, Q
     return false;
 }
 
+void IModuloBoleto::ImprimirBoletos(const QList<int>&, const QStringList&) {}
+
 void IModuloBoleto::OferecerEnvioPorEmail(const QList<int>&, const QStringList&) {}
 
 IModuloBoleto& ModuloBoleto() { return *Instalado(); }

@@ -33,6 +33,9 @@ public:
     // "Fechamento"); `oPdfs` the slips written. False with the reason in
     // `oMsg`, or with it empty when the operator cancelled or nothing came out.
     virtual bool EmitirBoletosDosTitulos(const QList<int>& titulos, const QString& modulo, QString& oMsg, QStringList& oPdfs);
+    // Puts the slips just issued (`pdfs`, files or the bank's links) in front of
+    // the operator, to be printed (nothing without the module).
+    virtual void ImprimirBoletos(const QList<int>& titulos, const QStringList& pdfs);
     // After the slips were shown: offers to send them to the customer's
     // e-mail, and sends when the operator agrees (nothing without the module).
     virtual void OferecerEnvioPorEmail(const QList<int>& titulos, const QStringList& pdfs);

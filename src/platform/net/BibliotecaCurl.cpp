@@ -15,7 +15,8 @@ TTabelaDaBiblioteca<TBibliotecaCurl> Abrir() {
                 FuncaoDaBiblioteca("curl_slist_free_all", f.slist_free_all), FuncaoDaBiblioteca("curl_mime_init", f.mime_init),
                 FuncaoDaBiblioteca("curl_mime_addpart", f.mime_addpart), FuncaoDaBiblioteca("curl_mime_data", f.mime_data),
                 FuncaoDaBiblioteca("curl_mime_filedata", f.mime_filedata), FuncaoDaBiblioteca("curl_mime_type", f.mime_type),
-                FuncaoDaBiblioteca("curl_mime_encoder", f.mime_encoder), FuncaoDaBiblioteca("curl_mime_free", f.mime_free)};
+                FuncaoDaBiblioteca("curl_mime_encoder", f.mime_encoder),
+                FuncaoDaBiblioteca("curl_mime_headers", f.mime_headers), FuncaoDaBiblioteca("curl_mime_free", f.mime_free)};
         });
     // Once, before any transfer, as the library asks (it is not safe beside another thread's transfer).
     if (a.erro.isEmpty()) a.funcoes.global_init(CURL_GLOBAL_DEFAULT);

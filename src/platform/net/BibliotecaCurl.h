@@ -19,6 +19,7 @@ struct TBibliotecaCurl {
     decltype(&::curl_mime_filedata) mime_filedata;
     decltype(&::curl_mime_type) mime_type;
     decltype(&::curl_mime_encoder) mime_encoder;
+    decltype(&::curl_mime_headers) mime_headers;
     decltype(&::curl_mime_free) mime_free;
 };
 

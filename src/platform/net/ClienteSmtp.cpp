@@ -81,6 +81,13 @@ bool Enviar(const TContaSmtp& conta, const TMensagemEmail& email, QString* erro)
         nomes << QFile::encodeName(a);
         f->mime_filedata(p, nomes.last().constData());
         f->mime_encoder(p, "base64");
+        if (email.anexosEmLinha) {
+            // A disposition of our own replaces the library's "attachment".
+            const QByteArray disposicao =
+                "Content-Disposition: inline; filename=\"" + QFileInfo(a).fileName().toUtf8().replace('"', '_') + '"';
+            f->mime_headers(p, f->slist_append(nullptr, disposicao.constData()), 1);
+            if (a.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) f->mime_type(p, "application/pdf");
+        }
     }
     f->easy_setopt(c, CURLOPT_MIMEPOST, mime);
     QByteArray ultimaResposta;

@@ -19,6 +19,7 @@ struct TMensagemEmail {
     bool html = false;
     bool confirmarLeitura = false;
     QStringList anexos;   // files
+    bool anexosEmLinha = false;  // the files shown within the message (inline), each under its file name
 };
 
 namespace ClienteSmtp {

@@ -630,7 +630,7 @@ void TfrmConsReceber::Boleto() {
     Posicionar(codigo);
     // Nothing came out: the operator cancelled, or was already told why.
     if (!emitiu) return void(!mensagem.isEmpty() && MostrarErro(QStringLiteral("Registro Online"), mensagem));
-    Informar(QStringLiteral("Boleto"), QString::fromUtf8("Boleto emitido:\r\n") + pdfs.join(QStringLiteral("\r\n")));
+    ModuloBoleto().ImprimirBoletos({codigo}, pdfs);
     ModuloBoleto().OferecerEnvioPorEmail({codigo}, pdfs);
 }
 

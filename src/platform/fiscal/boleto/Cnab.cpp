@@ -2,6 +2,7 @@
 
 #include "platform/base/Excecao.h"
 #include "platform/base/TextoAnsi.h"
+#include "platform/fiscal/boleto/BancosBoleto.h"
 #include "platform/fiscal/boleto/CodigoBoleto.h"
 
 #include <QHash>
@@ -349,9 +350,20 @@ QStringList Remessa400BancoDoBrasil(const TCedenteCnab& c, int sequencia, const 
 }
 }  // namespace
 
+bool Remessa400DoBanco(int banco) { return banco == 237 || banco == 341 || banco == 1; }
+
+QString MensagemSemRemessa400(int banco) {
+    const TBancoConhecido* b = BancoPorNumero(banco);
+    return QString::fromUtf8("A remessa CNAB 400 do banco %1 não é gerada por este sistema: o layout de 400 posições deste banco "
+                             "não está disponível aqui, e um arquivo em outro layout seria recusado pelo banco.\r\nEscolha o "
+                             "layout CNAB 240 em Financeiro > Boleto > Configuração.")
+        .arg(b ? QStringLiteral("%1 - %2").arg(banco, 3, 10, QLatin1Char('0')).arg(b->Nome) : Banco3(banco));
+}
+
 QByteArray EscreverRemessa(TLayoutCnab layout, const TCedenteCnab& cedente, int sequencia, const QDateTime& geracao,
                            const QList<TTituloRemessa>& titulos) {
     if (sequencia < 1) throw Excecao(QString::fromUtf8("Sequência da remessa inválida: %1.").arg(sequencia));
+    if (layout == TLayoutCnab::Cnab400 && !Remessa400DoBanco(cedente.Banco)) throw Excecao(MensagemSemRemessa400(cedente.Banco));
     const QStringList linhas = layout == TLayoutCnab::Cnab240 ? Remessa240(cedente, sequencia, geracao, titulos)
                                : cedente.Banco == 341        ? Remessa400Itau(cedente, sequencia, geracao, titulos)
                                : cedente.Banco == 1          ? Remessa400BancoDoBrasil(cedente, sequencia, geracao, titulos)

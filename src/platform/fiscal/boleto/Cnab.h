@@ -43,6 +43,12 @@ struct TTituloRemessa {
 
 // The remittance's bytes. Raises on a field that does not fit or a payer
 // document of neither 11 nor 14 digits.
+// True for the banks whose own 400-column remittance layout is written here
+// (Bradesco, Itaú, Banco do Brasil); another bank's CNAB 400 is refused
+// rather than written in a layout it would reject.
+bool Remessa400DoBanco(int banco);
+// The refusal for such a bank, naming it and the layout to choose instead.
+QString MensagemSemRemessa400(int banco);
 QByteArray EscreverRemessa(TLayoutCnab layout, const TCedenteCnab& cedente, int sequencia, const QDateTime& geracao,
                            const QList<TTituloRemessa>& titulos);
 // The file's name in the remittance folder.
