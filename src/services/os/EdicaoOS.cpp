@@ -458,6 +458,8 @@ std::unique_ptr<TConsulta> ConsultarListaOS(TDados& d, const TFiltroListaOS& f) 
                                        "os where ") +
                         c.Sql + OrdemDaListaOS(f);
     auto q = std::make_unique<TConsulta>(d.Conexao, sql);
+    // Years of orders: the rows come as the list scrolls.
+    q->SobDemanda = true;
     LigarCondicoes(*q, f, c);
     q->Abrir();
     return q;

@@ -350,8 +350,7 @@ void TfrmConsOS::Recarregar() {
     const int manter = OSAtual();
     TFiltroListaOS f = Filtro();
     f.PorParte = PesquisaPorParteOS(m_dados);
-    auto q = ConsultarListaOS(m_dados, f);
-    m_modelo->Carregar(*q);
+    m_modelo->CarregarSobDemanda(ConsultarListaOS(m_dados, f));
     AtualizarTitulos();
     AjustarColunasElasticas(dgOS, QStringLiteral("NOME=45;DESCRICAO=55"));
     if (m_modelo->rowCount() > 0 && !PosicionarEm(manter)) dgOS->setCurrentIndex(m_modelo->index(0, 0));
@@ -381,6 +380,8 @@ void TfrmConsOS::AlternarQuadro() {
 }
 
 void TfrmConsOS::MontarQuadro() {
+    // The board shows every listed order, not only the rows the grid has read.
+    while (m_modelo->canFetchMore({})) m_modelo->fetchMore({});
     quadro->Limpar();
     for (const TColunaQuadroOS& c : ColunasDoQuadroOS(m_dados)) quadro->AddColuna(c.Letra, c.Descricao, CorDaSituacao(c.Letra));
     const QStringList campos = m_modelo->Campos();
