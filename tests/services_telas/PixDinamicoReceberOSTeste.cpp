@@ -7,6 +7,7 @@
 #include "checkout/telas/FrmPixDinamico.h"
 #include "platform/base/Relogio.h"
 #include "registers/telas/TelaFinanceira.h"
+#include "services/os/CartaoOS.h"
 #include "services/telas/FrmReceberOS.h"
 #include "sim/psp/PspNaLoja.h"
 
@@ -104,6 +105,43 @@ TEST_F(PixDinamicoReceberOS, RecebidoGravaRecusadoNaGravacaoDevolve) {
                 EXPECT_EQ(Texto(QStringLiteral("select STATUS from PIX where E2EID = '%1'").arg(e2eid)), "DEVOLVIDA");
         }
         EXPECT_EQ(Texto("select count(*) from OS_COBRANCA_PENDENTE"), "0");
+    }
+}
+// A charge left unpaid when the cashier closed the PIX window stays kept:
+// the next receipt says it is still payable, records it once the payer pays,
+// and drops it once it has expired unpaid.
+TEST_F(PixDinamicoReceberOS, CobrancaDeixadaAbertaFicaGuardadaAteExpirarOuSerPaga) {
+    for (const bool pagou : {true, false}) {
+        SCOPED_TRACE(pagou);
+        Sql("delete from OS_PAGAMENTO");
+        Sql("delete from OS_COBRANCA_PENDENTE");
+        Relogio::Congelar(QDateTime(QDate(2026, 12, 18), QTime(10, 0)));
+        QuandoAbrir<TfrmPixDinamico>([&](TfrmPixDinamico* j) {
+            j->edtValor->setText(QStringLiteral("80"));
+            QTest::keyClick(j->edtValor, Qt::Key_Return);
+            static_cast<QDialog*>(j)->done(QDialog::Rejected);   // closed without waiting for the payer
+        });
+        TfrmReceberOS f(*dados, 1);
+        f.DefinirValor(0, QStringLiteral("80"));
+        f.Confirmar();
+        ASSERT_EQ(Texto("select count(*) from OS_COBRANCA_PENDENTE where FK_PIX > 0"), "1");
+        EXPECT_EQ(RetomarCartoesPendentesOS(*dados, 1),
+                  QStringList{QString::fromUtf8("PIX de R$ 80,00 ainda aguardando pagamento no banco.")});
+        const QString txid = psp->Cobrancas().last().txid;
+        if (pagou) {
+            psp->Pagar(txid);
+            EXPECT_EQ(RetomarCartoesPendentesOS(*dados, 1),
+                      QStringList{QString::fromUtf8("PIX recebido antes (%1) registrado agora na OS: R$ 80,00.")
+                                      .arg(psp->Cobrancas().last().e2eid)});
+            EXPECT_EQ(Texto("select VALOR from OS_PAGAMENTO"), "80.00");
+        } else {
+            Relogio::Avancar(3601 * 1000);
+            EXPECT_TRUE(RetomarCartoesPendentesOS(*dados, 1).isEmpty());
+            EXPECT_EQ(Texto(QStringLiteral("select STATUS from PIX where TXID = '%1'").arg(txid)), "EXPIRADA");
+            EXPECT_EQ(Texto("select count(*) from OS_PAGAMENTO"), "0");
+        }
+        EXPECT_EQ(Texto("select count(*) from OS_COBRANCA_PENDENTE"), "0");
+        EXPECT_TRUE(RetomarCartoesPendentesOS(*dados, 1).isEmpty());
     }
 }
 }  // namespace

@@ -163,7 +163,8 @@ bool PixJaRegistrado(TDados& d, int os, const QString& referencia) {
 // A kept PIX charge settled with what the PIX table, or else the provider,
 // knows of it; the user's line (empty: nothing to say).
 QString AcertarPix(TDados& d, const TPendenteOS& p) {
-    TConsulta q = Ler(d, QStringLiteral("select STATUS, TXID, E2EID, VALOR, PSP from PIX where CODIGO = :C"), {{"C", p.Pix}});
+    TConsulta q =
+        Ler(d, QStringLiteral("select STATUS, TXID, E2EID, VALOR, PSP, DATAHORA from PIX where CODIGO = :C"), {{"C", p.Pix}});
     if (q.Vazia()) {
         DescartarCobranca(d, p.Codigo);
         return {};
@@ -173,6 +174,7 @@ QString AcertarPix(TDados& d, const TPendenteOS& p) {
     QString e2eid = q.Campo(2).ComoTexto().trimmed();
     const Decimal valor = R2(q.Campo(3).ComoDecimal());
     const QString psp = q.Campo(4).ComoTexto().trimmed();
+    const QDateTime criada = q.Campo(5).ComoDataHora();
     if (status == QLatin1String("ATIVA")) {
         QString erro;
         TDmPix& pix = DmPix(d);
@@ -185,8 +187,11 @@ QString AcertarPix(TDados& d, const TPendenteOS& p) {
         }
         if (!consultou)
             return QString::fromUtf8("Não foi possível consultar o banco sobre o PIX de ") + Reais(valor) + QStringLiteral(": ") + erro;
+        // Past its expiry a charge can no longer be paid.
+        if (status == QLatin1String("ATIVA") && criada.isValid() && criada.addSecs(pix.ExpiracaoSeg()) < Relogio::Agora())
+            status = QStringLiteral("EXPIRADA");
         if (status == QLatin1String("CONCLUIDA")) RegistroPix::RegistrarPagamento(d, p.Pix, 0, e2eid, txid);
-        else if (status.startsWith(QLatin1String("REMOVIDA"))) RegistroPix::AtualizarStatus(d, p.Pix, status);
+        else if (status != QLatin1String("ATIVA")) RegistroPix::AtualizarStatus(d, p.Pix, status);
     }
     if (status == QLatin1String("ATIVA"))
         return QString::fromUtf8("PIX de ") + Reais(valor) + QString::fromUtf8(" ainda aguardando pagamento no banco.");
