@@ -128,7 +128,7 @@ TAcerto AcertarPagamentoAnterior(TDados& d, ISuperTEFNoFechamento& s, int venda,
         // payment of this sale and value that no line holds.
         int achado = -1;
         try {
-            l.PagamentoAnterior = s.PagamentoDoPedido(d, PedidoDaVenda(venda), l.Valor, achado);
+            l.PagamentoAnterior = s.PagamentoDoPedido(d, PedidoDaVenda(venda), l.Valor, achado, {});
         } catch (const std::exception& e) {
             LogAviso(kArea, QStringLiteral("SuperTEF pedido sem conferencia"), QStringLiteral("venda %1 | %2").arg(venda).arg(MensagemDaExcecao(e)));
             Avisar(QString::fromUtf8("Atenção"),

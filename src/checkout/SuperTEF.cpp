@@ -356,7 +356,7 @@ QString TDMSuperTEF::ResumoPagamentoTEF(int PayUniqueID) {
     return s;
 }
 
-int TDMSuperTEF::PagamentoDoPedido(const QString& pedido, const Decimal& valor, int& status) {
+int TDMSuperTEF::PagamentoDoPedido(const QString& pedido, const Decimal& valor, int& status, const QSet<int>& jaUsados) {
     status = 0;
     int achado = -1;
     const QDate hoje = Relogio::Agora().date();
@@ -369,7 +369,7 @@ int TDMSuperTEF::PagamentoDoPedido(const QString& pedido, const Decimal& valor, 
             const int id = Inteiro(p, QStringLiteral("payment_uniqueid"));
             const int s = Inteiro(p, QStringLiteral("payment_status"));
             const Decimal diferenca = LerValor(Membro(p, QStringLiteral("payment_order")), QStringLiteral("amount")) - valor;
-            if (id <= 0 || Texto(Membro(p, QStringLiteral("payment_order")), QStringLiteral("order_id")) != pedido ||
+            if (id <= 0 || jaUsados.contains(id) || Texto(Membro(p, QStringLiteral("payment_order")), QStringLiteral("order_id")) != pedido ||
                 diferenca > Decimal(5, 3) || -diferenca > Decimal(5, 3) || (s != 1 && s != 4))
                 continue;
             TConsulta q(m_dados.Conexao, QStringLiteral("select count(*) from VENDAS_FPG where CODIGOPAGAMENTO = :ID"));

@@ -44,7 +44,7 @@ public:
     // Today's and yesterday's payments of the order reference: one of this
     // value that no payment line holds, paid ones first; its id (-1: none)
     // and status. Raises when the service cannot be asked.
-    int PagamentoDoPedido(const QString& pedido, const Decimal& valor, int& status);
+    int PagamentoDoPedido(const QString& pedido, const Decimal& valor, int& status, const QSet<int>& jaUsados = {});
 
     // The three settings present and the base address an https one.
     bool ConfigCompleta() const;

@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QSet>
 #include <QVector>
 #include <functional>
 #include <memory>
@@ -78,9 +79,12 @@ public:
     // Asks the service to drop a payment still waiting at the terminal.
     virtual bool CancelarPagamentoSolicitado(TDados& dados, int id) = 0;
     // A payment of the order reference for this value that no payment line
-    // holds (the answer of its creation was lost): its id and status, -1 when
-    // there is none. Raises when the service cannot be asked.
-    virtual int PagamentoDoPedido(TDados& dados, const QString& pedido, const Decimal& valor, int& status) = 0;
+    // holds and that is not in `jaUsados` (the caller's own record of the
+    // payments it took; the answer of this one's creation was lost): its id
+    // and status, -1 when there is none. Raises when the service cannot be
+    // asked.
+    virtual int PagamentoDoPedido(TDados& dados, const QString& pedido, const Decimal& valor, int& status,
+                                  const QSet<int>& jaUsados) = 0;
 };
 
 // Installed at start-up; none: SuperTEF lines are refused.

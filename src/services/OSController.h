@@ -13,6 +13,7 @@
 #include "platform/base/Decimal.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QTime>
 
@@ -27,6 +28,14 @@ inline const QString Concluida = QStringLiteral("F");
 inline const QString Cancelada = QStringLiteral("C");
 inline const QString Faturada = QStringLiteral("I");
 }
+
+// One payment of a receipt taken in several parts of one form (a PIX split
+// in several charges): its amount, its note and the kept charge it settles.
+struct TParteRecebimentoOS {
+    Decimal Valor;
+    QString Obs;
+    int CobrancaPendente = 0;
+};
 
 struct TResultadoTransicaoOS {
     bool Sucesso = false;
@@ -125,11 +134,15 @@ public:
     // payment row and, when aClienteCredito >= 1, that customer's credit use.
     // The order row is locked and the balance read again inside the write.
     // `oPagamento` (when given) gets the new OS_PAGAMENTO code.
-    // `aCobrancaPendente` >= 1: the card charge of OS_COBRANCA_PENDENTE this
+    // `aCobrancaPendente` >= 1: the kept charge (OS_COBRANCA_PENDENTE) this
     // payment settles, removed in the same write (a charge already removed
     // by another run is refused: it was recorded there).
     static bool ReceberOS(TDados& d, int aOS, const Decimal& aValor, int aFormaPagamento, const QString& aObs,
                           int aClienteCredito, QString& oMsg, int* oPagamento = nullptr, int aCobrancaPendente = 0);
+    // Several payments of one form in one write, the balance checked for
+    // their sum: all recorded, or none. `oPagamentos` gets their codes.
+    static bool ReceberOSEmPartes(TDados& d, int aOS, int aFormaPagamento, const QList<TParteRecebimentoOS>& aPartes,
+                                  int aClienteCredito, QString& oMsg, QList<int>* oPagamentos = nullptr);
     // The whole pending balance as receivables, the last installment taking
     // what the rounding left.
     static bool GerarParcelasOS(TDados& d, int aOS, int aParcelas, const QDate& aPrimeiroVenc, int aIntervaloDias,

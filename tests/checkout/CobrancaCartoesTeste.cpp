@@ -96,7 +96,7 @@ public:
         esperando.removeAll(id);
         return true;
     }
-    int PagamentoDoPedido(TDados&, const QString&, const Decimal&, int&) override { return -1; }
+    int PagamentoDoPedido(TDados&, const QString&, const Decimal&, int&, const QSet<int>&) override { return -1; }
     QString nomeEmpresa = QStringLiteral("LOJA");
     std::deque<int> statuses;
     QStringList pedidos;

@@ -204,3 +204,52 @@ TEST_F(EdicaoOS, AgendaGravadaComOCabecalho) {
     c.TecnicoAgenda = 999;
     EXPECT_EQ(GravarCabecalhoOS(*dados, c), QString::fromUtf8("Técnico da agenda não encontrado."));
 }
+
+// Title clicks order the list: another column ascending, the same one again
+// descending, then ascending; ties of the dates by code in the list's
+// direction, of the other columns by code descending. The summary counts
+// and sums every order the filter lists.
+TEST_F(EdicaoOS, OrdemDaListaEResumo) {
+    // Another company's orders, so the fixture's own stay out of the list.
+    const char* linhas[] = {"901, 'BETO', '2026-05-03', 10", "902, 'ANA', '2026-05-03', 20", "903, 'ANA', '2026-05-02', 30",
+                            "904, 'CAIO', '2026-05-01', 40"};
+    for (const char* l : linhas)
+        Sql(QStringLiteral("insert into OS_MASTER (CODIGO, NOME, DATA_INICIO, TOTAL_GERAL, FK_EMPRESA, SITUACAO, DATA_EMISSAO) "
+                           "values (%1, 2, 'A', '2026-05-04')")
+                .arg(QLatin1String(l)));
+    TFiltroListaOS f;
+    f.Empresa = 2;
+    f.De = QDate(2026, 5, 1);
+    f.Ate = QDate(2026, 5, 31);
+    auto codigos = [&] {
+        auto q = ConsultarListaOS(*dados, f);
+        QStringList r;
+        for (; !q->Eof(); q->Proximo()) r << q->Campo(0).ComoTexto();
+        return r.join(QLatin1Char(','));
+    };
+    EXPECT_EQ(codigos(), "904,903,902,901");   // the opening order: code descending
+    const struct {
+        int coluna;
+        bool descendente;
+        const char* codigos;
+    } cliques[] = {
+        {5, false, "903,902,901,904"},   // Cliente ascending, ties by code descending
+        {5, true, "904,901,903,902"},    // again: descending, ties still by code descending
+        {5, false, "903,902,901,904"},   // a third time: ascending
+        {3, false, "904,903,901,902"},   // Início ascending, ties by code ascending
+        {3, true, "902,901,903,904"},    // descending, ties by code descending
+        {0, false, "901,902,903,904"},
+    };
+    for (const auto& c : cliques) {
+        SCOPED_TRACE(c.coluna);
+        ClicarTituloListaOS(f, c.coluna);
+        EXPECT_EQ(f.Ordem, c.coluna);
+        EXPECT_EQ(f.Descendente, c.descendente);
+        EXPECT_EQ(codigos(), c.codigos);
+    }
+    f.Coluna = 5;
+    f.Texto = QStringLiteral("ANA");
+    const TResumoListaOS r = ResumirListaOS(*dados, f);
+    EXPECT_EQ(r.Quantidade, 2);
+    EXPECT_EQ(r.Total, D("50"));
+}

@@ -39,6 +39,53 @@ TEST(HorasDaOS, FormasDigitadas) {
     EXPECT_EQ(MostrarHoras(std::nullopt), "");
 }
 
+// A row of the hours grid as typed: dates and times in the agenda's short
+// forms, the hours in every accepted form, refusals with nothing read.
+TEST(HorasDaOS, LinhaDigitadaNaGrade) {
+    const QDate hoje(2026, 7, 23);
+    const struct {
+        THorasDigitadas t;
+        const char* inicio;   // "yyyy-MM-dd HH:mm", "" none
+        const char* fim;
+        const char* horas;    // nullptr: none
+        const char* recusa;   // nullptr: read
+    } casos[] = {
+        {{"60", "2307", "800", "23/07/2026", "09:20", "", ""}, "2026-07-23 08:00", "2026-07-23 09:20", nullptr, nullptr},
+        {{" 60 ", "", "", "", "", "130", "troca"}, "", "", "1.5", nullptr},
+        {{"60", "22", "", "", "", "1:30", ""}, "2026-07-22 00:00", "", "1.5", nullptr},
+        {{"60", "", "", "", "", "abc", ""}, "", "", "0", nullptr},
+        {{"", "", "", "", "", "2", ""}, "", "", nullptr, "Informe o codigo do tecnico (cadastro de Pessoas com a flag Tecnico)!"},
+        {{"6x", "", "", "", "", "2", ""}, "", "", nullptr, "Informe o codigo do tecnico (cadastro de Pessoas com a flag Tecnico)!"},
+        {{"\xd9\xa6\xd9\xa0", "", "", "", "", "2", ""}, "", "", nullptr,
+         "Informe o codigo do tecnico (cadastro de Pessoas com a flag Tecnico)!"},
+        {{"60", "3202", "", "", "", "", ""}, "", "", nullptr, "Início: Data inválida"},
+        {{"60", "", "", "2307", "2460", "", ""}, "", "", nullptr, "Fim: "},
+        {{"60", "", "830", "", "", "", ""}, "", "", nullptr, "Informe a data de início antes da hora."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.t.tecnico.toStdString() + "|" + c.t.dataInicio.toStdString() + "|" + c.t.horaInicio.toStdString());
+        TApontamentoOS a;
+        a.codigo = 7;
+        QString msg;
+        const bool ok = LerHorasDigitadas(c.t, hoje, a, msg);
+        if (c.recusa) {
+            EXPECT_FALSE(ok);
+            EXPECT_TRUE(msg.startsWith(QString::fromUtf8(c.recusa))) << msg.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(ok) << msg.toStdString();
+        EXPECT_EQ(a.codigo, 7);
+        EXPECT_EQ(a.tecnico, 60);
+        const auto momento = [](const char* t) {
+            return *t ? QDateTime::fromString(QLatin1String(t), QStringLiteral("yyyy-MM-dd HH:mm")) : QDateTime();
+        };
+        EXPECT_EQ(a.inicio, momento(c.inicio));
+        EXPECT_EQ(a.fim, momento(c.fim));
+        EXPECT_EQ(a.horas.has_value(), c.horas != nullptr);
+        if (c.horas && a.horas) EXPECT_EQ(a.horas->Arredondado(2), D(c.horas).Arredondado(2));
+    }
+}
+
 TEST_F(ExecucaoOSTeste, ApontamentoEntreDoisMomentosECamposRecusados) {
     TApontamentoOS a;
     a.os = 100;

@@ -50,8 +50,8 @@ public:
     bool SalvarDadosTEF(TDados&, int, int, int) override { return false; }
     int ConsultarStatus(TDados& d, int id) override { return DMSuperTEF(d).GetPaymentStatus(id); }
     bool CancelarPagamentoSolicitado(TDados& d, int id) override { return DMSuperTEF(d).CancelarPagamentoSolicitado(id); }
-    int PagamentoDoPedido(TDados& d, const QString& pedido, const Decimal& valor, int& status) override {
-        return DMSuperTEF(d).PagamentoDoPedido(pedido, valor, status);
+    int PagamentoDoPedido(TDados& d, const QString& pedido, const Decimal& valor, int& status, const QSet<int>& jaUsados) override {
+        return DMSuperTEF(d).PagamentoDoPedido(pedido, valor, status, jaUsados);
     }
 };
 

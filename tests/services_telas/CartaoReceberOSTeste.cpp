@@ -14,6 +14,7 @@
 #include "registers/PessoaDeTeste.h"
 #include "services/OSController.h"
 #include "services/os/CartaoOS.h"
+#include "services/os/ReceberOSFormas.h"
 #include "services/telas/FrmReceberOS.h"
 #include "sim/supertef/SuperTEFSimulado.h"
 #include "ui/kit/Botao.h"
@@ -184,6 +185,30 @@ TEST_F(CartaoReceberOS, AprovadoQuandoOProgramaCaiuERegistradoUmaVez) {
         EXPECT_TRUE(Texto(QStringLiteral("select OBSERVACAO from OS_PAGAMENTO where FK_OS = %1").arg(os))
                         .startsWith(QStringLiteral("TEF POS #%1").arg(id)));
     }
+}
+
+// Two cards of the same value for one order: the first approved while the
+// program died before it learnt the payment's id, the second recorded
+// afterwards. The order reference finds the first one, never the card
+// already recorded (the service lists the newest first).
+TEST_F(CartaoReceberOS, IdPerdidoNaoPegaOCartaoJaRegistrado) {
+    Sql("update OS_MASTER set TOTAL_GERAL = 160 where CODIGO = 1");
+    DMSuperTEF(*dados).LoadClientTEF(DMSuperTEF(*dados).ClienteTEF);
+    QList<int> ids;
+    for (int i = 0; i < 2; ++i) {
+        sim->RoteirizarPagamento({4});
+        ids << DMSuperTEF(*dados).AddPagamento_RetornaID(9, 1, 1, 1, Decimal(8000, 2), PedidoDaOSNoCartao(1),
+                                                         QStringLiteral("RECEBIMENTO OS QUINTAVERA"), false);
+    }
+    QString msg;
+    ConferirCaixaAbertoOS(*dados);
+    ASSERT_TRUE(TOSController::ReceberOS(*dados, 1, Decimal(8000, 2), 4, QStringLiteral("TEF POS #%1 NSU 1").arg(ids[1]), 0, msg))
+        << msg.toStdString();
+    Sql("insert into OS_COBRANCA_PENDENTE (CODIGO, FK_OS, FK_FORMA, VALOR, FK_USUARIO, FK_EMPRESA) values (5, 1, 4, 80, 1, 1)");
+    EXPECT_EQ(RetomarCartoesPendentesOS(*dados, 1),
+              QStringList{QString::fromUtf8("Cartão aprovado antes (TEF POS #%1) registrado agora na OS: R$ 80,00.").arg(ids[0])});
+    EXPECT_EQ(Valor("select count(*) || '|' || sum(VALOR) from OS_PAGAMENTO where FK_OS = 1"), "2|160.00");
+    EXPECT_EQ(Contar("OS_COBRANCA_PENDENTE"), 0);
 }
 
 // Another computer took the money while the card was at the terminal: the

@@ -3,6 +3,7 @@
 // commission preview, hours typed as 130, and a required extra field that
 // stops the conclusion until it is filled and saved.
 #include "core/dialogs/Dialogo.h"
+#include "platform/base/Relogio.h"
 #include "services/OSDeTeste.h"
 #include "services/telas/FrmCadOS.h"
 #include "services/telas/FrmExecucaoOS.h"
@@ -67,7 +68,7 @@ TEST_F(TelaExecucaoOS, TecnicoServicoHorasECampoObrigatorio) {
     respostas = {QStringLiteral("61"), QStringLiteral("130")};
     f.LancarHoras();
     ASSERT_EQ(f.dgHoras->model()->rowCount(), 2);
-    EXPECT_EQ(f.dgHoras->model()->index(1, 3).data().toString(), "01:30");
+    EXPECT_EQ(f.dgHoras->model()->index(1, 6).data().toString(), "01:30");
     // The required field stops the conclusion until it is saved.
     EXPECT_TRUE(Mudar(100, "F", true).Mensagem.contains(QStringLiteral("Placa")));
     auto* placa = f.findChild<QLineEdit*>(QStringLiteral("eav_901"));
@@ -77,6 +78,75 @@ TEST_F(TelaExecucaoOS, TecnicoServicoHorasECampoObrigatorio) {
     EXPECT_EQ(Texto("select VALOR from OS_CAMPO_VALOR where FK_TIPO_OS_CAMPO = 901"), "ABC1D23");
     const TResultadoTransicaoOS r = Mudar(100, "F", true);
     EXPECT_TRUE(r.Sucesso) << r.Mensagem.toStdString();
+}
+
+// The hours grid is edited in place: a row typed with its moments is stored
+// with the hours between them, an edited hours cell is posted at once, a
+// refused edit is shown and the stored row comes back; the technician's name
+// is read only.
+TEST_F(TelaExecucaoOS, HorasEditadasNaGrade) {
+    Sql("insert into OS_TECNICO (CODIGO, FK_OS, FK_PESSOA, HORAS) values (1, 100, 60, 2)");
+    Relogio::Congelar(QDateTime(QDate(2026, 7, 23), QTime(10, 0)));
+    TfrmExecucaoOS f(*dados, 100, false);
+    f.show();
+    QAbstractItemModel* m = f.dgHoras->model();
+    ASSERT_EQ(m->rowCount(), 1);
+    EXPECT_EQ(m->index(0, 1).data().toString(), "TECNICO X");
+    EXPECT_TRUE(f.dgHoras->Coluna(1)->SomenteLeitura);
+    EXPECT_EQ(m->headerData(3, Qt::Horizontal).toString(), "Hora");
+    m->setData(m->index(0, 6), QStringLiteral("1:30"));
+    QApplication::processEvents();
+    EXPECT_EQ(Texto("select HORAS from OS_TECNICO where CODIGO = 1"), "1.50");
+    EXPECT_EQ(m->index(0, 6).data().toString(), "01:30");
+    // A new row is stored once its technician is typed, with the hours between its moments.
+    f.dgHoras->Inserir();
+    ASSERT_EQ(m->rowCount(), 2);
+    m->setData(m->index(1, 2), QStringLiteral("2307"));
+    EXPECT_EQ(Texto("select count(*) from OS_TECNICO"), "1");
+    m->setData(m->index(1, 3), QStringLiteral("800"));
+    m->setData(m->index(1, 4), QStringLiteral("2307"));
+    m->setData(m->index(1, 5), QStringLiteral("920"));
+    m->setData(m->index(1, 0), QStringLiteral("60"));
+    QApplication::processEvents();
+    EXPECT_EQ(Texto("select count(*) || '|' || max(HORAS) || '|' || max(DATA_INICIO) from OS_TECNICO where CODIGO <> 1"),
+              QStringLiteral("1|1.33|2026-07-23"));
+    ASSERT_EQ(m->rowCount(), 2);
+    EXPECT_EQ(m->index(1, 6).data().toString(), "01:20");
+    // A refused edit writes nothing and the grid shows the stored row again.
+    dialogos.clear();
+    m->setData(m->index(0, 0), QStringLiteral("abc"));
+    QApplication::processEvents();
+    EXPECT_EQ(dialogos.value(0), QStringLiteral("Atenção / Informe o codigo do tecnico (cadastro de Pessoas com a flag Tecnico)!"));
+    EXPECT_EQ(m->index(0, 0).data().toString(), "60");
+    EXPECT_EQ(Texto("select FK_PESSOA from OS_TECNICO where CODIGO = 1"), "60");
+    // Seen only: nothing is editable.
+    TfrmExecucaoOS ver(*dados, 100, true);
+    EXPECT_TRUE(ver.dgHoras->SomenteLeitura());
+    EXPECT_FALSE(ver.dgHoras->PodeInserir());
+    Relogio::Soltar();
+}
+
+// The "Concluído em" cell of each service is its action, coloured by state
+// on every row, the selected one included.
+TEST_F(TelaExecucaoOS, CelulaDeAcaoColoridaPeloEstado) {
+    Sql("update OS_DETALHE set FK_FUNCIONARIO = 60 where CODIGO = 1");
+    const struct {
+        const char* sit;
+        TCor fundo, texto;
+    } casos[] = {{"", 0xECF6FD, 0x0069D2}, {"A", 0xFDF3CD, 0x946A15}, {"F", 0xDCF5D8, 0x2E7C1E}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.sit);
+        Sql(QStringLiteral("update OS_DETALHE set SITUACAO = '%1', DATA_TERMINO = '2026-07-23' where CODIGO = 1").arg(QLatin1String(c.sit)));
+        TfrmExecucaoOS f(*dados, 100, false);
+        ASSERT_TRUE(f.dgServicos->OnCorDaLinha);
+        EXPECT_FALSE(f.dgServicos->OnCorDaLinha(f.dgServicos->model()->index(0, 0)).has_value());   // only the action cell
+        const std::optional<TCorDaLinhaBS> k = f.dgServicos->OnCorDaLinha(f.dgServicos->model()->index(0, 4));
+        ASSERT_TRUE(k.has_value());
+        EXPECT_EQ(k->fundo, c.fundo);
+        EXPECT_EQ(k->texto, c.texto);
+        EXPECT_TRUE(k->negrito);
+        EXPECT_TRUE(k->naLinhaAtual);
+    }
 }
 
 TEST_F(TelaExecucaoOS, EditorAbreAExecucaoPeloF5) {

@@ -91,7 +91,7 @@ TEST_F(TelaOrdemServico, NovaOrdemDoClienteAteFaturada) {
     EXPECT_EQ(Texto("select NOME || ';' || DESCRICAO || ';' || TOTAL_GERAL from OS_MASTER"), "MARIA;NOTEBOOK;100.00");
     EXPECT_EQ(Texto("select VALOR || ';' || TIPO from OS_PAGAMENTO"), "100.00;R");
     EXPECT_EQ(Texto("select SITUACAO from OS_MASTER"), "I") << dialogos.join('\n').toStdString();
-    EXPECT_EQ(lista->dgOS->model()->index(0, 1).data().toString(), "FATURADA");
+    EXPECT_EQ(lista->SituacaoNaLinha(0), "FATURADA");
     EXPECT_EQ(lista->lblQtd->text(), QString::fromUtf8("1 O.S no período"));
 }
 

@@ -348,3 +348,43 @@ TEST(GradeBS, ConsultaGrandeCarregaAosPoucosConformeRola) {
     EXPECT_EQ(modelo.Valor(0, 0).toInt(), 0);
     EXPECT_FALSE(con->Transacao().Ativa());
 }
+
+// A form's row colours: each row the hook colours is painted with its
+// background and text, the rest keep the striping; the current row keeps
+// the grid's own colours unless the colour asks for it (an action cell).
+TEST(GradeBS, CorDaLinhaDoFormulario) {
+    TGradeBS g;
+    g.resize(400, 200);
+    auto m = ModeloDe(&g, {"A", "B"}, {{1, QStringLiteral("ATRASADA")}, {2, QStringLiteral("HOJE")}, {3, QStringLiteral("OUTRA")},
+                                       {4, QStringLiteral("ACAO")}});
+    g.setModel(m);
+    g.OnCorDaLinha = [m](const QModelIndex& i) -> std::optional<TCorDaLinhaBS> {
+        const QString b = m->Valor(i.row(), 1).toString();
+        if (b == QLatin1String("ATRASADA")) return TCorDaLinhaBS{0xFFE6E6, 0xDB4444, true};
+        if (b == QLatin1String("HOJE")) return TCorDaLinhaBS{0xE6F2FC, 0x003399, true};
+        if (b == QLatin1String("ACAO") && i.column() == 1) return TCorDaLinhaBS{0xFDF3CD, 0x946A15, true, true};
+        return std::nullopt;
+    };
+    g.show();
+    g.setCurrentIndex(m->index(1, 0));
+    QApplication::processEvents();
+    const QImage img = g.viewport()->grab().toImage();
+    // A pixel at the right end of a cell, away from its text.
+    auto fundo = [&](int linha, int coluna) {
+        const QRect r = g.visualRect(m->index(linha, coluna));
+        return img.pixel(r.right() - 3, r.top() + 3) & 0xFFFFFF;
+    };
+    EXPECT_EQ(fundo(0, 0), 0xFFE6E6u);
+    EXPECT_EQ(fundo(0, 1), 0xFFE6E6u);
+    EXPECT_EQ(fundo(1, 1), FundoLinhaAtual);   // the current row: the grid's own
+    EXPECT_NE(fundo(2, 1), 0xFFE6E6u);
+    EXPECT_NE(fundo(2, 1), 0xE6F2FCu);
+    EXPECT_NE(fundo(3, 0), 0xFDF3CDu);   // only the action cell
+    EXPECT_EQ(fundo(3, 1), 0xFDF3CDu);
+    g.setCurrentIndex(m->index(3, 0));
+    QApplication::processEvents();
+    const QImage depois = g.viewport()->grab().toImage();
+    const QRect r = g.visualRect(m->index(3, 1));
+    EXPECT_EQ(depois.pixel(r.right() - 3, r.top() + 3) & 0xFFFFFF, 0xFDF3CDu);   // kept on the current row
+    EXPECT_EQ(depois.pixel(g.visualRect(m->index(1, 1)).right() - 3, g.visualRect(m->index(1, 1)).top() + 3) & 0xFFFFFF, 0xE6F2FCu);
+}

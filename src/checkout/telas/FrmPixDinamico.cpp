@@ -199,6 +199,14 @@ void TfrmPixDinamico::GerarCobranca() {
         LogErro(QStringLiteral("Fechamento"), QStringLiteral("cobranca PIX nao registrada na tabela PIX"),
                 QStringLiteral("txid ") + txid + QStringLiteral(" | ") + ClasseDaExcecao(e) + QStringLiteral(": ") + MensagemDaExcecao(e));
     }
+    if (codigo > 0 && AoRegistrarCobranca) {
+        try {
+            AoRegistrarCobranca(codigo, valor->ComEscala(2));
+        } catch (const std::exception& e) {
+            LogErro(QStringLiteral("Fechamento"), QStringLiteral("cobranca PIX nao guardada pelo chamador"),
+                    QStringLiteral("txid ") + txid + QStringLiteral(" | ") + MensagemDaExcecao(e));
+        }
+    }
     MostrarCobranca(txid, brcode, valor->ComEscala(2), codigo, DmPix(m_dados).ExpiracaoSeg());
 }
 
@@ -278,6 +286,7 @@ void TfrmPixDinamico::Consultar() {
 
 void TfrmPixDinamico::RegistrarPagamento(const QString& e2eid) {
     sRefPagamento = e2eid.trimmed().isEmpty() ? FTxId : e2eid.trimmed();
+    Concluidos << TPixConcluido{FCodigoPixTab, sRefPagamento, FValorAtual};
     try {
         if (FCodigoPixTab > 0) RegistroPix::RegistrarPagamento(m_dados, FCodigoPixTab, bModoOS ? 0 : iCodVenda, e2eid, FTxId);
     } catch (const std::exception& e) {

@@ -10,6 +10,8 @@
 #include "platform/base/Decimal.h"
 
 #include <QDialog>
+#include <QList>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -31,9 +33,19 @@ public:
     int iBanco = 0;
     QString sDescricao, sNome, sDoc;
     TCobrancaPendente Pendente;
+    // Called with each charge's PIX table row and amount as soon as it is
+    // written there, before the payer can pay it (an order keeps it for the
+    // next run).
+    std::function<void(int codigoPix, const Decimal& valor)> AoRegistrarCobranca;
     // Results.
     bool bAprovado = false;
-    QString sRefPagamento;
+    QString sRefPagamento;  // the last charge's end-to-end id (or txid)
+    struct TPixConcluido {
+        int CodigoPix = 0;
+        QString Referencia;  // the end-to-end id, or the txid without one
+        Decimal Valor;
+    };
+    QList<TPixConcluido> Concluidos;  // every charge paid, in order
 
     QLabel *lblTotal = nullptr, *lblRestante = nullptr, *lblPSP = nullptr, *imgQR = nullptr, *lblStatus = nullptr;
     QLineEdit* edtValor = nullptr;

@@ -459,8 +459,8 @@ public:
         // A query that failed reads as "requested": it is no answer here.
         return status == StatusSuperTEF::Solicitado && !m.UltimaFalhaConsulta().isEmpty() ? StatusSuperTEF::SemResposta : status;
     }
-    int PagamentoDoPedido(TDados& d, const QString& pedido, const Decimal& valor, int& status) override {
-        return DMSuperTEF(d).PagamentoDoPedido(pedido, valor, status);
+    int PagamentoDoPedido(TDados& d, const QString& pedido, const Decimal& valor, int& status, const QSet<int>& jaUsados) override {
+        return DMSuperTEF(d).PagamentoDoPedido(pedido, valor, status, jaUsados);
     }
     bool CancelarPagamentoSolicitado(TDados& d, int id) override {
         try {

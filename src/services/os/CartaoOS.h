@@ -6,6 +6,7 @@
 // again on the next receipt of the order and recorded once.
 #include "platform/base/Decimal.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -29,6 +30,23 @@ QString PagadorDaOS(TDados& d, int cliente);
 // RAZAO, both empty when the document has neither 11 nor 14 digits.
 void LerPagadorPixOS(TDados& d, int cliente, QString& doc, QString& nome);
 
+// One charge the PIX window saw paid for the order.
+struct TPixDaOS {
+    int CodigoPix = 0;   // its row of the PIX table
+    QString Referencia;  // the end-to-end id, or the txid without one
+    Decimal Valor;
+};
+
+// A PIX charge just created for the order, kept (like a card charge) before
+// the payer can pay it; answers the kept row's code.
+int GuardarPixDaOS(TDados& d, int os, int forma, int codigoPix, const Decimal& valor);
+
+// The charges of one PIX payment recorded in one write, each its own payment
+// noted "PIX <end-to-end id>" and its kept charge removed. When they cannot
+// be recorded every one is refunded at the provider: false, with the reason
+// and what became of the money in `oMsg`.
+bool RegistrarPixDaOS(TDados& d, int os, int forma, const QList<TPixDaOS>& pix, QString& oMsg);
+
 // A PIX received for the order at the provider that could not be recorded:
 // refunded at the provider ("reference" is what the PIX window answered, the
 // end-to-end id or the txid). True when refunded; the provider's refusal in
@@ -42,6 +60,8 @@ bool ReceberOSNoCartao(TDados& d, const TCartaoOS& c, QString& oMsg);
 
 // The order's charges left undecided by an earlier run, each settled with the
 // service: approved ones are recorded, cancelled or never created ones are
-// dropped, ones still waiting are cancelled at the service. One line per
-// charge for the user (empty: nothing was pending).
+// dropped, ones still waiting are cancelled at the service. A kept PIX
+// charge paid is recorded; expired, removed or refunded it is dropped; one
+// still payable stays kept. One line per charge for the user (empty:
+// nothing was pending).
 QStringList RetomarCartoesPendentesOS(TDados& d, int os);

@@ -391,45 +391,96 @@ QString ColunaDaData(int coluna) {
 }
 }  // namespace
 
-std::unique_ptr<TConsulta> ConsultarListaOS(TDados& d, const TFiltroListaOS& f) {
+namespace {
+// The list's conditions after "where" (company, period, search, situation)
+// and their bound values.
+struct TCondicoesListaOS {
+    QString Sql;
+    QVariant Busca;
+};
+TCondicoesListaOS CondicoesListaOS(const TFiltroListaOS& f) {
     const QString data = ColunaDaData(f.Coluna);
-    QString sql = QStringLiteral("select os.CODIGO, os.SITUACAO, os.NUMERO_SERIE, os.DATA_INICIO, os.DATA_TERMINO, os.NOME, "
-                                 "os.DESCRICAO, os.TOTAL_GERAL, coalesce(nullif(trim(os.SITUACAO), ''), 'A') SIT from OS_MASTER os where os.CODIGO > 0 and os.FK_EMPRESA = :EMP "
-                                 "and ") +
-                  data + QStringLiteral(" >= :DI and ") + data + QStringLiteral(" <= :DF");
+    TCondicoesListaOS c;
+    c.Sql = QStringLiteral("os.CODIGO > 0 and os.FK_EMPRESA = :EMP and ") + data + QStringLiteral(" >= :DI and ") + data +
+            QStringLiteral(" <= :DF");
     const QString texto = f.Texto.trimmed().toUpper().left(35);
-    QVariant busca;
     if (!texto.isEmpty()) {
         const QString p = f.PorParte ? QStringLiteral("%") : QString();
         switch (f.Coluna) {
         case 0:
-            sql += QStringLiteral(" and os.CODIGO = :B");
-            busca = BuscaComoInteiro(texto).toLongLong();
+            c.Sql += QStringLiteral(" and os.CODIGO = :B");
+            c.Busca = BuscaComoInteiro(texto).toLongLong();
             break;
-        case 2: sql += QStringLiteral(" and os.NUMERO_SERIE like :B"); busca = p + texto + QStringLiteral("%"); break;
-        case 5: sql += QStringLiteral(" and os.NOME like :B"); busca = p + texto + QStringLiteral("%"); break;
-        case 6: sql += QStringLiteral(" and os.DESCRICAO like :B"); busca = p + texto + QStringLiteral("%"); break;
+        case 2: c.Sql += QStringLiteral(" and os.NUMERO_SERIE like :B"); c.Busca = p + texto + QStringLiteral("%"); break;
+        case 5: c.Sql += QStringLiteral(" and os.NOME like :B"); c.Busca = p + texto + QStringLiteral("%"); break;
+        case 6: c.Sql += QStringLiteral(" and os.DESCRICAO like :B"); c.Busca = p + texto + QStringLiteral("%"); break;
         case 7: {
             const QString n = BuscaComoDecimal(texto);
             if (!n.isEmpty()) {
-                sql += QStringLiteral(" and os.TOTAL_GERAL >= :B");
-                busca = QVariant::fromValue(*Decimal::Ler(n));
+                c.Sql += QStringLiteral(" and os.TOTAL_GERAL >= :B");
+                c.Busca = QVariant::fromValue(*Decimal::Ler(n));
             }
             break;
         }
         default: break;
         }
     }
-    if (!f.Situacao.isEmpty()) sql += QStringLiteral(" and coalesce(os.SITUACAO, 'A') = :SIT");
-    sql += QStringLiteral(" order by os.CODIGO desc");
+    if (!f.Situacao.isEmpty()) c.Sql += QStringLiteral(" and coalesce(os.SITUACAO, 'A') = :SIT");
+    return c;
+}
+
+void LigarCondicoes(TConsulta& q, const TFiltroListaOS& f, const TCondicoesListaOS& c) {
+    q.Param(QStringLiteral("EMP")) = f.Empresa;
+    q.Param(QStringLiteral("DI")) = f.De;
+    q.Param(QStringLiteral("DF")) = f.Ate;
+    if (c.Busca.isValid()) q.Param(QStringLiteral("B")) = c.Busca;
+    if (!f.Situacao.isEmpty()) q.Param(QStringLiteral("SIT")) = f.Situacao;
+}
+
+// "order by": ties of the dates by code in the same direction, of the other
+// columns (but the code) by code descending.
+QString OrdemDaListaOS(const TFiltroListaOS& f) {
+    static const char* const kColunas[] = {"os.CODIGO", "os.SITUACAO", "os.NUMERO_SERIE", "os.DATA_INICIO",
+                                           "os.DATA_TERMINO", "os.NOME", "os.DESCRICAO", "os.TOTAL_GERAL"};
+    const int c = std::clamp(f.Ordem, 0, 7);
+    const QString direcao = f.Descendente ? QStringLiteral(" desc") : QStringLiteral(" asc");
+    QString o = QStringLiteral(" order by ") + QLatin1String(kColunas[c]) + direcao;
+    if (c == 3 || c == 4) o += QStringLiteral(", os.CODIGO") + direcao;
+    else if (c != 0) o += QStringLiteral(", os.CODIGO desc");
+    return o;
+}
+}  // namespace
+
+std::unique_ptr<TConsulta> ConsultarListaOS(TDados& d, const TFiltroListaOS& f) {
+    const TCondicoesListaOS c = CondicoesListaOS(f);
+    const QString sql = QStringLiteral("select os.CODIGO, os.SITUACAO, os.NUMERO_SERIE, os.DATA_INICIO, os.DATA_TERMINO, os.NOME, "
+                                       "os.DESCRICAO, os.TOTAL_GERAL, coalesce(nullif(trim(os.SITUACAO), ''), 'A') SIT from OS_MASTER "
+                                       "os where ") +
+                        c.Sql + OrdemDaListaOS(f);
     auto q = std::make_unique<TConsulta>(d.Conexao, sql);
-    q->Param(QStringLiteral("EMP")) = f.Empresa;
-    q->Param(QStringLiteral("DI")) = f.De;
-    q->Param(QStringLiteral("DF")) = f.Ate;
-    if (busca.isValid()) q->Param(QStringLiteral("B")) = busca;
-    if (!f.Situacao.isEmpty()) q->Param(QStringLiteral("SIT")) = f.Situacao;
+    // Years of orders: the rows come as the list scrolls.
+    q->SobDemanda = true;
+    LigarCondicoes(*q, f, c);
     q->Abrir();
     return q;
+}
+
+void ClicarTituloListaOS(TFiltroListaOS& f, int coluna) {
+    f.Descendente = coluna == f.Ordem && !f.Descendente;
+    f.Ordem = coluna;
+}
+
+TResumoListaOS ResumirListaOS(TDados& d, const TFiltroListaOS& f) {
+    const TCondicoesListaOS c = CondicoesListaOS(f);
+    TConsulta q(d.Conexao, QStringLiteral("select count(*), coalesce(sum(os.TOTAL_GERAL), 0) from OS_MASTER os where ") + c.Sql);
+    LigarCondicoes(q, f, c);
+    q.Abrir();
+    return {q.Campo(0).ComoInteiro(), q.Campo(1).ComoDecimal()};
+}
+
+bool MostrarCartaoOrcamentosOS(TDados& d, const TContadoresOS& c) {
+    return c.Orcamentos > 0 ||
+           TOSController::EspelhoInicialDoTipo(d, TOSController::TipoOSPadraoDaEmpresa(d)) == SituacaoOS::Orcamento;
 }
 
 TContadoresOS ContarOS(TDados& d, const TFiltroListaOS& f) {

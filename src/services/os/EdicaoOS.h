@@ -86,12 +86,27 @@ struct TFiltroListaOS {
     QString Texto;
     QString Situacao;      // empty: all
     bool PorParte = false;
+    // The list's order: a column of the list (0 code ... 7 total) and its direction.
+    int Ordem = 0;
+    bool Descendente = true;
 };
 std::unique_ptr<TConsulta> ConsultarListaOS(TDados& d, const TFiltroListaOS& f);
+// The order after a click on the title of `coluna`: another column, or the
+// same one while descending, sorts ascending; the same one ascending, descending.
+void ClicarTituloListaOS(TFiltroListaOS& f, int coluna);
+// Count and total of every order the filter lists (not only the rows read so far).
+struct TResumoListaOS {
+    int Quantidade = 0;
+    Decimal Total;
+};
+TResumoListaOS ResumirListaOS(TDados& d, const TFiltroListaOS& f);
 struct TContadoresOS {
     int Orcamentos = 0, Abertas = 0, Concluidas = 0, Faturadas = 0, Canceladas = 0;
 };
 TContadoresOS ContarOS(TDados& d, const TFiltroListaOS& f);
+// The counter of the quotes shows when there is one in the period, or when
+// the company's default order type starts as a quote.
+bool MostrarCartaoOrcamentosOS(TDados& d, const TContadoresOS& c);
 bool PesquisaPorParteOS(TDados& d);
 
 // NFE_MASTER.SITUACAO of a note, trimmed (empty when it is gone).

@@ -6,6 +6,7 @@
 #include "registers/Moeda.h"
 #include "services/OSController.h"
 #include "services/os/BancoOS.h"
+#include "services/os/EdicaoOS.h"
 
 #include <QLocale>
 #include <cmath>
@@ -286,11 +287,52 @@ bool GravarApontamento(TDados& d, TApontamentoOS& a, QString& oMsg) {
     return oMsg.isEmpty();
 }
 
+namespace {
+bool LerMomento(const QString& data, const QString& hora, const QDate& hoje, const QString& qual, QDateTime& oMomento,
+                QString& oMsg) {
+    QDate dt;
+    QTime hr;
+    QString erro;
+    if (!LerDataAgendaOS(data, hoje, dt, erro) || !LerHoraAgendaOS(hora, hr, erro)) {
+        oMsg = qual + QStringLiteral(": ") + erro;
+        return false;
+    }
+    if (!dt.isValid() && hr.isValid()) {
+        oMsg = QStringLiteral("Informe a data de ") + qual.toLower() + QStringLiteral(" antes da hora.");
+        return false;
+    }
+    oMomento = dt.isValid() ? QDateTime(dt, hr.isValid() ? hr : QTime(0, 0)) : QDateTime();
+    return true;
+}
+}  // namespace
+
+bool LerHorasDigitadas(const THorasDigitadas& t, const QDate& hoje, TApontamentoOS& a, QString& oMsg) {
+    oMsg.clear();
+    const QString codigo = t.tecnico.trimmed();
+    bool ok = !codigo.isEmpty() && codigo.size() <= 9;
+    for (const QChar c : codigo) ok = ok && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    if (!ok) {
+        oMsg = QStringLiteral("Informe o codigo do tecnico (cadastro de Pessoas com a flag Tecnico)!");
+        return false;
+    }
+    QDateTime inicio, fim;
+    if (!LerMomento(t.dataInicio, t.horaInicio, hoje, QStringLiteral("Início"), inicio, oMsg) ||
+        !LerMomento(t.dataFim, t.horaFim, hoje, QStringLiteral("Fim"), fim, oMsg))
+        return false;
+    a.tecnico = codigo.toInt();
+    a.inicio = inicio;
+    a.fim = fim;
+    a.horas = LerHoras(t.horas);
+    a.observacao = t.observacao;
+    return true;
+}
+
 QList<TApontamentoOS> Apontamentos(TDados& d, int aOS) {
     QList<TApontamentoOS> r;
     TConsulta q = Ler(d,
-                      QStringLiteral("select CODIGO, FK_PESSOA, DATA_INICIO, HORA_INICIO, DATA_FIM, HORA_FIM, HORAS, OBSERVACAO from OS_TECNICO "
-                                     "where FK_OS = :OS order by CODIGO"),
+                      QStringLiteral("select T.CODIGO, T.FK_PESSOA, T.DATA_INICIO, T.HORA_INICIO, T.DATA_FIM, T.HORA_FIM, T.HORAS, "
+                                     "T.OBSERVACAO, P.FANTASIA TECNICO from OS_TECNICO T left join PESSOA P on P.CODIGO = T.FK_PESSOA "
+                                     "where T.FK_OS = :OS order by T.CODIGO"),
                       {{"OS", aOS}});
     const auto momento = [&](const char* data, const char* hora) {
         const QDate dt = q.Campo(QLatin1String(data)).ComoData();
@@ -306,6 +348,7 @@ QList<TApontamentoOS> Apontamentos(TDados& d, int aOS) {
         a.fim = momento("DATA_FIM", "HORA_FIM");
         if (!q.Campo("HORAS").EhNulo()) a.horas = q.Campo("HORAS").ComoDecimal();
         a.observacao = q.Campo("OBSERVACAO").ComoTexto().trimmed();
+        a.nomeTecnico = q.Campo("TECNICO").ComoTexto().trimmed();
         r << a;
     }
     return r;

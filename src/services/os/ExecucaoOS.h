@@ -52,7 +52,17 @@ struct TApontamentoOS {
     QDateTime inicio, fim;                 // invalid: not filled
     std::optional<Decimal> horas;          // typed; recomputed when both moments are filled and the end is later
     QString observacao;
+    QString nomeTecnico;                   // read only
 };
+// One row of the hours grid as typed: the technician's code, the start and
+// end dates and times ("2307", "23/07/2026"; "830", "08:30"), the hours
+// ("1:30", "130", "1,5") and the notes.
+struct THorasDigitadas {
+    QString tecnico, dataInicio, horaInicio, dataFim, horaFim, horas, observacao;
+};
+// The row read into `a` (its code and order kept); false with the message
+// when a date, a time or the code cannot be read. A time needs its date.
+bool LerHorasDigitadas(const THorasDigitadas& t, const QDate& hoje, TApontamentoOS& a, QString& oMsg);
 bool GravarApontamento(TDados& d, TApontamentoOS& a, QString& oMsg);
 QList<TApontamentoOS> Apontamentos(TDados& d, int aOS);
 

@@ -115,9 +115,26 @@ int GravarPagamento(TDados& d, const TPagamentoOS& p) {
 
 bool TOSController::ReceberOS(TDados& d, int aOS, const Decimal& aValor, int aFormaPagamento, const QString& aObs,
                               int aClienteCredito, QString& oMsg, int* oPagamento, int aCobrancaPendente) {
+    QList<int> codigos;
+    if (!ReceberOSEmPartes(d, aOS, aFormaPagamento, {TParteRecebimentoOS{aValor, aObs, aCobrancaPendente}}, aClienteCredito, oMsg,
+                           &codigos))
+        return false;
+    if (oPagamento) *oPagamento = codigos.value(0);
+    return true;
+}
+
+bool TOSController::ReceberOSEmPartes(TDados& d, int aOS, int aFormaPagamento, const QList<TParteRecebimentoOS>& aPartes,
+                                      int aClienteCredito, QString& oMsg, QList<int>* oPagamentos) {
     oMsg.clear();
-    const Decimal valor = R2(aValor);
-    if (valor <= Decimal()) {
+    Decimal valor(0, 2);
+    for (const TParteRecebimentoOS& parte : aPartes) {
+        if (R2(parte.Valor) <= Decimal()) {
+            oMsg = QStringLiteral("Informe um valor maior que zero.");
+            return false;
+        }
+        valor += R2(parte.Valor);
+    }
+    if (aPartes.isEmpty()) {
         oMsg = QStringLiteral("Informe um valor maior que zero.");
         return false;
     }
@@ -159,20 +176,22 @@ bool TOSController::ReceberOS(TDados& d, int aOS, const Decimal& aValor, int aFo
         return false;
     }
     p.OS = aOS;
-    p.Valor = valor;
     p.Forma = aFormaPagamento;
     p.Cliente = aClienteCredito;
-    p.Obs = aObs;
-    int codigo = 0;
+    QList<int> codigos;
     d.Transacao.Iniciar();
     try {
         const Decimal saldo = SaldoSobTrava(d, aOS);
         if (valor > saldo + kMeioCentavo) throw TRecusaOS{AcimaDoSaldo(saldo)};
-        if (aCobrancaPendente >= 1 &&
-            Executar(d, QStringLiteral("delete from OS_COBRANCA_PENDENTE where CODIGO = :P and FK_OS = :OS"),
-                     {{"P", aCobrancaPendente}, {"OS", aOS}}) != 1)
-            throw TRecusaOS{QStringLiteral("Este pagamento de cartao ja foi registrado na OS.")};
-        codigo = GravarPagamento(d, p);
+        for (const TParteRecebimentoOS& parte : aPartes) {
+            if (parte.CobrancaPendente >= 1 &&
+                Executar(d, QStringLiteral("delete from OS_COBRANCA_PENDENTE where CODIGO = :P and FK_OS = :OS"),
+                         {{"P", parte.CobrancaPendente}, {"OS", aOS}}) != 1)
+                throw TRecusaOS{QStringLiteral("Este pagamento ja foi registrado na OS.")};
+            p.Valor = R2(parte.Valor);
+            p.Obs = parte.Obs;
+            codigos << GravarPagamento(d, p);
+        }
         d.Transacao.Commit();
     } catch (const TRecusaOS& r) {
         DesfazerNivel(d.Transacao);
@@ -183,7 +202,7 @@ bool TOSController::ReceberOS(TDados& d, int aOS, const Decimal& aValor, int aFo
         oMsg = QStringLiteral("Falha ao registrar o recebimento: ") + MensagemDaExcecao(e);
         return false;
     }
-    if (oPagamento) *oPagamento = codigo;
+    if (oPagamentos) *oPagamentos = codigos;
     EventoFinanceiro(d, aOS,
                      (p.Tipo == QLatin1String("R") ? QStringLiteral("Recebimento: R$ ") : QStringLiteral("Sinal recebido: R$ ")) +
                          MoedaComMilhar(valor));

@@ -2,6 +2,7 @@
 
 #include "core/data/Dados.h"
 #include "services/os/BancoOS.h"
+#include "services/os/EdicaoOS.h"
 
 namespace RelatoriosOS {
 namespace {
@@ -45,6 +46,39 @@ QString RecusaDoPeriodo(const QDate& aInicio, const QDate& aFim) {
     if (!aInicio.isValid() || !aFim.isValid() || aFim < aInicio) return QStringLiteral("Periodo invalido: a data final e menor que a inicial.");
     if (aInicio.year() < 1900 || aFim.year() > 2999) return QStringLiteral("Periodo invalido: confira as datas.");
     return {};
+}
+
+QString RecusaDaAgenda(const QDate& aInicio, const QDate& aFim) {
+    if (!aInicio.isValid() || !aFim.isValid() || aInicio > aFim) return QStringLiteral("A data final deve ser maior ou igual a inicial.");
+    return {};
+}
+
+TDefinicao DefinicaoAgenda(const TFiltroAgendaOS& f, const QString& aTecnico) {
+    TDefinicao d;
+    d.titulo = QStringLiteral("Agenda de Tecnicos");
+    d.subtitulo = f.De.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" a ") + f.Ate.toString(QStringLiteral("dd/MM/yyyy")) +
+                  (f.Tecnico > 0 ? QStringLiteral("  |  ") + aTecnico.trimmed() : QStringLiteral("  |  todos os tecnicos")) +
+                  (f.SoNaoConcluidas ? QStringLiteral("  |  somente nao concluidas") : QString());
+    d.sql = QStringLiteral("select m.DATA_AGENDADA, substring(cast(m.HORA_AGENDADA as varchar(13)) from 1 for 5) HORA, "
+                           "coalesce(nullif(trim(t.FANTASIA), ''), nullif(trim(t.RAZAO), ''), 'SEM TECNICO') TECNICO, m.CODIGO OS, "
+                           "coalesce(nullif(trim(pc.RAZAO), ''), m.NOME) CLIENTE, trim(coalesce(m.DESCRICAO, '') || ' ' || "
+                           "coalesce(m.MARCA, '') || ' ' || coalesce(m.MODELO, '')) OBJETO, case coalesce(m.SITUACAO, 'A') when 'O' then "
+                           "'ORCAMENTO' when 'F' then 'CONCLUIDA' when 'I' then 'FATURADA' else 'ABERTA' end SITUACAO, "
+                           "coalesce(m.TOTAL_GERAL, 0) TOTAL from OS_MASTER m left join PESSOA t on t.CODIGO = m.FK_TECNICO_AGENDA left "
+                           "join PESSOA pc on pc.CODIGO = m.FK_CLIENTE where m.FK_EMPRESA = :EMP and m.DATA_AGENDADA between :D1 and :D2 "
+                           "and coalesce(m.SITUACAO, 'A') <> 'C'");
+    d.parametros = {f.Empresa, f.De, f.Ate};
+    if (f.Tecnico > 0) {
+        d.sql += QStringLiteral(" and m.FK_TECNICO_AGENDA = :TEC");
+        d.parametros << f.Tecnico;
+    }
+    if (f.SoNaoConcluidas) d.sql += QStringLiteral(" and coalesce(m.SITUACAO, 'A') not in ('F', 'I')");
+    d.sql += QStringLiteral(" order by TECNICO, m.DATA_AGENDADA, m.HORA_AGENDADA");
+    d.colunas = {C("Data", "DATA_AGENDADA", "data", 'C'), C("Hora", "HORA", "", 'C'),        C("Tecnico", "TECNICO", "", 'L'),
+                 C("OS", "OS", "inteiro", 'C'),           C("Cliente", "CLIENTE", "", 'L'),  C("Objeto / Servico", "OBJETO", "", 'L'),
+                 C("Situacao", "SITUACAO", "", 'C'),      C("Total", "TOTAL", "moeda", 'R', true)};
+    d.vazio = QStringLiteral("Nenhuma OS agendada no periodo informado.");
+    return d;
 }
 
 TDefinicao Definicao(TRelatorio aRelatorio, int aEmpresa, const QString& aRazao, const QDate& aInicio, const QDate& aFim, int aSituacao) {

@@ -8,6 +8,7 @@
 #include <QVariantList>
 
 class TDados;
+struct TFiltroAgendaOS;
 
 namespace RelatoriosOS {
 enum class TRelatorio { OSNoPeriodo, ServicosPorTecnico, DesempenhoPorTipo, ServicosMaisExecutados, OSEmAberto, ComissaoPorTecnico };
@@ -31,6 +32,13 @@ QStringList Situacoes();
 // situation filter applies to "OS no Período" only (0: all).
 TDefinicao Definicao(TRelatorio aRelatorio, int aEmpresa, const QString& aRazao, const QDate& aInicio, const QDate& aFim,
                      int aSituacao = 0);
+// The technicians' agenda printed: the agenda's filter, ordered by
+// technician first; `aTecnico` is the chosen technician's name (unused for
+// every technician).
+TDefinicao DefinicaoAgenda(const TFiltroAgendaOS& f, const QString& aTecnico);
+// Empty when the agenda's period may be printed; otherwise the warning.
+QString RecusaDaAgenda(const QDate& aInicio, const QDate& aFim);
+
 // The current company's name for the subtitles; empty on a failure.
 QString RazaoDaEmpresa(TDados& d);
 // Empty when the period may run; otherwise the warning.

@@ -4,8 +4,11 @@
 #include "platform/base/Relogio.h"
 #include "platform/db/Consulta.h"
 #include "registers/Moeda.h"
+#include "core/dialogs/Dialogo.h"
 #include "services/os/EdicaoOS.h"
+#include "services/os/RelatoriosOS.h"
 #include "services/telas/FrmCadOS.h"
+#include "services/telas/FrmRelOS.h"
 #include "ui/grid/Grade.h"
 #include "ui/grid/GridColunas.h"
 #include "ui/grid/ModeloConsulta.h"
@@ -22,6 +25,34 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+namespace {
+enum class TLinhaAgenda { Atrasada, Hoje, Encerrada, Outra };
+
+// A booking not concluded nor invoiced is late before today and due today on
+// it; the letter is the order's SITUACAO.
+TLinhaAgenda ClasseDaLinha(const QString& sit, const QDate& data, const QDate& hoje) {
+    if (sit == QLatin1String("F") || sit == QLatin1String("I")) return TLinhaAgenda::Encerrada;
+    if (data < hoje) return TLinhaAgenda::Atrasada;
+    if (data == hoje) return TLinhaAgenda::Hoje;
+    return TLinhaAgenda::Outra;
+}
+
+// Caption, width and alignment of each column shown, by field.
+struct TColunaAgenda {
+    const char* campo;
+    const char* titulo;
+    int largura;
+    Qt::Alignment alinhamento;
+};
+const TColunaAgenda kColunas[] = {
+    {"DATA_AGENDADA", "Data", 80, Qt::AlignHCenter},      {"HORA", "Hora", 52, Qt::AlignHCenter},
+    {"OS", "O.S", 55, Qt::AlignHCenter},                  {"TECNICO", "Técnico", 170, Qt::AlignLeft},
+    {"CLIENTE", "Cliente", 240, Qt::AlignLeft},           {"OBJETO", "Objeto / Serviço", 250, Qt::AlignLeft},
+    {"STATUS", "Status", 130, Qt::AlignLeft},             {"SITUACAO_TXT", "Situação", 95, Qt::AlignHCenter},
+    {"TOTAL", "Total", 90, Qt::AlignRight},
+};
+}  // namespace
 
 TfrmAgendaOS::TfrmAgendaOS(TDados& dados, QWidget* dono) : QDialog(dono), m_dados(dados) {
     setObjectName(QStringLiteral("frmAgendaOS"));
@@ -97,12 +128,25 @@ TfrmAgendaOS::TfrmAgendaOS(TDados& dados, QWidget* dono) : QDialog(dono), m_dado
     dgAgenda->SetBotaoIncluir(false);
     dgAgenda->SetTextoVazio(QStringLiteral("Nenhuma O.S agendada no período"));
     dgAgenda->setModel(m_modelo);
+    dgAgenda->OnCorDaLinha = [this](const QModelIndex& i) -> std::optional<TCorDaLinhaBS> {
+        if (m_cSit < 0 || m_cData < 0) return std::nullopt;
+        switch (ClasseDaLinha(m_modelo->Valor(i.row(), m_cSit).toString().trimmed(), m_modelo->Valor(i.row(), m_cData).toDate(),
+                              Relogio::Agora().date())) {
+        case TLinhaAgenda::Atrasada: return TCorDaLinhaBS{0xFFE6E6, 0xDB4444, true};
+        case TLinhaAgenda::Hoje: return TCorDaLinhaBS{0xE6F2FC, 0x003399, true};
+        case TLinhaAgenda::Encerrada: return TCorDaLinhaBS{0xF4F4F4, 0x909090, false};
+        case TLinhaAgenda::Outra: break;
+        }
+        return std::nullopt;
+    };
     connect(dgAgenda, &QAbstractItemView::doubleClicked, this, [this] { AbrirOS(); });
     col->addWidget(dgAgenda, 1);
     caixa->addWidget(area, 1);
     auto* barra = CriarRodape(this);
     CriarBotaoDaFuncao(barra, QString::fromUtf8("F2 · Abrir O.S"), QStringLiteral("Mostra a O.S selecionada"), [this] { AbrirOS(); },
                        fnConsultar);
+    CriarBotaoDaFuncao(barra, QString::fromUtf8("F4 · Imprimir"), QStringLiteral("Imprime a agenda do período"), [this] { Imprimir(); },
+                       fnImprimir);
     CriarBotaoDaFuncao(barra, QString::fromUtf8("F5 · Atualizar"), QStringLiteral("Recarrega a agenda"), [this] { CarregarAgenda(); },
                        fnAtualizar);
     CriarBotaoDaFuncao(barra, QString::fromUtf8("ESC · Sair"), QStringLiteral("Fecha a janela"), [this] { reject(); }, fnSair);
@@ -127,39 +171,32 @@ void TfrmAgendaOS::CarregarAgenda() {
         cpAte->setDate(cpDe->date());
         return;
     }
-    TFiltroAgendaOS f;
-    f.Empresa = m_dados.idEmpresa;
-    f.De = cpDe->date();
-    f.Ate = cpAte->date();
-    f.Tecnico = m_tecnicos.value(std::max(0, cbTecnico->currentIndex()));
-    f.SoNaoConcluidas = chkPendentes->isChecked();
-    auto q = ConsultarAgendaOS(m_dados, f);
+    auto q = ConsultarAgendaOS(m_dados, Filtro());
     m_modelo->Carregar(*q);
     const QStringList campos = m_modelo->Campos();
-    const int cData = int(campos.indexOf(QStringLiteral("DATA_AGENDADA"))), cSit = int(campos.indexOf(QStringLiteral("SIT"))),
-              cTot = int(campos.indexOf(QStringLiteral("TOTAL")));
+    m_cData = int(campos.indexOf(QStringLiteral("DATA_AGENDADA")));
+    m_cSit = int(campos.indexOf(QStringLiteral("SIT")));
+    const int cTot = int(campos.indexOf(QStringLiteral("TOTAL")));
     const QDate hoje = Relogio::Agora().date();
     m_atrasadas = m_hoje = 0;
     Decimal soma(0, 2);
     for (int r = 0; r < m_modelo->rowCount(); ++r) {
-        const QString sit = m_modelo->Valor(r, cSit).toString().trimmed();
-        const QDate data = m_modelo->Valor(r, cData).toDate();
         soma += TCampo::ComoDecimal(m_modelo->Valor(r, cTot));
-        // Late and today's bookings are counted; the grid has no per-row colours yet.
-        const bool encerrada = sit == QLatin1String("F") || sit == QLatin1String("I");
-        if (!encerrada && data < hoje) ++m_atrasadas;
-        else if (!encerrada && data == hoje) ++m_hoje;
+        const TLinhaAgenda c =
+            ClasseDaLinha(m_modelo->Valor(r, m_cSit).toString().trimmed(), m_modelo->Valor(r, m_cData).toDate(), hoje);
+        if (c == TLinhaAgenda::Atrasada) ++m_atrasadas;
+        else if (c == TLinhaAgenda::Hoje) ++m_hoje;
     }
-    const QList<QPair<QString, QString>> titulos = {
-        {"DATA_AGENDADA", "Data"},       {"HORA", "Hora"},     {"OS", "O.S"},
-        {"TECNICO", QString::fromUtf8("Técnico")}, {"CLIENTE", "Cliente"}, {"OBJETO", QString::fromUtf8("Objeto / Serviço")},
-        {"STATUS", "Status"},            {"SITUACAO_TXT", QString::fromUtf8("Situação")}, {"TOTAL", "Total"}};
     for (int i = 0; i < dgAgenda->QtdColunas(); ++i) {
-        int v = -1;
-        for (int k = 0; k < titulos.size(); ++k)
-            if (titulos[k].first == campos.value(i)) v = k;
-        dgAgenda->Coluna(i)->SetVisivel(v >= 0);
-        if (v >= 0) dgAgenda->Coluna(i)->SetTitulo(titulos[v].second);
+        const TColunaAgenda* achada = nullptr;
+        for (const TColunaAgenda& k : kColunas)
+            if (campos.value(i) == QLatin1String(k.campo)) achada = &k;
+        TColunaBS* c = dgAgenda->Coluna(i);
+        c->SetVisivel(achada != nullptr);
+        if (!achada) continue;
+        c->SetTitulo(QString::fromUtf8(achada->titulo));
+        c->SetLargura(achada->largura);
+        c->SetAlinhamento(achada->alinhamento);
     }
     AjustarColunasElasticas(dgAgenda, QStringLiteral("CLIENTE=1;OBJETO=1"));
     lblResumo->setText(QStringLiteral("%1 agendamento(s)   |   %2 atrasado(s)   |   %3 para hoje   |   R$ ")
@@ -178,8 +215,28 @@ void TfrmAgendaOS::AbrirOS() {
     editor.exec();
 }
 
+TFiltroAgendaOS TfrmAgendaOS::Filtro() const {
+    TFiltroAgendaOS f;
+    f.Empresa = m_dados.idEmpresa;
+    f.De = cpDe->date();
+    f.Ate = cpAte->date();
+    f.Tecnico = m_tecnicos.value(std::max(0, cbTecnico->currentIndex()));
+    f.SoNaoConcluidas = chkPendentes->isChecked();
+    return f;
+}
+
+bool TfrmAgendaOS::Imprimir() {
+    const QString recusa = RelatoriosOS::RecusaDaAgenda(cpDe->date(), cpAte->date());
+    if (!recusa.isEmpty()) {
+        Avisar(QString::fromUtf8("Atenção"), recusa);
+        return false;
+    }
+    return AbrirRelatorioOS(RelatoriosOS::DefinicaoAgenda(Filtro(), cbTecnico->currentText()));
+}
+
 void TfrmAgendaOS::keyPressEvent(QKeyEvent* e) {
     switch (e->key()) {
+    case Qt::Key_F4: Imprimir(); return;
     case Qt::Key_F2: AbrirOS(); return;
     case Qt::Key_F5: CarregarAgenda(); return;
     default: QDialog::keyPressEvent(e);

@@ -1,6 +1,8 @@
 #pragma once
 // "Agenda de Técnicos": the orders booked for the technicians in a period,
 // late and today's bookings marked, opened in the order editor's view.
+#include "services/os/EdicaoOS.h"
+
 #include <QDialog>
 #include <QList>
 
@@ -20,6 +22,8 @@ public:
     void CarregarAgenda();
     void Periodo(const QDate& de, const QDate& ate);
     void AbrirOS();
+    // F4: the agenda as an HTML report, ordered by technician.
+    bool Imprimir();
     int Atrasadas() const { return m_atrasadas; }
     int Hoje() const { return m_hoje; }
 
@@ -33,9 +37,11 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    TFiltroAgendaOS Filtro() const;
     TDados& m_dados;
     TModeloConsulta* m_modelo = nullptr;
     QList<int> m_tecnicos;
     bool m_enchendo = false;
+    int m_cData = -1, m_cSit = -1;
     int m_atrasadas = 0, m_hoje = 0;
 };

@@ -7,6 +7,7 @@
 #include "platform/base/Relogio.h"
 #include "platform/db/Consulta.h"
 #include "registers/Moeda.h"
+#include "registers/telas/PecasDasTelas.h"
 #include "services/OSController.h"
 #include "services/os/DocumentoOS.h"
 #include "services/os/EdicaoOS.h"
@@ -15,6 +16,7 @@
 #include "services/telas/FrmWhatsOS.h"
 #include "services/telas/QuadroKanban.h"
 #include "ui/grid/Grade.h"
+#include "ui/kit/Botao.h"
 #include "ui/grid/GridColunas.h"
 #include "ui/grid/ModeloConsulta.h"
 #include "ui/kit/FocoSublinhado.h"
@@ -23,12 +25,16 @@
 #include "ui/kit/Rodape.h"
 #include "ui/kit/Tema.h"
 
+#include <QAction>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -55,6 +61,29 @@ QString NomeDaSituacao(const QString& s) {
     if (s == SituacaoOS::Cancelada) return QStringLiteral("CANCELADA");
     return QStringLiteral("EM ABERTO");
 }
+
+// The list's columns, by index: field and title.
+const char* const kTitulos[] = {"OS", "Situação", "Nº Série", "Início", "Término", "Cliente", "Descrição / Equipamento", "Total"};
+const int kLarguras[] = {73, 96, 120, 80, 91, 303, 372, 92};
+
+// An action's button is disabled while the action runs, whatever way it ends.
+class TBotaoOcupado {
+public:
+    explicit TBotaoOcupado(QWidget* b) : m_b(b) { m_b->setEnabled(false); }
+    ~TBotaoOcupado() { m_b->setEnabled(true); }
+    TBotaoOcupado(const TBotaoOcupado&) = delete;
+    TBotaoOcupado& operator=(const TBotaoOcupado&) = delete;
+
+private:
+    QWidget* m_b;
+};
+
+QString DicaDaBusca(int coluna) {
+    if (coluna == 1) return QString::fromUtf8("Situação: use as abas ou os cartões");
+    if (coluna == 3) return QString::fromUtf8("Início: use o período ao lado");
+    if (coluna == 4) return QString::fromUtf8("Término: use o período ao lado");
+    return QStringLiteral("Localizar por ") + QString::fromUtf8(kTitulos[std::clamp(coluna, 0, 7)]) + QStringLiteral("...");
+}
 }  // namespace
 
 TfrmConsOS::TfrmConsOS(TDados& dados, QWidget* dono) : QWidget(dono), m_dados(dados) {
@@ -69,10 +98,29 @@ TfrmConsOS::TfrmConsOS(TDados& dados, QWidget* dono) : QWidget(dono), m_dados(da
     auto* area = new QWidget(this);
     auto* col = new QVBoxLayout(area);
     col->setContentsMargins(16, 8, 16, 8);
-    lblContadores = new QLabel(area);
-    lblContadores->setObjectName(QStringLiteral("lblContadores"));
-    lblContadores->setFont(FonteDoTexto(11, true));
-    col->addWidget(lblContadores);
+    auto* cartoes = new QHBoxLayout;
+    const auto cartao = [&](const char* nome, TCor cor, int aba) {
+        auto* b = new QPushButton(area);
+        b->setObjectName(QLatin1String(nome));
+        b->setFlat(true);
+        b->setCursor(Qt::PointingHandCursor);
+        b->setFont(FonteDoTexto(11, true));
+        b->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border-radius: 6px; padding: 6px 14px; }")
+                             .arg(QColor(QRgb(cor)).name()));
+        connect(b, &QPushButton::clicked, this, [this, aba] {
+            if (abas->currentIndex() == aba) Recarregar();
+            else abas->setCurrentIndex(aba);
+        });
+        cartoes->addWidget(b);
+        return b;
+    };
+    cartaoOrcamento = cartao("cartaoOrcamento", 0xB98900, 5);
+    cartaoAberta = cartao("cartaoAberta", 0x0D6EFD, 1);
+    cartaoConcluida = cartao("cartaoConcluida", 0x198754, 2);
+    cartaoFaturada = cartao("cartaoFaturada", 0x9553DB, 4);
+    cartaoCancelada = cartao("cartaoCancelada", 0x6C757D, 3);
+    cartoes->addStretch();
+    col->addLayout(cartoes);
     abas = new QTabBar(area);
     abas->setObjectName(QStringLiteral("abasSituacao"));
     for (const char* t : {"Todas", "Aberta", "Finalizada", "Cancelada", "Faturada", "Orçamentos"}) abas->addTab(QString::fromUtf8(t));
@@ -82,7 +130,8 @@ TfrmConsOS::TfrmConsOS(TDados& dados, QWidget* dono) : QWidget(dono), m_dados(da
     edtLoc = new QLineEdit(area);
     edtLoc->setObjectName(QStringLiteral("edtLoc"));
     edtLoc->setMaxLength(35);
-    edtLoc->setPlaceholderText(QStringLiteral("Localizar por Cliente..."));
+    edtLoc->setPlaceholderText(DicaDaBusca(Coluna));
+    edtLoc->installEventFilter(this);
     connect(edtLoc, &QLineEdit::textEdited, this, [this](const QString& t) {
         const int pos = edtLoc->cursorPosition();
         edtLoc->setText(t.toUpper());
@@ -97,6 +146,8 @@ TfrmConsOS::TfrmConsOS(TDados& dados, QWidget* dono) : QWidget(dono), m_dados(da
     for (QDateEdit* e : {cpDe, cpAte}) {
         e->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
         e->setCalendarPopup(true);
+        e->setToolTip(QStringLiteral("Digite a data ou F4 para o calendário"));
+        e->installEventFilter(this);
     }
     auto* filtrar = new QPushButton(QStringLiteral("Filtrar"), area);
     filtrar->setObjectName(QStringLiteral("btnFiltrar"));
@@ -113,7 +164,25 @@ TfrmConsOS::TfrmConsOS(TDados& dados, QWidget* dono) : QWidget(dono), m_dados(da
     dgOS->SetBotaoIncluir(false);
     dgOS->SetTextoVazio(QString::fromUtf8("Nenhuma O.S no período"));
     dgOS->setModel(m_modelo);
+    dgOS->SetDestacarOrdenada(true);
+    dgOS->SetSoAOrdenadaEmNegrito(true);
+    dgOS->horizontalHeader()->setSortIndicatorShown(true);
+    connect(dgOS->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { ClicarTitulo(c); });
     connect(dgOS, &QAbstractItemView::doubleClicked, this, [this] { Alterar(); });
+    // The situation as a tag of its colour over the row's background.
+    connect(dgOS, &TGradeBS::AoDesenharCelula, this, [this](QPainter* p, const QRect& r, const QModelIndex& i) {
+        const int colSit = static_cast<int>(m_modelo->Campos().indexOf(QStringLiteral("SIT")));
+        if (i.column() != 1 || colSit < 0 || i.row() >= m_modelo->rowCount()) return;
+        const QString letra = m_modelo->Valor(i.row(), colSit).toString().trimmed();
+        PintarLinhaSemRealce(*p, dgOS, i, r, 1);
+        p->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), QCor(Neutro::Linha));
+        DesenharEtiquetaNaCelula(*p, r, SituacaoNaLinha(i.row()), CorDaSituacao(letra));
+    });
+    auto* whats = new QAction(QStringLiteral("Enviar WhatsApp ao cliente..."), dgOS);
+    whats->setObjectName(QStringLiteral("acWhats"));
+    connect(whats, &QAction::triggered, this, [this] { EnviarWhats(); });
+    dgOS->addAction(whats);
+    dgOS->setContextMenuPolicy(Qt::ActionsContextMenu);
     col->addWidget(dgOS, 1);
     quadro = new TQuadroKanban(area);
     quadro->TextoVazio = QStringLiteral("Nenhuma O.S");
@@ -135,27 +204,122 @@ TfrmConsOS::TfrmConsOS(TDados& dados, QWidget* dono) : QWidget(dono), m_dados(da
     caixa->addWidget(area, 1);
 
     auto* barra = CriarRodape(this);
-    CriarBotaoDaFuncao(barra, QString::fromUtf8("F2 · Nova O.S"), QStringLiteral("Abre uma O.S nova"), [this] { Nova(); }, fnNovo);
-    CriarBotaoDaFuncao(barra, QString::fromUtf8("F3 · Alterar"), QStringLiteral("Altera (ou reabre) a O.S"), [this] { Alterar(); },
-                       fnEditar);
-    CriarBotaoDaFuncao(barra, QString::fromUtf8("F9 · Faturar"), QStringLiteral("Fatura a O.S concluída"), [this] { Faturar(); },
-                       fnGravar);
-    CriarBotaoDaFuncao(barra, QString::fromUtf8("F7 · Imprimir"), QStringLiteral("Documento da O.S (A4 ou 80mm)"),
-                       [this] { Imprimir(); }, fnImprimir);
-    CriarBotaoDaFuncao(barra, QString::fromUtf8("F4 · Cancelar"), QStringLiteral("Cancela a O.S ou reprova o orçamento"),
-                       [this] { Cancelar(); }, fnCancelar);
-    CriarBotaoDaFuncao(barra, QStringLiteral("Excluir"), QStringLiteral("Exclui a O.S"), [this] { Excluir(); }, fnExcluir);
-    CriarBotaoDaFuncao(barra, QString::fromUtf8("F11 · Visualizar"), QStringLiteral("Mostra o detalhe da O.S"),
-                       [this] { Visualizar(); }, fnConsultar);
-    CriarBotaoDaFuncao(barra, QString::fromUtf8("F8 · Kanban"),
-                       QString::fromUtf8("Quadro por situação: arraste a O.S para mudar o status"), [this] { AlternarQuadro(); },
-                       fnNeutro)
-        ->setObjectName(QStringLiteral("btnKanban"));
-    CriarBotaoDaFuncao(barra, QString::fromUtf8("F5 · Atualizar"), QStringLiteral("Recarrega a lista"), [this] { Recarregar(); },
-                       fnAtualizar);
+    btNova = CriarBotaoDaFuncao(barra, QString::fromUtf8("F2 · Nova O.S"), QStringLiteral("Abre uma O.S nova"), [this] { Nova(); }, fnNovo);
+    btAlterar = CriarBotaoDaFuncao(barra, QString::fromUtf8("F3 · Alterar"), QStringLiteral("Altera (ou reabre) a O.S"),
+                                   [this] { Alterar(); }, fnEditar);
+    btFaturar = CriarBotaoDaFuncao(barra, QString::fromUtf8("F9 · Faturar"), QStringLiteral("Fatura a O.S concluída"),
+                                   [this] { Faturar(); }, fnGravar);
+    btImprimir = CriarBotaoDaFuncao(barra, QString::fromUtf8("F7 · Imprimir"), QStringLiteral("Documento da O.S (A4 ou 80mm)"),
+                                    [this] { Imprimir(); }, fnImprimir);
+    btCancelar = CriarBotaoDaFuncao(barra, QString::fromUtf8("F4 · Cancelar"), QStringLiteral("Cancela a O.S ou reprova o orçamento"),
+                                    [this] { Cancelar(); }, fnCancelar);
+    btExcluir = CriarBotaoDaFuncao(barra, QStringLiteral("Excluir"), QStringLiteral("Exclui a O.S"), [this] { Excluir(); }, fnExcluir);
+    btVisualizar = CriarBotaoDaFuncao(barra, QString::fromUtf8("F11 · Visualizar"),
+                                      QString::fromUtf8("F11 · Visualizar -- mostra o detalhe da O.S"), [this] { Visualizar(); },
+                                      fnConsultar);
+    btKanban = CriarBotaoDaFuncao(barra, QString::fromUtf8("F8 · Kanban"),
+                                  QString::fromUtf8("F8 · Kanban -- quadro por situação: arraste a O.S para mudar o status"),
+                                  [this] { AlternarQuadro(); }, fnNeutro);
+    btKanban->setObjectName(QStringLiteral("btnKanban"));
+    btAtualizar = CriarBotaoDaFuncao(barra, QString::fromUtf8("F5 · Atualizar"), QStringLiteral("F5 · Atualizar -- recarrega a lista"),
+                                     [this] {
+                                         TBotaoOcupado ocupado(btAtualizar);
+                                         Recarregar();
+                                         edtLoc->setFocus();
+                                     },
+                                     fnAtualizar);
     barra->setFixedHeight(64);
     caixa->addWidget(barra);
+    // The user's rights on the screen: an action without its right is hidden and does nothing.
+    const TDireitosTela direitos = DireitosDaTela(m_dados, QStringLiteral("MnServicos"), objectName());
+    m_incluir = direitos.Incluir;
+    m_editar = direitos.Editar;
+    m_excluir = direitos.Excluir;
+    btNova->setVisible(m_incluir);
+    btAlterar->setVisible(m_editar);
+    btCancelar->setVisible(m_excluir);
+    btExcluir->setVisible(m_excluir);
     InstalarFocoSublinhado(this);
+}
+
+TFiltroListaOS TfrmConsOS::Filtro() const {
+    TFiltroListaOS f;
+    f.Empresa = m_dados.idEmpresa;
+    f.De = cpDe->date();
+    f.Ate = cpAte->date();
+    f.Coluna = Coluna;
+    f.Texto = edtLoc->text();
+    f.Situacao = kSituacaoDaAba[std::clamp(abas->currentIndex(), 0, 5)];
+    f.Ordem = Ordem;
+    f.Descendente = Descendente;
+    return f;
+}
+
+void TfrmConsOS::ClicarTitulo(int coluna) {
+    if (coluna < 0 || coluna > 7) return;
+    TFiltroListaOS f = Filtro();
+    ClicarTituloListaOS(f, coluna);
+    Ordem = f.Ordem;
+    Descendente = f.Descendente;
+    Coluna = coluna;
+    {
+        const QSignalBlocker semCarga(edtLoc);
+        edtLoc->clear();
+    }
+    Recarregar();
+}
+
+void TfrmConsOS::AtualizarTitulos() {
+    for (int i = 0; i < dgOS->QtdColunas(); ++i) {
+        TColunaBS* c = dgOS->Coluna(i);
+        c->SetVisivel(i < 8);
+        if (i >= 8) continue;
+        c->SetTitulo(QString::fromUtf8(kTitulos[i]));
+        c->SetLargura(kLarguras[i]);
+    }
+    if (dgOS->QtdColunas() > 7) dgOS->Coluna(7)->Formato = QStringLiteral("R$ ,0.00");
+    if (dgOS->QtdColunas() > 1) dgOS->Coluna(1)->AlinhamentoTitulo = Qt::AlignHCenter;
+    dgOS->horizontalHeader()->setSortIndicator(Ordem, Descendente ? Qt::DescendingOrder : Qt::AscendingOrder);
+    edtLoc->setPlaceholderText(DicaDaBusca(Coluna));
+    edtLoc->setToolTip(DicaDaBusca(Coluna));
+}
+
+void TfrmConsOS::AtualizarCartoes(const TContadoresOS& c) {
+    cartaoOrcamento->setText(QString::fromUtf8("ORÇAMENTOS  %1").arg(c.Orcamentos));
+    cartaoAberta->setText(QStringLiteral("EM ABERTO  %1").arg(c.Abertas));
+    cartaoConcluida->setText(QString::fromUtf8("CONCLUÍDAS  %1").arg(c.Concluidas));
+    cartaoFaturada->setText(QStringLiteral("FATURADAS  %1").arg(c.Faturadas));
+    cartaoCancelada->setText(QStringLiteral("CANCELADAS  %1").arg(c.Canceladas));
+    cartaoOrcamento->setVisible(MostrarCartaoOrcamentosOS(m_dados, c));
+}
+
+void TfrmConsOS::AtualizarResumo(const TFiltroListaOS& f) {
+    try {
+        const TResumoListaOS r = ResumirListaOS(m_dados, f);
+        lblQtd->setText(FormatarNumero(QVariant(r.Quantidade), QStringLiteral(",0")) + QString::fromUtf8(" O.S no período"));
+        lblTotal->setText(QStringLiteral("R$ ") + MoedaComMilhar(r.Total));
+    } catch (const std::exception& e) {
+        LogErro(QStringLiteral("OS"), QStringLiteral("resumo da lista"), MensagemDaExcecao(e));
+        lblQtd->clear();
+        lblTotal->clear();
+    }
+}
+
+bool TfrmConsOS::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() != QEvent::KeyPress) return QWidget::eventFilter(o, e);
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+        focusNextChild();
+        return true;
+    }
+    if (o != edtLoc) return QWidget::eventFilter(o, e);
+    if (m_modelo->rowCount() > 0 && SetaMoveNaGrade(k, dgOS, 0)) return true;
+    // The code column takes digits only; the total column digits and the comma.
+    const QString t = k->text();
+    if ((Coluna == 0 || Coluna == 7) && !t.isEmpty() && t[0].isPrint() && !(t[0] >= QLatin1Char('0') && t[0] <= QLatin1Char('9')) &&
+        !(Coluna == 7 && t[0] == QLatin1Char(',')))
+        return true;
+    return QWidget::eventFilter(o, e);
 }
 
 void TfrmConsOS::showEvent(QShowEvent* e) {
@@ -171,6 +335,12 @@ int TfrmConsOS::OSAtual() const {
     return m_modelo->Valor(i.row(), coluna).toInt();
 }
 
+QString TfrmConsOS::SituacaoNaLinha(int linha) const {
+    const int colSit = static_cast<int>(m_modelo->Campos().indexOf(QStringLiteral("SIT")));
+    if (colSit < 0 || linha < 0 || linha >= m_modelo->rowCount()) return {};
+    return NomeDaSituacao(m_modelo->Valor(linha, colSit).toString().trimmed());
+}
+
 QString TfrmConsOS::SituacaoAtual() const {
     const int os = OSAtual();
     return os > 0 ? LerCabecalhoOS(m_dados, os).Situacao : QString();
@@ -178,49 +348,14 @@ QString TfrmConsOS::SituacaoAtual() const {
 
 void TfrmConsOS::Recarregar() {
     const int manter = OSAtual();
-    TFiltroListaOS f;
-    f.Empresa = m_dados.idEmpresa;
-    f.De = cpDe->date();
-    f.Ate = cpAte->date();
-    f.Coluna = Coluna;
-    f.Texto = edtLoc->text();
-    f.Situacao = kSituacaoDaAba[std::clamp(abas->currentIndex(), 0, 5)];
+    TFiltroListaOS f = Filtro();
     f.PorParte = PesquisaPorParteOS(m_dados);
-    auto q = ConsultarListaOS(m_dados, f);
-    m_modelo->Carregar(*q);
-    const QStringList campos = m_modelo->Campos();
-    const QList<QPair<QString, QString>> titulos = {
-        {QStringLiteral("CODIGO"), QStringLiteral("OS")},          {QStringLiteral("SITUACAO"), QString::fromUtf8("Situação")},
-        {QStringLiteral("NUMERO_SERIE"), QString::fromUtf8("Nº Série")}, {QStringLiteral("DATA_INICIO"), QString::fromUtf8("Início")},
-        {QStringLiteral("DATA_TERMINO"), QString::fromUtf8("Término")}, {QStringLiteral("NOME"), QStringLiteral("Cliente")},
-        {QStringLiteral("DESCRICAO"), QString::fromUtf8("Descrição / Equipamento")}, {QStringLiteral("TOTAL_GERAL"), QStringLiteral("Total")}};
-    for (int i = 0; i < dgOS->QtdColunas(); ++i) {
-        dgOS->Coluna(i)->SetVisivel(i < titulos.size());
-        if (i < titulos.size()) dgOS->Coluna(i)->SetTitulo(titulos[i].second);
-    }
-    const int colSit = static_cast<int>(campos.indexOf(QStringLiteral("SITUACAO")));
-    const int colCod = static_cast<int>(campos.indexOf(QStringLiteral("CODIGO")));
-    const int colTot = static_cast<int>(campos.indexOf(QStringLiteral("TOTAL_GERAL")));
-    Decimal total(0, 2);
-    int linha = 0;
-    for (int r = 0; r < m_modelo->rowCount(); ++r) {
-        if (colSit >= 0)
-            m_modelo->setData(m_modelo->index(r, colSit), NomeDaSituacao(m_modelo->Valor(r, colSit).toString().trimmed()));
-        if (colTot >= 0) total += TCampo::ComoDecimal(m_modelo->Valor(r, colTot));
-        if (colCod >= 0 && m_modelo->Valor(r, colCod).toInt() == manter) linha = r;
-    }
+    m_modelo->CarregarSobDemanda(ConsultarListaOS(m_dados, f));
+    AtualizarTitulos();
     AjustarColunasElasticas(dgOS, QStringLiteral("NOME=45;DESCRICAO=55"));
-    if (m_modelo->rowCount() > 0) dgOS->setCurrentIndex(m_modelo->index(linha, std::max(colCod, 0)));
-    const int n = m_modelo->rowCount();
-    lblQtd->setText(QString::number(n) + QStringLiteral(" O.S no período"));
-    lblTotal->setText(QStringLiteral("R$ ") + MoedaComMilhar(total));
-    const TContadoresOS c = ContarOS(m_dados, f);
-    lblContadores->setText(QString::fromUtf8("ORÇAMENTOS %1   EM ABERTO %2   CONCLUÍDAS %3   FATURADAS %4   CANCELADAS %5")
-                               .arg(c.Orcamentos)
-                               .arg(c.Abertas)
-                               .arg(c.Concluidas)
-                               .arg(c.Faturadas)
-                               .arg(c.Canceladas));
+    if (m_modelo->rowCount() > 0 && !PosicionarEm(manter)) dgOS->setCurrentIndex(m_modelo->index(0, 0));
+    AtualizarResumo(f);
+    AtualizarCartoes(ContarOS(m_dados, f));
     if (quadro->isVisible()) MontarQuadro();
 }
 
@@ -238,10 +373,15 @@ void TfrmConsOS::AlternarQuadro() {
     const bool mostrar = !quadro->isVisible();
     dgOS->setVisible(!mostrar);
     quadro->setVisible(mostrar);
+    btKanban->SetCaption(mostrar ? QString::fromUtf8("F8 · Lista") : QString::fromUtf8("F8 · Kanban"));
+    btKanban->SetHint(mostrar ? QString::fromUtf8("F8 · Lista -- volta para a grade")
+                                 : QString::fromUtf8("F8 · Kanban -- quadro por situação: arraste a O.S para mudar o status"));
     if (mostrar) MontarQuadro();
 }
 
 void TfrmConsOS::MontarQuadro() {
+    // The board shows every listed order, not only the rows the grid has read.
+    while (m_modelo->canFetchMore({})) m_modelo->fetchMore({});
     quadro->Limpar();
     for (const TColunaQuadroOS& c : ColunasDoQuadroOS(m_dados)) quadro->AddColuna(c.Letra, c.Descricao, CorDaSituacao(c.Letra));
     const QStringList campos = m_modelo->Campos();
@@ -290,13 +430,15 @@ void TfrmConsOS::AbrirEditor(int os, int modo) {
 }
 
 void TfrmConsOS::Nova() {
+    if (!m_incluir) return;
     const int os = NovaOS(m_dados);
     AbrirEditor(os, static_cast<int>(TModoCadOS::Inclusao));
 }
 
 void TfrmConsOS::Alterar() {
     const int os = OSAtual();
-    if (os <= 0) return;
+    if (!m_editar || os <= 0) return;
+    TBotaoOcupado ocupado(btAlterar);
     const QString sit = SituacaoAtual();
     if (sit == SituacaoOS::Cancelada) {
         Avisar(kAtencao, QString::fromUtf8("Não é possível alterar OS Cancelada!"));
@@ -326,12 +468,20 @@ void TfrmConsOS::Alterar() {
 
 void TfrmConsOS::Visualizar() {
     const int os = OSAtual();
-    if (os > 0) AbrirEditor(os, static_cast<int>(TModoCadOS::Visualizacao));
+    if (os <= 0) return;
+    TBotaoOcupado ocupado(btVisualizar);
+    AbrirEditor(os, static_cast<int>(TModoCadOS::Visualizacao));
+}
+
+void TfrmConsOS::EnviarWhats() {
+    const int os = OSAtual();
+    if (os > 0) AbrirWhatsOS(m_dados, os, {}, this);
 }
 
 void TfrmConsOS::Imprimir() {
     const int os = OSAtual();
     if (os <= 0) return;
+    TBotaoOcupado ocupado(btImprimir);
     QString msg;
     const QString arquivo = GravarDocumentoOS(m_dados, os, msg);
     if (arquivo.isEmpty()) {
@@ -349,6 +499,7 @@ void TfrmConsOS::Imprimir() {
 void TfrmConsOS::Faturar() {
     const int os = OSAtual();
     if (os <= 0) return;
+    TBotaoOcupado ocupado(btFaturar);
     try {
         FaturarOSInterativo(m_dados, os, this);
     } catch (...) {
@@ -360,7 +511,8 @@ void TfrmConsOS::Faturar() {
 
 void TfrmConsOS::Cancelar() {
     const int os = OSAtual();
-    if (os <= 0) return;
+    if (!m_excluir || os <= 0) return;
+    TBotaoOcupado ocupado(btCancelar);
     const QString sit = SituacaoAtual();
     if (sit == SituacaoOS::Cancelada) {
         Avisar(kAtencao, QStringLiteral("OS já está CANCELADO!"));
@@ -412,7 +564,8 @@ void TfrmConsOS::Cancelar() {
 
 void TfrmConsOS::Excluir() {
     const int os = OSAtual();
-    if (os <= 0) return;
+    if (!m_excluir || os <= 0) return;
+    TBotaoOcupado ocupado(btExcluir);
     if (!Confirmar(QStringLiteral("Excluir O.S"), QStringLiteral("Excluir DEFINITIVAMENTE a OS %1?").arg(os) + QStringLiteral("\r\n") +
                                                       QString::fromUtf8("Itens, checklist, anexos e linha do tempo serão apagados. "
                                                                         "Não há desfazer.")))
@@ -435,7 +588,7 @@ void TfrmConsOS::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_F4: Cancelar(); return;
     case Qt::Key_F7: Imprimir(); return;
     case Qt::Key_F11: Visualizar(); return;
-    case Qt::Key_F5: Recarregar(); return;
+    case Qt::Key_F5: btAtualizar->Click(); return;
     case Qt::Key_F8: AlternarQuadro(); return;
     case Qt::Key_F6: edtLoc->setFocus(); return;
     case Qt::Key_F12: cpDe->setFocus(); return;

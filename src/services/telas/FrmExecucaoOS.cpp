@@ -1,5 +1,7 @@
 #include "services/telas/FrmExecucaoOS.h"
 
+#include "platform/base/Relogio.h"
+
 #include "ui/kit/Botao.h"
 
 #include "core/data/Dados.h"
@@ -72,6 +74,15 @@ TfrmExecucaoOS::TfrmExecucaoOS(TDados& dados, int os, bool somenteVer, QWidget* 
     dgServicos->SetBotaoIncluir(false);
     dgServicos->SetTextoVazio(QStringLiteral("Nenhum serviço nesta O.S"));
     dgServicos->setModel(m_servicos);
+    dgServicos->Coluna(4)->SetAlinhamento(Qt::AlignHCenter);
+    // The action cell: amber to finish, green once finished, blue to start.
+    dgServicos->OnCorDaLinha = [this](const QModelIndex& i) -> std::optional<TCorDaLinhaBS> {
+        if (i.column() != 4 || i.row() < 0 || i.row() >= m_lista.size()) return std::nullopt;
+        const QString& s = m_lista[i.row()].situacao;
+        if (s == QLatin1String("A")) return TCorDaLinhaBS{0xFDF3CD, 0x946A15, true, true};
+        if (s == QLatin1String("F")) return TCorDaLinhaBS{0xDCF5D8, 0x2E7C1E, true, true};
+        return TCorDaLinhaBS{0xECF6FD, 0x0069D2, true, true};
+    };
     connect(dgServicos, &QTableView::clicked, this, [this](const QModelIndex& i) { ClicarNaAcao(i.row(), i.column()); });
     ls->addWidget(dgServicos);
     paginas->addTab(pServicos, QStringLiteral("Serviços"));
@@ -82,15 +93,22 @@ TfrmExecucaoOS::TfrmExecucaoOS(TDados& dados, int os, bool somenteVer, QWidget* 
     lblComissaoPrev->setObjectName(QStringLiteral("lblComissaoPrev"));
     lblComissaoPrev->setFont(FonteDoTexto(11, true));
     lh->addWidget(lblComissaoPrev);
-    m_horas = new QStandardItemModel(0, 5, this);
-    m_horas->setHorizontalHeaderLabels({QStringLiteral("Téc. (cód)"), QStringLiteral("Início"), QStringLiteral("Fim"), QStringLiteral("Horas"),
-                                        QStringLiteral("Observação")});
+    m_horas = new QStandardItemModel(0, 8, this);
+    m_horas->setHorizontalHeaderLabels({QStringLiteral("Téc. (cód)"), QStringLiteral("Técnico"), QStringLiteral("Início"), QStringLiteral("Hora"),
+                                        QStringLiteral("Fim"), QStringLiteral("Hora"), QStringLiteral("Horas"), QStringLiteral("Observação")});
     dgHoras = new TGradeBS(pHoras);
     dgHoras->setObjectName(QStringLiteral("dgHoras"));
-    dgHoras->SetSomenteLeitura(true);
-    dgHoras->SetBotaoIncluir(false);
+    dgHoras->SetSomenteLeitura(m_somenteVer);
+    dgHoras->SetBotaoIncluir(!m_somenteVer);
     dgHoras->SetTextoVazio(QStringLiteral("Nenhuma hora apontada"));
     dgHoras->setModel(m_horas);
+    dgHoras->Coluna(1)->SomenteLeitura = true;
+    for (const auto& [coluna, largura] : {std::pair{0, 80}, {1, 200}, {2, 100}, {3, 60}, {4, 100}, {5, 60}, {6, 70}, {7, 260}})
+        dgHoras->Coluna(coluna)->SetLargura(largura);
+    // Every edited row is posted at once; a new row waits for its technician.
+    connect(m_horas, &QStandardItemModel::dataChanged, this, [this](const QModelIndex& i) {
+        if (!m_enchendoHoras) GravarLinhaDeHoras(i.row());
+    });
     lh->addWidget(dgHoras);
     paginas->addTab(pHoras, QStringLiteral("Horas Trabalhadas"));
     // Extra fields.
@@ -312,11 +330,38 @@ void TfrmExecucaoOS::Recarregar() {
                                new QStandardItem(s.tecnico > 0 ? QStringLiteral("%1 - %2").arg(s.tecnico).arg(s.nomeTecnico) : QString()),
                                new QStandardItem(Estado(s.situacao)), new QStandardItem(Momento(s.inicio)), CelulaDeAcao(s)});
     if (!m_lista.isEmpty()) dgServicos->setCurrentIndex(m_servicos->index(std::clamp(atual, 0, static_cast<int>(m_lista.size()) - 1), 0));
+    const int horaAtual = dgHoras->currentIndex().row();
+    m_enchendoHoras = true;
     m_horas->setRowCount(0);
-    for (const TApontamentoOS& a : Apontamentos(m_dados, m_os))
-        m_horas->appendRow({new QStandardItem(QString::number(a.tecnico)), new QStandardItem(Momento(a.inicio)), new QStandardItem(Momento(a.fim)),
+    m_apontamentos = Apontamentos(m_dados, m_os);
+    const auto data = [](const QDateTime& m) { return m.isValid() ? m.date().toString(QStringLiteral("dd/MM/yyyy")) : QString(); };
+    const auto hora = [](const QDateTime& m) { return m.isValid() ? m.time().toString(QStringLiteral("HH:mm")) : QString(); };
+    for (const TApontamentoOS& a : m_apontamentos)
+        m_horas->appendRow({new QStandardItem(QString::number(a.tecnico)), new QStandardItem(a.nomeTecnico), new QStandardItem(data(a.inicio)),
+                            new QStandardItem(hora(a.inicio)), new QStandardItem(data(a.fim)), new QStandardItem(hora(a.fim)),
                             new QStandardItem(MostrarHoras(a.horas)), new QStandardItem(a.observacao)});
+    m_enchendoHoras = false;
+    if (!m_apontamentos.isEmpty())
+        dgHoras->setCurrentIndex(m_horas->index(std::clamp(horaAtual, 0, static_cast<int>(m_apontamentos.size()) - 1), 0));
     lblComissaoPrev->setText(TextoComissaoPrevista(m_dados, m_os));
+}
+
+void TfrmExecucaoOS::GravarLinhaDeHoras(int linha) {
+    if (m_somenteVer || linha < 0 || linha >= m_horas->rowCount()) return;
+    const auto texto = [&](int c) { return m_horas->index(linha, c).data().toString(); };
+    const THorasDigitadas t{texto(0), texto(2), texto(3), texto(4), texto(5), texto(6), texto(7)};
+    TApontamentoOS a;
+    if (linha < m_apontamentos.size()) a = m_apontamentos[linha];
+    else if (t.tecnico.trimmed().isEmpty()) return;   // a new row, still being typed
+    a.os = m_os;
+    QString msg;
+    if (!LerHorasDigitadas(t, Relogio::Agora().date(), a, msg) || !GravarApontamento(m_dados, a, msg)) {
+        Avisar(QStringLiteral("Atenção"), msg);
+        if (linha < m_apontamentos.size()) QMetaObject::invokeMethod(this, [this] { Recarregar(); }, Qt::QueuedConnection);
+        return;
+    }
+    // Reloaded once the editor has let go of the cell.
+    QMetaObject::invokeMethod(this, [this] { Recarregar(); }, Qt::QueuedConnection);
 }
 
 void TfrmExecucaoOS::ClicarNaAcao(int linha, int coluna) {

@@ -25,6 +25,9 @@ public:
     void Finalizar();
     void EscolherTecnico();
     void LancarHoras();
+    // A row of the hours grid posted as typed (a refusal is shown and the
+    // row read again from the order).
+    void GravarLinhaDeHoras(int linha);
     // A click on a service line's "Concluído em" cell.
     void ClicarNaAcao(int linha, int coluna);
     bool GravarCampos();
@@ -65,5 +68,7 @@ private:
     QList<ExecucaoOS::TRespostaChecklistOS> m_respostas;
     QList<ExecucaoOS::TAnexoOS> m_listaAnexos;
     QList<ExecucaoOS::TServicoOS> m_lista;
+    QList<ExecucaoOS::TApontamentoOS> m_apontamentos;
+    bool m_enchendoHoras = false;
     QList<ExecucaoOS::TCampoExtraOS> m_campos;
 };

@@ -329,9 +329,24 @@ void TfrmReceberOS::ConfirmarAVista() {
             AtualizarResumo();
             return;
         }
-        if (f.Tipo == QLatin1String("I") && !ReceberNoPix(gravar[size_t(i)], referencia)) {
+        QList<TPixDaOS> pix;
+        if (f.Tipo == QLatin1String("I") && !ReceberNoPix(f.Codigo, gravar[size_t(i)], referencia, pix)) {
             AtualizarResumo();
             return;
+        }
+        if (!pix.isEmpty()) {
+            // Every charge of the split is one payment, all in one write.
+            QString msg;
+            if (!RegistrarPixDaOS(m_dados, m_os, f.Codigo, pix, msg)) {
+                Avisar(kReceber, QString::fromUtf8("Falha na forma \"") + f.Descricao + QStringLiteral("\": ") + msg +
+                                     QString::fromUtf8("\r\nAs formas já confirmadas permanecem registradas - ajuste e confirme o "
+                                                       "restante."));
+                AtualizarResumo();
+                return;
+            }
+            m_fez = true;
+            m_modelo->item(int(i), 1)->setText({});
+            continue;
         }
         QString msg;
         if (!TOSController::ReceberOS(m_dados, m_os, gravar[size_t(i)], f.Codigo, referencia, f.UsaCredito ? m_cliente : 0,
@@ -374,7 +389,7 @@ bool TfrmReceberOS::ReceberNoCartao(const TFormaRecebimentoOS& f, const Decimal&
     return false;
 }
 
-bool TfrmReceberOS::ReceberNoPix(const Decimal& valor, QString& referencia) {
+bool TfrmReceberOS::ReceberNoPix(int forma, const Decimal& valor, QString& referencia, QList<TPixDaOS>& pix) {
     const QString naoConfirmado =
         QString::fromUtf8("Pagamento PIX não confirmado. As formas já registradas permanecem; ajuste e confirme o restante.");
     const int banco = ProvedorPixDaEmpresa(m_dados);
@@ -398,11 +413,15 @@ bool TfrmReceberOS::ReceberNoPix(const Decimal& valor, QString& referencia) {
     janela.iBanco = banco;
     janela.sDescricao = QStringLiteral("Referente a OS Num: ") + QString::number(m_os);
     if (m_cliente > 0) LerPagadorPixOS(m_dados, m_cliente, janela.sDoc, janela.sNome);
+    // Kept before the payer can pay: a PIX paid while this program dies is
+    // recorded by the next receipt of the order.
+    janela.AoRegistrarCobranca = [this, forma](int codigoPix, const Decimal& v) { GuardarPixDaOS(m_dados, m_os, forma, codigoPix, v); };
     janela.exec();
     if (!janela.bAprovado) {
         Avisar(QStringLiteral("PIX"), naoConfirmado);
         return false;
     }
+    for (const TfrmPixDinamico::TPixConcluido& c : janela.Concluidos) pix << TPixDaOS{c.CodigoPix, c.Referencia, c.Valor};
     referencia = (QStringLiteral("PIX ") + janela.sRefPagamento).trimmed();
     return true;
 }
@@ -421,9 +440,13 @@ QString TfrmReceberOS::DevolverPixNaoRegistrado(const QString& referencia, const
 void TfrmReceberOS::RetomarCobrancasPendentes() {
     const QStringList linhas = RetomarCartoesPendentesOS(m_dados, m_os);
     if (linhas.isEmpty()) return;
-    for (const QString& l : linhas)
-        if (l.startsWith(QString::fromUtf8("Cartão aprovado antes"))) m_fez = true;
-    Avisar(QStringLiteral("TEF POS"), linhas.join(QStringLiteral("\r\n")));
+    bool soPix = true;
+    for (const QString& l : linhas) {
+        if (l.startsWith(QString::fromUtf8("Cartão aprovado antes")) || l.startsWith(QString::fromUtf8("PIX recebido antes")))
+            m_fez = true;
+        if (!l.startsWith(QStringLiteral("PIX"))) soPix = false;
+    }
+    Avisar(soPix ? QStringLiteral("PIX") : QStringLiteral("TEF POS"), linhas.join(QStringLiteral("\r\n")));
     AtualizarResumo();
 }
 

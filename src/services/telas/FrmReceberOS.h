@@ -3,6 +3,7 @@
 // forms (cash with change, customer credit, any other form), or its whole
 // pending balance sent to the receivables in installments.
 #include "services/os/ReceberOSFormas.h"
+#include "services/os/CartaoOS.h"
 
 #include <QDialog>
 
@@ -49,7 +50,9 @@ private:
     bool CreditoConfere(const Decimal& credito);
     bool CaixaAberto();
     bool ReceberNoCartao(const TFormaRecebimentoOS& f, const Decimal& valor);
-    bool ReceberNoPix(const Decimal& valor, QString& referencia);
+    // The PIX of one form: the static code (its reference "PIX ESTATICO"), or
+    // the provider's charges paid, each in `pix`.
+    bool ReceberNoPix(int forma, const Decimal& valor, QString& referencia, QList<TPixDaOS>& pix);
     // Refunds a PIX received but refused by the recording; the text added to the warning.
     QString DevolverPixNaoRegistrado(const QString& referencia, const QString& motivo);
     std::vector<Decimal> Valores() const;

@@ -118,6 +118,10 @@ bool TfrmRelOS::Gerar(TRelatorio aRelatorio) {
             return false;
         }
     }
+    return AbrirRelatorioOS(def);
+}
+
+bool AbrirRelatorioOS(const TDefinicao& def) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     struct TCursor {
         ~TCursor() { QApplication::restoreOverrideCursor(); }

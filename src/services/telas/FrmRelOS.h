@@ -10,6 +10,10 @@ class QComboBox;
 class QDateEdit;
 class TDados;
 
+// Runs one report's query into an HTML report and opens it in the viewer;
+// without rows, warns with the report's own text: false.
+bool AbrirRelatorioOS(const RelatoriosOS::TDefinicao& def);
+
 class TfrmRelOS : public QDialog {
     Q_OBJECT
 public:

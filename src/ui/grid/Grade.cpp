@@ -41,9 +41,19 @@ public:
         p->save();
         p->setFont(m_grade->font());
         const int colunaDeDados = i.column() == m_grade->PrimeiraColunaVisivel() ? 0 : 1;
-        const TFundoDaLinha f = PintarFundoDaLinha(*p, o.rect, colunaDeDados, SemRegistros(i.model()),
-                                                   EhLinhaAtual(m_grade, i), false, i.row() + 1,
-                                                   m_grade->LinhaEmNegrito());
+        const bool atual = EhLinhaAtual(m_grade, i);
+        TFundoDaLinha f = PintarFundoDaLinha(*p, o.rect, colunaDeDados, SemRegistros(i.model()), atual, false, i.row() + 1,
+                                             m_grade->LinhaEmNegrito());
+        if (m_grade->OnCorDaLinha && !SemRegistros(i.model()))
+            if (const std::optional<TCorDaLinhaBS> cor = m_grade->OnCorDaLinha(i); cor && (!atual || cor->naLinhaAtual)) {
+                p->fillRect(o.rect, QCor(cor->fundo));
+                if (f.marca) MarcarLinhaAtual(*p, o.rect);
+                f.texto = cor->texto;
+                p->setPen(QCor(f.texto));
+                QFont fonte = p->font();
+                fonte.setBold(cor->negrito);
+                p->setFont(fonte);
+            }
         p->fillRect(QRect(o.rect.left(), o.rect.bottom(), o.rect.width(), 1), QCor(Neutro::Linha));
         const TColunaBS* c = m_grade->Coluna(i.column());
         const QVariant v = i.data(Qt::EditRole);

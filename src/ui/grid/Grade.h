@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QTableView>
 #include <memory>
+#include <optional>
 #include <vector>
 
 enum TModeloGrade { gmLista, gmCadastro };
@@ -136,9 +137,23 @@ private:
     TGradeBS* m_grade;
 };
 
+// The colours a form gives one row (or one cell) of its grid.
+struct TCorDaLinhaBS {
+    TCor fundo = clBranco;
+    TCor texto = Neutro::TextoEscuro;
+    bool negrito = false;
+    // Also on the current row (an action cell); otherwise the current row
+    // keeps the grid's own colours.
+    bool naLinhaAtual = false;
+};
+
 class TGradeBS : public QTableView {
     Q_OBJECT
 public:
+    // Asked for every cell drawn: the row's own colours (late, due today,
+    // closed...), or nothing for the grid's striping.
+    std::function<std::optional<TCorDaLinhaBS>(const QModelIndex& celula)> OnCorDaLinha;
+
     explicit TGradeBS(QWidget* pai = nullptr);
     ~TGradeBS() override;
     void setModel(QAbstractItemModel* modelo) override;
