@@ -7,6 +7,7 @@
 #include "reports/telas/FrmDashboard.h"
 #include "reports/telas/FrmDocumentosEmitidos.h"
 #include "reports/telas/FrmParCurvaABC.h"
+#include "reports/telas/FrmParRelatorio.h"
 #include "reports/telas/FrmRelCurvaABC.h"
 #include "reports/telas/FrmRelDRE.h"
 #include "ui/shell/CardsDoInicio.h"
@@ -39,4 +40,5 @@ void RegistrarTelasRelatorios(TRegistroShell& registro) {
                  [](const TContextoTela& c) { return new TFrmdfe(c.dados, c.dono); });
     registro.Aba(ItemMenu::NovoDashboard1, ItemMenu::NovoDashboard1,
                  [](const TContextoTela& c) { return new Tfrmdashboard(c.dados, c.dono); });
+    RegistrarDialogosDeRelatorio(registro);
 }
