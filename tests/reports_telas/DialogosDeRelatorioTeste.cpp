@@ -7,18 +7,23 @@
 #include "platform/base/Relogio.h"
 #include "reports/dialogos/DialogosDeRelatorio.h"
 #include "reports/telas/FrmParRelatorio.h"
+#include "registers/telas/FrmPessoas.h"
 #include "reports/telas/RegistroRelatorios.h"
 #include "support/Ambiente.h"
 #include "support/BancoMigrado.h"
 #include "support/SqlDeTeste.h"
+#include "ui/grid/Grade.h"
+#include "ui/grid/ModeloConsulta.h"
 #include "ui/kit/Campos.h"
 #include "ui/reports/RelatorioHtml.h"
 #include "ui/shell/RegistroShell.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -343,5 +348,36 @@ TEST(ItensDosDialogos, TodosRegistrados) {
           "MnMapadeAnaliseFinanceira", "MnComissaodeVendedores", "MnListaAniver", "MnRelEstoqueFiscal", "MnRelVendasCFOPCSOSN1",
           "MnRelaVdProdMono", "MnInventarioporCSOSN"})
         EXPECT_TRUE(registro.Tem(QString::fromUtf8(item))) << item;
+}
+}  // namespace
+
+namespace {
+// F8 of the person list opens the sales by customer with that person chosen,
+// the hook installed by the reports' start-up registration.
+TEST_F(DialogosDeRelatorio_, F8DaListaDePessoasAbreAsVendasDoCliente) {
+    TfrmPessoas pessoas(dados, QStringLiteral("MnContatos"));
+    pessoas.show();
+    int linha = -1;
+    for (int l = 0; l < pessoas.Modelo()->rowCount(); ++l)
+        if (pessoas.Modelo()->Valor(l, 0).toInt() == 5) linha = l;
+    ASSERT_GE(linha, 0);
+    pessoas.grade->setCurrentIndex(pessoas.Modelo()->index(linha, 1));
+    ASSERT_EQ(pessoas.CodigoAtual(), 5);
+    QString aberto;
+    int escolhido = -1;
+    QTimer::singleShot(0, [&] {
+        auto* d = dynamic_cast<TfrmParRelatorio*>(QApplication::activeModalWidget());
+        if (!d) return;
+        aberto = d->objectName() + QStringLiteral(" | ") + d->windowTitle();
+        escolhido = d->Consulta(QStringLiteral("cpCliente"))->currentData().toInt();
+        QTest::keyClick(d, Qt::Key_F4);
+        d->reject();
+    });
+    QTest::keyClick(&pessoas, Qt::Key_F8);
+    EXPECT_EQ(aberto, QStringLiteral("FrmParametros | Vendas por Cliente"));
+    EXPECT_EQ(escolhido, 5);
+    EXPECT_TRUE(relatorio.contains(QStringLiteral("Cliente: MARIA CLIENTE")));
+    EXPECT_TRUE(relatorio.contains(QStringLiteral("7002")));
+    EXPECT_TRUE(dialogos.isEmpty()) << dialogos.join('\n').toStdString();
 }
 }  // namespace
