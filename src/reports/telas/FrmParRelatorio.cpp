@@ -81,6 +81,8 @@ TfrmParRelatorio::TfrmParRelatorio(const TDialogoRel& definicao, TDados& dadosDo
         if (d.periodo == TPeriodoRel::ComCaixa) {
             chkPeriodo = new QCheckBox(d.rotuloCaixa, this);
             chkPeriodo->setObjectName(QStringLiteral("chkPeriodo"));
+            // As wide as its text, so a click beside it is not lost on a blank.
+            chkPeriodo->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
             campos->addRow(QString(), chkPeriodo);
         }
         if (d.periodo == TPeriodoRel::UmaData) {
