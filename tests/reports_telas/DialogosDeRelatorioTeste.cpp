@@ -43,6 +43,7 @@ protected:
         GanchosRelatorio().Exibir = [this](const QString& caminho, const QString&, const std::function<void()>&, const QString&,
                                            const QString&) { relatorio = LerTexto(caminho); };
         RegistrarTelasRelatorios(registro);
+        registro.InstalarLayouts();
     }
     void TearDown() override {
         GanchosRelatorio().Exibir = {};
@@ -190,6 +191,25 @@ const QList<TCasoDialogo> Casos = {
     {"MnRelVendasCFOPCSOSN1", {"5102", "102", "CSOSN"}},
     {"MnRelaVdProdMono", {"CAFE MOIDO"}},
     {"MnInventarioporCSOSN", {"COMPRA", "NFCE", "Lista CSOSN/CST Ref:01/11/2026 até 30/11/2026"}},
+    // The other level or source of each member that has one.
+    {"MnRelatoriodeContasReceber", {"PARCELA SEM DOCUMENTO", "Vencimento DE 01/11/2026 ATÉ 20/11/2026"}, {},
+     [](TfrmParRelatorio& t) {
+         Escolha(t, "cbSituacao", "Atrasadas");
+         Escolha(t, "cbTipoPeriodo", "Vencimento");
+     }},
+    {"MnRelatoriodeContasPagar", {"CONTA DE LUZ"}, {}, [](TfrmParRelatorio& t) { Escolha(t, "cbSituacao", "À Pagar"); }},
+    {"MnRelatoriodeContasPagar", {"Relatório de Contas a Pagar"}, {"CONTA DE LUZ"}, [](TfrmParRelatorio& t) { Escolha(t, "cbSituacao", "Pagas"); }},
+    {"MnRelatoriodeCartao", {"PARCELA SEM DOCUMENTO"}, {}, [](TfrmParRelatorio& t) { Escolha(t, "cbLocal", "CONTAS À RECEBER"); }},
+    {"MnRelatorioporPlanodeContas", {"VENDA BALCAO", "RECEITA DE VENDAS"}, {}, [](TfrmParRelatorio& t) { Escolha(t, "cbTipo", "DETALHADO"); }},
+    {"MnRelvendaProd", {"CAFE MOIDO", "45,00"}, {}, [](TfrmParRelatorio& t) { Escolha(t, "cbTipo", "Detalhado"); }},
+    {"MnRelVendasProdClie", {"MARIA CLIENTE", "BEBIDAS"}, {}, [](TfrmParRelatorio& t) { Escolha(t, "cbTipo", "Detalhado"); }},
+    {"MnRelVendasProdVdd", {"JOAO VENDEDOR"}, {}, [](TfrmParRelatorio& t) { Escolha(t, "cbTipo", "Detalhado"); }},
+    {"MnListagemdeVendas", {"CAFE MOIDO", "7002"}, {}, [](TfrmParRelatorio& t) { Escolha(t, "cpTipo", "DETALHADO"); }},
+    {"MnListagemdeCompras", {"CAFE MOIDO", "LUZ SA"}, {}, [](TfrmParRelatorio& t) { Escolha(t, "cpTipo", "DETALHADO"); }},
+    {"MnMapadeAnaliseFinanceira", {"VALE DA CASA", "10/11/2026"}, {}, [](TfrmParRelatorio& t) { Escolha(t, "cbTipo", "DETALHADO"); }},
+    {"MnComissaodeVendedores", {"JOAO VENDEDOR", "1,50", "1,00"}, {}, [](TfrmParRelatorio& t) { Escolha(t, "cbTipo", "Detalhado"); }},
+    {"MnRelaVdProdMono", {"CAFE MOIDO", "9001", "7002"}, {}, [](TfrmParRelatorio& t) { Escolha(t, "cbTipo", "Detalhado"); }},
+    {"MnRelEstoqueFiscal", {"CAFE MOIDO"}, {"PRODUTO DA OUTRA LOJA"}, [](TfrmParRelatorio& t) { Escolha(t, "cbOpcao", "Positivo"); }},
 };
 
 TEST_F(DialogosDeRelatorio_, CadaDialogoAbrePeloMenuEImprimeOSeuRelatorio) {
@@ -289,6 +309,19 @@ TEST_F(DialogosDeRelatorio_, TotaisDaLucratividadeCobremOPeriodoDaLista) {
     EXPECT_FALSE(relatorio.contains(QStringLiteral("45,00")));
 }
 
+// The history's dates are typed only with "Filtrar por período" ticked; a
+// seller's history ignores whatever the hidden customer list holds.
+TEST_F(DialogosDeRelatorio_, HistoricoDeVendasDatasComACaixaEListaEscondidaIgnorada) {
+    auto tela = Abrir(QStringLiteral("MnHistoricodeVendas2"));
+    EXPECT_FALSE(tela->MaskInicio->isEnabled());
+    tela->chkPeriodo->setChecked(true);
+    EXPECT_TRUE(tela->MaskInicio->isEnabled() && tela->MaskFim->isEnabled());
+    EXPECT_EQ(tela->Consulta(QStringLiteral("cpCliente")), nullptr);
+    Imprimir(*tela);
+    EXPECT_TRUE(relatorio.contains(QStringLiteral("JOAO VENDEDOR")));
+    EXPECT_TRUE(relatorio.contains(QStringLiteral("Período: 01/11/2026 a 20/11/2026")));
+}
+
 TEST_F(DialogosDeRelatorio_, LivroCaixaSemLancamentoNadaParaImprimir) {
     auto tela = Abrir(QStringLiteral("MnRelatoriodeLivroCaixa"));
     tela->chkPeriodo->setChecked(true);
@@ -317,17 +350,17 @@ TEST_F(DialogosDeRelatorio_, AniversariantesSemNinguemEModeloAusente) {
     tela->chkPeriodo->setChecked(false);
     Imprimir(*tela);
     EXPECT_TRUE(relatorio.contains(QStringLiteral("ANA JULHO")));
-    TPedidoRel p;
-    p.modelo = QStringLiteral("RelQueNaoExiste");
-    p.exigeModelo = true;
-    try {
-        ExecutarPedidoRelatorio(dados, p);
-        ADD_FAILURE() << "sem erro";
-    } catch (const std::exception& e) {
-        EXPECT_STREQ(e.what(), "Arquivo Relatório não encontrado!");
-    }
-    p.exigeModelo = false;
-    EXPECT_EQ(ExecutarPedidoRelatorio(dados, p), 0);  // the other members print nothing, and say nothing
+    // Without its layout the birthday list says so; another member prints nothing and says nothing.
+    RemoverLayout(QStringLiteral("RelAniversariante.fr3"));
+    RemoverLayout(QStringLiteral("RelDiario.fr3"));
+    Imprimir(*tela);
+    EXPECT_EQ(dialogos, QStringList{QString::fromUtf8("Relação de Aniversariantes | Arquivo Relatório não encontrado!")});
+    EXPECT_TRUE(relatorio.isEmpty());
+    auto diario = Abrir(QStringLiteral("MnDiariodeCaixa"));
+    Imprimir(*diario);
+    EXPECT_TRUE(dialogos.isEmpty());
+    EXPECT_TRUE(relatorio.isEmpty());
+    registro.InstalarLayouts();
 }
 
 TEST(CondicaoAniversario, ViraOAnoQuandoOInicioVemDepoisDoFim) {

@@ -53,6 +53,8 @@ const TLayoutRel* LayoutDoModelo(const QString& modelo) {
     return it == Catalogo().layouts.constEnd() ? nullptr : &*it;
 }
 
+QStringList ModelosDeRelatorio() { return Catalogo().layouts.keys(); }
+
 QString DataRel(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
 
 int NumeroDigitadoRel(const QString& texto, int min, int max) {

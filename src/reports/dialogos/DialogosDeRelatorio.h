@@ -104,6 +104,7 @@ struct TDialogoRel {
     QDate abertoIni = QDate(1900, 1, 1), abertoFim = QDate(9999, 12, 31);  // the period while the box is clear
     bool fimNoFimDoMes = false;    // the last date starts at the month's last day
     bool fimSegueInicio = false;   // a new first date moves the last to its month's last day
+    bool datasSoComCaixa = false;  // the dates can be typed only while the period box is ticked
     QString nota;                  // a line of the card
     std::function<TPedidoRel(TConexao&, const TEscolhasRel&)> montar;
 };
@@ -112,8 +113,9 @@ struct TDialogoRel {
 const std::vector<TDialogoRel>& DialogosDeRelatorio();
 const TDialogoRel* DialogoDoItem(const QString& item);
 
-// The layouts by name.
+// The layouts by name, and every name.
 const TLayoutRel* LayoutDoModelo(const QString& modelo);
+QStringList ModelosDeRelatorio();
 
 // The choices refused before anything is read, in Portuguese; empty when fine.
 QString ConferirEscolhas(const TDialogoRel& d, const TEscolhasRel& e);

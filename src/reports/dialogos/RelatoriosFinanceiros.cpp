@@ -222,7 +222,7 @@ QString ParametroEmpresaPeriodo(const TDialogoRel& d, const TEscolhasRel& e) {
 }
 
 TPedidoRel Cartao(TConexao&, const TDialogoRel& d, const TEscolhasRel& e) {
-    const bool caixa = e.Texto(QStringLiteral("cbLocal")) != QLatin1String("CONTAS À RECEBER");
+    const bool caixa = e.Texto(QStringLiteral("cbLocal")) != QStringLiteral("CONTAS À RECEBER");
     TFiltroRel f;
     f.Se(Empresa(e), caixa ? QStringLiteral(" AND CX.EMPRESA = :EMPRESA") : QStringLiteral(" AND CR.FKEMPRESA = :EMPRESA"),
          QStringLiteral("EMPRESA"));

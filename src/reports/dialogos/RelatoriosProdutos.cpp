@@ -89,7 +89,7 @@ TPedidoRel Historico(const TDialogoRel& d, const TEscolhasRel& e) {
 }
 
 // Best and worst sellers (kinds 1 and 2) and profitability (3 to 5).
-TPedidoRel Ranking(int tipo, const TDialogoRel& d, const TEscolhasRel& e) {
+TPedidoRel Ranking(int tipo, const TEscolhasRel& e) {
     const QString periodo = e.periodo ? QStringLiteral(" AND VM.DATA_EMISSAO BETWEEN :DATA1 AND :DATA2") : QString();
     const bool porValor = e.Texto(QStringLiteral("cbOrdem")) == QLatin1String("Valor");
     const QString qtd = tipo == 5 ? QStringLiteral("100000") : e.Texto(QStringLiteral("edtQtd")).trimmed();
@@ -133,7 +133,6 @@ TPedidoRel Ranking(int tipo, const TDialogoRel& d, const TEscolhasRel& e) {
                                         QStringLiteral(" PRODUTOS MAIS LUCRATIVOS"), QStringLiteral(" PRODUTOS MENOS LUCRATIVOS")};
     p.titulo = tipo == 5 ? QStringLiteral(" LUCRATIVIDADE DE PRODUTOS ") : qtd + titulos[tipo - 1];
     p.parametro = e.periodo ? QStringLiteral("PERÍODO DE %1 ATÉ %2").arg(DataRel(e.ini), DataRel(e.fim)) : QStringLiteral("TODOS");
-    Q_UNUSED(d);
     return p;
 }
 
@@ -146,7 +145,7 @@ TDialogoRel RankingRel(int tipo, const QString& item, const QString& caption) {
     else campos = {margem};
     TDialogoRel d = Dialogo(item, QStringLiteral("frmParProduto"), caption,
                             QStringLiteral("A lucratividade dos produtos, na ordem e com a margem que você escolher."), campos,
-                            [tipo](const TDialogoRel& dd, const TEscolhasRel& e) { return Ranking(tipo, dd, e); });
+                            [tipo](const TDialogoRel&, const TEscolhasRel& e) { return Ranking(tipo, e); });
     d.fimSegueInicio = true;
     if (tipo >= 3)
         d.nota = QStringLiteral("Obs: Produtos com margem acima da escolhida aqui nos parâmetros vão receber o sinal de \"Mais\" e os "
@@ -168,7 +167,8 @@ const QHash<QString, QString> CondicoesVendas = {
     {QStringLiteral("cbProduto"), QStringLiteral(" AND VD.ID_PRODUTO = :PRODUTO")},
 };
 
-TPedidoRel VendasPorProduto(const TVendasPorProduto& v, const QString& modelo, const QStringList& partes, const TDialogoRel& d,
+// The templates are named as the shop knows them: {summary, detail}.
+TPedidoRel VendasPorProduto(const TVendasPorProduto& v, const QStringList& modelos, const QStringList& partes, const TDialogoRel& d,
                             const TEscolhasRel& e) {
     const bool detalhado = e.Texto(QStringLiteral("cbTipo")) != QLatin1String("Resumido");
     TFiltroRel f;
@@ -176,7 +176,7 @@ TPedidoRel VendasPorProduto(const TVendasPorProduto& v, const QString& modelo, c
         f.Se(e.Codigo(campo), CondicoesVendas.value(campo), CondicoesVendas.value(campo).section(':', 1).trimmed());
     const auto [ini, fim] = PeriodoUsado(d, e);
     TPedidoRel p;
-    p.modelo = modelo + (detalhado ? QString() : QStringLiteral("R"));
+    p.modelo = modelos[detalhado ? 1 : 0];
     p.titulo = d.titulo;
     p.sql = Marcar(detalhado ? v.detalhe : v.resumo, QStringLiteral("/*where*/"), f.texto);
     p.params = Datas(P1, ini, P2, fim) + f.params;
@@ -282,23 +282,17 @@ void AcrescentarProdutos(std::vector<TDialogoRel>& d, QHash<QString, TLayoutRel>
                         QStringLiteral("O que cada produto vendeu no período, por cliente, vendedor e grupo."),
                         {ProdutoRel(), grupo, cliente, vendedor, NivelRel()},
                         [](const TDialogoRel& dd, const TEscolhasRel& e) {
-                            return VendasPorProduto(Geral, QStringLiteral("RelProdutoVenda"), {QStringLiteral("cbCliente"),
-                                                    QStringLiteral("cbVendedor"), QStringLiteral("cbGrupo")}, dd, e);
+                            return VendasPorProduto(Geral, {QStringLiteral("RelProdutoVendaR"), QStringLiteral("RelHistoricoVendaProduto")},
+                                                    {QStringLiteral("cbCliente"), QStringLiteral("cbVendedor"), QStringLiteral("cbGrupo")},
+                                                    dd, e);
                         }));
-    // Each member's templates are named as the shop knows them.
-    d.back().montar = [](TConexao&, const TEscolhasRel& e) {
-        TPedidoRel p = VendasPorProduto(Geral, QString(), {QStringLiteral("cbCliente"), QStringLiteral("cbVendedor"),
-                                                          QStringLiteral("cbGrupo")}, *DialogoDoItem(QStringLiteral("MnRelvendaProd")), e);
-        p.modelo = e.Texto(QStringLiteral("cbTipo")) == QLatin1String("Resumido") ? QStringLiteral("RelProdutoVendaR")
-                                                                                : QStringLiteral("RelHistoricoVendaProduto");
-        return p;
-    };
     d.push_back(Dialogo(QStringLiteral("MnRelVendasProdClie"), QStringLiteral("frmHistoricoVendaProduto_Cliente"),
                         QStringLiteral("Vendas de Produtos por Cliente"),
                         QStringLiteral("O que cada cliente comprou de cada produto no período."),
                         {cliente, grupo, ProdutoRel(), NivelRel()},
                         [](const TDialogoRel& dd, const TEscolhasRel& e) {
-                            return VendasPorProduto(PorCliente, QStringLiteral("RelHistoricoVendaProdutoCliente"),
+                            return VendasPorProduto(PorCliente, {QStringLiteral("RelHistoricoVendaProdutoClienteR"),
+                                                                QStringLiteral("RelHistoricoVendaProdutoCliente")},
                                                     {QStringLiteral("cbCliente"), QStringLiteral("cbGrupo")}, dd, e);
                         }));
     TCampoRel vendedor3 = vendedor;
@@ -308,7 +302,8 @@ void AcrescentarProdutos(std::vector<TDialogoRel>& d, QHash<QString, TLayoutRel>
                         QStringLiteral("O que cada vendedor vendeu de cada produto no período."),
                         {cliente, grupo, vendedor3, ProdutoRel(), NivelRel()},
                         [](const TDialogoRel& dd, const TEscolhasRel& e) {
-                            return VendasPorProduto(PorVendedor, QStringLiteral("RelHistoricoVendaProdutoVdd"),
+                            return VendasPorProduto(PorVendedor, {QStringLiteral("RelHistoricoVendaProdutoVddR"),
+                                                                 QStringLiteral("RelHistoricoVendaProdutoVdd")},
                                                     {QStringLiteral("cbCliente")}, dd, e);
                         }));
     const TColunaRel produto = Col(QStringLiteral("Produto"), QStringLiteral("DESCRICAO"));

@@ -142,6 +142,7 @@ TDialogoRel HistoricoRel(const QString& item, const QString& vtipo) {
     TDialogoRel d = Dialogo(item, QStringLiteral("FrmParametros"), titulo, explicacao, campos,
                             [vtipo](const TDialogoRel& dd, const TEscolhasRel& e) { return Historico(vtipo, dd, e); });
     d.rotuloCaixa = QStringLiteral("Filtrar por período");
+    d.datasSoComCaixa = true;
     return d;
 }
 

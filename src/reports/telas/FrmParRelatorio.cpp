@@ -12,6 +12,7 @@
 #include "ui/kit/FocoSublinhado.h"
 #include "ui/kit/Painel.h"
 #include "ui/kit/Rodape.h"
+#include "ui/reports/RelatorioFr3.h"
 #include "ui/reports/RelatorioHtml.h"
 #include "ui/shell/RegistroShell.h"
 
@@ -95,6 +96,14 @@ TfrmParRelatorio::TfrmParRelatorio(const TDialogoRel& definicao, TDados& dadosDo
             linha->addWidget(MaskFim);
             campos->addRow(d.periodo == TPeriodoRel::ComCaixa ? QStringLiteral("Período") : QStringLiteral("Período de"), linha);
         }
+        if (chkPeriodo && d.datasSoComCaixa) {
+            auto habilitar = [this] {
+                MaskInicio->setEnabled(chkPeriodo->isChecked());
+                MaskFim->setEnabled(chkPeriodo->isChecked());
+            };
+            habilitar();
+            connect(chkPeriodo, &QCheckBox::toggled, this, habilitar);
+        }
         if (d.fimSegueInicio)
             connect(MaskInicio, &TCampoData::OnTrocar, this, [this] {
                 if (!MaskInicio->Vazio() && MaskInicio->Data().isValid()) MaskFim->SetData(FimDoMes(MaskInicio->Data()));
@@ -172,8 +181,9 @@ void TfrmParRelatorio::Imprimir() {
 }
 
 int ExecutarPedidoRelatorio(TDados& dados, const TPedidoRel& pedido) {
+    // The template name is resolved by the template loader, as every printout's.
     const TLayoutRel* layout = LayoutDoModelo(pedido.modelo);
-    if (!layout) {
+    if (!layout || !ExisteLayout(pedido.modelo + QStringLiteral(".fr3"))) {
         if (pedido.exigeModelo) throw Excecao(QStringLiteral("Arquivo Relatório não encontrado!"));
         LogAviso(QStringLiteral("Relatorios"), QStringLiteral("layout ausente"), pedido.modelo);
         return 0;
@@ -209,6 +219,8 @@ int ExecutarPedidoRelatorio(TDados& dados, const TPedidoRel& pedido) {
 }
 
 void RegistrarDialogosDeRelatorio(TRegistroShell& registro) {
+    for (const QString& modelo : ModelosDeRelatorio())
+        registro.Layout(modelo + QStringLiteral(".fr3"), [] { return TDefinicaoLayout{}; });
     for (const TDialogoRel& d : DialogosDeRelatorio()) {
         const TDialogoRel* def = &d;
         registro.Modal(d.item, d.item, [def](const TContextoTela& c) { return new TfrmParRelatorio(*def, c.dados, c.dono); });
