@@ -87,7 +87,8 @@ struct TPedidoRel {
     QList<QPair<QString, Decimal>> resumoFixo;
     // With no row: this warning instead of an empty report (none: the empty report shows).
     QString vazioTitulo, vazioMensagem;
-    bool vazioComoErro = false;    // the warning as an error rather than a notice
+    bool vazioComoErro = false;        // the warning as an error
+    bool vazioComoInformacao = false;  // the warning as plain information
     bool exigeModelo = false;      // a missing layout says "Arquivo Relatório não encontrado!"
 };
 

@@ -228,6 +228,7 @@ TPedidoRel Comissao(const TDialogoRel& d, const TEscolhasRel& e) {
     p.params = Datas(P1, e.ini, P2, e.fim) + f1.params;
     p.vazioTitulo = QStringLiteral("Nada encontrado");
     p.vazioMensagem = QStringLiteral("Registros não encontrado.");
+    p.vazioComoInformacao = true;
     p.parametro = QStringLiteral("PERÍODO DE %1 ATÉ %2 | EMPRESA: %3 | VENDEDORES:%4")
                       .arg(DataRel(e.ini), DataRel(e.fim), e.Texto(QStringLiteral("cbEmpresa")), e.Texto(QStringLiteral("cbVendedor")));
     return p;

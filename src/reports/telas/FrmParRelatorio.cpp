@@ -193,7 +193,7 @@ int ExecutarPedidoRelatorio(TDados& dados, const TPedidoRel& pedido) {
     q.Abrir();
     if (q.Vazia() && !pedido.vazioTitulo.isEmpty()) {
         if (pedido.vazioComoErro) MostrarErro(pedido.vazioTitulo, pedido.vazioMensagem);
-        else if (pedido.vazioTitulo == QLatin1String("Nada encontrado")) Informar(pedido.vazioTitulo, pedido.vazioMensagem);
+        else if (pedido.vazioComoInformacao) Informar(pedido.vazioTitulo, pedido.vazioMensagem);
         else Avisar(pedido.vazioTitulo, pedido.vazioMensagem);
         return 0;
     }
