@@ -1,12 +1,13 @@
 // A few printed reports from the menu over the shop's first sales: the sales
 // of a customer, the cash book and the best sellers, each dialog filled with
-// clicks and keys and its report shown.
+// clicks and keys and its report shown; then the same customer's sales from
+// the person list's F8.
 #include "jornada/JornadaRelatoriosImpressos.h"
 
 namespace {
 class JornadaRelatoriosImpressos : public JornadaImpressos {};
 
-TEST_F(JornadaRelatoriosImpressos, VendasDoClienteLivroCaixaEMaisVendidos) {
+TEST_F(JornadaRelatoriosImpressos, VendasDoClienteLivroCaixaMaisVendidosEVendasPeloF8) {
     Etapas({
         [&] { PrimeiraExecucao(); },
         [&] { MovimentoDoMes(); },
@@ -27,6 +28,24 @@ TEST_F(JornadaRelatoriosImpressos, VendasDoClienteLivroCaixaEMaisVendidos) {
         [&] {
             ImprimirDoMenu({"MnRelatorios", "Produtos1", "MnProdutosMaisVendidos"}, "frmParProduto",
                            [&] { jornada->Preencher("edtQtd", "5"); }, "mais-vendidos", {"5 PRODUTOS MAIS VENDIDOS", "CAFE 500G"});
+        },
+        [&] {
+            jornada->Menu({"MnPessoas", "MnContatos"});
+            jornada->Widget("edBusca");
+            jornada->Preencher("edBusca", "MARIA DA");
+            jornada->Foto("pessoas");
+            jornada->Tecla("F8");
+            ASSERT_TRUE(jornada->EsperarJanela("FrmParametros"));
+            EXPECT_EQ(jornada->Texto("cpCliente"), QStringLiteral("MARIA DA JORNADA"));
+            jornada->Marcar("chkPeriodo", true);
+            jornada->Foto("vendas-pelo-f8");
+            jornada->Tecla("F4");
+            ASSERT_TRUE(jornada->EsperarJanela("TfrmVisualizadorHtml"));
+            EXPECT_TRUE(UltimoRelatorio().contains("Cliente: MARIA DA JORNADA"));
+            jornada->Tecla("Escape");
+            ASSERT_TRUE(jornada->EsperarJanela("FrmParametros"));
+            jornada->Tecla("Escape");
+            ASSERT_TRUE(jornada->EsperarJanela("frmPrincipal"));
         },
     });
     if (HasFailure()) return;
