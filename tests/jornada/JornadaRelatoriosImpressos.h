@@ -55,6 +55,7 @@ protected:
         jornada->Foto(foto);
         jornada->Tecla("F4");
         ASSERT_TRUE(jornada->EsperarJanela("TfrmVisualizadorHtml"));
+        jornada->Esperar("a pagina do relatorio pintada", [&] { return PaginaPintada(); }, 60000);
         jornada->Foto(foto + "-relatorio");
         const QString html = UltimoRelatorio();
         for (const QString& t : esperado) EXPECT_TRUE(html.contains(t)) << foto.toStdString() << ": " << t.toStdString();
