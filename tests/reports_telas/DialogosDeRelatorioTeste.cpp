@@ -198,6 +198,10 @@ const QList<TCasoDialogo> Casos = {
          Escolha(t, "cbTipoPeriodo", "Vencimento");
      }},
     {"MnRelatoriodeContasPagar", {"CONTA DE LUZ"}, {}, [](TfrmParRelatorio& t) { Escolha(t, "cbSituacao", "À Pagar"); }},
+    {"MnRelatoriodeContasPagar", {"Pagamento DE 01/11/2026 ATÉ 20/11/2026"}, {"CONTA DE LUZ"},
+     [](TfrmParRelatorio& t) { Escolha(t, "cbTipoPeriodo", "Pagamento"); }},
+    {"MnRelatoriodeContasReceber", {"Recebimento DE 01/11/2026 ATÉ 20/11/2026"}, {"PARCELA SEM DOCUMENTO"},
+     [](TfrmParRelatorio& t) { Escolha(t, "cbTipoPeriodo", "Recebimento"); }},
     {"MnRelatoriodeContasPagar", {"Relatório de Contas a Pagar"}, {"CONTA DE LUZ"}, [](TfrmParRelatorio& t) { Escolha(t, "cbSituacao", "Pagas"); }},
     {"MnRelatoriodeCartao", {"PARCELA SEM DOCUMENTO"}, {}, [](TfrmParRelatorio& t) { Escolha(t, "cbLocal", "CONTAS À RECEBER"); }},
     {"MnRelatorioporPlanodeContas", {"VENDA BALCAO", "RECEITA DE VENDAS"}, {}, [](TfrmParRelatorio& t) { Escolha(t, "cbTipo", "DETALHADO"); }},

@@ -90,6 +90,8 @@ struct TPedidoRel {
     bool vazioComoErro = false;        // the warning as an error
     bool vazioComoInformacao = false;  // the warning as plain information
     bool exigeModelo = false;      // a missing layout says "Arquivo Relatório não encontrado!"
+    // When set, the print and its count of rows go to the log under this area and event.
+    QString logArea, logEvento;
 };
 
 enum class TPeriodoRel { ComCaixa, SemCaixa, UmaData, Nenhum };

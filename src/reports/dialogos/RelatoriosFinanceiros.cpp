@@ -55,6 +55,8 @@ TPedidoRel LivroCaixa(TConexao& c, const TDialogoRel& d, const TEscolhasRel& e) 
     if (oculta.Eof() || oculta.Campo(0).ComoTexto().trimmed() != QLatin1String("S"))
         p.resumoFixo.append({QStringLiteral("Saldo anterior"), anterior});
     p.resumoFixo.append({QStringLiteral("Saldo do período"), anterior + movimento});
+    p.logArea = QStringLiteral("Financeiro");
+    p.logEvento = QStringLiteral("relatório do caixa");
     p.vazioTitulo = QStringLiteral("Nada para imprimir");
     p.vazioMensagem = QStringLiteral("Nenhum lançamento no filtro escolhido. Troque o período, a conta ou o plano e imprima de novo.");
     return p;

@@ -188,6 +188,7 @@ int ExecutarPedidoRelatorio(TDados& dados, const TPedidoRel& pedido) {
         LogAviso(QStringLiteral("Relatorios"), QStringLiteral("layout ausente"), pedido.modelo);
         return 0;
     }
+    if (!pedido.logArea.isEmpty()) LogPasso(pedido.logArea, pedido.logEvento, QStringLiteral("imprimir a lista"));
     TConsulta q(dados.Conexao, pedido.sql);
     Vincular(q, pedido.params);
     q.Abrir();
@@ -214,6 +215,8 @@ int ExecutarPedidoRelatorio(TDados& dados, const TPedidoRel& pedido) {
     }
     r.CarregarDataset(q);
     const int linhas = r.QtdLinhas();
+    if (!pedido.logArea.isEmpty())
+        LogInfo(pedido.logArea, pedido.logEvento, QStringLiteral("%1 lançamentos no relatório").arg(linhas));
     r.Abrir();
     return linhas;
 }
