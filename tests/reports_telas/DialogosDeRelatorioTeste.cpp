@@ -326,6 +326,23 @@ TEST_F(DialogosDeRelatorio_, HistoricoDeVendasDatasComACaixaEListaEscondidaIgnor
     EXPECT_TRUE(relatorio.contains(QStringLiteral("Período: 01/11/2026 a 20/11/2026")));
 }
 
+// The balance before the period counts every account, tills too; the
+// company that hides it prints only the period's.
+TEST_F(DialogosDeRelatorio_, LivroCaixaSaldoAnteriorEOcultoPelaEmpresa) {
+    Sql("INSERT INTO CAIXA (CODIGO, EMISSAO, FKCONTA, HISTORICO, ENTRADA, SAIDA, EMPRESA) VALUES (2, '2026-10-05', 901, 'OUTUBRO', 20, 0, 1)");
+    Sql("INSERT INTO CAIXA (CODIGO, EMISSAO, FKCONTA, HISTORICO, ENTRADA, SAIDA, EMPRESA) VALUES (3, '2026-10-06', 902, 'NO PDV', 5, 0, 1)");
+    auto tela = Abrir(QStringLiteral("MnRelatoriodeLivroCaixa"));
+    tela->chkPeriodo->setChecked(true);
+    Imprimir(*tela);
+    EXPECT_TRUE(relatorio.contains(QStringLiteral("<span>Saldo anterior</span><span>25,00</span>"))) << relatorio.right(1500).toStdString();
+    EXPECT_TRUE(relatorio.contains(QStringLiteral("<span>Saldo do período</span><span>55,00</span>")));
+    EXPECT_FALSE(relatorio.contains(QStringLiteral("OUTUBRO")));
+    Sql("UPDATE EMPRESA SET OCULTAR_SALDO_ANTERIOR = 'S' WHERE CODIGO = 1");
+    Imprimir(*tela);
+    EXPECT_FALSE(relatorio.contains(QStringLiteral("Saldo anterior")));
+    EXPECT_TRUE(relatorio.contains(QStringLiteral("Saldo do período")));
+}
+
 TEST_F(DialogosDeRelatorio_, LivroCaixaSemLancamentoNadaParaImprimir) {
     auto tela = Abrir(QStringLiteral("MnRelatoriodeLivroCaixa"));
     tela->chkPeriodo->setChecked(true);
