@@ -22,6 +22,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -184,6 +186,8 @@ const QList<TCasoDialogo> Casos = {
      [](TfrmParRelatorio& t) {
          t.MaskInicio->SetData(QDate(2026, 12, 20));
          t.MaskFim->SetData(QDate(2027, 1, 10));
+         QTest::mouseClick(t.findChild<QPushButton*>(QStringLiteral("btnFiltrar")), Qt::LeftButton);
+         EXPECT_EQ(t.grdResultado->rowCount(), 2);
      }},
     // The NF-e typed in is an entry; the other company's adjustment is not here.
     {"MnRelEstoqueFiscal", {"CAFE MOIDO", "NFE ENTRADA"}, {"PRODUTO DA OUTRA LOJA"},
@@ -365,10 +369,19 @@ TEST_F(DialogosDeRelatorio_, AniversariantesSemNinguemEModeloAusente) {
     tela->chkPeriodo->setChecked(true);
     tela->MaskInicio->SetData(QDate(2026, 3, 1));
     tela->MaskFim->SetData(QDate(2026, 3, 31));
-    Imprimir(*tela);
+    auto* filtrar = tela->findChild<QPushButton*>(QStringLiteral("btnFiltrar"));
+    dialogos.clear();
+    QTest::mouseClick(filtrar, Qt::LeftButton);
     EXPECT_EQ(dialogos, QStringList{QStringLiteral("Aniversariantes | Nenhum aniversariante neste período !")});
+    Imprimir(*tela);  // an empty grid prints nothing
+    EXPECT_TRUE(dialogos.isEmpty());
+    EXPECT_TRUE(relatorio.isEmpty());
     // Box clear: the last 180 days (from 24/05), which hold 14 July.
     tela->chkPeriodo->setChecked(false);
+    QTest::mouseClick(filtrar, Qt::LeftButton);
+    EXPECT_EQ(tela->MaskInicio->Data(), QDate(2026, 5, 24));
+    ASSERT_EQ(tela->grdResultado->rowCount(), 1);
+    EXPECT_EQ(tela->grdResultado->item(0, 1)->text(), QStringLiteral("ANA JULHO"));
     Imprimir(*tela);
     EXPECT_TRUE(relatorio.contains(QStringLiteral("ANA JULHO")));
     // Without its layout the birthday list says so; another member prints nothing and says nothing.

@@ -108,6 +108,9 @@ struct TDialogoRel {
     bool fimNoFimDoMes = false;    // the last date starts at the month's last day
     bool fimSegueInicio = false;   // a new first date moves the last to its month's last day
     bool datasSoComCaixa = false;  // the dates can be typed only while the period box is ticked
+    // The result shows in a grid on the window first ("Filtrar Período"); F4
+    // prints what the grid holds.
+    bool comGrade = false;
     QString nota;                  // a line of the card
     std::function<TPedidoRel(TConexao&, const TEscolhasRel&)> montar;
 };

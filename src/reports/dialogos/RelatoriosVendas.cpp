@@ -359,6 +359,7 @@ void AcrescentarVendas(std::vector<TDialogoRel>& d, QHash<QString, TLayoutRel>& 
                                       {QStringLiteral("Nome"), QStringLiteral("Código"), QStringLiteral("Dt. Nascimento")})},
                                Aniversariantes);
     aniv.rotuloCaixa = QStringLiteral("Informar Período");
+    aniv.comGrade = true;
     d.push_back(aniv);
     l.insert(QStringLiteral("RelAniversariante"),
              {{Col(QStringLiteral("Cód."), QStringLiteral("CODIGO"), 'C', QStringLiteral("inteiro")), Col(QStringLiteral("Nome"), QStringLiteral("RAZAO")),

@@ -24,6 +24,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -117,7 +119,23 @@ TfrmParRelatorio::TfrmParRelatorio(const TDialogoRel& definicao, TDados& dadosDo
         nota->setContentsMargins(24, 4, 24, 4);
         v->addWidget(nota);
     }
-    v->addStretch(1);
+    if (d.comGrade) {
+        auto* filtrar = new QPushButton(QStringLiteral("Filtrar Período"), this);
+        filtrar->setObjectName(QStringLiteral("btnFiltrar"));
+        connect(filtrar, &QPushButton::clicked, this, [this] { Filtrar(); });
+        auto* linha = new QHBoxLayout;
+        linha->setContentsMargins(24, 0, 24, 4);
+        linha->addStretch(1);
+        linha->addWidget(filtrar);
+        v->addLayout(linha);
+        grdResultado = new QTableWidget(this);
+        grdResultado->setObjectName(QStringLiteral("grdResultado"));
+        grdResultado->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        grdResultado->setSelectionBehavior(QAbstractItemView::SelectRows);
+        v->addWidget(grdResultado, 1);
+    } else {
+        v->addStretch(1);
+    }
     auto* barra = CriarRodape(this);
     barra->setFixedHeight(64);
     CriarBotaoDaFuncao(barra, QStringLiteral("F4 · Imprimir"), QStringLiteral("Monta o relatório com os filtros escolhidos"),
@@ -125,7 +143,8 @@ TfrmParRelatorio::TfrmParRelatorio(const TDialogoRel& definicao, TDados& dadosDo
         ->setObjectName(QStringLiteral("btnImprimir"));
     CriarBotaoDaFuncao(barra, QStringLiteral("ESC · Sair"), QString(), [this] { reject(); }, fnSair);
     v->addWidget(barra);
-    resize(600, std::min(700, 200 + 44 * static_cast<int>(d.campos.size() + 2)));
+    if (d.comGrade) resize(1000, 640);
+    else resize(600, std::min(700, 200 + 44 * static_cast<int>(d.campos.size() + 2)));
     InstalarFocoSublinhado(this);
 }
 
@@ -162,6 +181,47 @@ void TfrmParRelatorio::keyPressEvent(QKeyEvent* e) {
     QDialog::keyPressEvent(e);
 }
 
+void TfrmParRelatorio::Filtrar() {
+    if (chkPeriodo && !chkPeriodo->isChecked()) {
+        // Without a period: the last 180 days up to today, shown in the fields.
+        const QDate hoje = Relogio::Agora().date();
+        MaskInicio->SetData(hoje.addDays(-180));
+        MaskFim->SetData(hoje);
+    }
+    const TEscolhasRel e = Escolhas();
+    const QString recusa = ConferirEscolhas(d, e);
+    if (!recusa.isEmpty()) {
+        Avisar(QStringLiteral("Falta preencher"), recusa);
+        return;
+    }
+    try {
+        const TPedidoRel pedido = d.montar(dados.Conexao, e);
+        const TLayoutRel* layout = LayoutDoModelo(pedido.modelo);
+        TConsulta q = AbrirPedidoRelatorio(dados, pedido);
+        grdResultado->clear();
+        grdResultado->setRowCount(0);
+        if (!layout) return;
+        grdResultado->setColumnCount(static_cast<int>(layout->colunas.size()));
+        QStringList titulos;
+        for (const TColunaRel& c : layout->colunas) titulos << c.titulo;
+        grdResultado->setHorizontalHeaderLabels(titulos);
+        for (q.Primeiro(); !q.Eof(); q.Proximo()) {
+            const int linha = grdResultado->rowCount();
+            grdResultado->insertRow(linha);
+            for (int i = 0; i < layout->colunas.size(); ++i) {
+                const TColunaRel& c = layout->colunas[i];
+                const TCampo campo = q.Campo(c.campo);
+                grdResultado->setItem(linha, i, new QTableWidgetItem(c.formato.isEmpty() ? campo.ComoTexto().trimmed()
+                                                                                         : RelatorioHtml::FormatarValor(campo, c.formato)));
+            }
+        }
+        grdResultado->resizeColumnsToContents();
+        if (grdResultado->rowCount() == 0) MostrarErro(pedido.vazioTitulo, pedido.vazioMensagem);
+    } catch (const std::exception& x) {
+        Avisar(d.titulo, MensagemDaExcecao(x));
+    }
+}
+
 void TfrmParRelatorio::Imprimir() {
     const TEscolhasRel e = Escolhas();
     const QString recusa = ConferirEscolhas(d, e);
@@ -170,6 +230,12 @@ void TfrmParRelatorio::Imprimir() {
         return;
     }
     try {
+        if (grdResultado) {
+            // The layout is looked for first; an empty grid prints nothing.
+            if (!ExisteLayout(d.montar(dados.Conexao, e).modelo + QStringLiteral(".fr3")))
+                return void(Avisar(d.titulo, QStringLiteral("Arquivo Relatório não encontrado!")));
+            if (grdResultado->rowCount() == 0) return;
+        }
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const TPedidoRel pedido = d.montar(dados.Conexao, e);
         QApplication::restoreOverrideCursor();
@@ -178,6 +244,13 @@ void TfrmParRelatorio::Imprimir() {
         while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
         Avisar(d.titulo, MensagemDaExcecao(x));
     }
+}
+
+TConsulta AbrirPedidoRelatorio(TDados& dados, const TPedidoRel& pedido) {
+    TConsulta q(dados.Conexao, pedido.sql);
+    Vincular(q, pedido.params);
+    q.Abrir();
+    return q;
 }
 
 int ExecutarPedidoRelatorio(TDados& dados, const TPedidoRel& pedido) {
@@ -189,9 +262,7 @@ int ExecutarPedidoRelatorio(TDados& dados, const TPedidoRel& pedido) {
         return 0;
     }
     if (!pedido.logArea.isEmpty()) LogPasso(pedido.logArea, pedido.logEvento, QStringLiteral("imprimir a lista"));
-    TConsulta q(dados.Conexao, pedido.sql);
-    Vincular(q, pedido.params);
-    q.Abrir();
+    TConsulta q = AbrirPedidoRelatorio(dados, pedido);
     if (q.Vazia() && !pedido.vazioTitulo.isEmpty()) {
         if (pedido.vazioComoErro) MostrarErro(pedido.vazioTitulo, pedido.vazioMensagem);
         else if (pedido.vazioComoInformacao) Informar(pedido.vazioTitulo, pedido.vazioMensagem);

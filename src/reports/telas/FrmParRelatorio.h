@@ -9,7 +9,9 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QLabel;
+class QTableWidget;
 class TCampoData;
+class TConsulta;
 class TDados;
 struct TDialogoRel;
 struct TPedidoRel;
@@ -19,6 +21,8 @@ class TfrmParRelatorio : public QDialog {
 public:
     TfrmParRelatorio(const TDialogoRel& definicao, TDados& dados, QWidget* dono);
     void Imprimir();
+    // A member with a grid: the result on the window ("Filtrar Período").
+    void Filtrar();
     // A look-up set to a code before the dialog shows (a person's sales from
     // the registers); nothing happens when the code is not in the list.
     void Escolher(const QString& campo, int codigo);
@@ -27,6 +31,7 @@ public:
     QComboBox* Consulta(const QString& nome) const;
     QLineEdit* Digitado(const QString& nome) const;
     QCheckBox* chkPeriodo = nullptr;
+    QTableWidget* grdResultado = nullptr;
     TCampoData* MaskInicio = nullptr;
     TCampoData* MaskFim = nullptr;
 
@@ -40,6 +45,8 @@ private:
     QHash<QString, QLineEdit*> FDigitados;
 };
 
+// The rows of a request, its values bound.
+TConsulta AbrirPedidoRelatorio(TDados& dados, const TPedidoRel& pedido);
 // Runs one report request: its statement with its values bound, its layout,
 // its figures; with no row, the request's warning or the empty report.
 // Answers how many rows it printed.
