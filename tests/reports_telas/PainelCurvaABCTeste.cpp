@@ -1,5 +1,6 @@
 // The ABC panel's host: the page's filter, product, size/colour and preview
 // requests over a real database and a page that records its scripts.
+#include "access/FrmSupervisor.h"
 #include "core/data/Dados.h"
 #include "core/dialogs/Dialogo.h"
 #include "platform/base/Relogio.h"
@@ -11,7 +12,10 @@
 #include "ui/reports/PaginaPainel.h"
 #include "ui/reports/RelatorioHtml.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QLabel>
+#include <QTimer>
 #include <QFile>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -113,6 +117,34 @@ TEST_F(PainelCurvaABC, ProdutoSoComCodigoPositivoEForaDoEventoDoNavegador) {
     EXPECT_TRUE(abertos.isEmpty());  // queued, not inside the browser's event
     Processar();
     EXPECT_EQ(abertos, QStringList({"7:kardex", "7:cadastro"}));
+}
+
+// A user who is not a supervisor gets the supervisor's window before the
+// product register; refused, the register never opens. The stock card asks nobody.
+TEST_F(PainelCurvaABC, CadastroPedeSupervisorAQuemNaoEAntesDeAbrir) {
+    Abrir();
+    dados.eSupervisor = false;
+    QStringList pedidos;
+    QTimer t;
+    QObject::connect(&t, &QTimer::timeout, [&] {
+        if (auto* s = qobject_cast<TFrmSupervisor*>(QApplication::activeModalWidget())) {
+            pedidos << s->lblMotivo->text() + (abertos.isEmpty() ? QString() : QStringLiteral(" (já aberto)"));
+            s->reject();
+        }
+    });
+    t.start(20);
+    pagina->AoMensagem(R"({"acao":"produto","id":7,"modo":"cadastro"})");
+    Processar();
+    t.stop();
+    ASSERT_EQ(pedidos.size(), 1);
+    EXPECT_TRUE(pedidos[0].contains(QString::fromUtf8("Abrir o cadastro do produto pelo relatório."))) << pedidos[0].toStdString();
+    EXPECT_TRUE(abertos.isEmpty());
+    t.start(20);
+    pagina->AoMensagem(R"({"acao":"produto","id":7,"modo":"kardex"})");
+    Processar();
+    t.stop();
+    EXPECT_EQ(pedidos.size(), 1);
+    EXPECT_EQ(abertos, QStringList{QStringLiteral("7:kardex")});
 }
 
 TEST_F(PainelCurvaABC, GradeAntesDoCalculoEIgnoradaDepoisVaiParaAPagina) {

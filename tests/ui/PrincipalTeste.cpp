@@ -23,6 +23,22 @@
 #include "app/mainwindow/TarefasPrincipal.h"
 #include "app/mainwindow/frmPrincipal.h"
 #include "app/Subsistemas.h"
+#include "access/RegistroAcesso.h"
+#include "boletos/telas/RegistroBoletos.h"
+#include "catalog/telas/RegistroCatalogo.h"
+#include "checkout/telas/FrmFechaVenda.h"
+#include "fiscal/files/telas/RegistroArquivosFiscais.h"
+#include "fiscal/nfce/telas/RegistroNFCe.h"
+#include "fiscal/nfe/telas/RegistroNFe.h"
+#include "fiscal/rules/telas/RegistroRegrasFiscais.h"
+#include "fiscal/transport/telas/RegistroTransporte.h"
+#include "pos/telas/RegistroPDV.h"
+#include "purchases/telas/RegistroCompras.h"
+#include "registers/telas/RegistroCadastros.h"
+#include "sales/telas/RegistroVendas.h"
+#include "schema/telas/RegistroEsquema.h"
+#include "services/telas/RegistroServicos.h"
+#include "settings/RegistroConfiguracoes.h"
 #include "ui/shell/RegistroShell.h"
 #include "ui/shell/TDI.h"
 #include "ui/shell/Sidebar.h"
@@ -71,6 +87,30 @@
 #include "platform/fiscal/NotasDeTeste.h"
 #include "platform/fiscal/XmlNFe.h"
 #include "ui/grid/Grade.h"
+
+namespace {
+// The program's rows but the reports', so the reports' menu items are the
+// ones still coming soon (every item of the whole program has its row).
+void RegistrarSemRelatorios(TRegistroShell& registro) {
+    RegistrarTelasEsquema(registro);
+    RegistrarTelasAcesso(registro);
+    RegistrarTelasRegrasFiscais(registro);
+    RegistrarTelasCadastros(registro);
+    RegistrarTelasCatalogo(registro);
+    RegistrarTelasPDV(registro);
+    InstalarJanelasPDV();
+    RegistrarTelasFechamento(registro);
+    RegistrarTelasNFCe(registro);
+    RegistrarTelasNFe(registro);
+    RegistrarTelasVendas(registro);
+    RegistrarTelasCompras(registro);
+    RegistrarTelasServicos(registro);
+    RegistrarTelasBoletos(registro);
+    RegistrarTelasTransporte(registro);
+    RegistrarTelasArquivosFiscais(registro);
+    RegistrarTelasConfiguracoes(registro);
+}
+}  // namespace
 
 namespace {
 // Runs `acao` on the first visible top-level window of type T (a modal one included).
@@ -333,7 +373,10 @@ TEST_F(Principal, ChavesDaCentralSeguemOsDireitosENaoFicamEmBreve) {
         "(SELECT CODIGO FROM TELAS WHERE TELA = 'MnTerminais')");
     const QStringList chaves = {"MnConfigFiscais", "MnTerminais", "MnSoftHouse"};
     Roteiro roteiro;
-    auto j = Janela();
+    TRegistroShell registro;
+    RegistrarSemRelatorios(registro);
+    auto j = std::make_unique<TfrmPrincipal>(*dados, registro);
+    j->GarantirSaida = [this] { ++saidas; };
     EntrarComo("CHEFE", "c");
     ASSERT_TRUE(j->Abrir());
     for (const QString& chave : chaves) {
@@ -386,11 +429,22 @@ TEST_F(Principal, MesmoComandoDuasVezesAbreUmaAba) {
     EXPECT_EQ(criadas, 2);
 }
 
+// Every menu item of the whole program opens something: none is coming soon.
+TEST_F(Principal, ProgramaInteiroSemItemEmBreve) {
+    Empresa();
+    Usuario(1, "CHEFE", "c", "S");
+    Roteiro roteiro;
+    auto j = Janela();
+    EntrarComo("CHEFE", "c");
+    ASSERT_TRUE(j->Abrir());
+    EXPECT_EQ(j->ItensEmBreve(), QStringList());
+}
+
 TEST_F(Principal, ItemComLinhaNoRegistroAbreComOContextoESemLinhaFicaEmBreve) {
     Empresa();
     Usuario(1, "CHEFE", "c", "S");
     TRegistroShell registro;
-    RegistrarSubsistemas(registro);
+    RegistrarSemRelatorios(registro);
     // A menu item no subsystem has registered yet gets the test's row.
     QString livre;
     std::function<void(const QList<TItemMenu>&)> procurar = [&](const QList<TItemMenu>& itens) {

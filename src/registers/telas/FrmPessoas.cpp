@@ -1,4 +1,5 @@
 #include "registers/telas/FrmPessoas.h"
+#include "registers/telas/GanchoVendasDaPessoa.h"
 
 #include "access/FrmSupervisor.h"
 #include "core/data/Dados.h"
@@ -120,7 +121,7 @@ TfrmPessoas::TfrmPessoas(TDados& dados, const QString& chave, QWidget* dono) : Q
     CriarBotaoDaFuncao(barra, QString::fromUtf8("F7 · Créditos"), QString::fromUtf8("Extrato de crédito do cliente"),
                        [this] { Creditos(); }, fnConsultar);
     CriarBotaoDaFuncao(barra, QString::fromUtf8("F8 · Vendas"), QStringLiteral("Relatório de vendas do cliente"),
-                       [] { Informar(QStringLiteral("Vendas"), QString::fromUtf8("Disponível em breve")); }, fnConsultar);
+                       [this] { Vendas(); }, fnConsultar);
     CriarBotaoDaFuncao(barra, QString::fromUtf8("ESC · Fechar"), QStringLiteral("Fecha a tela"), [this] { close(); }, fnSair);
     btNovo->setVisible(m_direitos.Incluir);
     btAlterar->setVisible(m_direitos.Editar);
@@ -139,6 +140,13 @@ TfrmPessoas::TfrmPessoas(TDados& dados, const QString& chave, QWidget* dono) : Q
             LogErro(kArea, QStringLiteral("consumidor final"), MensagemDaExcecao(e));
         }
     }
+}
+
+void TfrmPessoas::Vendas() {
+    const int codigo = CodigoAtual();
+    if (codigo <= 0) return;
+    if (!GanchoVendasDaPessoa()) return void(Informar(QStringLiteral("Vendas"), QString::fromUtf8("Disponível em breve")));
+    GanchoVendasDaPessoa()(m_dados, codigo, this);
 }
 
 int TfrmPessoas::CodigoAtual() const {
@@ -284,7 +292,7 @@ bool TfrmPessoas::eventFilter(QObject* o, QEvent* e) {
 void TfrmPessoas::keyPressEvent(QKeyEvent* e) {
     switch (e->key()) {
     case Qt::Key_F7: return Creditos();
-    case Qt::Key_F8: return void(Informar(QStringLiteral("Vendas"), QString::fromUtf8("Disponível em breve")));
+    case Qt::Key_F8: return Vendas();
     case Qt::Key_Delete: return Excluir();
     default: break;
     }

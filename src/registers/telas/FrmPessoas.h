@@ -51,6 +51,8 @@ public slots:
     void Alterar();
     void Imprimir();
     void Creditos();
+    // F8: the chosen person's sales report.
+    void Vendas();
     void Excluir();
 
 protected:

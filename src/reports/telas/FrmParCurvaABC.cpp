@@ -36,6 +36,7 @@ TfrmParCurvaABC::TfrmParCurvaABC(TDados& dados, QWidget* dono) : QDialog(dono), 
     cbEmpresa->setCurrentIndex(0);
     chkPeriodo = new QCheckBox(QStringLiteral("Informar período"), this);
     chkPeriodo->setObjectName(QStringLiteral("chkPeriodo"));
+    chkPeriodo->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     const QDate hoje = Relogio::Agora().date();
     MaskInicio = new TCampoData(this);
     MaskInicio->setObjectName(QStringLiteral("MaskInicio"));

@@ -3,12 +3,15 @@
 #include "core/data/Dados.h"
 #include "core/data/ItensMenu.h"
 #include "reports/CardTicketMedio.h"
+#include "reports/dialogos/DialogosDeRelatorio.h"
 #include "reports/telas/FrmAuditoriaDRE.h"
 #include "reports/telas/FrmDashboard.h"
 #include "reports/telas/FrmDocumentosEmitidos.h"
 #include "reports/telas/FrmParCurvaABC.h"
+#include "reports/telas/FrmParRelatorio.h"
 #include "reports/telas/FrmRelCurvaABC.h"
 #include "reports/telas/FrmRelDRE.h"
+#include "registers/telas/GanchoVendasDaPessoa.h"
 #include "ui/shell/CardsDoInicio.h"
 #include "ui/shell/RegistroShell.h"
 
@@ -39,4 +42,13 @@ void RegistrarTelasRelatorios(TRegistroShell& registro) {
                  [](const TContextoTela& c) { return new TFrmdfe(c.dados, c.dono); });
     registro.Aba(ItemMenu::NovoDashboard1, ItemMenu::NovoDashboard1,
                  [](const TContextoTela& c) { return new Tfrmdashboard(c.dados, c.dono); });
+    RegistrarDialogosDeRelatorio(registro);
+    // The person list's F8: the sales by customer, the person already chosen.
+    GanchoVendasDaPessoa() = [](TDados& dados, int codigo, QWidget* dono) {
+        const TDialogoRel* d = DialogoDoItem(QStringLiteral("MnHistoricodeVendas"));
+        if (!d) return;
+        TfrmParRelatorio dialogo(*d, dados, dono);
+        dialogo.Escolher(QStringLiteral("cpCliente"), codigo);
+        dialogo.exec();
+    };
 }

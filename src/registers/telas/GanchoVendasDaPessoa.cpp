@@ -1,0 +1,6 @@
+#include "registers/telas/GanchoVendasDaPessoa.h"
+
+TGanchoVendasDaPessoa& GanchoVendasDaPessoa() {
+    static TGanchoVendasDaPessoa gancho;
+    return gancho;
+}

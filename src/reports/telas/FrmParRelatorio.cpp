@@ -1,0 +1,302 @@
+#include "reports/telas/FrmParRelatorio.h"
+
+#include "core/data/Dados.h"
+#include "core/data/ItensMenu.h"
+#include "core/dialogs/Dialogo.h"
+#include "core/log/Log.h"
+#include "platform/base/Excecao.h"
+#include "platform/base/Relogio.h"
+#include "platform/db/Consulta.h"
+#include "reports/dialogos/DialogosDeRelatorio.h"
+#include "ui/kit/Campos.h"
+#include "ui/kit/FocoSublinhado.h"
+#include "ui/kit/Painel.h"
+#include "ui/kit/Rodape.h"
+#include "ui/reports/RelatorioFr3.h"
+#include "ui/reports/RelatorioHtml.h"
+#include "ui/shell/RegistroShell.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+TAlinRel Alinhamento(char a) { return a == 'D' ? TAlinRel::raDireita : a == 'C' ? TAlinRel::raCentro : TAlinRel::raEsquerda; }
+
+// The values a statement names, bound by name; the others are left out.
+void Vincular(TConsulta& q, const TParamsRel& params) {
+    for (const auto& [nome, valor] : params) {
+        bool tem = false;
+        for (const TParametro& p : q.Params()) tem = tem || p.Nome().compare(nome, Qt::CaseInsensitive) == 0;
+        if (tem) q.Param(nome) = valor;
+    }
+}
+
+QDate FimDoMes(const QDate& d) { return QDate(d.year(), d.month(), d.daysInMonth()); }
+}  // namespace
+
+TfrmParRelatorio::TfrmParRelatorio(const TDialogoRel& definicao, TDados& dadosDoPrograma, QWidget* dono)
+    : QDialog(dono), d(definicao), dados(dadosDoPrograma) {
+    setObjectName(d.objeto);
+    setWindowTitle(d.titulo);
+    setModal(true);
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(CriarCabecalho(this, d.titulo, d.explicacao));
+    auto* campos = new QFormLayout;
+    campos->setContentsMargins(24, 12, 24, 4);
+    for (const TCampoRel& c : d.campos) {
+        if (c.tipo == TTipoCampoRel::Numero || c.tipo == TTipoCampoRel::Margem) {
+            auto* edit = new QLineEdit(c.padrao, this);
+            edit->setObjectName(c.nome);
+            edit->setMaxLength(9);
+            FDigitados.insert(c.nome, edit);
+            campos->addRow(c.rotulo, edit);
+            continue;
+        }
+        auto* cb = new QComboBox(this);
+        cb->setObjectName(c.nome);
+        if (c.tipo == TTipoCampoRel::Lista) {
+            cb->addItems(c.itens);
+        } else {
+            for (const auto& [codigo, nome] : LinhasDaConsulta(dados.Conexao, c.tipo, c.todos)) cb->addItem(nome, codigo);
+        }
+        cb->setCurrentIndex(0);
+        FCombos.insert(c.nome, cb);
+        campos->addRow(c.rotulo, cb);
+    }
+    const QDate hoje = Relogio::Agora().date();
+    if (d.periodo != TPeriodoRel::Nenhum) {
+        MaskInicio = new TCampoData(this);
+        MaskInicio->setObjectName(QStringLiteral("MaskInicio"));
+        MaskFim = new TCampoData(this);
+        MaskFim->setObjectName(QStringLiteral("MaskFim"));
+        MaskInicio->SetData(d.periodo == TPeriodoRel::UmaData ? hoje : QDate(hoje.year(), hoje.month(), 1));
+        MaskFim->SetData(d.fimNoFimDoMes ? FimDoMes(hoje) : hoje);
+        if (d.periodo == TPeriodoRel::ComCaixa) {
+            chkPeriodo = new QCheckBox(d.rotuloCaixa, this);
+            chkPeriodo->setObjectName(QStringLiteral("chkPeriodo"));
+            // As wide as its text, so a click beside it is not lost on a blank.
+            chkPeriodo->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+            campos->addRow(QString(), chkPeriodo);
+        }
+        if (d.periodo == TPeriodoRel::UmaData) {
+            MaskFim->hide();
+            campos->addRow(QStringLiteral("Data"), MaskInicio);
+        } else {
+            auto* linha = new QHBoxLayout;
+            linha->addWidget(MaskInicio);
+            linha->addWidget(new QLabel(QStringLiteral("até"), this));
+            linha->addWidget(MaskFim);
+            campos->addRow(d.periodo == TPeriodoRel::ComCaixa ? QStringLiteral("Período") : QStringLiteral("Período de"), linha);
+        }
+        if (chkPeriodo && d.datasSoComCaixa) {
+            auto habilitar = [this] {
+                MaskInicio->setEnabled(chkPeriodo->isChecked());
+                MaskFim->setEnabled(chkPeriodo->isChecked());
+            };
+            habilitar();
+            connect(chkPeriodo, &QCheckBox::toggled, this, habilitar);
+        }
+        if (d.fimSegueInicio)
+            connect(MaskInicio, &TCampoData::OnTrocar, this, [this] {
+                if (!MaskInicio->Vazio() && MaskInicio->Data().isValid()) MaskFim->SetData(FimDoMes(MaskInicio->Data()));
+            });
+    }
+    v->addLayout(campos);
+    if (!d.nota.isEmpty()) {
+        auto* nota = new QLabel(d.nota, this);
+        nota->setObjectName(QStringLiteral("lblNota"));
+        nota->setWordWrap(true);
+        nota->setContentsMargins(24, 4, 24, 4);
+        v->addWidget(nota);
+    }
+    if (d.comGrade) {
+        auto* filtrar = new QPushButton(QStringLiteral("Filtrar Período"), this);
+        filtrar->setObjectName(QStringLiteral("btnFiltrar"));
+        connect(filtrar, &QPushButton::clicked, this, [this] { Filtrar(); });
+        auto* linha = new QHBoxLayout;
+        linha->setContentsMargins(24, 0, 24, 4);
+        linha->addStretch(1);
+        linha->addWidget(filtrar);
+        v->addLayout(linha);
+        grdResultado = new QTableWidget(this);
+        grdResultado->setObjectName(QStringLiteral("grdResultado"));
+        grdResultado->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        grdResultado->setSelectionBehavior(QAbstractItemView::SelectRows);
+        v->addWidget(grdResultado, 1);
+    } else {
+        v->addStretch(1);
+    }
+    auto* barra = CriarRodape(this);
+    barra->setFixedHeight(64);
+    CriarBotaoDaFuncao(barra, QStringLiteral("F4 · Imprimir"), QStringLiteral("Monta o relatório com os filtros escolhidos"),
+                       [this] { Imprimir(); }, fnImprimir)
+        ->setObjectName(QStringLiteral("btnImprimir"));
+    CriarBotaoDaFuncao(barra, QStringLiteral("ESC · Sair"), QString(), [this] { reject(); }, fnSair);
+    v->addWidget(barra);
+    if (d.comGrade) resize(1000, 640);
+    else resize(600, std::min(700, 200 + 44 * static_cast<int>(d.campos.size() + 2)));
+    InstalarFocoSublinhado(this);
+}
+
+QComboBox* TfrmParRelatorio::Consulta(const QString& nome) const { return FCombos.value(nome); }
+QLineEdit* TfrmParRelatorio::Digitado(const QString& nome) const { return FDigitados.value(nome); }
+
+void TfrmParRelatorio::Escolher(const QString& campo, int codigo) {
+    QComboBox* cb = FCombos.value(campo);
+    if (!cb) return;
+    const int i = cb->findData(codigo);
+    if (i >= 0) cb->setCurrentIndex(i);
+}
+
+TEscolhasRel TfrmParRelatorio::Escolhas() const {
+    TEscolhasRel e;
+    for (auto it = FCombos.constBegin(); it != FCombos.constEnd(); ++it) {
+        e.codigos.insert(it.key(), it.value()->currentData().toInt());
+        e.textos.insert(it.key(), it.value()->currentText());
+    }
+    for (auto it = FDigitados.constBegin(); it != FDigitados.constEnd(); ++it) e.textos.insert(it.key(), it.value()->text());
+    e.periodo = d.periodo != TPeriodoRel::ComCaixa || chkPeriodo->isChecked();
+    if (MaskInicio && !MaskInicio->Vazio()) e.ini = MaskInicio->Data();
+    if (MaskFim && !MaskFim->Vazio()) e.fim = MaskFim->Data();
+    e.empresaAtual = dados.idEmpresa;
+    e.hoje = Relogio::Agora().date();
+    return e;
+}
+
+void TfrmParRelatorio::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_F4) {
+        e->accept();
+        return Imprimir();
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void TfrmParRelatorio::Filtrar() {
+    if (chkPeriodo && !chkPeriodo->isChecked()) {
+        // Without a period: the last 180 days up to today, shown in the fields.
+        const QDate hoje = Relogio::Agora().date();
+        MaskInicio->SetData(hoje.addDays(-180));
+        MaskFim->SetData(hoje);
+    }
+    const TEscolhasRel e = Escolhas();
+    const QString recusa = ConferirEscolhas(d, e);
+    if (!recusa.isEmpty()) {
+        Avisar(QStringLiteral("Falta preencher"), recusa);
+        return;
+    }
+    try {
+        const TPedidoRel pedido = d.montar(dados.Conexao, e);
+        const TLayoutRel* layout = LayoutDoModelo(pedido.modelo);
+        TConsulta q = AbrirPedidoRelatorio(dados, pedido);
+        grdResultado->clear();
+        grdResultado->setRowCount(0);
+        if (!layout) return;
+        grdResultado->setColumnCount(static_cast<int>(layout->colunas.size()));
+        QStringList titulos;
+        for (const TColunaRel& c : layout->colunas) titulos << c.titulo;
+        grdResultado->setHorizontalHeaderLabels(titulos);
+        for (q.Primeiro(); !q.Eof(); q.Proximo()) {
+            const int linha = grdResultado->rowCount();
+            grdResultado->insertRow(linha);
+            for (int i = 0; i < layout->colunas.size(); ++i) {
+                const TColunaRel& c = layout->colunas[i];
+                const TCampo campo = q.Campo(c.campo);
+                grdResultado->setItem(linha, i, new QTableWidgetItem(c.formato.isEmpty() ? campo.ComoTexto().trimmed()
+                                                                                         : RelatorioHtml::FormatarValor(campo, c.formato)));
+            }
+        }
+        grdResultado->resizeColumnsToContents();
+        if (grdResultado->rowCount() == 0) MostrarErro(pedido.vazioTitulo, pedido.vazioMensagem);
+    } catch (const std::exception& x) {
+        Avisar(d.titulo, MensagemDaExcecao(x));
+    }
+}
+
+void TfrmParRelatorio::Imprimir() {
+    const TEscolhasRel e = Escolhas();
+    const QString recusa = ConferirEscolhas(d, e);
+    if (!recusa.isEmpty()) {
+        Avisar(QStringLiteral("Falta preencher"), recusa);
+        return;
+    }
+    try {
+        if (grdResultado) {
+            // The layout is looked for first; an empty grid prints nothing.
+            if (!ExisteLayout(d.montar(dados.Conexao, e).modelo + QStringLiteral(".fr3")))
+                return void(Avisar(d.titulo, QStringLiteral("Arquivo Relatório não encontrado!")));
+            if (grdResultado->rowCount() == 0) return;
+        }
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const TPedidoRel pedido = d.montar(dados.Conexao, e);
+        QApplication::restoreOverrideCursor();
+        ExecutarPedidoRelatorio(dados, pedido);
+    } catch (const std::exception& x) {
+        while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+        Avisar(d.titulo, MensagemDaExcecao(x));
+    }
+}
+
+TConsulta AbrirPedidoRelatorio(TDados& dados, const TPedidoRel& pedido) {
+    TConsulta q(dados.Conexao, pedido.sql);
+    Vincular(q, pedido.params);
+    q.Abrir();
+    return q;
+}
+
+int ExecutarPedidoRelatorio(TDados& dados, const TPedidoRel& pedido) {
+    // The template name is resolved by the template loader, as every printout's.
+    const TLayoutRel* layout = LayoutDoModelo(pedido.modelo);
+    if (!layout || !ExisteLayout(pedido.modelo + QStringLiteral(".fr3"))) {
+        if (pedido.exigeModelo) throw Excecao(QStringLiteral("Arquivo Relatório não encontrado!"));
+        LogAviso(QStringLiteral("Relatorios"), QStringLiteral("layout ausente"), pedido.modelo);
+        return 0;
+    }
+    if (!pedido.logArea.isEmpty()) LogPasso(pedido.logArea, pedido.logEvento, QStringLiteral("imprimir a lista"));
+    TConsulta q = AbrirPedidoRelatorio(dados, pedido);
+    if (q.Vazia() && !pedido.vazioTitulo.isEmpty()) {
+        if (pedido.vazioComoErro) MostrarErro(pedido.vazioTitulo, pedido.vazioMensagem);
+        else if (pedido.vazioComoInformacao) Informar(pedido.vazioTitulo, pedido.vazioMensagem);
+        else Avisar(pedido.vazioTitulo, pedido.vazioMensagem);
+        return 0;
+    }
+    TRelatorioHtml r(pedido.titulo, pedido.parametro);
+    for (const QString& info : pedido.infos) r.AddInfo(info);
+    for (const TColunaRel& c : layout->colunas) r.AddColuna(c.titulo, c.campo, Alinhamento(c.alin), c.formato, c.totalizar);
+    if (!layout->grupo.isEmpty()) {
+        r.DefinirGrupo(layout->grupo);
+        for (const TColunaRel& c : layout->colunasGrupo) r.AddGrupoColuna(c.titulo, c.campo, Alinhamento(c.alin), c.formato);
+    }
+    for (const auto& [rotulo, valor] : pedido.resumoFixo) r.AddResumo(rotulo, valor, false);
+    if (!pedido.sqlResumo.isEmpty()) {
+        TConsulta s(dados.Conexao, pedido.sqlResumo);
+        Vincular(s, pedido.paramsResumo);
+        s.Abrir();
+        for (const TFiguraRel& item : pedido.resumo)
+            r.AddResumo(item.rotulo, s.Eof() || s.Campo(item.campo).EhNulo() ? Decimal() : s.Campo(item.campo).ComoDecimal(), false);
+    }
+    r.CarregarDataset(q);
+    const int linhas = r.QtdLinhas();
+    if (!pedido.logArea.isEmpty())
+        LogInfo(pedido.logArea, pedido.logEvento, QStringLiteral("%1 lançamentos no relatório").arg(linhas));
+    r.Abrir();
+    return linhas;
+}
+
+void RegistrarDialogosDeRelatorio(TRegistroShell& registro) {
+    for (const QString& modelo : ModelosDeRelatorio())
+        registro.Layout(modelo + QStringLiteral(".fr3"), [] { return TDefinicaoLayout{}; });
+    for (const TDialogoRel& d : DialogosDeRelatorio()) {
+        const TDialogoRel* def = &d;
+        registro.Modal(d.item, d.item, [def](const TContextoTela& c) { return new TfrmParRelatorio(*def, c.dados, c.dono); });
+    }
+}
