@@ -85,12 +85,17 @@ TSaldoCreditoCliente& SaldoCreditoCliente() {
 }
 
 // The customer's titles not settled ('T') due before a day: the expression
-// is the one IDX_CRECEBER_CLIENTE_ABERTO keys on, so only the customer's open
-// titles are walked, not the whole history (the engine uses an expression
-// index only for the very same expression).
+// is the one IDX_CRECEBER_ATRASO_CLIENTE keys on (the customer and the due
+// day in one number), so only the customer's overdue open titles are walked,
+// neither the settled history nor the titles falling due later (the engine
+// uses an expression index only for the very same expression).
 QString TextoDasParcelasEmAtraso() {
-    return QStringLiteral("select sum(VL_RESTANTE) from CRECEBER where iif(FKCLIENTE is null or coalesce(SITUACAO, '') = 'T', "
-                          "null, FKCLIENTE) = :V and DTVENCIMENTO < :D");
+    static const QString chave = QStringLiteral(
+        "iif(FKCLIENTE is null or coalesce(SITUACAO, '') = 'T' or DTVENCIMENTO is null, null, cast(FKCLIENTE as bigint) * "
+        "10000000 + datediff(day from date '0001-01-01' to DTVENCIMENTO))");
+    return QStringLiteral("select sum(VL_RESTANTE) from CRECEBER where ") + chave +
+           QStringLiteral(" >= cast(:V as bigint) * 10000000 and ") + chave +
+           QStringLiteral(" < cast(:V as bigint) * 10000000 + datediff(day from date '0001-01-01' to cast(:D as date))");
 }
 
 bool ConferirParcelasAtraso(TDados& dados, int venda, const TAutorizarSupervisor& autorizar) {
@@ -144,8 +149,10 @@ bool ConferirLimiteCredito(TDados& dados, int venda, const TAutorizarSupervisor&
                                 venda);
     if (aPrazo <= Decimal()) return true;
     const Decimal limite = Soma(dados, QStringLiteral("select LIMITE from PESSOA where CODIGO = :V"), c.Cliente);
-    Decimal debitos = Soma(dados, QStringLiteral("select sum(VL_RESTANTE) from CRECEBER where FKCLIENTE = :V and "
-                                                 "coalesce(SITUACAO, '') <> 'T'"), c.Cliente) +
+    // The customer's open titles through their own index (the same rows as
+    // the customer's titles not settled), not the whole settled history.
+    Decimal debitos = Soma(dados, QStringLiteral("select sum(VL_RESTANTE) from CRECEBER where iif(FKCLIENTE is null or "
+                                                 "coalesce(SITUACAO, '') = 'T', null, FKCLIENTE) = :V"), c.Cliente) +
                       Soma(dados, QStringLiteral("select sum(coalesce(SAIDA, 0) - coalesce(ENTRADA, 0)) from PESSOA_CONTA "
                                                  "where FKPESSOA = :V"), c.Cliente);
     if (debitos < Decimal()) debitos = Decimal(0, 2);
