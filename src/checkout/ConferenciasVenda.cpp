@@ -93,7 +93,7 @@ TPagamentoAConferir LerPagamentoAConferir(TDados& dados, int venda) {
     q.Param(QStringLiteral("E")).ComoInteiro(dados.idEmpresa);
     q.Abrir();
     const auto soma = [&](int i) { return q.Campo(i).EhNulo() ? Decimal(0, 2) : q.Campo(i).ComoDecimal(); };
-    const auto texto_ = [&](int i) { return q.Campo(i).EhNulo() ? QString() : q.Campo(i).ComoTexto().trimmed(); };
+    const auto textoDe = [&](int i) { return q.Campo(i).EhNulo() ? QString() : q.Campo(i).ComoTexto().trimmed(); };
     TPagamentoAConferir p;
     // A sale not found has no customer.
     if (!q.Campo(2).EhNulo()) {
@@ -104,8 +104,8 @@ TPagamentoAConferir LerPagamentoAConferir(TDados& dados, int venda) {
     p.NaFicha = soma(4);
     p.NoLimite = soma(5);
     p.DoCredito = soma(6);
-    p.PrazoMaximo = texto_(7);
-    p.ChecaLimite = texto_(8) == QLatin1String("S");
+    p.PrazoMaximo = textoDe(7);
+    p.ChecaLimite = textoDe(8) == QLatin1String("S");
     return p;
 }
 
