@@ -153,7 +153,7 @@ Decimal PrecoVigente(const Decimal& precoLista, const Decimal& precoAtacado, con
                      const Decimal& promoVarejo, const Decimal& promoAtacado, const QDate& inicioPromocao,
                      const QDate& fimPromocao, const Decimal& quantidade) {
     const Decimal zero;
-    const QDate hoje = Relogio::Agora().date();
+    const QDate hoje = Relogio::Hoje();
     // An empty date is the earliest date: no end date, no promotion.
     const bool inicioOk = !inicioPromocao.isValid() || inicioPromocao <= hoje;
     const bool fimOk = fimPromocao.isValid() && hoje <= fimPromocao;

@@ -230,18 +230,20 @@ bool TFechaVenda::PagamentoConferido(const QString& uf, const TAutorizarSupervis
         return false;
     }
     ConferirCPFDaNota(m_venda.CpfNota, uf, m_venda.Total);
+    // The customer and the lines' sums every check weighs, read once.
+    const TPagamentoAConferir pagamento = LerPagamentoAConferir(m_dados, m_codigo);
     const struct {
-        bool (*conferir)(TDados&, int, const TAutorizarSupervisor&);
+        bool (*conferir)(TDados&, int, const TPagamentoAConferir&, const TAutorizarSupervisor&);
         const char* motivo;
     } conferencias[] = {{ConferirParcelasAtraso, "faturas do cliente"},
                         {ConferirDebitosFicha, "notinhas do cliente"},
                         {ConferirLimiteCredito, "limite de credito do cliente"}};
     for (const auto& c : conferencias)
-        if (!c.conferir(m_dados, m_codigo, autorizar)) {
+        if (!c.conferir(m_dados, m_codigo, pagamento, autorizar)) {
             Barrar(m_codigo, QLatin1String(c.motivo));
             return false;
         }
-    if (!ConferirSaldoCreditoCliente(m_dados, m_codigo)) {
+    if (!ConferirSaldoCreditoCliente(m_dados, pagamento)) {
         Barrar(m_codigo, QStringLiteral("saldo de credito do cliente"));
         return false;
     }

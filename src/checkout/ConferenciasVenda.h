@@ -25,8 +25,29 @@ TSaldoCreditoCliente& SaldoCreditoCliente();
 // The sum of a customer's (:V) titles not settled and due before :D.
 QString TextoDasParcelasEmAtraso();
 
+// What the customer's checks need of a sale, read in one round trip for all
+// of them: the sale's customer (the company's default consumer or none
+// counts as no customer), the sums of its payment lines each check weighs,
+// and the company's settings they follow.
+struct TPagamentoAConferir {
+    int Cliente = 0;
+    bool ClientePadrao = true;
+    Decimal APrazo;         // cheque and invoice lines ('Q', 'F')
+    Decimal NaFicha;        // account lines ('N')
+    Decimal NoLimite;       // lines that open receivables, cards and vouchers apart
+    Decimal DoCredito;      // lines paid with the customer's store credit
+    QString PrazoMaximo;    // EMPRESA.PRAZO_MAXIMO, trimmed
+    bool ChecaLimite = false;
+};
+TPagamentoAConferir LerPagamentoAConferir(TDados& dados, int venda);
+
 // Each true when the conclusion may go on; "Selecione o CLIENTE!" raised for
-// a term line of the default consumer.
+// a term line of the default consumer. The forms without the sale's reading
+// read it themselves.
+bool ConferirParcelasAtraso(TDados& dados, int venda, const TPagamentoAConferir& p, const TAutorizarSupervisor& autorizar);
+bool ConferirDebitosFicha(TDados& dados, int venda, const TPagamentoAConferir& p, const TAutorizarSupervisor& autorizar);
+bool ConferirLimiteCredito(TDados& dados, int venda, const TPagamentoAConferir& p, const TAutorizarSupervisor& autorizar);
+bool ConferirSaldoCreditoCliente(TDados& dados, const TPagamentoAConferir& p);
 bool ConferirParcelasAtraso(TDados& dados, int venda, const TAutorizarSupervisor& autorizar = {});
 bool ConferirDebitosFicha(TDados& dados, int venda, const TAutorizarSupervisor& autorizar = {});
 bool ConferirLimiteCredito(TDados& dados, int venda, const TAutorizarSupervisor& autorizar = {});

@@ -167,14 +167,6 @@ std::shared_ptr<IJanelasLancamento>& Janelas() {
     static std::shared_ptr<IJanelasLancamento> j = std::make_shared<TJanelasPadrao>();
     return j;
 }
-
-bool TemRegistro(TDados& d, const QString& sql, int venda, int forma) {
-    TConsulta q(d.Conexao, sql);
-    q.Param(QStringLiteral("V")).ComoInteiro(venda);
-    if (forma >= 0) q.Param(QStringLiteral("F")).ComoInteiro(forma);
-    q.Abrir();
-    return q.Campo(0).ComoInteiro() > 0;
-}
 }
 
 void InserirLinhaLivroCaixa(TDados& d, const TLinhaLivroCaixa& l) {
@@ -311,19 +303,27 @@ void GravarTrocoNaLinhaDinheiro(TDados& dados, int venda) {
 
 bool ConferirLancamentoFinanceiro(TDados& dados, int venda) {
     const TEmpresaLancamento e = LerEmpresa(dados);
-    for (const TLinhaPagamento& l : LinhasComValor(dados, venda)) {
-        if (l.GeraCR == QLatin1String("R")) {
-            if (TemRegistro(dados, QStringLiteral("select count(*) from CRECEBER where FK_VENDA = :V and FPG_VENDA = :F"),
-                            venda, l.Forma))
-                continue;
+    // The lines with the records each one should have left, in one round
+    // trip, in the order the posting took them.
+    TConsulta q(dados.Conexao,
+                QStringLiteral("select coalesce(trim(L.TIPO), ''), coalesce(trim(F.GERACR), ''), coalesce(trim(F.DESCRICAO), ''), "
+                               "(select count(*) from CRECEBER R where R.FK_VENDA = :V and R.FPG_VENDA = coalesce(L.ID_FORMA, 0)), "
+                               "(select count(*) from PESSOA_CONTA P where P.FKVENDA = :V) from VENDAS_FPG L left join "
+                               "FORMA_PAGAMENTO F on F.CODIGO = L.ID_FORMA where L.VENDAS_MASTER = :V and L.VALOR > 0 order by "
+                               "L.TIPO, L.CODIGO"));
+    q.Param(QStringLiteral("V")).ComoInteiro(venda);
+    q.Abrir();
+    for (q.Primeiro(); !q.Eof(); q.Proximo()) {
+        const QString tipo = q.Campo(0).ComoTexto(), geraCR = q.Campo(1).ComoTexto(), descricao = q.Campo(2).ComoTexto();
+        if (geraCR == QLatin1String("R")) {
+            if (q.Campo(3).ComoInteiro() > 0) continue;
             // Card lines posted to the cash book have no titles; the other
             // lines of the sale are still checked.
-            if ((l.Tipo == QLatin1String("C") || l.Tipo == QLatin1String("E")) && e.CartaoNoCaixa) continue;
-            throw std::runtime_error(("Não foi gerado " + l.Descricao + " [CONTAS RECEBER]").toStdString());
+            if ((tipo == QLatin1String("C") || tipo == QLatin1String("E")) && e.CartaoNoCaixa) continue;
+            throw std::runtime_error(("Não foi gerado " + descricao + " [CONTAS RECEBER]").toStdString());
         }
-        if (l.GeraCR == QLatin1String("C") &&
-            !TemRegistro(dados, QStringLiteral("select count(*) from PESSOA_CONTA where FKVENDA = :V"), venda, -1))
-            throw std::runtime_error(("Não foi gerado " + l.Descricao + " [FICHA CLIENTE]").toStdString());
+        if (geraCR == QLatin1String("C") && q.Campo(4).ComoInteiro() == 0)
+            throw std::runtime_error(("Não foi gerado " + descricao + " [FICHA CLIENTE]").toStdString());
     }
     return true;
 }

@@ -196,7 +196,11 @@ void ParametrosDaLinhaParaSomar(TConsulta& q, int venda, int produto, const QStr
 // its lines, and the line goes in only while the sale has no NFC-e (nor, when
 // asked, a line it should join): one statement, with its key and number back.
 // It matches no line by the key's index (a condition that is merely false
-// would read the whole table). The four texts are built once: the till
+// would read the whole table). The number is looked for from the last line
+// the till knows (:DESDE) on the index by sale and number, so it reads one
+// line instead of every line of the sale; only when none is there any more
+// (lines removed meanwhile) are all the sale's lines read, so the number is
+// always the greatest plus one. The four texts are built once: the till
 // enters an item every second or two.
 const QString& TextoDaNovaLinha(bool soSemLinhaParaSomar, bool promo) {
     static const auto montar = [](bool soSem, bool emPromocao) {
@@ -207,8 +211,9 @@ const QString& TextoDaNovaLinha(bool soSemLinhaParaSomar, bool promo) {
                    "= G.NENHUMA when not matched then insert (CODIGO, FKVENDA, FK_MESA, ID_PRODUTO, ITEM, COD_BARRA, QTD, "
                    "E_MEDIO, PRECO, PR_CUSTO, PR_VENDA, VALOR_ITEM, VDESCONTO, TOTAL, SITUACAO, UNIDADE, QTD_DEVOLVIDA, "
                    "ACRESCIMO, OS, OBSERVACAO, FK_GRADE, FK_LOTE, ID_SERIAL, EMPROMO) "
-                   "values (:CODIGO, :FKVENDA, :FK_MESA, :ID_PRODUTO, (select coalesce(max(I.ITEM), 0) + 1 "
-                   "from VENDAS_DETALHE I where I.FKVENDA = :FKVENDA), "
+                   "values (:CODIGO, :FKVENDA, :FK_MESA, :ID_PRODUTO, coalesce((select max(I.ITEM) from "
+                   "VENDAS_DETALHE I where I.FKVENDA = :FKVENDA and I.ITEM >= :DESDE), (select max(I.ITEM) from "
+                   "VENDAS_DETALHE I where I.FKVENDA = :FKVENDA), 0) + 1, "
                    ":COD_BARRA, :QTD, :E_MEDIO, :PRECO, :PR_CUSTO, :PR_VENDA, :VALOR_ITEM, 0, :TOTAL, 'X', :UNIDADE, 0, 0, "
                    "null, :OBSERVACAO, :FK_GRADE, :FK_LOTE, :ID_SERIAL, %2) returning CODIGO, ITEM, "
                    "coalesce(VALOR_ITEM, 0), coalesce(VDESCONTO, 0), coalesce(TOTAL, 0)")
@@ -464,7 +469,7 @@ bool TItemPDV::ValidarProdutoNaVenda(const Decimal& Qtd, const Decimal& Preco) {
         LogAviso(kPDV, QStringLiteral("item recusado"), log.arg(Num(dado, 2), Num(p.DescontoMaximo, 2)));
         return true;
     };
-    if (p.EmPromocao(Relogio::Agora().date())) {
+    if (p.EmPromocao(Relogio::Hoje())) {
         if (!EmpresaS(QStringLiteral("DESCONTO_PROD_PROMO"))) {
             if (Preco < p.VirtualPreco) {
                 Avisar(QString::fromUtf8("Atenção"), QString::fromUtf8("Não é permitido descontos para produtos em promoção!"));
@@ -693,7 +698,7 @@ std::optional<TItemPDV::TResultado> TItemPDV::NovaLinha(const QString& Descricao
         const QString barra = embalagem.EANTributavel && !embalagem.Auxiliar.trimmed().isEmpty()
                                   ? embalagem.Auxiliar.trimmed()
                                   : p.CodBarra.trimmed();
-        const bool promo = p.EmPromocao(Relogio::Agora().date());
+        const bool promo = p.EmPromocao(Relogio::Hoje());
         bool ok = false;
         const int serial = vSerie.toInt(&ok);
         const QString& sql = TextoDaNovaLinha(SoSemLinhaParaSomar, promo);
@@ -721,6 +726,7 @@ std::optional<TItemPDV::TResultado> TItemPDV::NovaLinha(const QString& Descricao
             q.Param(QStringLiteral("FK_GRADE")).ComoInteiro(grade);
             q.Param(QStringLiteral("FK_LOTE")).ComoInteiro(FLoteProd);
             q.Param(QStringLiteral("ID_SERIAL")).ComoInteiro(ok ? serial : 0);
+            q.Param(QStringLiteral("DESDE")).ComoInteiro(m_totais && m_totais->Venda == venda ? m_totais->UltimoItem : 0);
             if (SoSemLinhaParaSomar) ParametrosDaLinhaParaSomar(q, venda, p.Codigo, Observacao, Preco);
             q.Executar();
             if (q.Vazia() || q.Campo(0).EhNulo()) throw TLinhaBarrada();

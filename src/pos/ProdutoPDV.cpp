@@ -242,12 +242,17 @@ const QString& TextoDaEmbalagemQueVence() {
 }
 
 // The usual entry, a product's barcode that no package's code takes: one
-// read of the product by its barcode, with no union to sort. Built once:
-// the till reads it at every item.
+// read of the product by its barcode, with no union to sort. Any active
+// package of that code sends the entry to the full read, which alone decides
+// whether the package wins: the package that wins is one of them, so this
+// read never takes a barcode a package should have taken, and it costs one
+// probe of the packages' code index instead of their sorted pick and its
+// product. Built once: the till reads it at every item.
 const QString& TextoDoCodigoDeBarras() {
     static const QString texto = QStringLiteral("select first 1 2 as VIA, ") + ColunasProdutoPDV() +
                                  QStringLiteral(" from PRODUTO PRO where PRO.CODBARRA = :BARRA and") + kProdutoAtivo +
-                                 QStringLiteral("and not exists (") + TextoDaEmbalagemQueVence() + QStringLiteral(")");
+                                 QStringLiteral("and not exists (select 1 from EMBALAGEM E where upper(trim(E.AUXILIAR)) = "
+                                                ":A and (E.ATIVO = 'S' or E.ATIVO is null))");
     return texto;
 }
 

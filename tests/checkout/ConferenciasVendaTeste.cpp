@@ -96,20 +96,29 @@ TEST_F(Credito, ParcelaVencidaPedeSupervisorQuitadaOuDeHojeNao) {
     EXPECT_FALSE(ConferirParcelasAtraso(*dados, 60)) << "Nao";
 }
 
-// A customer of many years: the check reads the customer's open titles through
-// their own index, not every title ever settled, and still counts a title of
-// no situation as open.
+// A customer of many years: the check reads the customer's overdue open titles
+// through their own index, neither every title ever settled nor the open ones
+// falling due later, and still counts a title of no situation as open.
 TEST_F(Credito, AtrasoLeSoOsTitulosEmAbertoDoCliente) {
     Linha(1, "Q", "50.00");
     Sql(QStringLiteral("execute block as declare i integer = 100; begin while (i < 3100) do begin "
                        "insert into CRECEBER (CODIGO, FKCLIENTE, VALOR, VL_RESTANTE, DTVENCIMENTO, SITUACAO) values "
                        "(:i, 33, 10, 0, dateadd(-:i day to current_date), 'T'); i = i + 1; end end"));
     EXPECT_TRUE(ConferirParcelasAtraso(*dados, 60, Supervisor(false))) << "so titulos quitados";
+    Sql(QStringLiteral("execute block as declare i integer = 1; begin while (i <= 300) do begin "
+                       "insert into CRECEBER (CODIGO, FKCLIENTE, VALOR, VL_RESTANTE, DTVENCIMENTO, SITUACAO) values "
+                       "(6000 + :i, 33, 10, 10, dateadd(:i day to cast('%1' as date)), 'A'); i = i + 1; end end")
+            .arg(Dia(0)));
+    Sql("insert into CRECEBER (CODIGO, FKCLIENTE, VALOR, VL_RESTANTE, SITUACAO) values (6500, 33, 10, 10, 'A')");
+    Titulo(6501, "10.00", Dia(-1));
+    Sql("update CRECEBER set FKCLIENTE = 34 where CODIGO = 6501");
+    EXPECT_TRUE(ConferirParcelasAtraso(*dados, 60, Supervisor(false)))
+        << "titulos a vencer, sem vencimento e vencidos de outro cliente nao sao atraso";
     Sql(QStringLiteral("insert into CRECEBER (CODIGO, FKCLIENTE, VALOR, VL_RESTANTE, DTVENCIMENTO) values (5000, 33, 20, 20, "
                        "'%1')").arg(Dia(-3)));
     EXPECT_FALSE(ConferirParcelasAtraso(*dados, 60, Supervisor(false))) << "titulo sem situacao conta como aberto";
     const QString plano = PlanoDoComando(dados->Conexao, TextoDasParcelasEmAtraso());
-    EXPECT_TRUE(plano.contains(QStringLiteral("IDX_CRECEBER_CLIENTE_ABERTO"))) << plano.toStdString();
+    EXPECT_TRUE(plano.contains(QStringLiteral("IDX_CRECEBER_ATRASO_CLIENTE"))) << plano.toStdString();
 }
 
 TEST_F(Credito, DebitoAntigoNaFichaSemPagamentoRecente) {

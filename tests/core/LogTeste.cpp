@@ -161,7 +161,10 @@ TEST_F(Log, HoraDaLinhaEhALocalEmQualquerFuso) {
         const QString area = QStringLiteral("Fuso%1").arg(++n);
         const QDateTime antes = QDateTime::currentDateTime();
         LogInfo(area, QString::fromLatin1(fuso));
+        const QDate hoje = Relogio::Hoje();
         const QDateTime depois = QDateTime::currentDateTime();
+        // Today is the zone's date, not the UTC one (+14 and -11 are a day apart).
+        EXPECT_TRUE(hoje == antes.date() || hoje == depois.date()) << fuso;
         const QStringList l = LinhasDoLog(area);
         ASSERT_EQ(l.size(), 1) << fuso;
         const QDateTime naLinha = QDateTime::fromString(l[0].left(23), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));

@@ -47,7 +47,8 @@ protected:
     // N-th line from the item bar; "recalcula" re-sums; and, as other
     // writers of the sale do: "acrescimo:X" and "descontovenda:X" as the
     // payment screen writes them, "alheia:X" a line some other program
-    // writes without the totals, "nulos" the totals of a sale just made.
+    // writes without the totals, "apaga:N" the N-th line removed by some
+    // other program, "nulos" the totals of a sale just made.
     void Passo(const QString& passo) {
         const QStringList a = passo.split(QLatin1Char(':'));
         const QString& o = a[0];
@@ -84,6 +85,8 @@ protected:
                                "SITUACAO) values (%1, 11, (select coalesce(max(ITEM), 0) + 1 from VENDAS_DETALHE where "
                                "FKVENDA = %1), 1, %2, %2, 0, %2, 'X')")
                     .arg(V(), a[1]));
+        } else if (o == QLatin1String("apaga")) {
+            Sql(QStringLiteral("delete from VENDAS_DETALHE where CODIGO = %1").arg(Linha(a[1].toInt())));
         } else if (o == QLatin1String("nulos")) {
             Sql(QStringLiteral("update VENDAS_MASTER set SUBTOTAL = null, DESCONTO = null, TOTAL = null, PERCENTUAL = null "
                                "where CODIGO = %1")
@@ -144,5 +147,36 @@ TEST_F(TotaisDaVenda, DescontoDoOrcamentoFicaNaExclusaoEOItemSeguinteVoltaAsSoma
     Passo("p10");
     EXPECT_EQ(Gravados().toStdString(), Somas().toStdString());
     EXPECT_EQ(Gravados().toStdString(), "15.00/0.00/15.00/0.00");
+}
+
+// A new line's number is the greatest of the sale's lines plus one, however
+// the lines got there or left: the till's own, another program's, removed by
+// the till or behind its back (the last one it knew among them).
+TEST_F(TotaisDaVenda, LinhaNovaLevaOMaiorNumeroDaVendaMaisUm) {
+    const struct {
+        const char* nome;
+        const char* passos;
+        const char* numeros;
+    } casos[] = {
+        {"so do caixa", "p10 p11 p12 p10x2", "1 2 3"},
+        {"de outro programa no meio", "p10 alheia:1.00 p11 alheia:2.00 alheia:3.00 p12", "1 2 3 4 5 6"},
+        {"a ultima excluida pelo caixa", "p10 p11 p12 exclui:3 p12", "1 2 3"},
+        {"a ultima apagada por outro programa", "p10 p11 p12 apaga:3 p12", "1 2 3"},
+        {"as ultimas apagadas por outro programa", "p10 p11 p12 apaga:3 apaga:2 p11", "1 2"},
+        {"todas apagadas por outro programa", "p10 p11 apaga:1 apaga:1 p12", "1"},
+        {"do meio apagada", "p10 p11 p12 apaga:2 p11", "1 3 4"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Sql(QStringLiteral("delete from VENDAS_DETALHE where FKVENDA = %1").arg(V()));
+        item->RecalcularTotaisDaVenda(venda->Codigo());
+        for (const QString& passo : QString::fromLatin1(c.passos).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            ASSERT_NO_FATAL_FAILURE(Passo(passo));
+        EXPECT_EQ(Texto(QStringLiteral("select list(ITEM, ' ') from (select ITEM from VENDAS_DETALHE where FKVENDA = %1 "
+                                       "order by ITEM)")
+                            .arg(V()))
+                      .toStdString(),
+                  c.numeros);
+    }
 }
 }

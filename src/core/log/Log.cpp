@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QTemporaryFile>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
 #include <sys/stat.h>
 #include <cerrno>
@@ -249,6 +250,9 @@ void FecharOsDeOutrasPastas(const QString& pastaDoDia) {
 }
 
 QString LimparTextoDeLog(const QString& texto) {
+    // Most texts have none of these: they go as they are, uncopied.
+    const auto quebra = [](QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char('\t'); };
+    if (std::none_of(texto.cbegin(), texto.cend(), quebra)) return texto;
     QString t = texto;
     t.replace(QStringLiteral("\r\n"), QStringLiteral(" / "));
     t.replace('\n', QStringLiteral(" / "));

@@ -42,6 +42,8 @@ THoraLocal HoraLocal() {
     return {QDate::fromJulianDay(dias + kDiaJulianoDe1970), int(local - dias * kMsPorDia)};
 }
 
+QDate Hoje() { return HoraLocal().dia; }
+
 int64_t Ticks() {
     {
         std::lock_guard<std::mutex> t(g_trava);

@@ -17,6 +17,9 @@ struct THoraLocal {
     int msDoDia = 0;
 };
 THoraLocal HoraLocal();
+// Today's local date, as cheap as HoraLocal: for rules that ask it at every
+// item (a promotion's days, a price in force). Frozen, the frozen Agora's.
+QDate Hoje();
 // Milliseconds of a monotonic counter (for intervals and time-outs).
 int64_t Ticks();
 
