@@ -51,6 +51,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
@@ -604,6 +605,7 @@ TfrmOrcamento::TfrmOrcamento(TDados& dados, const QString& chave, QWidget* dono)
     cpDataFinal->SetData(hoje);
     filtro->addWidget(Caixa(edtLoc), 1);
     edtLoc->parentWidget()->setMinimumWidth(320);
+    filtro->addWidget(CriarLupa(this, edtLoc));
     filtro->addWidget(new QLabel(QString::fromUtf8("Período"), this));
     filtro->addWidget(cpDataInicial);
     filtro->addWidget(new QLabel(QString::fromUtf8("até"), this));
@@ -899,13 +901,16 @@ void TfrmOrcamento::WhatsApp() {
     const int o = Atual();
     if (o <= 0) return;
     Tentar([&] {
-        QDir().mkpath(PastaDoPrograma::Arquivo(QStringLiteral("PDF")));
-        const QString pdf = PastaDoPrograma::Arquivo(QStringLiteral("PDF/Orcamento %1.pdf").arg(o, 4, 10, QLatin1Char('0')));
+        QDir().mkpath(PastaDoPrograma::Arquivo(QStringLiteral("Temp")));
+        const QString pdf = PastaDoPrograma::Arquivo(QStringLiteral("Temp/ORCAMENTO%1.pdf").arg(o));
+        QFile::remove(pdf);
         PdfDocumentos::PdfOrcamento(d, o, pdf);
+        // Without its PDF the quote is not sent at all.
+        if (!QFile::exists(pdf)) return;
         const PdfDocumentos::TContato c = PdfDocumentos::ContatoDoOrcamento(d, o);
         TWhatsApp::PerguntarEEnviar(QStringLiteral("Enviar orçamento por WhatsApp"), c.Fone,
-                                    QStringLiteral("Segue o orçamento número %1.").arg(o, 4, 10, QLatin1Char('0')), pdf,
-                                    QStringLiteral("ORCAMENTO"), c.Cliente, c.RazaoEmpresa);
+                                    QStringLiteral("Conforme solicitado, segue o orçamento."), pdf, QStringLiteral("ORCAMENTO"),
+                                    c.Cliente, c.RazaoEmpresa);
     });
 }
 
