@@ -778,3 +778,27 @@ TEST_F(TelasPedido, LupaDasListasLevaABusca) {
     ASSERT_TRUE(documento);
     EXPECT_TRUE(documento->toolTip().startsWith(QStringLiteral("Sem nota: a venda ainda não virou DAV")));
 }
+
+// In the quote's grid Del asks and deletes the line; Ctrl+Del does nothing.
+TEST_F(TelasPedido, DelNaGradeDoOrcamentoECtrlDelIgnorado) {
+    TfrmCadOrcamento tela(*dados, 0, false);
+    tela.show();
+    QApplication::setActiveWindow(&tela);
+    QTest::keyClicks(tela.edtBarra, QStringLiteral("7890000000001"));
+    QTest::keyClick(tela.edtBarra, Qt::Key_Return);
+    const QString linhas = QStringLiteral("select count(*) from ORCAMENTO_ITEM where FK_ORCAMENTO = %1").arg(tela.Codigo());
+    ASSERT_EQ(Texto(linhas), "1");
+    tela.grade->setFocus();
+    tela.grade->setCurrentIndex(tela.grade->model()->index(0, 1));
+    struct Caso {
+        Qt::KeyboardModifiers modificador;
+        const char* restam;
+        int perguntas;
+    };
+    for (const Caso& c : {Caso{Qt::ControlModifier, "1", 0}, Caso{Qt::NoModifier, "0", 1}}) {
+        dialogos.clear();
+        QTest::keyClick(tela.grade, Qt::Key_Delete, c.modificador);
+        EXPECT_EQ(Texto(linhas), QLatin1String(c.restam)) << int(c.modificador);
+        EXPECT_EQ(dialogos.size(), c.perguntas) << dialogos.join('\n').toStdString();
+    }
+}

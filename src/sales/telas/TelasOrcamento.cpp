@@ -547,7 +547,8 @@ void TfrmCadOrcamento::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_F3: Finalizar(); return;
     case Qt::Key_F11: edtBarra->setFocus(); return;
     case Qt::Key_Delete:
-        if (grade->hasFocus()) ExcluirLinha();
+        // Ctrl+Del deletes nothing: only Del asks to delete the line.
+        if (grade->hasFocus() && !(e->modifiers() & Qt::ControlModifier)) ExcluirLinha();
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter: return EnterComoTab();
