@@ -802,3 +802,18 @@ TEST_F(TelasPedido, DelNaGradeDoOrcamentoECtrlDelIgnorado) {
         EXPECT_EQ(dialogos.size(), c.perguntas) << dialogos.join('\n').toStdString();
     }
 }
+
+// A quote that came without its customer's name or a line's description is
+// shown, and kept, with the names of the registers.
+TEST_F(TelasPedido, NomesQueFaltamNoOrcamentoVemDosCadastros) {
+    Pessoa(6, "JOANA PRADO");
+    Sql("insert into ORCAMENTO (CODIGO, SITUACAO, DATA, FK_CLIENTE, TOTAL, FKEMPRESA, FKVENDEDOR) values "
+        "(15, 'F', '2026-06-05', 6, 10, 1, 2)");
+    Sql("insert into ORCAMENTO_ITEM (CODIGO, FK_ORCAMENTO, ITEM, FK_PRODUTO, QTD, PRECO, TOTAL) values (150, 15, 1, 1, 1, 10, 10)");
+    TfrmCadOrcamento tela(*dados, 15, true);
+    EXPECT_EQ(tela.edtCliente->text(), "JOANA PRADO");
+    auto* modelo = static_cast<TModeloConsulta*>(tela.grade->model());
+    EXPECT_EQ(modelo->Valor(0, int(modelo->Campos().indexOf(QStringLiteral("DESCRICAO")))).toString(), "COLA LATA");
+    EXPECT_EQ(Texto("select CLIENTE || '|' || (select DESCRICAO from ORCAMENTO_ITEM where CODIGO = 150) from ORCAMENTO where CODIGO = 15"),
+              "JOANA PRADO|COLA LATA");
+}

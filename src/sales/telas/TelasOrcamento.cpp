@@ -14,6 +14,7 @@
 
 #include "access/FrmSupervisor.h"
 #include "core/data/Dados.h"
+#include "core/data/RegrasRegistros.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
 #include "platform/base/Excecao.h"
@@ -171,6 +172,9 @@ TfrmCadOrcamento::TfrmCadOrcamento(TDados& dados, int orcamento, bool somenteLei
     v->addWidget(barra);
     Tentar([&] {
         for (const auto& [codigo, nome] : PedidoVenda::Vendedores(d)) cbVendedor->addItem(nome, codigo);
+        // Quotes that came without the customer's name or a line's description
+        // (the sales-force app) get them from the registers before being shown.
+        AjustaCamposNovos(d, QStringLiteral("orcamento"));
         m_orc = Orcamento::LerOrcamento(d, orcamento > 0 ? orcamento : Orcamento::NovoOrcamento(d, d.idEmpresa));
     });
     edtCliente->setText(m_orc.NomeCliente);
