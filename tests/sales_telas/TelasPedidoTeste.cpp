@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QTableWidget>
 #include <QScrollBar>
@@ -27,6 +28,10 @@
 #include <QStackedWidget>
 #include "ui/kit/Abas.h"
 #include "platform/base/Relogio.h"
+#include "platform/base/PastaDoPrograma.h"
+#include "sales/impressao/PdfDocumentos.h"
+#include "ui/reports/RelatorioFr3.h"
+#include <QFile>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -715,4 +720,100 @@ TEST_F(TelasPedido, EnterComoTabNoOrcamento) {
     EXPECT_EQ(Texto(QStringLiteral("select count(*) || '|' || SITUACAO from ORCAMENTO_ITEM I join ORCAMENTO O on O.CODIGO = "
                                    "I.FK_ORCAMENTO where O.CODIGO = %1 group by SITUACAO").arg(tela.Codigo())),
               "1|A") << dialogos.join('\n').toStdString();
+}
+
+// F10 on the quote list makes the quote's PDF in the program's Temp folder
+// and queues it for the customer's WhatsApp with the quote's own words.
+TEST_F(TelasPedido, OrcamentoPeloWhatsAppComSeuPdf) {
+    Relogio::Congelar(QDateTime(QDate(2026, 6, 10), QTime(10, 0)));
+    Sql("insert into ORCAMENTO (CODIGO, SITUACAO, DATA, CLIENTE, CELULAR, TOTAL, FKEMPRESA, FKVENDEDOR) values "
+        "(12, 'F', '2026-06-05', 'MARIA', '48999998888', 10, 1, 2)");
+    const QString pdf = PastaDoPrograma::Arquivo(QStringLiteral("Temp/ORCAMENTO12.pdf"));
+    QFile::remove(pdf);
+    QStringList pedidos;
+    DefinirApresentadorDialogo([&](const TPedidoDialogo& p) {
+        pedidos << p.titulo + QStringLiteral(" | ") + p.mensagem;
+        return TRespostaDialogo{1, QStringLiteral("48999998888")};
+    });
+    TfrmOrcamento lista(*dados, QStringLiteral("MnOrcamento"));
+    lista.show();
+    // No layout, no PDF: the error said and nothing queued.
+    QTest::keyClick(lista.grade, Qt::Key_F10);
+    EXPECT_EQ(Texto("select count(*) from MENSAGEM_ZAP"), "0");
+    ASSERT_EQ(pedidos.size(), 1);
+    EXPECT_TRUE(pedidos.front().contains("RelOrcamento")) << pedidos.front().toStdString();
+    pedidos.clear();
+    RegistrarLayout(PdfDocumentos::kRelOrcamento, [] { return TDefinicaoLayout{}; });
+    QTest::keyClick(lista.grade, Qt::Key_F10);
+    RemoverLayout(PdfDocumentos::kRelOrcamento);
+    EXPECT_TRUE(QFile::exists(pdf));
+    ASSERT_FALSE(pedidos.isEmpty());
+    EXPECT_TRUE(pedidos.front().startsWith(QString::fromUtf8("Enviar orçamento por WhatsApp"))) << pedidos.join('\n').toStdString();
+    EXPECT_EQ(Texto("select count(*) from MENSAGEM_ZAP"), "1");
+    EXPECT_EQ(Texto("select cast(MENSAGEM as varchar(200)) || '|' || ORIGEM || '|' || FONE || '|' || NOME from MENSAGEM_ZAP"),
+              QString::fromUtf8("Conforme solicitado, segue o orçamento.|ORCAMENTO|5548999998888@c.us|MARIA"))
+        << pedidos.join('\n').toStdString();
+    QFile::remove(pdf);
+}
+
+// Both lists have the magnifier beside the search box; it only puts the focus
+// there. The sales list's document choice says what each set holds.
+TEST_F(TelasPedido, LupaDasListasLevaABusca) {
+    TfrmOrcamento orcamentos(*dados, QStringLiteral("MnOrcamento"));
+    TfrmPedidoVenda vendas(*dados, QStringLiteral("MnListadeVendas"));
+    const std::pair<QWidget*, QLineEdit*> listas[] = {{&orcamentos, orcamentos.edtLoc}, {&vendas, vendas.edtLoc}};
+    for (const auto& [lista, busca] : listas) {
+        lista->show();
+        QApplication::setActiveWindow(lista);
+        auto* lupa = lista->findChild<QAbstractButton*>(QStringLiteral("btnLupa"));
+        ASSERT_TRUE(lupa) << lista->objectName().toStdString();
+        EXPECT_EQ(lupa->toolTip(), QString::fromUtf8("Clique no título de uma coluna para procurar por ela"));
+        lista->setFocus();
+        busca->clearFocus();
+        QTest::mouseClick(lupa, Qt::LeftButton);
+        EXPECT_TRUE(busca->hasFocus()) << lista->objectName().toStdString();
+        lista->hide();
+    }
+    auto* documento = vendas.findChild<QComboBox*>(QStringLiteral("cbDocumento"));
+    ASSERT_TRUE(documento);
+    EXPECT_TRUE(documento->toolTip().startsWith(QStringLiteral("Sem nota: a venda ainda não virou DAV")));
+}
+
+// In the quote's grid Del asks and deletes the line; Ctrl+Del does nothing.
+TEST_F(TelasPedido, DelNaGradeDoOrcamentoECtrlDelIgnorado) {
+    TfrmCadOrcamento tela(*dados, 0, false);
+    tela.show();
+    QApplication::setActiveWindow(&tela);
+    QTest::keyClicks(tela.edtBarra, QStringLiteral("7890000000001"));
+    QTest::keyClick(tela.edtBarra, Qt::Key_Return);
+    const QString linhas = QStringLiteral("select count(*) from ORCAMENTO_ITEM where FK_ORCAMENTO = %1").arg(tela.Codigo());
+    ASSERT_EQ(Texto(linhas), "1");
+    tela.grade->setFocus();
+    tela.grade->setCurrentIndex(tela.grade->model()->index(0, 1));
+    struct Caso {
+        Qt::KeyboardModifiers modificador;
+        const char* restam;
+        int perguntas;
+    };
+    for (const Caso& c : {Caso{Qt::ControlModifier, "1", 0}, Caso{Qt::NoModifier, "0", 1}}) {
+        dialogos.clear();
+        QTest::keyClick(tela.grade, Qt::Key_Delete, c.modificador);
+        EXPECT_EQ(Texto(linhas), QLatin1String(c.restam)) << int(c.modificador);
+        EXPECT_EQ(dialogos.size(), c.perguntas) << dialogos.join('\n').toStdString();
+    }
+}
+
+// A quote that came without its customer's name or a line's description is
+// shown, and kept, with the names of the registers.
+TEST_F(TelasPedido, NomesQueFaltamNoOrcamentoVemDosCadastros) {
+    Pessoa(6, "JOANA PRADO");
+    Sql("insert into ORCAMENTO (CODIGO, SITUACAO, DATA, FK_CLIENTE, TOTAL, FKEMPRESA, FKVENDEDOR) values "
+        "(15, 'F', '2026-06-05', 6, 10, 1, 2)");
+    Sql("insert into ORCAMENTO_ITEM (CODIGO, FK_ORCAMENTO, ITEM, FK_PRODUTO, QTD, PRECO, TOTAL) values (150, 15, 1, 1, 1, 10, 10)");
+    TfrmCadOrcamento tela(*dados, 15, true);
+    EXPECT_EQ(tela.edtCliente->text(), "JOANA PRADO");
+    auto* modelo = static_cast<TModeloConsulta*>(tela.grade->model());
+    EXPECT_EQ(modelo->Valor(0, int(modelo->Campos().indexOf(QStringLiteral("DESCRICAO")))).toString(), "COLA LATA");
+    EXPECT_EQ(Texto("select CLIENTE || '|' || (select DESCRICAO from ORCAMENTO_ITEM where CODIGO = 150) from ORCAMENTO where CODIGO = 15"),
+              "JOANA PRADO|COLA LATA");
 }

@@ -8,27 +8,30 @@
 #include "sales/orcamento/Orcamento.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 
 namespace ListaOrcamentos {
 namespace {
 const QString kAtencao = QStringLiteral("Atenção");
-const char* const kCondicaoCard[5] = {"1 = 1", "O.SITUACAO = 'A'", "O.SITUACAO = 'F'", "O.SITUACAO = 'C'",
+using ContagemDasListas::TCondicoes;
+const std::array<const char*, 5> kCondicaoCard = {"1 = 1", "O.SITUACAO = 'A'", "O.SITUACAO = 'F'", "O.SITUACAO = 'C'",
                                       "O.SITUACAO = 'I'"};
 const char* const kNomeCard[5] = {"TODOS", "ABERTO", "FECHADO", "CANCELADO", "IMPORTADO"};
 const char* const kOrdem[8] = {"O.CODIGO", "O.SITUACAO", "O.DATA", "O.CLIENTE", "VD.NOME", "O.CIDADE", "O.UF", "O.TOTAL"};
 
-const QString kDe = QStringLiteral(
-    " from ORCAMENTO O left join VENDEDORES VD on VD.CODIGO = O.FKVENDEDOR left join PESSOA P on P.CODIGO = "
-    "O.FK_CLIENTE where O.FKEMPRESA = :EMPRESA and O.DATA between :DI and :DF");
+const QString kOnde = QStringLiteral(" where O.FKEMPRESA = :EMPRESA and O.DATA between :DI and :DF");
 
-struct TCondicoes {
-    QString sql;
-    QVariantMap params;
-};
+// The counters read no column of the customer or the seller: they join the
+// seller only when the search is on its name.
+QString DeContagem(const TFiltro& f) {
+    const bool vendedor = f.Coluna == 4 && !f.Texto.trimmed().isEmpty();
+    return QStringLiteral(" from ORCAMENTO O") +
+           (vendedor ? QStringLiteral(" left join VENDEDORES VD on VD.CODIGO = O.FKVENDEDOR") : QString()) + kOnde;
+}
 
 TCondicoes Condicoes(const TFiltro& f, bool comCard) {
     TCondicoes c;
+    c.params[QStringLiteral("DI")] = f.Inicio;
+    c.params[QStringLiteral("DF")] = f.Fim;
     const QString texto = f.Texto.trimmed().toUpper();
     const QString padrao = (f.PorParte ? QStringLiteral("%") : QString()) + texto + '%';
     if (!texto.isEmpty()) {
@@ -44,26 +47,17 @@ TCondicoes Condicoes(const TFiltro& f, bool comCard) {
             c.sql = QStringLiteral(" and O.UF starting with :BUSCA");
             c.params[QStringLiteral("BUSCA")] = texto;
             break;
-        case 7: {
-            static const QRegularExpression re(QStringLiteral("^[0-9]+([.,][0-9]+)?$"));
-            if (re.match(texto).hasMatch()) {
+        case 7:
+            if (const auto v = ContagemDasListas::ValorDigitado(texto)) {
                 c.sql = QStringLiteral(" and O.TOTAL >= :BUSCA");
-                c.params[QStringLiteral("BUSCA")] = QVariant::fromValue(*Decimal::Ler(QString(texto).replace(',', '.')));
+                c.params[QStringLiteral("BUSCA")] = QVariant::fromValue(*v);
             }
             break;
-        }
         default: break;
         }
     }
     if (comCard && f.Situacao > 0) c.sql += QStringLiteral(" and ") + QLatin1String(kCondicaoCard[qBound(0, f.Situacao, 4)]);
     return c;
-}
-
-void Vincular(TConsulta& q, const TFiltro& f, const TCondicoes& c) {
-    q.Param(QStringLiteral("EMPRESA")).ComoInteiro(f.Empresa);
-    q.Param(QStringLiteral("DI")).ComoData(f.Inicio);
-    q.Param(QStringLiteral("DF")).ComoData(f.Fim);
-    for (auto it = c.params.begin(); it != c.params.end(); ++it) q.Param(it.key()) = it.value();
 }
 
 // One state change, only from the state read: a till that took the quote, or
@@ -93,36 +87,20 @@ std::unique_ptr<TConsulta> AbrirLista(TDados& d, const TFiltro& f) {
     const TCondicoes c = Condicoes(f, true);
     const int col = qBound(0, f.Coluna, 7);
     QString sql = QStringLiteral("select O.CODIGO, O.SITUACAO, O.DATA, O.CLIENTE, VD.NOME VENDEDOR, O.CIDADE, O.UF, O.TOTAL, "
-                                 "O.FK_CLIENTE, O.CELULAR, O.TELEFONE, P.EMAIL1, P.IE") +
-                  kDe + c.sql + QStringLiteral(" order by ") + QLatin1String(kOrdem[col]) +
+                                 "O.FK_CLIENTE, O.CELULAR, O.TELEFONE, P.EMAIL1, P.IE from ORCAMENTO O left join VENDEDORES VD on "
+                                 "VD.CODIGO = O.FKVENDEDOR left join PESSOA P on P.CODIGO = O.FK_CLIENTE") +
+                  kOnde + c.sql + QStringLiteral(" order by ") + QLatin1String(kOrdem[col]) +
                   (f.Descendente ? QStringLiteral(" desc") : QStringLiteral(" asc"));
     if (col == 1 || col == 2) sql += QStringLiteral(", O.CODIGO asc");
     auto q = std::make_unique<TConsulta>(d.Conexao, sql);
-    Vincular(*q, f, c);
+    ContagemDasListas::Vincular(*q, f.Empresa, c);
     q->Abrir();
     return q;
 }
 
 TContadores Contar(TDados& d, const TFiltro& f) {
-    TContadores r;
-    const TCondicoes c = Condicoes(f, false);
-    QString colunas;
-    for (int i = 0; i < 5; ++i)
-        colunas += QStringLiteral("%1sum(iif(%2, 1, 0)), sum(iif(%2, coalesce(O.TOTAL, 0), 0))")
-                       .arg(i ? QStringLiteral(", ") : QString(), QLatin1String(kCondicaoCard[i]));
-    try {
-        TConsulta q(d.Conexao, QStringLiteral("select ") + colunas + kDe + c.sql);
-        Vincular(q, f, c);
-        q.Abrir();
-        for (int i = 0; i < 5; ++i) {
-            r.Quantidade[i] = q.Campo(2 * i).ComoInteiro();
-            r.Total[i] = q.Campo(2 * i + 1).EhNulo() ? 0.0 : q.Campo(2 * i + 1).ComoDouble();
-        }
-    } catch (const std::exception& e) {
-        LogErro(Orcamento::kArea, QStringLiteral("contadores da lista"), MensagemDaExcecao(e));
-        return TContadores{};
-    }
-    return r;
+    return ContagemDasListas::Contar(d, kCondicaoCard, QStringLiteral("O.TOTAL"), DeContagem(f), f.Empresa, Condicoes(f, false),
+                                     Orcamento::kArea, QStringLiteral("contadores da lista"));
 }
 
 QString TextoDaContagem(int card, int n) {

@@ -4,6 +4,8 @@
 // (typed texts bound as parameters), the cards' counters, and the two state
 // changes the list makes: reopen and cancel, each only when the quote is
 // still in the state the list read.
+#include "sales/ContagemDasListas.h"
+
 #include <QDate>
 #include <QString>
 #include <array>
@@ -25,10 +27,7 @@ struct TFiltro {
 // Fields: CODIGO, SITUACAO, DATA, CLIENTE, VENDEDOR, CIDADE, UF, TOTAL, FK_CLIENTE, CELULAR, TELEFONE, EMAIL1.
 std::unique_ptr<TConsulta> AbrirLista(TDados& dados, const TFiltro& f);
 
-struct TContadores {
-    std::array<int, 5> Quantidade{};
-    std::array<double, 5> Total{};
-};
+using TContadores = ContagemDasListas::TContadores;
 TContadores Contar(TDados& dados, const TFiltro& f);
 // "1 orçamento em aberto" / "0 orçamentos em todos".
 QString TextoDaContagem(int card, int quantidade);

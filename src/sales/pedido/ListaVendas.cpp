@@ -12,7 +12,8 @@
 
 namespace ListaVendas {
 namespace {
-const char* const kCondicaoCard[5] = {"V.SITUACAO in ('A', 'F', 'C', 'G', 'X')", "V.SITUACAO = 'A'",
+using ContagemDasListas::TCondicoes;
+const std::array<const char*, 5> kCondicaoCard = {"V.SITUACAO in ('A', 'F', 'C', 'G', 'X')", "V.SITUACAO = 'A'",
                                       "V.SITUACAO = 'G'", "V.SITUACAO = 'F'", "V.SITUACAO = 'C'"};
 
 // Sales with an NFC-e (T or O) or an authorised NF-e issued from the start date.
@@ -29,20 +30,6 @@ QString ColunaDeOrdem(const QString& campo) {
     if (campo == QLatin1String("VIRTUAL_VENDEDOR")) return QStringLiteral("VD.NOME");
     if (campo == QLatin1String("TOTAL")) return QStringLiteral("V.TOTAL");
     return {};
-}
-
-struct TCondicoes {
-    QString sql;
-    QVariantMap params;
-};
-
-// A typed number as the search boxes read it: all digits, or a decimal with
-// at most one comma or point.
-std::optional<Decimal> ComoDecimal(const QString& texto) {
-    static const QRegularExpression re(QStringLiteral("^[0-9]+([.,][0-9]+)?$"));
-    const QString t = texto.trimmed();
-    if (!re.match(t).hasMatch()) return std::nullopt;
-    return Decimal::Ler(QString(t).replace(',', '.'));
 }
 
 TCondicoes Condicoes(const TFiltro& f, bool comCard) {
@@ -63,7 +50,7 @@ TCondicoes Condicoes(const TFiltro& f, bool comCard) {
             c.sql += QStringLiteral(" and VD.NOME starting with :BUSCA");
             c.params[QStringLiteral("BUSCA")] = texto.toUpper();
         } else if (f.Campo == QLatin1String("TOTAL")) {
-            if (const auto v = ComoDecimal(texto)) {
+            if (const auto v = ContagemDasListas::ValorDigitado(texto)) {
                 c.sql += QStringLiteral(" and V.TOTAL >= :BUSCA");
                 c.params[QStringLiteral("BUSCA")] = QVariant::fromValue(*v);
             }
@@ -91,11 +78,6 @@ QString DeContagem(const TFiltro& f) {
                                                                    : QString()) +
            QStringLiteral(" where V.FKEMPRESA = :EMPRESA and V.DATA_EMISSAO between :DI and :DF and not (V.SITUACAO = 'X' and not "
                           "exists (select 1 from VENDAS_DETALHE D where D.FKVENDA = V.CODIGO))");
-}
-
-void Vincular(TConsulta& q, const TFiltro& f, const TCondicoes& c) {
-    q.Param(QStringLiteral("EMPRESA")).ComoInteiro(f.Empresa);
-    for (auto it = c.params.begin(); it != c.params.end(); ++it) q.Param(it.key()) = it.value();
 }
 
 QString Situacao(TConsulta& q) { return q.Campo(0).ComoTexto().trimmed(); }
@@ -138,31 +120,14 @@ std::unique_ptr<TConsulta> AbrirLista(TDados& d, const TFiltro& f) {
     const QString ordem = ColunaDeOrdem(f.Campo);
     sql = sql.arg(c.sql, ordem.isEmpty() ? QString() : QStringLiteral(" order by ") + ordem + (f.Descendente ? " desc" : " asc"));
     auto q = std::make_unique<TConsulta>(d.Conexao, sql);
-    Vincular(*q, f, c);
+    ContagemDasListas::Vincular(*q, f.Empresa, c);
     q->Abrir();
     return q;
 }
 
 TContadores Contar(TDados& d, const TFiltro& f) {
-    TContadores r;
-    const TCondicoes c = Condicoes(f, false);
-    QString colunas;
-    for (int i = 0; i < 5; ++i)
-        colunas += QStringLiteral("%1sum(iif(%2, 1, 0)), sum(iif(%2, coalesce(V.TOTAL, 0), 0))")
-                       .arg(i ? QStringLiteral(", ") : QString(), QLatin1String(kCondicaoCard[i]));
-    try {
-        TConsulta q(d.Conexao, QStringLiteral("select ") + colunas + DeContagem(f) + c.sql);
-        Vincular(q, f, c);
-        q.Abrir();
-        for (int i = 0; i < 5; ++i) {
-            r.Quantidade[i] = q.Campo(2 * i).ComoInteiro();
-            r.Total[i] = q.Campo(2 * i + 1).EhNulo() ? 0.0 : q.Campo(2 * i + 1).ComoDouble();
-        }
-    } catch (const std::exception& e) {
-        LogErro(kArea, QStringLiteral("contadores da lista de vendas"), MensagemDaExcecao(e));
-        return TContadores{};
-    }
-    return r;
+    return ContagemDasListas::Contar(d, kCondicaoCard, QStringLiteral("V.TOTAL"), DeContagem(f), f.Empresa, Condicoes(f, false),
+                                     kArea, QStringLiteral("contadores da lista de vendas"));
 }
 
 QString TextoDaContagem(int card, int n) {

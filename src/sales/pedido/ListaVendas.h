@@ -4,6 +4,7 @@
 // column's search (every typed text bound as a parameter), the cards'
 // counters, and cancelling a sale with its money and stock.
 #include "platform/base/Decimal.h"
+#include "sales/ContagemDasListas.h"
 
 #include <QDate>
 #include <QString>
@@ -37,10 +38,7 @@ std::unique_ptr<TConsulta> AbrirItens(TDados& dados, int venda);
 // CODIGO, with the method's description as VIRTUAL_FORMA.
 std::unique_ptr<TConsulta> AbrirPagamentos(TDados& dados, int venda);
 
-struct TContadores {
-    std::array<int, 5> Quantidade{};
-    std::array<double, 5> Total{};
-};
+using TContadores = ContagemDasListas::TContadores;
 // The cards over the same sales, without the card's own condition.
 TContadores Contar(TDados& dados, const TFiltro& f);
 QString TextoDaContagem(int card, int quantidade);

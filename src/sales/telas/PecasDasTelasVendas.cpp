@@ -5,6 +5,10 @@
 #include "ui/kit/Abas.h"
 
 #include <QGridLayout>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
+#include <QToolButton>
 #include <QLabel>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -46,6 +50,27 @@ TPaginasDoEditor CriarPaginasDoEditor(QWidget* dono, QWidget* itens, const char*
         r.paginas->setCurrentIndex(r.abas->Indice());
     });
     return r;
+}
+
+// Drawn, not taken from a font: the bundled one has no magnifier glyph.
+QToolButton* CriarLupa(QWidget* dono, QLineEdit* busca) {
+    QPixmap figura(20, 20);
+    figura.fill(Qt::transparent);
+    {
+        QPainter p(&figura);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(0x49, 0x50, 0x57), 2));
+        p.drawEllipse(QRectF(3, 3, 10, 10));
+        p.drawLine(QPointF(11.5, 11.5), QPointF(17, 17));
+    }
+    auto* lupa = new QToolButton(dono);
+    lupa->setObjectName(QStringLiteral("btnLupa"));
+    lupa->setIcon(QIcon(figura));
+    lupa->setAutoRaise(true);
+    lupa->setFocusPolicy(Qt::NoFocus);
+    lupa->setToolTip(QString::fromUtf8("Clique no título de uma coluna para procurar por ela"));
+    QObject::connect(lupa, &QToolButton::clicked, busca, [busca] { busca->setFocus(); });
+    return lupa;
 }
 
 QGridLayout* CriarCartaoDeTotais(const QStringList& rotulos, const std::vector<QWidget*>& campos, QWidget* dono) {

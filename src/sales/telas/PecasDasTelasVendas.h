@@ -13,6 +13,7 @@
 #include <vector>
 
 class QGridLayout;
+class QToolButton;
 class QPlainTextEdit;
 class QStackedWidget;
 class TAbasBS;
@@ -49,4 +50,6 @@ TPaginasDoEditor CriarPaginasDoEditor(QWidget* dono, QWidget* itens, const char*
                                       std::function<void()> aoSairDasObservacoes);
 // The totals card: each caption over its field, side by side.
 QGridLayout* CriarCartaoDeTotais(const QStringList& rotulos, const std::vector<QWidget*>& campos, QWidget* dono);
+// The magnifier beside a list's search box: it only puts the focus in the box.
+QToolButton* CriarLupa(QWidget* dono, QLineEdit* busca);
 }  // namespace PecasVendas

@@ -14,6 +14,7 @@
 
 #include "access/FrmSupervisor.h"
 #include "core/data/Dados.h"
+#include "core/data/RegrasRegistros.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
 #include "platform/base/Excecao.h"
@@ -51,6 +52,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
@@ -170,6 +172,9 @@ TfrmCadOrcamento::TfrmCadOrcamento(TDados& dados, int orcamento, bool somenteLei
     v->addWidget(barra);
     Tentar([&] {
         for (const auto& [codigo, nome] : PedidoVenda::Vendedores(d)) cbVendedor->addItem(nome, codigo);
+        // Quotes that came without the customer's name or a line's description
+        // (the sales-force app) get them from the registers before being shown.
+        AjustaCamposNovos(d, QStringLiteral("orcamento"));
         m_orc = Orcamento::LerOrcamento(d, orcamento > 0 ? orcamento : Orcamento::NovoOrcamento(d, d.idEmpresa));
     });
     edtCliente->setText(m_orc.NomeCliente);
@@ -546,7 +551,8 @@ void TfrmCadOrcamento::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_F3: Finalizar(); return;
     case Qt::Key_F11: edtBarra->setFocus(); return;
     case Qt::Key_Delete:
-        if (grade->hasFocus()) ExcluirLinha();
+        // Ctrl+Del deletes nothing: only Del asks to delete the line.
+        if (grade->hasFocus() && !(e->modifiers() & Qt::ControlModifier)) ExcluirLinha();
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter: return EnterComoTab();
@@ -604,6 +610,7 @@ TfrmOrcamento::TfrmOrcamento(TDados& dados, const QString& chave, QWidget* dono)
     cpDataFinal->SetData(hoje);
     filtro->addWidget(Caixa(edtLoc), 1);
     edtLoc->parentWidget()->setMinimumWidth(320);
+    filtro->addWidget(CriarLupa(this, edtLoc));
     filtro->addWidget(new QLabel(QString::fromUtf8("Período"), this));
     filtro->addWidget(cpDataInicial);
     filtro->addWidget(new QLabel(QString::fromUtf8("até"), this));
@@ -899,13 +906,16 @@ void TfrmOrcamento::WhatsApp() {
     const int o = Atual();
     if (o <= 0) return;
     Tentar([&] {
-        QDir().mkpath(PastaDoPrograma::Arquivo(QStringLiteral("PDF")));
-        const QString pdf = PastaDoPrograma::Arquivo(QStringLiteral("PDF/Orcamento %1.pdf").arg(o, 4, 10, QLatin1Char('0')));
+        QDir().mkpath(PastaDoPrograma::Arquivo(QStringLiteral("Temp")));
+        const QString pdf = PastaDoPrograma::Arquivo(QStringLiteral("Temp/ORCAMENTO%1.pdf").arg(o));
+        QFile::remove(pdf);
         PdfDocumentos::PdfOrcamento(d, o, pdf);
+        // Without its PDF the quote is not sent at all.
+        if (!QFile::exists(pdf)) return;
         const PdfDocumentos::TContato c = PdfDocumentos::ContatoDoOrcamento(d, o);
         TWhatsApp::PerguntarEEnviar(QStringLiteral("Enviar orçamento por WhatsApp"), c.Fone,
-                                    QStringLiteral("Segue o orçamento número %1.").arg(o, 4, 10, QLatin1Char('0')), pdf,
-                                    QStringLiteral("ORCAMENTO"), c.Cliente, c.RazaoEmpresa);
+                                    QStringLiteral("Conforme solicitado, segue o orçamento."), pdf, QStringLiteral("ORCAMENTO"),
+                                    c.Cliente, c.RazaoEmpresa);
     });
 }
 

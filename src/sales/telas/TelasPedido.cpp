@@ -48,6 +48,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
@@ -462,6 +463,7 @@ TfrmPedidoVenda::TfrmPedidoVenda(TDados& dados, const QString& chave, QWidget* d
     cpDataFinal->SetData(hoje);
     filtro->addWidget(Caixa(edtLoc), 1);
     edtLoc->parentWidget()->setMinimumWidth(320);
+    filtro->addWidget(CriarLupa(this, edtLoc));
     filtro->addWidget(new QLabel(QString::fromUtf8("Período"), this));
     filtro->addWidget(cpDataInicial);
     filtro->addWidget(new QLabel(QString::fromUtf8("até"), this));
@@ -469,6 +471,8 @@ TfrmPedidoVenda::TfrmPedidoVenda(TDados& dados, const QString& chave, QWidget* d
     cbDocumento = new QComboBox(this);
     cbDocumento->setObjectName(QStringLiteral("cbDocumento"));
     cbDocumento->addItems({QStringLiteral("Todos"), QStringLiteral("Sem nota"), QStringLiteral("Com nota")});
+    cbDocumento->setToolTip(QString::fromUtf8("Sem nota: a venda ainda não virou DAV em documento fiscal. Com nota: já tem NFC-e ou "
+                                              "NF-e autorizada."));
     filtro->addWidget(cbDocumento);
     auto* filtrar = new QPushButton(QStringLiteral("Filtrar"), this);
     filtrar->setToolTip(QStringLiteral("Aplica o período digitado"));

@@ -221,6 +221,37 @@ TEST_F(Orcamentos, ListaFiltraEConta) {
     EXPECT_EQ(ListaOrcamentos::TextoDaContagem(1, 1), QString::fromUtf8("1 orçamento em aberto"));
 }
 
+// Each card counts the rows the list shows under that card, for a search on
+// every column (the seller's name too, which only that search joins).
+TEST_F(Orcamentos, ContadoresContamOQueAListaMostra) {
+    Sql("update or insert into VENDEDORES (CODIGO, NOME, ATIVO) values (3, 'ANA', 'S') matching (CODIGO)");
+    for (int i = 0; i < 4; ++i) Novo();
+    Sql("update ORCAMENTO set CLIENTE = 'MARIA', CIDADE = 'SANTOS', UF = 'SP', TOTAL = 10, DATA = '2026-06-10'");
+    Sql("update ORCAMENTO set SITUACAO = 'F', FKVENDEDOR = 3, TOTAL = 30 where CODIGO = (select max(CODIGO) from ORCAMENTO)");
+    Sql("update ORCAMENTO set SITUACAO = 'C', CIDADE = 'SAO VICENTE' where CODIGO = (select min(CODIGO) from ORCAMENTO)");
+    ListaOrcamentos::TFiltro f;
+    f.Empresa = 1;
+    f.Inicio = QDate(2026, 6, 1);
+    f.Fim = QDate(2026, 6, 30);
+    struct Caso {
+        int coluna;
+        const char* texto;
+        int todos;
+    };
+    for (const Caso& c : {Caso{0, "", 4}, Caso{4, "AN", 1}, Caso{4, "JO", 3}, Caso{3, "MAR", 4}, Caso{5, "SANTOS", 3},
+                          Caso{6, "SP", 4}, Caso{7, "20", 1}, Caso{7, "vinte", 4}}) {
+        f.Coluna = c.coluna;
+        f.Texto = QLatin1String(c.texto);
+        f.Situacao = 0;
+        const ListaOrcamentos::TContadores n = ListaOrcamentos::Contar(*dados, f);
+        EXPECT_EQ(n.Quantidade[0], c.todos) << c.coluna << " " << c.texto;
+        for (int card = 0; card < 5; ++card) {
+            f.Situacao = card;
+            EXPECT_EQ(n.Quantidade[size_t(card)], ListaOrcamentos::AbrirLista(*dados, f)->Linhas()) << c.coluna << " " << c.texto << " card " << card;
+        }
+    }
+}
+
 TEST_F(Orcamentos, BobinaDoOrcamentoNoArquivo) {
     Sql("update EMPRESA set FANTASIA = 'LOJA BOA', ENDERECO = 'RUA A', NUMERO = '10' where CODIGO = 1");
     Sql("insert into ORCAMENTO (CODIGO, SITUACAO, DATA, CLIENTE, SUBTOTAL, DESCONTO, TOTAL, FKEMPRESA, FKVENDEDOR, OBS) "

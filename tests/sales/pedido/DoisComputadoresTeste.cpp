@@ -169,6 +169,30 @@ TEST(DoisComputadores, OrcamentoCanceladoEnquantoOutroLancaUmaLinhaNadaEntra) {
     EXPECT_EQ(Valor(p, QStringLiteral("select count(*) from ORCAMENTO_ITEM")), "1");
 }
 
+// Two computers typing a line into the same quote at once: the second waits
+// for the first and its line takes the next number, never the same one.
+TEST(DoisComputadores, LinhasDeDuasEstacoesNoMesmoOrcamentoTemNumerosDiferentes) {
+    TServidorFirebird motor;
+    const TParametrosConexao p = LojaNoServidor(motor);
+    ExecutarNoServidor(p, QStringLiteral("update ORCAMENTO set SITUACAO = 'A' where CODIGO = 7"));
+    TDados d;
+    d.Conexao.Params = p;
+    d.Conexao.Conectar();
+    d.idEmpresa = 1;
+    d.idUsuario = 1;
+    QProcess outro;
+    d.GravarAtomico(QStringLiteral("teste"), [&] {
+        Orcamento::TLinhaOrcamento l = Orcamento::LinhaNova();
+        l.Produto = 1;
+        l.Descricao = QStringLiteral("ULTIMA");
+        Orcamento::GravarLinha(d, 7, l);
+        IniciarOutroComputador(outro, QStringLiteral("LinhaNoOrcamento"), p);
+    });
+    EXPECT_TRUE(SaidaDoOutroComputador(outro).contains(QStringLiteral("RESULTADO GRAVADA")));
+    EXPECT_EQ(Valor(p, QStringLiteral("select list(ITEM, ',') from (select ITEM from ORCAMENTO_ITEM order by ITEM)")), "1,2");
+    EXPECT_EQ(Valor(p, QStringLiteral("select SUBTOTAL from ORCAMENTO where CODIGO = 7")), "10.00");
+}
+
 // The other computer's quote list: cancel of quote 7, read open.
 FILHO_DE_TESTE(CancelaOrcamento) {
     TDados d;
