@@ -30,7 +30,9 @@ protected:
         DefinirApresentadorDialogo([this](const TPedidoDialogo& p) {
             dialogos << p.titulo + QStringLiteral(" / ") + p.mensagem;
             if (p.forma == TPedidoDialogo::Forma::Texto) return TRespostaDialogo{1, respostas.isEmpty() ? QString() : respostas.takeFirst()};
-            const qsizetype sim = p.botoes.indexOf(QStringLiteral("Sim"));
+            // A question takes the next chosen caption, "Sim" when none is left.
+            const QString quer = p.botoes.size() > 1 && !escolhas.isEmpty() ? escolhas.takeFirst() : QStringLiteral("Sim");
+            const qsizetype sim = p.botoes.indexOf(quer);
             return TRespostaDialogo{sim >= 0 ? int(sim) : 0, {}};
         });
         RegistrarTelasServicos(registro);
@@ -49,7 +51,7 @@ protected:
         return f;
     }
     TRegistroShell registro;
-    QStringList dialogos, respostas;
+    QStringList dialogos, respostas, escolhas;
 };
 }  // namespace
 
@@ -266,4 +268,33 @@ TEST_F(TelaConsNFSeIPM, F8GravaOXmlEAbre) {
     AbrirArquivoDoConsole() = {};
     EXPECT_TRUE(aberto.isEmpty());
     EXPECT_TRUE(dialogos.value(0).startsWith(QStringLiteral("Falha / Esta nota nao tem XML gravado"))) << dialogos.join(QLatin1Char('\n')).toStdString();
+}
+
+// A refused record whose sending got no answer cannot be looked up at the IPM:
+// the deletion asks first, then names the risk of a note at the city; only
+// "Excluir mesmo assim" deletes it.
+TEST_F(TelaConsNFSeIPM, ExcluirRegistroSemRespostaPedeAConfirmacaoDoRisco) {
+    sim->ResponderBruto(502, "<html><head><title>502 Bad Gateway</title></head></html>");
+    ASSERT_EQ(Faturar().SemResposta, 1);
+    sim->ResponderBruto(0, {});
+    auto f = Abrir();
+    ASSERT_EQ(f->grade->model()->rowCount(), 1);
+    auto* excluir = f->findChild<TBotaoBS*>(QStringLiteral("btExcluirNfse"));
+    ASSERT_NE(excluir, nullptr);
+    const struct {
+        const char* escolha;   // on the risk's question
+        bool excluido;
+    } casos[] = {{"Não excluir", false}, {"Excluir mesmo assim", true}};
+    for (const auto& c : casos) {
+        dialogos.clear();
+        escolhas = {QStringLiteral("Sim"), QString::fromUtf8(c.escolha)};
+        excluir->Click();
+        ASSERT_EQ(dialogos.size(), 2) << dialogos.join('\n').toStdString();
+        EXPECT_TRUE(dialogos.value(0).startsWith(QStringLiteral("Excluir registro / Excluir DEFINITIVAMENTE o registro "))) << dialogos.value(0).toStdString();
+        EXPECT_TRUE(dialogos.value(0).contains(QStringLiteral("Ele nunca foi aceito pela prefeitura")));
+        EXPECT_TRUE(dialogos.value(1).startsWith(QStringLiteral("Excluir registro sem consulta / O envio deste RPS pode ter virado NFS-e")))
+            << dialogos.value(1).toStdString();
+        EXPECT_EQ(Registro(), c.excluido ? QString() : QStringLiteral("4|")) << c.escolha;
+    }
+    EXPECT_EQ(f->grade->model()->rowCount(), 0);
 }

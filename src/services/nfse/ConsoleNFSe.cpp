@@ -58,7 +58,7 @@ TContadoresNFSe Contar(TConexao& c, const TFiltroConsoleNFSe& f) {
 TRegistroNFSe Ler(TConexao& c, int aCodigo) {
     TConsulta q(c, QStringLiteral("select N.CODIGO, N.FK_OS, N.NUMERO_RPS, N.SITUACAO, N.NUMERO_NFSE, N.LINK, N.XML, P.RAZAO, "
                                   "N.SERIE_RPS, N.CODIGO_VERIFICACAO, N.VALOR_SERVICOS, N.VALOR_ISS, N.DATA_EMISSAO, N.MOTIVO, "
-                                  "N.CHAVE_NACIONAL, N.COD_NBS, P.CELULAR1, P.FONE1 from NFSE_MASTER N left join PESSOA P on P.CODIGO = N.FK_CLIENTE where N.CODIGO = :C"));
+                                  "N.CHAVE_NACIONAL, N.COD_NBS, P.CELULAR1, P.FONE1, N.PROTOCOLO from NFSE_MASTER N left join PESSOA P on P.CODIGO = N.FK_CLIENTE where N.CODIGO = :C"));
     q.Param(QStringLiteral("C")).ComoInteiro(aCodigo);
     q.Abrir();
     TRegistroNFSe r;
@@ -81,6 +81,7 @@ TRegistroNFSe Ler(TConexao& c, int aCodigo) {
     r.nbs = q.Campo(QStringLiteral("COD_NBS")).ComoTexto().trimmed();
     r.celular = q.Campo(QStringLiteral("CELULAR1")).ComoTexto().trimmed();
     r.fone = q.Campo(QStringLiteral("FONE1")).ComoTexto().trimmed();
+    r.protocolo = q.Campo(QStringLiteral("PROTOCOLO")).ComoTexto().trimmed();
     return r;
 }
 

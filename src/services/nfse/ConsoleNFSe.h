@@ -26,7 +26,7 @@ struct TContadoresNFSe {
 struct TRegistroNFSe {
     int codigo = 0, os = 0, rps = 0;
     QString situacao, numero, link, xml, cliente;
-    QString serie, codigoVerificacao, motivo, chave, nbs, celular, fone;
+    QString serie, codigoVerificacao, motivo, chave, nbs, celular, fone, protocolo;
     Decimal valor, iss;
     QDate emissao;
 };

@@ -117,10 +117,13 @@ Decimal TDmNFSe::TextoParaValor(const QString& aTexto) {
 bool TDmNFSe::PendentePedeNumeroIPM(int aNfseMaster) {
     QString msg;
     if (!ConfigurarEmpresa(msg) || !ProvedorIPM101()) return false;
-    TConsulta q = Ler(d, QStringLiteral("select SITUACAO, NUMERO_NFSE, PROTOCOLO from NFSE_MASTER where CODIGO = :C"), {{"C", aNfseMaster}});
+    TConsulta q = Ler(d, QStringLiteral("select SITUACAO, NUMERO_NFSE, PROTOCOLO, ENVIO_SEM_RESPOSTA from NFSE_MASTER where CODIGO = :C"),
+                      {{"C", aNfseMaster}});
     if (q.Vazia()) return false;
-    return q.Campo("SITUACAO").ComoTexto().trimmed() == SituacaoNFSe::Pendente && q.Campo("NUMERO_NFSE").ComoTexto().trimmed().isEmpty() &&
-           q.Campo("PROTOCOLO").ComoTexto().trimmed().isEmpty();
+    // A refused record whose sending got no answer may be a note at the city just the same.
+    const QString sit = q.Campo("SITUACAO").ComoTexto().trimmed();
+    const bool emAberto = sit == SituacaoNFSe::Pendente || (sit == SituacaoNFSe::Erro && !q.Campo("ENVIO_SEM_RESPOSTA").EhNulo());
+    return emAberto && q.Campo("NUMERO_NFSE").ComoTexto().trimmed().isEmpty() && q.Campo("PROTOCOLO").ComoTexto().trimmed().isEmpty();
 }
 
 bool TDmNFSe::HidratarMunicipal(int aNfseMaster, QString& oMsg, const QString& aNumeroInformado) {

@@ -108,45 +108,75 @@ bool TDmNFSe::GerarPDF(int aNfseMaster, QString& oArquivo, QString& oMsg) {
     oMsg.clear();
     try {
         if (!ConfigurarEmpresa(oMsg)) return false;
-        TConsulta q = Ler(d,
-                          QStringLiteral("select M.CODIGO, M.NUMERO_RPS, M.SERIE_RPS, M.SITUACAO, M.AMBIENTE, M.NUMERO_NFSE, "
-                                         "M.DATA_EMISSAO, M.COD_SERVICO_LC116, M.COD_NBS, M.DISCRIMINACAO, M.CHAVE_NACIONAL, "
-                                         "M.CODIGO_VERIFICACAO, M.MOTIVO, M.VALOR_SERVICOS, M.VALOR_ISS, M.ISS_RETIDO, P.RAZAO, P.CNPJ, "
-                                         "P.ENDERECO, P.NUMERO, P.BAIRRO, P.MUNICIPIO, P.UF from NFSE_MASTER M left join PESSOA P on "
-                                         "P.CODIGO = M.FK_CLIENTE where M.CODIGO = :C and M.FKEMPRESA = :E"),
-                          {{"C", aNfseMaster}, {"E", Empresa()}});
-        if (q.Vazia()) {
+        TDanfse n;
+        QString xml;
+        const auto ler = [&] {
+            TConsulta q = Ler(d,
+                              QStringLiteral("select M.CODIGO, M.NUMERO_RPS, M.SERIE_RPS, M.SITUACAO, M.AMBIENTE, M.NUMERO_NFSE, "
+                                             "M.DATA_EMISSAO, M.COD_SERVICO_LC116, M.COD_NBS, M.DISCRIMINACAO, M.CHAVE_NACIONAL, "
+                                             "M.CODIGO_VERIFICACAO, M.MOTIVO, M.VALOR_SERVICOS, M.VALOR_ISS, M.ISS_RETIDO, M.XML, P.RAZAO, P.CNPJ, "
+                                             "P.ENDERECO, P.NUMERO, P.BAIRRO, P.MUNICIPIO, P.UF from NFSE_MASTER M left join PESSOA P on "
+                                             "P.CODIGO = M.FK_CLIENTE where M.CODIGO = :C and M.FKEMPRESA = :E"),
+                              {{"C", aNfseMaster}, {"E", Empresa()}});
+            if (q.Vazia()) return false;
+            n = TDanfse{};
+            n.codigo = aNfseMaster;
+            n.rps = q.Campo("NUMERO_RPS").ComoInteiro();
+            n.serie = q.Campo("SERIE_RPS").ComoTexto().trimmed();
+            n.situacao = q.Campo("SITUACAO").ComoTexto().trimmed();
+            n.ambiente = q.Campo("AMBIENTE").ComoTexto().trimmed();
+            n.numero = q.Campo("NUMERO_NFSE").ComoTexto().trimmed();
+            n.emissao = q.Campo("DATA_EMISSAO").ComoData().toString(QStringLiteral("dd/MM/yyyy"));
+            n.lc116 = q.Campo("COD_SERVICO_LC116").ComoTexto().trimmed();
+            n.nbs = q.Campo("COD_NBS").ComoTexto().trimmed();
+            n.discriminacao = q.Campo("DISCRIMINACAO").ComoTexto().trimmed();
+            n.chave = q.Campo("CHAVE_NACIONAL").ComoTexto().trimmed();
+            n.verificacao = q.Campo("CODIGO_VERIFICACAO").ComoTexto().trimmed();
+            n.motivo = q.Campo("MOTIVO").ComoTexto().trimmed();
+            n.valor = q.Campo("VALOR_SERVICOS").ComoDecimal();
+            n.iss = q.Campo("VALOR_ISS").ComoDecimal();
+            n.retido = q.Campo("ISS_RETIDO").ComoTexto().trimmed().toUpper() == QLatin1String("S");
+            xml = q.Campo("XML").ComoTexto().trimmed();
+            n.tomador = q.Campo("RAZAO").ComoTexto().trimmed();
+            n.docTomador = q.Campo("CNPJ").ComoTexto().trimmed();
+            n.enderecoTomador = (q.Campo("ENDERECO").ComoTexto().trimmed() + QStringLiteral(", ") + q.Campo("NUMERO").ComoTexto().trimmed() +
+                                 QStringLiteral(" - ") + q.Campo("BAIRRO").ComoTexto().trimmed());
+            n.municipioTomador = q.Campo("MUNICIPIO").ComoTexto().trimmed() + QLatin1Char('/') + q.Campo("UF").ComoTexto().trimmed();
+            return true;
+        };
+        if (!ler()) {
             oMsg = QStringLiteral("NFS-e nao encontrada.");
             return false;
         }
-        TDanfse n;
-        n.codigo = aNfseMaster;
-        n.rps = q.Campo("NUMERO_RPS").ComoInteiro();
-        n.serie = q.Campo("SERIE_RPS").ComoTexto().trimmed();
-        n.situacao = q.Campo("SITUACAO").ComoTexto().trimmed();
-        n.ambiente = q.Campo("AMBIENTE").ComoTexto().trimmed();
-        n.numero = q.Campo("NUMERO_NFSE").ComoTexto().trimmed();
-        n.emissao = q.Campo("DATA_EMISSAO").ComoData().toString(QStringLiteral("dd/MM/yyyy"));
-        n.lc116 = q.Campo("COD_SERVICO_LC116").ComoTexto().trimmed();
-        n.nbs = q.Campo("COD_NBS").ComoTexto().trimmed();
-        n.discriminacao = q.Campo("DISCRIMINACAO").ComoTexto().trimmed();
-        n.chave = q.Campo("CHAVE_NACIONAL").ComoTexto().trimmed();
-        n.verificacao = q.Campo("CODIGO_VERIFICACAO").ComoTexto().trimmed();
-        n.motivo = q.Campo("MOTIVO").ComoTexto().trimmed();
-        n.valor = q.Campo("VALOR_SERVICOS").ComoDecimal();
-        n.iss = q.Campo("VALOR_ISS").ComoDecimal();
-        n.retido = q.Campo("ISS_RETIDO").ComoTexto().trimmed().toUpper() == QLatin1String("S");
-        n.tomador = q.Campo("RAZAO").ComoTexto().trimmed();
-        n.docTomador = q.Campo("CNPJ").ComoTexto().trimmed();
-        n.enderecoTomador = (q.Campo("ENDERECO").ComoTexto().trimmed() + QStringLiteral(", ") + q.Campo("NUMERO").ComoTexto().trimmed() +
-                             QStringLiteral(" - ") + q.Campo("BAIRRO").ComoTexto().trimmed());
-        n.municipioTomador = q.Campo("MUNICIPIO").ComoTexto().trimmed() + QLatin1Char('/') + q.Campo("UF").ComoTexto().trimmed();
-        q.Fechar();
         if (n.situacao != SituacaoNFSe::Autorizada && n.situacao != SituacaoNFSe::Cancelada && n.ambiente != QLatin1String("1")) {
             oMsg = QStringLiteral("Somente NFS-e AUTORIZADA ou CANCELADA tem DANFSE.");
             return false;
         }
         if (n.chave.isEmpty()) n.chave = GarantirChaveNacional(aNfseMaster);
+        // A note without its key in production is brought in step with the
+        // provider first, so the page shows the official note.
+        if (n.chave.isEmpty() && !AmbienteHomologacao()) {
+            QString consulta;
+            if (HidratarNotaOficial(aNfseMaster, consulta, false) && !ler()) {
+                oMsg = QStringLiteral("NFS-e nao encontrada.");
+                return false;
+            }
+        }
+        // Without the note's XML the page's number and code come from a fresh consult by RPS.
+        if (xml.isEmpty()) {
+            QString numero, codigo, consulta, xmlConsulta;
+            if (!ConsultarPorRps(n.rps, n.serie, numero, codigo, consulta, xmlConsulta)) {
+                oMsg = QStringLiteral("O XML gravado nao permitiu montar a DANFSE e a consulta na prefeitura falhou:") + QStringLiteral("\r\n") +
+                       consulta.trimmed();
+                return false;
+            }
+            if (numero.isEmpty()) {
+                oMsg = QStringLiteral("A prefeitura nao devolveu a nota para reimpressao.");
+                return false;
+            }
+            if (n.numero.isEmpty()) n.numero = numero;
+            if (n.verificacao.isEmpty()) n.verificacao = codigo;
+        }
         n.prestador = LerCampoEmpresa(QStringLiteral("RAZAO"));
         n.cnpjPrestador = LerCampoEmpresa(QStringLiteral("CNPJ"));
         n.imPrestador = LerCampoEmpresa(QStringLiteral("IM"));

@@ -207,6 +207,7 @@ TNotaDoRegistro TDmNFSe::ConsultarNotaDoRegistro(int aCodigo) {
     QString msg, numero;
     if (!ConfigurarEmpresa(msg)) return TNotaDoRegistro::SemResposta;
     if (ProvedorABRASF()) return ConsultarNotaDoRegistroPorRps(aCodigo);
+    if (NomeProvedor() == ProvedoresNFSe::IPM) return ConsultarNotaDoRegistroIPM(aCodigo);
     if (!ProvedorEhNacional()) return TNotaDoRegistro::SemResposta;
     switch (RecuperarNotaPelaDPS(aCodigo, numero, msg)) {
     case TRecuperacaoDPS::rdpsRecuperada: return TNotaDoRegistro::ComNota;
@@ -244,8 +245,29 @@ TNotaDoRegistro TDmNFSe::ConsultarNotaDoRegistroPorRps(int aCodigo) {
     }
 }
 
-bool TDmNFSe::ExcluirRegistroNFSe(int aCodigo, QString& oMsg) {
+// The IPM finds a note only by its number or its authenticity code: a record
+// with one of them is consulted (the note found is stored); one with neither
+// cannot be looked up.
+TNotaDoRegistro TDmNFSe::ConsultarNotaDoRegistroIPM(int aCodigo) {
+    try {
+        TConsulta q = Ler(d, QStringLiteral("select NUMERO_NFSE, PROTOCOLO from NFSE_MASTER where CODIGO = :C"), {{"C", aCodigo}});
+        if (q.Vazia()) return TNotaDoRegistro::SemResposta;
+        const bool conhecido = !TextoDe(q.Campo(0).Valor()).isEmpty() || !TextoDe(q.Campo(1).Valor()).isEmpty();
+        q.Fechar();
+        if (!conhecido) return TNotaDoRegistro::SemConsulta;
+        QString msg;
+        if (HidratarMunicipal(aCodigo, msg, {})) return TNotaDoRegistro::ComNota;
+        LogAviso(kArea, QStringLiteral("consulta antes de excluir sem a nota"), QStringLiteral("NFSE_MASTER %1 | %2").arg(aCodigo).arg(msg.left(300)));
+    } catch (const std::exception& e) {
+        LogAviso(kArea, QStringLiteral("consulta antes de excluir falhou"), QStringLiteral("NFSE_MASTER %1 | %2").arg(aCodigo).arg(MensagemDaExcecao(e)));
+    }
+    return TNotaDoRegistro::SemResposta;
+}
+
+bool TDmNFSe::ExcluirRegistroNFSe(int aCodigo, QString& oMsg, bool aRiscoConfirmado, bool* oPedeConfirmacao) {
     oMsg.clear();
+    if (oPedeConfirmacao) *oPedeConfirmacao = false;
+    bool arriscado = false;
     try {
         TConsulta q = Ler(d, QStringLiteral("select SITUACAO, PROTOCOLO, AMBIENTE, ENVIO_SEM_RESPOSTA from NFSE_MASTER where CODIGO = :C"),
                           {{"C", aCodigo}});
@@ -278,7 +300,15 @@ bool TDmNFSe::ExcluirRegistroNFSe(int aCodigo, QString& oMsg) {
                                       "ser excluído.");
                 return false;
             }
-            if (achado != TNotaDoRegistro::SemNota) {
+            if (achado == TNotaDoRegistro::SemConsulta && !aRiscoConfirmado) {
+                if (oPedeConfirmacao) *oPedeConfirmacao = true;
+                oMsg = QStringLiteral("O envio deste RPS pode ter virado NFS-e na prefeitura, e este provedor não consulta a nota pelo RPS. "
+                                      "Confira no portal da prefeitura: se lá existe uma NFS-e deste RPS, NÃO exclua; use o F6 · Consultar "
+                                      "com o número dela. Se excluir, os serviços voltam a ser faturados e pode sair uma segunda NFS-e.");
+                return false;
+            }
+            arriscado = achado == TNotaDoRegistro::SemConsulta;
+            if (!arriscado && achado != TNotaDoRegistro::SemNota) {
                 oMsg = semResposta ? QStringLiteral("O envio deste RPS ficou sem resposta do provedor e ele pode ter virado nota. "
                                                     "A consulta também não teve resposta: o registro fica. Consulte-o (F6) mais tarde "
                                                     "antes de excluir.")
@@ -308,6 +338,9 @@ bool TDmNFSe::ExcluirRegistroNFSe(int aCodigo, QString& oMsg) {
         Executar(d, QStringLiteral("delete from NFSE_DETALHE where FK_NFSE = :C"), {{"C", aCodigo}}, &tr);
         Executar(d, QStringLiteral("delete from NFSE_MASTER where CODIGO = :C"), {{"C", aCodigo}}, &tr);
         tr.Commit();
+        if (arriscado)
+            LogAviso(kArea, QStringLiteral("registro enviado excluido sem consulta, risco confirmado pelo usuario"),
+                     QStringLiteral("NFSE_MASTER %1 | situacao %2").arg(aCodigo).arg(situacao));
         return true;
     } catch (const std::exception& e) {
         DesfazerEmSilencio(tr);

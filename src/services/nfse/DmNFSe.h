@@ -32,7 +32,9 @@ inline const QString Erro = QStringLiteral("4");
 }
 
 // What a consult of a pending record found, for deleting it safely.
-enum class TNotaDoRegistro { SemNota, ComNota, SemResposta };
+// `SemConsulta`: the provider has no way to look this record up (it finds a
+// note only by its number or code, and the record has neither).
+enum class TNotaDoRegistro { SemNota, ComNota, SemResposta, SemConsulta };
 
 // A consult of a pending record put in place of the engine's own (which asks
 // the national issuer for the note of the record's DPS, and has no answer for
@@ -110,8 +112,11 @@ public:
     // Deletes a pending or refused record and its lines. A pending record that
     // carries a protocol or an environment, and a refused one whose sending
     // got no answer, may have reached the city: they go only after a consult
-    // finds no note for them. Never raises.
-    bool ExcluirRegistroNFSe(int aCodigo, QString& oMsg);
+    // finds no note for them. Where the provider cannot look the record up at
+    // all, it goes only with `aRiscoConfirmado` (the user told that a note may
+    // exist at the city): without it the answer is false with that risk in
+    // oMsg and `oPedeConfirmacao` set. Never raises.
+    bool ExcluirRegistroNFSe(int aCodigo, QString& oMsg, bool aRiscoConfirmado = false, bool* oPedeConfirmacao = nullptr);
 
     // ---- provider set-up (every operation that talks to a provider calls
     // ConfigurarEmpresa first; false with the reason when the company cannot issue)
@@ -235,6 +240,7 @@ private:
                                    QString& oMsg);
     TNotaDoRegistro ConsultarNotaDoRegistro(int aCodigo);
     TNotaDoRegistro ConsultarNotaDoRegistroPorRps(int aCodigo);
+    TNotaDoRegistro ConsultarNotaDoRegistroIPM(int aCodigo);
     // Sets the counter so the next RPS is aProximo, in the caller's transaction;
     // empty, or the check's message when a record already holds that number.
     QString EscreverProximoRPS(TTransacao& tr, const QString& aSerie, int aProximo);

@@ -177,3 +177,67 @@ TEST_F(NotaIPM, NotaAutorizadaECompletadaPelaConsultaDoNumero) {
     EXPECT_EQ(Registro(), "2|15");
     EXPECT_TRUE(Texto(QStringLiteral("select MOTIVO from NFSE_MASTER")).isEmpty());
 }
+
+// A refused record whose sending got no answer: the IPM cannot look it up by
+// its RPS. With the note's number (typed) or its code it is consulted and
+// takes the note; with neither it goes only once the user confirms the risk,
+// and that deletion is logged.
+TEST_F(NotaIPM, RegistroSemRespostaSaiSoComConsultaOuRiscoConfirmado) {
+    Servico(1, "7.02");
+    const struct {
+        const char* nome;
+        bool notaNaPrefeitura;   // the city made the note before the answer was lost
+        const char* codigo;      // the authenticity code the record keeps (null: none)
+        const char* digitado;    // the number the user types on F6 (empty: none)
+    } casos[] = {
+        {"numero digitado", true, nullptr, "15"},
+        {"codigo conhecido", true, "codigo", ""},
+        {"nada conhecido", false, nullptr, ""},
+    };
+    for (const auto& c : casos) {
+        Sql(QStringLiteral("update NFSE_MASTER set SITUACAO = '3'"));   // frees the line of the earlier case
+        if (!c.notaNaPrefeitura) sim->ResponderBruto(502, "<html><head><title>502 Bad Gateway</title></head></html>");
+        const TResultadoNFSeOS r = Faturar();
+        sim->ResponderBruto(0, {});
+        const int registro = UltimoRegistro();
+        if (c.notaNaPrefeitura) {
+            // The note came and its answer is put back as lost: no number, no code.
+            ASSERT_EQ(r.Emitidas, 1) << c.nome;
+            const QString codigo = c.codigo ? sim->Notas().last().codigo : QString();
+            Sql(QStringLiteral("update NFSE_MASTER set SITUACAO = '4', NUMERO_NFSE = null, LINK = null, CODIGO_VERIFICACAO = null, "
+                               "PROTOCOLO = %1, ENVIO_SEM_RESPOSTA = current_timestamp where CODIGO = %2")
+                    .arg(codigo.isEmpty() ? QStringLiteral("null") : QLatin1Char('\'') + codigo + QLatin1Char('\''))
+                    .arg(registro));
+        } else {
+            ASSERT_EQ(r.SemResposta, 1) << c.nome << " | " << r.Mensagem.toStdString();
+            ASSERT_FALSE(Texto(QStringLiteral("select ENVIO_SEM_RESPOSTA from NFSE_MASTER where CODIGO = %1").arg(registro)).isEmpty());
+        }
+        ASSERT_EQ(Registro(registro), "4|") << c.nome;
+        TDmNFSe& nfse = DmNFSe(*dados);
+        EXPECT_EQ(nfse.PendentePedeNumeroIPM(registro), c.codigo == nullptr) << c.nome;
+        QString msg;
+        bool pede = false;
+        if (*c.digitado) {
+            ASSERT_TRUE(nfse.HidratarNotaOficial(registro, msg, true, QString::fromLatin1(c.digitado))) << c.nome << " | " << msg.toStdString();
+            EXPECT_EQ(Registro(registro), QStringLiteral("2|%1").arg(QLatin1String(c.digitado))) << c.nome;
+            continue;
+        }
+        const int antes = Pedidos();
+        const bool excluiu = nfse.ExcluirRegistroNFSe(registro, msg, false, &pede);
+        if (c.codigo) {
+            EXPECT_FALSE(excluiu) << c.nome;
+            EXPECT_FALSE(pede) << c.nome;
+            EXPECT_EQ(Registro(registro), QStringLiteral("2|%1").arg(sim->Notas().last().numero)) << c.nome << " | " << msg.toStdString();
+            continue;
+        }
+        EXPECT_FALSE(excluiu) << c.nome;
+        EXPECT_TRUE(pede) << c.nome;
+        EXPECT_TRUE(msg.startsWith(QStringLiteral("O envio deste RPS pode ter virado NFS-e na prefeitura"))) << msg.toStdString();
+        EXPECT_EQ(Pedidos(), antes);
+        EXPECT_EQ(Registro(registro), "4|");
+        ASSERT_TRUE(nfse.ExcluirRegistroNFSe(registro, msg, true, &pede)) << msg.toStdString();
+        EXPECT_EQ(Texto(QStringLiteral("select count(*) from NFSE_MASTER where CODIGO = %1").arg(registro)), "0");
+        EXPECT_TRUE(LinhasDoLog("NFSe").join('\n').contains(
+            QStringLiteral("registro enviado excluido sem consulta, risco confirmado pelo usuario")));
+    }
+}

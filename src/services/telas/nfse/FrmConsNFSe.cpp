@@ -555,20 +555,52 @@ void TfrmConsNFSe::showEvent(QShowEvent* e) {
     });
 }
 
+// The question names what deleting each kind of record risks.
+static QString PerguntaDaExclusao(const TRegistroNFSe& r) {
+    const QString quebra = QStringLiteral("\r\n");
+    QString t = QStringLiteral("Excluir DEFINITIVAMENTE o registro %1 (RPS %2)?").arg(r.codigo).arg(r.rps);
+    if (r.situacao == SituacaoNFSe::Pendente && !r.protocolo.isEmpty())
+        t += quebra + quebra + QStringLiteral("ATENÇÃO: este lote FOI recebido pela prefeitura (protocolo %1) e a NFS-e pode já existir lá.").arg(r.protocolo) +
+             quebra + QStringLiteral("Use antes o CONSULTAR para buscar o número. Se excluir, o serviço volta a ser faturado e o RPS pode sair em "
+                                     "duplicidade.");
+    else if (r.situacao == SituacaoNFSe::Pendente)
+        t += quebra + quebra + QStringLiteral("ATENÇÃO: a nota está PENDENTE, e a prefeitura pode tê-la emitido sem devolver o número.") + quebra +
+             QStringLiteral("Use antes o F6 · Consultar (no IPM, com o número da NFS-e que o portal da prefeitura mostra). Se excluir, o "
+                            "serviço volta a ser faturado e pode sair outra NFS-e.");
+    else
+        t += quebra + QStringLiteral("Ele nunca foi aceito pela prefeitura e sairá da lista.") + quebra + quebra +
+             QStringLiteral("O número do RPS não volta para a sequência. Para aproveitá-lo, não exclua: corrija o cadastro e fature o serviço "
+                            "de novo pela O.S.");
+    return t;
+}
+
 void TfrmConsNFSe::Excluir() {
     const int codigo = CodigoAtual();
     if (codigo <= 0) return;
     const TRegistroNFSe r = ConsoleNFSe::Ler(d.Conexao, codigo);
     if (r.situacao != SituacaoNFSe::Pendente && r.situacao != SituacaoNFSe::Erro) {
-        Avisar(QStringLiteral("Atenção"), QStringLiteral("Somente o registro PENDENTE ou com ERRO, que nunca virou nota, pode ser excluído."));
+        Avisar(QStringLiteral("Excluir registro"), QStringLiteral("Só registro PENDENTE ou com ERRO pode ser excluído.\r\nNota autorizada: use F4 · "
+                                                                  "Cancelar. Cancelada fica no histórico."));
         return;
     }
-    if (!Confirmar(QStringLiteral("Excluir registro"), QStringLiteral("Descartar o registro do RPS %1? Os serviços da O.S. voltam a ficar "
-                                                                      "pendentes de NFS-e.").arg(r.rps)))
-        return;
+    if (!Confirmar(QStringLiteral("Excluir registro"), PerguntaDaExclusao(r))) return;
     QString msg;
-    if (!DmNFSe(d).ExcluirRegistroNFSe(codigo, msg)) {
-        Avisar(QStringLiteral("Atenção"), msg);
+    bool pedeConfirmacao = false;
+    if (DmNFSe(d).ExcluirRegistroNFSe(codigo, msg, false, &pedeConfirmacao)) {
+        CarregarLista();
+        return;
+    }
+    // The provider cannot look this record up: it goes only when the user,
+    // told that a note may exist at the city, insists.
+    if (!pedeConfirmacao) {
+        Avisar(QStringLiteral("Excluir registro"), msg);
+        return;
+    }
+    if (!Confirmar(QStringLiteral("Excluir registro sem consulta"), msg + QStringLiteral("\r\n\r\nExcluir mesmo assim?"), {}, {},
+                   QStringLiteral("Excluir mesmo assim"), QStringLiteral("Não excluir"), true))
+        return;
+    if (!DmNFSe(d).ExcluirRegistroNFSe(codigo, msg, true)) {
+        Avisar(QStringLiteral("Excluir registro"), msg);
         return;
     }
     CarregarLista();
