@@ -39,6 +39,12 @@ bool IModuloBoleto::EmitirBoletosDosTitulos(const QList<int>&, const QString&, Q
     return false;
 }
 
+bool IModuloBoleto::ImprimirBoletosRegistrados(const QList<int>&, const QString&, QString& oMsg, QStringList& oPdfs) {
+    oMsg.clear();
+    oPdfs.clear();
+    return false;
+}
+
 void IModuloBoleto::OferecerEnvioPorEmail(const QList<int>&, const QStringList&) {}
 
 IModuloBoleto& ModuloBoleto() { return *Instalado(); }
