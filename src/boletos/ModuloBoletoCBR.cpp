@@ -25,6 +25,16 @@ TDados& Dados() {
     if (!d) throw Excecao(QString::fromUtf8("O módulo de boleto não tem banco de dados aberto."));
     return *d;
 }
+
+// A slip opened with the desktop's program to be printed (the bank's link
+// only when https).
+void AbrirParaImprimir(const QString& pdf) {
+    const TAberturaPdf a = ComoAbrirPdf(pdf);
+    if (a.Tipo == TAberturaPdf::Link) return AbrirNoNavegador(a.Caminho);
+    if (a.Tipo != TAberturaPdf::Arquivo) throw Excecao(a.Mensagem);
+    if (!Desktop().IniciarDestacado(Desktop().Navegador, {a.Caminho}))
+        throw Excecao(QString::fromUtf8("Não foi possível abrir o PDF:\r\n") + a.Caminho);
+}
 }  // namespace
 
 QString ParcelasDaOSEmRemessa(TDados& d, int os) { return TitulosEmRemessaPor(d, QStringLiteral("FK_OS"), os); }
@@ -78,6 +88,26 @@ void TModuloBoletoCBR::ImprimirBoletos(const QList<int>& titulos, const QStringL
     TConfigCobranca c;
     LerConfigCobranca(Dados(), c);
     ::ImprimirBoletos(c.TipoCobranca, pdfs, titulos.size());
+}
+
+// Each slip drawn and opened to be printed; the ones that did not come out
+// are named in `oMsg`.
+bool TModuloBoletoCBR::ImprimirBoletosRegistrados(const QList<int>& titulos, const QString& modulo, QString& oMsg,
+                                                  QStringList& oPdfs) {
+    oMsg.clear();
+    oPdfs.clear();
+    QStringList recusas;
+    try {
+        for (const TBoletoEmitido& b : ::ImprimirBoletosRegistrados(Dados(), titulos, PastaDosBoletos(), modulo, recusas)) {
+            AbrirParaImprimir(b.Pdf);
+            oPdfs << b.Pdf;
+        }
+    } catch (const std::exception& e) {
+        recusas << MensagemDaExcecao(e);
+    }
+    if (!recusas.isEmpty())
+        oMsg = QString::fromUtf8("Não saiu para imprimir:\r\n") + recusas.join(QStringLiteral("\r\n"));
+    return recusas.isEmpty() && !oPdfs.isEmpty();
 }
 
 void TModuloBoletoCBR::OferecerEnvioPorEmail(const QList<int>& titulos, const QStringList& pdfs) {

@@ -19,6 +19,7 @@ public:
     bool GanchoRegistroOnlineAtivo() override;
     bool GanchoBaixarBoletoDoTitulo(int titulo, const QString& modulo, const QString& doc, QString& oMsg) override;
     int GanchoRegistrarBoletosNovos(const QList<int>& titulos, QString& oMsg) override;
+    bool ImprimirBoletosRegistrados(const QList<int>& titulos, const QString& modulo, QString& oMsg, QStringList& oPdfs) override;
     bool EmitirBoletosDosTitulos(const QList<int>& titulos, const QString& modulo, QString& oMsg, QStringList& oPdfs) override;
     void ImprimirBoletos(const QList<int>& titulos, const QStringList& pdfs) override;
     void OferecerEnvioPorEmail(const QList<int>& titulos, const QStringList& pdfs) override;

@@ -11,6 +11,7 @@
 #include "boletos/emissao/EmissaoBoleto.h"
 #include "boletos/online/RegistroOnline.h"
 #include "core/data/Segredos.h"
+#include "core/data/ServicosDesktop.h"
 #include "core/data/ServicosVizinhos.h"
 #include "platform/base/Excecao.h"
 #include "platform/base/PastaDoPrograma.h"
@@ -156,6 +157,46 @@ TEST_F(Online, BtgBaixaPeloIdComBarra) {
     ASSERT_EQ(banco_->Cobrancas().size(), 2);
     EXPECT_NE(banco_->Cobrancas()[1].seuNumero, banco_->Cobrancas()[0].seuNumero);
     EXPECT_EQ(Texto(QStringLiteral("select NBOLETO from CRECEBER where CODIGO = 10")), banco_->Cobrancas()[1].seuNumero);
+}
+
+// The returns' new boleto printed as the bank registered it: no question
+// about a second copy, no second registration, the slip opened to print; a
+// title with nothing live at the bank is named with its reason.
+TEST_F(Online, BoletoNovoImpressoComoRegistradoSemPerguntar) {
+    Abrir(QStringLiteral("cobBancoInter"), 77);
+    QStringList abertos;
+    const auto antes = Desktop().IniciarDestacado;
+    Desktop().IniciarDestacado = [&abertos](const QString&, const QStringList& argumentos) {
+        abertos << argumentos;
+        return true;
+    };
+    ASSERT_EQ(Emitir({10}), QString());
+    QString msg;
+    ASSERT_TRUE(ModuloBoleto().GanchoBaixarBoletoDoTitulo(10, QStringLiteral("Devolucao"), {}, msg)) << msg.toStdString();
+    ASSERT_EQ(ModuloBoleto().GanchoRegistrarBoletosNovos({10}, msg), 1) << msg.toStdString();
+    ASSERT_EQ(banco_->Cobrancas().size(), 2);
+    const QString programa = PastaDoPrograma::Caminho();
+    PastaDoPrograma::Definir(NaPasta(QStringLiteral("programa")));
+    dialogos.clear();
+    QStringList pdfs;
+    EXPECT_TRUE(ModuloBoleto().ImprimirBoletosRegistrados({10}, QStringLiteral("Devolucao"), msg, pdfs)) << msg.toStdString();
+    EXPECT_TRUE(dialogos.isEmpty()) << dialogos.value(0).titulo.toStdString();
+    EXPECT_EQ(banco_->Inclusoes(), 2);
+    ASSERT_EQ(pdfs.size(), 1);
+    EXPECT_TRUE(QFile::exists(pdfs[0])) << pdfs[0].toStdString();
+    EXPECT_EQ(abertos, pdfs);
+    EXPECT_EQ(Texto(QStringLiteral("select LINHA_DIGITAVEL from BOLETO_GERENCIADOR where FK_CRECEBER = 10 and NUMERO_DOCUMENTO = '%1'")
+                        .arg(banco_->Cobrancas()[1].seuNumero)),
+              banco_->Cobrancas()[1].linha);
+    // Title 11 was never registered: nothing to print of it, the other still printed.
+    abertos.clear();
+    EXPECT_FALSE(ModuloBoleto().ImprimirBoletosRegistrados({10, 11}, QStringLiteral("Devolucao"), msg, pdfs));
+    EXPECT_EQ(msg, QString::fromUtf8("Não saiu para imprimir:\r\nTítulo BOL 102: o banco não tem boleto registrado dele.")) << msg.toStdString();
+    EXPECT_EQ(pdfs.size(), 1);
+    EXPECT_EQ(abertos.size(), 1);
+    EXPECT_TRUE(dialogos.isEmpty());
+    Desktop().IniciarDestacado = antes;
+    PastaDoPrograma::Definir(programa);
 }
 
 TEST_F(Online, AsaasPdfDoBancoOuOLinkQuandoVemHtml) {

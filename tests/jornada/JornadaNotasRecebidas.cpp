@@ -1,6 +1,6 @@
 // The NF-e a supplier issued to the shop, through the real program by keys
 // and clicks: the purchase list's new entry opens the notes from the
-// (simulated) authority, F3 fetches it, F4 accepts it with a signed event,
+// (simulated) authority in their own tab, F3 fetches it, F4 accepts it with a signed event,
 // F6 downloads it whole into the supplier-XML window, where it is finalised
 // as a purchase; then the month's package for the accountant from the
 // purchase list.
@@ -14,6 +14,12 @@
 
 class JornadaNotasRecebidas : public Jornada {
 protected:
+    // The received notes are the main window's tab in front (the purchase
+    // list opens them through the menu item).
+    void NotasNaFrente(int ms = 60000) {
+        ASSERT_TRUE(jornada->EsperarJanela("frmPrincipal", ms));
+        jornada->Widget("FrmManifesto");
+    }
     void BuscarAceitarEGerar() {
         const QString raizes = QDir(Pasta()).filePath(QStringLiteral("Certificados/Raizes"));
         QDir().mkpath(raizes);
@@ -40,18 +46,18 @@ protected:
         ASSERT_TRUE(jornada->EsperarJanela("frmOrigemEntrada"));
         jornada->Foto("origem-da-entrada");
         jornada->Tecla("3");
-        ASSERT_TRUE(jornada->EsperarJanela("frmNotasDaSefaz"));
+        NotasNaFrente();
         jornada->Tecla("F3");
         jornada->Esperar("a nota recebida", [&] { return jornada->Texto("titulo") == "Manifesto de Documentos Fiscais"; });
         jornada->Foto("busca-na-sefaz");
         jornada->ClicarBotao("Entendi");
         EXPECT_EQ(Valor("select count(*) from NFE_MANIFESTO where SITUACAO = 'P'"), "1");
-        ASSERT_TRUE(jornada->EsperarJanela("frmNotasDaSefaz"));
+        NotasNaFrente();
         jornada->Tecla("F4");
         jornada->ClicarBotao("Sim");
         jornada->Esperar("a nota aceita", [&] { return Valor("select SITUACAO from NFE_MANIFESTO") == "M"; });
         EXPECT_EQ(sefaz->Manifestacoes().size(), 1);
-        ASSERT_TRUE(jornada->EsperarJanela("frmNotasDaSefaz"));
+        NotasNaFrente();
         jornada->Clicar("cartao2");
         jornada->Foto("nota-aceita");
         jornada->Tecla("F6");
@@ -86,7 +92,7 @@ protected:
         ASSERT_TRUE(jornada->EsperarJanela("frmCPParcela"));
         jornada->Tecla("F5");
         jornada->Esperar("a compra fechada", [&] { return Valor("select STATUS from COMPRA") == "F"; });
-        ASSERT_TRUE(jornada->EsperarJanela("frmNotasDaSefaz", 60000));
+        NotasNaFrente();
         jornada->Esperar("a nota comprada", [&] { return Valor("select SITUACAO from NFE_MANIFESTO") == "C"; });
         EXPECT_EQ(Valor("select count(*) || ':' || sum(VALOR) from CPAGAR where FK_COMPRA is not null"), "1:18.00");
         jornada->Clicar("cartao1");

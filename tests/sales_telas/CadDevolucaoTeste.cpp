@@ -3,6 +3,7 @@
 // through the returns controller and its receipt offered; in view mode the
 // keys that store, finalise or identify do nothing.
 #include "core/DadosDeTeste.h"
+#include "core/data/ModuloBoleto.h"
 #include "core/dialogs/Dialogo.h"
 #include "platform/base/Relogio.h"
 #include "registers/PessoaDeTeste.h"
@@ -37,7 +38,8 @@ protected:
                            "(107, 7, 1, 1, 3, 10, 30, 0)"));
         DefinirApresentadorDialogo([this](const TPedidoDialogo& p) {
             dialogos << p.titulo + QStringLiteral(" | ") + p.mensagem;
-            return TRespostaDialogo{static_cast<int>(std::max<qsizetype>(0, p.botoes.indexOf(QStringLiteral("Sim")))), {}};
+            const QString resposta = respondeNao.contains(p.titulo) ? QString::fromUtf8("Não") : QStringLiteral("Sim");
+            return TRespostaDialogo{static_cast<int>(std::max<qsizetype>(0, p.botoes.indexOf(resposta))), {}};
         });
     }
     void TearDown() override {
@@ -46,6 +48,7 @@ protected:
         TesteComDados::TearDown();
     }
     QStringList dialogos;
+    QStringList respondeNao;  // titles of the questions answered "Não"
 };
 
 TEST_F(TelaCadDevolucao, ImportaQuantidadesEFinalizaComCredito) {
@@ -84,6 +87,95 @@ TEST_F(TelaCadDevolucao, ImportaQuantidadesEFinalizaComCredito) {
     EXPECT_EQ(tela.result(), int(QDialog::Accepted));
     EXPECT_EQ(Texto(QStringLiteral("select SITUACAO || ':' || TIPO_DEVOLUCAO from DEVOLUCAO_MASTER")), QStringLiteral("F:GERA CREDITO"));
     EXPECT_EQ(TDevolucaoController(*dados).SaldoCreditoCliente(50).ComEscala(2).ParaTexto(), QStringLiteral("20.00"));
+}
+
+// The bank as the boleto module answers: every write-off confirmed (the
+// title's boleto then is written off), new boletos registered, and the slips
+// printed or refused with the reason.
+class TBancoDosBoletos : public IModuloBoleto {
+public:
+    std::function<void(int titulo)> aoBaixar;
+    QList<int> registrados, impressos;
+    QString recusa;
+    bool GanchoRegistroOnlineAtivo() override { return true; }
+    bool GanchoBaixarBoletoDoTitulo(int titulo, const QString&, const QString&, QString&) override {
+        aoBaixar(titulo);
+        return true;
+    }
+    int GanchoRegistrarBoletosNovos(const QList<int>& titulos, QString&) override {
+        registrados << titulos;
+        return int(titulos.size());
+    }
+    bool ImprimirBoletosRegistrados(const QList<int>& titulos, const QString& modulo, QString& oMsg, QStringList& oPdfs) override {
+        EXPECT_EQ(modulo, QStringLiteral("Devolucao"));
+        oMsg = recusa;
+        if (!recusa.isEmpty()) return false;
+        impressos << titulos;
+        oPdfs = {QStringLiteral("Boleto_1.pdf")};
+        return true;
+    }
+};
+
+// Finalised over an open parcel whose boleto lives at the bank: the boleto
+// is written off, a new one registered for the balance, and the operator is
+// asked to print it for the customer.
+TEST_F(TelaCadDevolucao, BoletoNovoDaParcelaAbatidaImpressoParaOCliente) {
+    struct Caso {
+        const char* nome;
+        bool imprimir;
+        QString recusa;
+        QList<int> impressos;
+        QString aviso;
+    };
+    const QString pergunta = QString::fromUtf8("Boleto novo | 1 boleto(s) novo(s) registrado(s) no banco com o saldo da parcela.\n"
+                                               "Imprimir agora para entregar ao cliente?");
+    const Caso casos[] = {
+        {"imprime", true, {}, {1}, {}},
+        {"nao imprime", false, {}, {}, {}},
+        {"o boleto nao sai", true, QStringLiteral("Não saiu para imprimir:\r\nTítulo P1: o banco não tem boleto registrado dele."), {},
+         QString::fromUtf8("Boleto novo | Não saiu para imprimir:\r\nTítulo P1: o banco não tem boleto registrado dele.\n\nO boleto "
+                           "está registrado no banco: imprima pelo F7 do Contas a Receber.")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Sql(QStringLiteral("delete from DEVOLUCAO_ABATIMENTO"));
+        Sql(QStringLiteral("delete from DEVOLUCAO_DETALHE"));
+        Sql(QStringLiteral("delete from DEVOLUCAO_MASTER"));
+        Sql(QStringLiteral("delete from CRECEBER"));
+        Sql(QStringLiteral("update VENDAS_DETALHE set QTD_DEVOLVIDA = 0"));
+        Sql(QStringLiteral("insert into CRECEBER (CODIGO, FKCLIENTE, FK_VENDA, DOC, VALOR, DESCONTO, JUROS, VRECEBIDO, VL_RESTANTE, "
+                           "DTVENCIMENTO, SITUACAO, HISTORICO, TIPO, REGISTRO_STATUS, FKEMPRESA) values (1, 50, 7, 'P1', 80, 0, 0, 0, "
+                           "80, '2026-05-20', 'A', 'PARCELA', 'B', 'R', 1)"));
+        auto modulo = std::make_unique<TBancoDosBoletos>();
+        TBancoDosBoletos* banco = modulo.get();
+        banco->aoBaixar = [this](int titulo) {
+            Sql(QStringLiteral("update CRECEBER set REGISTRO_STATUS = 'B' where CODIGO = %1").arg(titulo));
+        };
+        InstalarModuloBoleto(std::move(modulo));
+        respondeNao = c.imprimir ? QStringList{QStringLiteral("Comprovante")}
+                                 : QStringList{QStringLiteral("Comprovante"), QStringLiteral("Boleto novo")};
+        banco->recusa = c.recusa;
+        TfrmCadDevolucao tela(*dados, TfrmCadDevolucao::TModo::Novo, 0);
+        tela.show();
+        QTest::keyClicks(tela.edtVenda, QStringLiteral("7"));
+        QTest::mouseClick(tela.btnImportar, Qt::LeftButton);
+        tela.edtQtd->setText(QStringLiteral("2"));
+        QTest::keyClick(tela.edtQtd, Qt::Key_Return);
+        tela.cbTipo->setCurrentText(QStringLiteral("ESTORNA PARCELA"));
+        dialogos.clear();
+        QTest::keyClick(&tela, Qt::Key_F3);
+        EXPECT_EQ(tela.result(), int(QDialog::Accepted)) << dialogos.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(banco->registrados, QList<int>{1});
+        const qsizetype i = dialogos.indexOf(pergunta);
+        ASSERT_GE(i, 0) << dialogos.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(banco->impressos, c.impressos);
+        // After the question: the refusal when there is one, then the receipt's question.
+        EXPECT_EQ(dialogos.value(i + 1), c.aviso.isEmpty() ? QString::fromUtf8("Comprovante | Imprimir o comprovante da devolução?")
+                                                           : c.aviso);
+        EXPECT_EQ(Texto(QStringLiteral("select VL_RESTANTE from CRECEBER where CODIGO = 1")), QStringLiteral("60.00"));
+        tela.close();
+    }
+    InstalarModuloBoleto(nullptr);
 }
 
 TEST_F(TelaCadDevolucao, PesqProdutoAchaAVendaPeloProdutoEImporta) {

@@ -422,3 +422,23 @@ QList<TBoletoEmitido> EmitirBoletos(TDados& d, const QList<int>& titulos, const 
     }
     return emitidos;
 }
+
+QList<TBoletoEmitido> ImprimirBoletosRegistrados(TDados& d, const QList<int>& titulos, const QString& pastaPdf,
+                                                 const QString& modulo, QStringList& oRecusas) {
+    oRecusas.clear();
+    const TConfigCobranca c = ConfigurarBoleto(d);
+    if (!QDir().mkpath(pastaPdf)) throw Excecao(QString::fromUtf8("Não foi possível criar a pasta %1.").arg(pastaPdf));
+    QList<TBoletoEmitido> impressos;
+    for (int titulo : titulos) {
+        QString motivo = QString::fromUtf8("o banco não tem boleto registrado dele");
+        TBoletoEmitido b;
+        if (regras_boleto::BoletoVivoNoBanco(StatusDoRegistro(d, titulo)) &&
+            SegundaViaDoTitulo(d, c, LerTitulo(d, titulo), pastaPdf, b, motivo)) {
+            LogInfo(modulo, QStringLiteral("boleto novo impresso"), QStringLiteral("titulo %1, boleto %2").arg(titulo).arg(b.NBoleto));
+            impressos << b;
+            continue;
+        }
+        oRecusas << QString::fromUtf8("Título ") + DocDoTitulo(d, titulo) + QStringLiteral(": ") + motivo + QLatin1Char('.');
+    }
+    return impressos;
+}

@@ -48,5 +48,12 @@ void DesenharBoleto(const TConfigCobranca& config, const TSlipBoleto& slip, TBol
 // the caller in the log ("Financeiro", "Fechamento").
 QList<TBoletoEmitido> EmitirBoletos(TDados& dados, const QList<int>& titulos, const QString& pastaPdf,
                                     const QString& modulo = QStringLiteral("Financeiro"));
+// The slips of boletos the bank has just registered for `titulos`, as the
+// bank holds them (its PDF, or drawn from the kept registration once its bar
+// code agrees), without asking about second copies. A title with nothing
+// live at the bank, or whose slip does not come out, goes to `oRecusas` with
+// the reason.
+QList<TBoletoEmitido> ImprimirBoletosRegistrados(TDados& dados, const QList<int>& titulos, const QString& pastaPdf,
+                                                 const QString& modulo, QStringList& oRecusas);
 // The program's own folder for the slips ("Boleto/Pdf" beside the program).
 QString PastaDosBoletos();

@@ -41,6 +41,12 @@ bool IModuloBoleto::EmitirBoletosDosTitulos(const QList<int>&, const QString&, Q
 
 void IModuloBoleto::ImprimirBoletos(const QList<int>&, const QStringList&) {}
 
+bool IModuloBoleto::ImprimirBoletosRegistrados(const QList<int>&, const QString&, QString& oMsg, QStringList& oPdfs) {
+    oMsg.clear();
+    oPdfs.clear();
+    return false;
+}
+
 void IModuloBoleto::OferecerEnvioPorEmail(const QList<int>&, const QStringList&) {}
 
 IModuloBoleto& ModuloBoleto() { return *Instalado(); }

@@ -28,6 +28,11 @@ public:
     virtual bool GanchoBaixarBoletoDoTitulo(int titulo, const QString& modulo, const QString& doc, QString& oMsg);
     // Registers new boletos for the titles; how many were, below 1 a failure.
     virtual int GanchoRegistrarBoletosNovos(const QList<int>& titulos, QString& oMsg);
+    // The slips of boletos the bank has just registered for the titles, as
+    // they stand there (no second-copy or new-boleto question); `oPdfs` the
+    // slips written. False with the reason in `oMsg`, or with it empty when
+    // nothing came out (without the module there is nothing to print).
+    virtual bool ImprimirBoletosRegistrados(const QList<int>& titulos, const QString& modulo, QString& oMsg, QStringList& oPdfs);
     // Issues the boletos of receivable titles (the receivables list's and the
     // installments' "Boleto"; `modulo` the caller's log area, "Financeiro" or
     // "Fechamento"); `oPdfs` the slips written. False with the reason in

@@ -230,8 +230,14 @@ TRespostaSefaz TdmNFe::EnviarEventos(std::vector<TEventoNFe> eventos, const QStr
     return comp->cliente->EnviarEvento(xml);
 }
 
+void TdmNFe::PrepararEventosDoDestinatario() {
+    m_destinatarioPreparado.reset();
+    m_destinatarioPreparado = Configurar(QStringLiteral("NFe"), QStringLiteral("EVENTO"));
+}
+
 TRespostaSefaz TdmNFe::EnviarEventosDoDestinatario(std::vector<TEventoNFe> eventos, QByteArray* envio) {
-    auto comp = Configurar(QStringLiteral("NFe"), QStringLiteral("EVENTO"));
+    // The one prepared serves this send only.
+    auto comp = m_destinatarioPreparado ? std::move(m_destinatarioPreparado) : Configurar(QStringLiteral("NFe"), QStringLiteral("EVENTO"));
     for (TEventoNFe& e : eventos) {
         e.tpAmb = comp->config.tpAmb;
         e.cOrgao = QStringLiteral("91");

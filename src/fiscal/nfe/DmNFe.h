@@ -90,6 +90,10 @@ public:
     // The recipient's manifest events (cOrgao 91) of the company's NF-e
     // configuration, signed and sent to the national environment.
     TRespostaSefaz EnviarEventosDoDestinatario(std::vector<TEventoNFe> eventos, QByteArray* envio = nullptr);
+    // The component for the next of those sends configured now (the
+    // configuration, the certificate): raises when it cannot be, so a caller
+    // tells a send never prepared from one that failed on the way.
+    void PrepararEventosDoDestinatario();
     // The national distribution of the NF-e issued to `documento`: from the
     // cursor `ultNSU`, or the one note of `chave`. `cUF`: the requesting
     // state's IBGE code. Raises ErroComunicacaoSefaz without an answer.
@@ -103,6 +107,7 @@ public:
 private:
     struct TComponente;
     std::unique_ptr<TComponente> Configurar(const QString& Tipo, const QString& Evento);
+    std::unique_ptr<TComponente> m_destinatarioPreparado;
     TRetornoDistribuicao Distribuicao(const std::function<QByteArray(int tpAmb)>& pedido);
     void GravarRetorno(const QString& Tipo, int Codigo, const QString& chave, const QString& protocolo,
                        const QString& xml, const QString& xmlCancelamento, const QString& situacao);

@@ -7,6 +7,7 @@
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
 #include "fiscal/nfe/DmNFe.h"
+#include "platform/base/Excecao.h"
 #include "platform/base/Relogio.h"
 #include "platform/db/Consulta.h"
 #include "platform/fiscal/ClienteSefaz.h"
@@ -35,6 +36,18 @@ bool TNotasRecebidas::Manifestar(int codigo, TTipoEventoNFe tipo, bool emLote) {
     const QString descricao = linha.achou ? QStringLiteral("nota %1 | %2 | chave %3 | NSU %4").arg(linha.numero, linha.nome, linha.chave, linha.nsu)
                                           : QStringLiteral("(nenhuma nota selecionada)");
     LogPasso(kArea, QStringLiteral("preparando a manifestacao"), descricao);
+    try {
+        m_nfe.PrepararEventosDoDestinatario();
+    } catch (const std::exception& ex) {
+        const QString msg = MensagemDaExcecao(ex);
+        LogErro(kArea, QStringLiteral("falha ao preparar o envio"), QStringLiteral("%1 | %2").arg(ClasseDaExcecao(ex), msg));
+        m_resultado = TResultadoManifesto::rmParou;
+        m_motivo = QString::fromUtf8("não foi possível preparar o envio: ") + msg;
+        if (!emLote)
+            MostrarErro(QStringLiteral("Falha"), QStringLiteral("Nao foi possivel preparar o envio da manifestacao:\r\n\r\n") + msg +
+                                                      "\r\n\r\n" + QStringLiteral("Nada foi registrado."));
+        return false;
+    }
     const QString letra = Letra(tipo);
     if (letra.isEmpty()) {
         m_resultado = TResultadoManifesto::rmParou;

@@ -47,6 +47,15 @@
 namespace {
 const QString kArea = QStringLiteral("Compras");
 const QString kAtencao = QString::fromUtf8("Atenção");
+
+// The received-notes window the main window shows (the one on screen when
+// there are several).
+TFrmManifesto* NotasAbertas(QWidget* principal) {
+    const QList<TFrmManifesto*> abertas = principal->findChildren<TFrmManifesto*>();
+    for (TFrmManifesto* n : abertas)
+        if (n->isVisible()) return n;
+    return abertas.isEmpty() ? nullptr : abertas.last();
+}
 }  // namespace
 
 TfrmCompra::TfrmCompra(TDados& dados, const QString& chave, QWidget* dono) : QWidget(dono), m_dados(dados) {
@@ -72,19 +81,10 @@ TfrmCompra::TfrmCompra(TDados& dados, const QString& chave, QWidget* dono) : QWi
         if (!item->isEnabled())
             return (void)Informar(QStringLiteral("Notas da SEFAZ"),
                                   QString::fromUtf8("Seu usuário não tem permissão para abrir as notas recebidas da SEFAZ."));
-        QDialog janela(this);
-        janela.setObjectName(QStringLiteral("frmNotasDaSefaz"));
-        janela.setWindowTitle(QStringLiteral("Notas recebidas da SEFAZ"));
-        auto* caixa = new QVBoxLayout(&janela);
-        caixa->setContentsMargins(0, 0, 0, 0);
-        auto* notas = new TFrmManifesto(m_dados, QString(ItemMenu::MnNotasFornecedorLerXML), &janela);
-        notas->Fechar = [&janela] { janela.reject(); };
-        caixa->addWidget(notas);
-        janela.resize(1300, 700);
-        if (!chave.isEmpty()) QTimer::singleShot(0, notas, [notas, chave] { notas->LocalizarPorChave(chave); });
-        janela.exec();
-        AtualizarPendencias();
-        Filtrar();
+        // The main window opens (or brings forward) its received-notes tab.
+        const_cast<QAction*>(item)->trigger();
+        if (chave.isEmpty()) return;
+        if (TFrmManifesto* notas = NotasAbertas(window())) notas->LocalizarPorChave(chave);
     };
     AbrirXml = [this] {
         LogPasso(kArea, QStringLiteral("criando a tela de importacao"));
@@ -394,14 +394,14 @@ void TfrmCompra::Cancelar() {
     const QString status = LinhaDoBanco::Txt(LancamentoCompra::Compra(m_dados, compra), "STATUS");
     if (status == QLatin1String("C")) return (void)Avisar(kAtencao, QString::fromUtf8("Compra já está Cancelada!"));
     if (status == QLatin1String("F") && !m_dados.eSupervisor && !Autorizar(QString::fromUtf8("Cancelar uma compra já finalizada."))) return;
+    const QString motivo = PedirMotivo();
+    if (motivo.isEmpty()) return;
     TCompraController controle(m_dados);
     QString recusa;
     if (!controle.PodeCancelar(compra, recusa)) {
         LogAviso(kArea, QStringLiteral("cancelamento recusado"), QStringLiteral("compra %1 | %2").arg(compra).arg(recusa));
         return (void)Avisar(kAtencao, recusa);
     }
-    const QString motivo = PedirMotivo();
-    if (motivo.isEmpty()) return;
     if (!Confirmar(QString::fromUtf8("Confirmação"), QStringLiteral("Tem certeza que CANCELAR COMPRA?"))) return;
     try {
         Avisar(kAtencao, controle.CancelarCompra(compra, m_dados.idUsuario, motivo).Resumo);
@@ -420,6 +420,11 @@ void TfrmCompra::AtualizarPendencias() {
     } catch (const std::exception& e) {
         LogErro(kArea, QStringLiteral("faixa de pendencias do manifesto"), QString::fromUtf8(e.what()));
     }
+}
+
+void TfrmCompra::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    AtualizarPendencias();
 }
 
 void TfrmCompra::FecharMes() {

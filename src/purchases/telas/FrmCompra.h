@@ -68,6 +68,8 @@ public slots:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    // Back on screen (the received-notes tab left, say): the banner again.
+    void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* alvo, QEvent* e) override;
 
 private:

@@ -82,8 +82,9 @@ void TDevolucaoController::BaixarBoletosAbatidos(int devolucao, const QString& l
     }
 }
 
-int TDevolucaoController::ReemitirBoletosDaDevolucao(int devolucao, QString& msg) {
+int TDevolucaoController::ReemitirBoletosDaDevolucao(int devolucao, QString& msg, QList<int>* oTitulos) {
     msg.clear();
+    if (oTitulos) oTitulos->clear();
     TConsulta q(m_dados.Conexao, QStringLiteral(
         "SELECT DISTINCT R.CODIGO FROM DEVOLUCAO_ABATIMENTO A JOIN CRECEBER R ON R.CODIGO = A.FK_TITULO WHERE A.ORIGEM = 'V' AND "
         "A.FK_DEVOLUCAO = :D AND TRIM(COALESCE(R.REGISTRO_STATUS, '')) = 'B' AND R.VL_RESTANTE > 0.005 AND COALESCE(R.VRECEBIDO, "
@@ -105,6 +106,7 @@ int TDevolucaoController::ReemitirBoletosDaDevolucao(int devolucao, QString& msg
         return -1;
     }
     LogInfo(kDevolucao, QStringLiteral("boleto novo registrado"), QStringLiteral("devolucao %1: %2 boleto(s)").arg(devolucao).arg(registrados));
+    if (oTitulos) *oTitulos = titulos;
     return registrados;
 }
 

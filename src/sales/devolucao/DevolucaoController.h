@@ -95,8 +95,9 @@ public:
 
     // ---- boletos of the parcels a sale return abates (the boleto module's hooks).
     // New boletos for the balances left on abated parcels whose boleto was
-    // written off: how many, 0 when none was needed, -1 with `msg` on failure.
-    int ReemitirBoletosDaDevolucao(int devolucao, QString& msg);
+    // written off: how many, 0 when none was needed, -1 with `msg` on failure;
+    // `oTitulos` the titles sent to the bank.
+    int ReemitirBoletosDaDevolucao(int devolucao, QString& msg, QList<int>* oTitulos = nullptr);
 
     bool FSaiuNoCaixaGeral = false;
 

@@ -1,6 +1,7 @@
 #include "sales/telas/FrmCadDevolucao.h"
 
 #include "core/data/Dados.h"
+#include "core/data/ModuloBoleto.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
 #include "fiscal/nfe/telas/FrmCadNFe.h"
@@ -381,9 +382,10 @@ void TfrmCadDevolucao::Finalizar() {
 
 void TfrmCadDevolucao::ReemitirBoletos() {
     QString msg;
+    QList<int> titulos;
     int n = -1;
     try {
-        n = TDevolucaoController(d).ReemitirBoletosDaDevolucao(m_codigo, msg);
+        n = TDevolucaoController(d).ReemitirBoletosDaDevolucao(m_codigo, msg, &titulos);
     } catch (const std::exception& e) {
         msg = MensagemDaExcecao(e);
         n = -1;
@@ -391,13 +393,26 @@ void TfrmCadDevolucao::ReemitirBoletos() {
                          QStringLiteral("devolucao %1: %2").arg(m_codigo).arg(msg));
     }
     if (n > 0)
-        Informar(QStringLiteral("Boleto novo"), QString::fromUtf8("%1 boleto(s) novo(s) registrado(s) no banco com o saldo da parcela.\n"
-                                                                  "Imprima pelo F7 do Contas a Receber para entregar ao cliente.")
-                                                    .arg(n));
+        ImprimirBoletosNovos(n, titulos);
     else if (n < 0)
         Avisar(QString::fromUtf8("Boleto novo não registrado"),
                msg + QString::fromUtf8("\n\nA devolução está gravada, e a parcela ficou sem boleto no banco. Emita um novo pelo F7 do "
                                        "Contas a Receber."));
+}
+
+// The boletos the bank has just registered go to the customer now, when the
+// operator wants; one that does not come out is still at the bank (F7 of the
+// receivables prints it later).
+void TfrmCadDevolucao::ImprimirBoletosNovos(int quantos, const QList<int>& titulos) {
+    if (!Confirmar(QStringLiteral("Boleto novo"), QString::fromUtf8("%1 boleto(s) novo(s) registrado(s) no banco com o saldo da parcela.\n"
+                                                                    "Imprimir agora para entregar ao cliente?")
+                                                      .arg(quantos)))
+        return;
+    QString msg;
+    QStringList pdfs;
+    if (!ModuloBoleto().ImprimirBoletosRegistrados(titulos, QStringLiteral("Devolucao"), msg, pdfs) && !msg.isEmpty())
+        Avisar(QStringLiteral("Boleto novo"), msg + QString::fromUtf8("\n\nO boleto está registrado no banco: imprima pelo F7 do Contas a "
+                                                                    "Receber."));
 }
 
 void TfrmCadDevolucao::ImprimirComprovante(const TResultadoDevolucao& r) {

@@ -57,6 +57,7 @@ private:
     bool GravarPendente();
     bool IdentificarCliente();
     void ReemitirBoletos();
+    void ImprimirBoletosNovos(int quantos, const QList<int>& titulos);
     void ImprimirComprovante(const TResultadoDevolucao& r);
     void AbrirNFe(int nfe);
     bool Editavel() const { return m_modo != TModo::Visualizar; }

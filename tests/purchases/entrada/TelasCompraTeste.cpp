@@ -10,6 +10,7 @@
 #include "purchases/telas/FrmCancelaCompra.h"
 #include "purchases/telas/FrmCadCompra.h"
 #include "purchases/telas/FrmCompra.h"
+#include "purchases/telas/FrmManifesto.h"
 #include "registers/telas/PecasDasTelas.h"
 #include "purchases/telas/FrmXml.h"
 #include "purchases/telas/RegistroCompras.h"
@@ -384,6 +385,38 @@ TEST_F(TelasCompra, AlterarFinalizadaOuCanceladaPedeOSupervisor) {
     }
 }
 
+// Cancelling asks the reason first; the controller's refusal (a paid parcel)
+// comes after it, and an abandoned reason ends it with nothing said.
+TEST_F(TelasCompra, CancelarPedeOMotivoAntesDaRecusaDoControle) {
+    Sql(QStringLiteral("insert into PESSOA (EMPRESA, CODIGO, TIPO, CNPJ, IE, RAZAO, FANTASIA, ENDERECO, NUMERO, BAIRRO, CODMUN, MUNICIPIO, "
+                       "UF, CEP, DT_CADASTRO, CLI, FORN, FUN, ADM, FAB, TRAN, ATIVO) values (1, 60, 'FISICA', '', '', 'DISTRIB', "
+                       "'DISTRIB', 'RUA', '1', 'CENTRO', 1, 'X', 'SP', '1', '2020-01-01', 'N', 'S', 'N', 'N', 'N', 'N', 'S')"));
+    Sql("insert into COMPRA (ID, EMPRESA, DTENTRADA, DTEMISSAO, FORNECEDOR, NR_NOTA, GERA_CP, GERA_ES, AJUSTA_PC, AJUSTA_PV, EHFISCAL, "
+        "LEUXML, STATUS) values (5, 1, '2026-12-20', '2026-12-20', 60, '9', 'S', 'N', 'N', 'N', 'N', 'N', 'A')");
+    Sql("insert into CPAGAR (CODIGO, DATA, FKFORNECE, DOC, DTVENCIMENTO, VALOR, VLPAGO, VL_RESTANTE, SITUACAO, FKEMPRESA, FK_COMPRA) "
+        "values (5, '2026-12-20', 60, '5/1', '2027-01-20', 50, 20, 30, 'A', 1, 5)");
+    const struct {
+        const char* motivo;
+        bool recusa;
+    } casos[] = {{"", false}, {"nota devolvida", true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.motivo);
+        tela.reset(qobject_cast<TfrmCompra*>(registro.Achar(ItemMenu::MnCompra)->fabrica(TContextoTela{*dados, ItemMenu::MnCompra, nullptr})));
+        tela->show();
+        int pedidos = 0;
+        tela->PedirMotivo = [&] { return ++pedidos, QString::fromUtf8(c.motivo); };
+        dialogos.clear();
+        tela->Cancelar();
+        EXPECT_EQ(pedidos, 1);
+        if (c.recusa)
+            EXPECT_TRUE(dialogos.value(0).startsWith(QString::fromUtf8("Atenção: Existe parcela JA BAIXADA no contas a pagar desta compra.")))
+                << dialogos.join(" | ").toStdString();
+        else
+            EXPECT_TRUE(dialogos.isEmpty()) << dialogos.join(" | ").toStdString();
+        EXPECT_EQ(Col("COMPRA", "STATUS", "ID = 5"), QStringLiteral("A"));
+    }
+}
+
 // A supervisor cancels a finished purchase without being asked for a supervisor.
 TEST_F(TelasCompra, SupervisorCancelaFinalizadaSemPedirAutorizacao) {
     Sql(QStringLiteral("insert into PESSOA (EMPRESA, CODIGO, TIPO, CNPJ, IE, RAZAO, FANTASIA, ENDERECO, NUMERO, BAIRRO, CODMUN, MUNICIPIO, "
@@ -536,39 +569,44 @@ TEST_F(TelasCompra, TituloDaOrdemRedesenhadoEColunasElasticas) {
 }
 
 // The received notes open only through the main window's menu item, and
-// only when that item is enabled for the user.
+// only when that item is enabled for the user; the key asked for is then
+// searched in the window that item opened.
 TEST_F(TelasCompra, NotasDaSefazPeloItemDoMenuComDireito) {
     const struct {
         bool temItem, habilitado;
+        const char* chave;
         const char* aviso;
-    } casos[] = {{false, false, "Notas da SEFAZ: Não foi possível abrir a tela de notas recebidas da SEFAZ."},
-                 {true, false, "Notas da SEFAZ: Seu usuário não tem permissão para abrir as notas recebidas da SEFAZ."},
-                 {true, true, nullptr}};
+    } casos[] = {{false, false, "", "Notas da SEFAZ: Não foi possível abrir a tela de notas recebidas da SEFAZ."},
+                 {true, false, "", "Notas da SEFAZ: Seu usuário não tem permissão para abrir as notas recebidas da SEFAZ."},
+                 {true, true, "", nullptr},
+                 // A short key reaches the received notes' own search, which refuses it in its words.
+                 {true, true, "123",
+                  "Manifesto de Documentos Fiscais: Chave inválida. Ela deve conter exatamente 44 caracteres.\r\nA chave digitada tem 3."}};
     for (const auto& c : casos) {
+        SCOPED_TRACE(c.chave);
         QWidget principal;
+        int abertas = 0;
         if (c.temItem) {
             auto* item = new QAction(&principal);
             item->setObjectName(QString(ItemMenu::MnNotasFornecedorLerXML));
             item->setEnabled(c.habilitado);
+            // As the main window does: the item opens the received notes as a tab of its own.
+            QObject::connect(item, &QAction::triggered, &principal, [&] {
+                ++abertas;
+                auto* notas = registro.Achar(ItemMenu::MnNotasFornecedorLerXML)
+                                  ->fabrica(TContextoTela{*dados, ItemMenu::MnNotasFornecedorLerXML, &principal});
+                notas->show();
+            });
         }
         tela.reset(qobject_cast<TfrmCompra*>(registro.Achar(ItemMenu::MnCompra)->fabrica(TContextoTela{*dados, ItemMenu::MnCompra, nullptr})));
         tela->setParent(&principal);
         principal.show();
         dialogos.clear();
-        bool abriu = false;
-        QTimer t;
-        QObject::connect(&t, &QTimer::timeout, [&] {
-            if (auto* janela = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-                janela && janela->objectName() == QLatin1String("frmNotasDaSefaz")) {
-                abriu = true;
-                janela->reject();
-            }
-        });
-        t.start(20);
-        tela->AbrirNotasDaSefaz({});
-        t.stop();
-        EXPECT_EQ(abriu, c.aviso == nullptr) << c.temItem << c.habilitado;
-        if (c.aviso) EXPECT_EQ(dialogos.value(0), QString::fromUtf8(c.aviso));
+        tela->AbrirNotasDaSefaz(QString::fromUtf8(c.chave));
+        EXPECT_EQ(abertas, c.temItem && c.habilitado ? 1 : 0) << c.temItem << c.habilitado;
+        EXPECT_EQ(principal.findChildren<TFrmManifesto*>().size(), abertas);
+        if (c.aviso) EXPECT_EQ(dialogos.value(0), QString::fromUtf8(c.aviso)) << dialogos.value(0).toStdString();
+        else EXPECT_TRUE(dialogos.isEmpty()) << dialogos.value(0).toStdString();
         tela->setParent(nullptr);
     }
 }

@@ -266,6 +266,37 @@ TEST_F(NotasRecebidas, AceiteEmLoteParaNo656EOsEventosSaemAssinadosEValidos) {
     }
 }
 
+// The certificate gone before the event is sent: the send is never
+// prepared, which the log and the message say, and nothing reaches the
+// authority nor changes the note.
+TEST_F(NotasRecebidas, SemCertificadoOEnvioNemEPreparado) {
+    const QString chave = ChaveDe(Emitir(405));
+    ASSERT_TRUE(notas->LocalizarPorChave(chave));
+    const int codigo = CodigoDe(chave);
+    ASSERT_TRUE(QFile::remove(pasta.filePath("loja.pfx")));
+    const qsizetype enviados = sim->EventosDoDestinatario().size();
+    for (const bool emLote : {false, true}) {
+        SCOPED_TRACE(emLote);
+        dialogos.clear();
+        EXPECT_FALSE(notas->Manifestar(codigo, TTipoEventoNFe::ConfirmacaoOperacao, emLote));
+        EXPECT_EQ(notas->UltimoResultado(), TResultadoManifesto::rmParou);
+        EXPECT_TRUE(notas->UltimoMotivo().startsWith(QString::fromUtf8("não foi possível preparar o envio: "))) << notas->UltimoMotivo().toStdString();
+        if (emLote) {
+            EXPECT_TRUE(dialogos.isEmpty()) << dialogos.join(" | ").toStdString();
+        } else {
+            ASSERT_EQ(dialogos.size(), 1);
+            EXPECT_TRUE(dialogos[0].startsWith(QStringLiteral("Falha | Nao foi possivel preparar o envio da manifestacao:\r\n\r\n")))
+                << dialogos[0].toStdString();
+            EXPECT_TRUE(dialogos[0].endsWith(QStringLiteral("\r\n\r\nNada foi registrado.")));
+        }
+    }
+    EXPECT_EQ(sim->EventosDoDestinatario().size(), enviados);
+    EXPECT_EQ(Valor(QStringLiteral("select SITUACAO from NFE_MANIFESTO where CODIGO = %1").arg(codigo)).toString(), QStringLiteral("P"));
+    const QString log = LinhasDoLog(QStringLiteral("Manifesto")).join(QLatin1Char('\n'));
+    EXPECT_TRUE(log.contains(QStringLiteral("falha ao preparar o envio"))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("excecao ao enviar o evento")));
+}
+
 TEST_F(NotasRecebidas, UmaChaveNaoEntraDuasVezesNemPorOutroCaminho) {
     Sql("insert into NFE_MANIFESTO (CODIGO, CHAVE, SITUACAO, FK_EMPRESA) values (900, 'K1', 'P', 1)");
     EXPECT_ANY_THROW(Sql("insert into NFE_MANIFESTO (CODIGO, CHAVE, SITUACAO, FK_EMPRESA) values (901, 'K1', 'P', 2)"));
