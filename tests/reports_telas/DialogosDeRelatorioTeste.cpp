@@ -14,6 +14,7 @@
 #include "support/SqlDeTeste.h"
 #include "ui/grid/Grade.h"
 #include "ui/grid/ModeloConsulta.h"
+#include "ui/kit/Botao.h"
 #include "ui/kit/Campos.h"
 #include "ui/reports/RelatorioHtml.h"
 #include "ui/shell/RegistroShell.h"
@@ -355,6 +356,57 @@ TEST_F(DialogosDeRelatorio_, LivroCaixaSemLancamentoNadaParaImprimir) {
     EXPECT_EQ(dialogos, QStringList{QStringLiteral(
                             "Nada para imprimir | Nenhum lançamento no filtro escolhido. Troque o período, a conta ou o plano e imprima de novo.")});
     EXPECT_TRUE(relatorio.isEmpty());
+}
+
+// While the cash book runs its print button is off (a second F4 starts
+// nothing) and the viewer or the message shows without the wait cursor;
+// the button comes back however the run ends, a lost connection too.
+TEST_F(DialogosDeRelatorio_, LivroCaixaBotaoDesligadoDuranteAImpressao) {
+    struct TCaso {
+        const char* nome;
+        QDate inicio;
+        bool desconectar;
+        const char* mostrado;  // what showed first; empty: the dialog's own failure message
+    };
+    const TCaso casos[] = {
+        {"com lançamentos", QDate(2026, 11, 1), false, "relatorio"},
+        {"sem lançamentos", QDate(2026, 11, 15), false, "Nada para imprimir"},
+        {"conexão perdida", QDate(2026, 11, 1), true, ""},
+    };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        auto tela = Abrir(QStringLiteral("MnRelatoriodeLivroCaixa"));
+        ASSERT_NE(tela->btnImprimir, nullptr);
+        tela->chkPeriodo->setChecked(true);
+        tela->MaskInicio->SetData(c.inicio);
+        QStringList vistos;
+        int execucoes = 0;
+        const auto anotar = [&](const QString& oQue) {
+            ++execucoes;
+            vistos << QStringLiteral("%1 botão=%2 cursor=%3")
+                          .arg(oQue, tela->btnImprimir->isEnabled() ? "ligado" : "desligado",
+                               QApplication::overrideCursor() ? "espera" : "normal");
+            // A second F4 while the run shows its result; after a failure
+            // the run is over and F4 would rightly start another.
+            if (!c.desconectar) QTest::keyClick(tela.get(), Qt::Key_F4);
+        };
+        GanchosRelatorio().Exibir = [&](const QString&, const QString&, const std::function<void()>&, const QString&,
+                                        const QString&) { anotar(QStringLiteral("relatorio")); };
+        DefinirApresentadorDialogo([&](const TPedidoDialogo& p) {
+            anotar(p.titulo);
+            return TRespostaDialogo{0, {}};
+        });
+        if (c.desconectar) dados.Conexao.Desconectar();
+        QTest::keyClick(tela.get(), Qt::Key_F4);
+        EXPECT_EQ(execucoes, 1) << vistos.join('\n').toStdString();
+        ASSERT_FALSE(vistos.isEmpty());
+        const QString esperado = (*c.mostrado ? QString::fromUtf8(c.mostrado) : tela->windowTitle()) +
+                                 (c.desconectar ? QStringLiteral(" botão=ligado cursor=normal") : QStringLiteral(" botão=desligado cursor=normal"));
+        EXPECT_EQ(vistos[0].toStdString(), esperado.toStdString());
+        EXPECT_TRUE(tela->btnImprimir->isEnabled());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        if (c.desconectar) dados.Conexao.Conectar();
+    }
 }
 
 TEST_F(DialogosDeRelatorio_, ComissaoVazia) {

@@ -8,6 +8,7 @@
 #include "platform/base/Relogio.h"
 #include "platform/db/Consulta.h"
 #include "reports/dialogos/DialogosDeRelatorio.h"
+#include "ui/kit/Botao.h"
 #include "ui/kit/Campos.h"
 #include "ui/kit/FocoSublinhado.h"
 #include "ui/kit/Painel.h"
@@ -41,6 +42,32 @@ void Vincular(TConsulta& q, const TParamsRel& params) {
 }
 
 QDate FimDoMes(const QDate& d) { return QDate(d.year(), d.month(), d.daysInMonth()); }
+
+// While a report runs its print button is off, so a second F4 or click does
+// not start it again, and the cursor waits while the rows are read; both
+// come back however the run ends. The cursor goes back before a message or
+// the viewer shows, so the user is not left waiting on a window that asks.
+class TImpressaoEmCurso {
+public:
+    explicit TImpressaoEmCurso(QWidget* botao) : FBotao(botao) {
+        if (FBotao) FBotao->setEnabled(false);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~TImpressaoEmCurso() {
+        SoltarCursor();
+        if (FBotao) FBotao->setEnabled(true);
+    }
+    void SoltarCursor() {
+        if (FCursor) QApplication::restoreOverrideCursor();
+        FCursor = false;
+    }
+    TImpressaoEmCurso(const TImpressaoEmCurso&) = delete;
+    TImpressaoEmCurso& operator=(const TImpressaoEmCurso&) = delete;
+
+private:
+    QWidget* FBotao;
+    bool FCursor = true;
+};
 }  // namespace
 
 TfrmParRelatorio::TfrmParRelatorio(const TDialogoRel& definicao, TDados& dadosDoPrograma, QWidget* dono)
@@ -138,9 +165,9 @@ TfrmParRelatorio::TfrmParRelatorio(const TDialogoRel& definicao, TDados& dadosDo
     }
     auto* barra = CriarRodape(this);
     barra->setFixedHeight(64);
-    CriarBotaoDaFuncao(barra, QStringLiteral("F4 · Imprimir"), QStringLiteral("Monta o relatório com os filtros escolhidos"),
-                       [this] { Imprimir(); }, fnImprimir)
-        ->setObjectName(QStringLiteral("btnImprimir"));
+    btnImprimir = CriarBotaoDaFuncao(barra, QStringLiteral("F4 · Imprimir"), QStringLiteral("Monta o relatório com os filtros escolhidos"),
+                                     [this] { Imprimir(); }, fnImprimir);
+    btnImprimir->setObjectName(QStringLiteral("btnImprimir"));
     CriarBotaoDaFuncao(barra, QStringLiteral("ESC · Sair"), QString(), [this] { reject(); }, fnSair);
     v->addWidget(barra);
     if (d.comGrade) resize(1000, 640);
@@ -223,6 +250,7 @@ void TfrmParRelatorio::Filtrar() {
 }
 
 void TfrmParRelatorio::Imprimir() {
+    if (btnImprimir && !btnImprimir->isEnabled()) return;  // a run is going
     const TEscolhasRel e = Escolhas();
     const QString recusa = ConferirEscolhas(d, e);
     if (!recusa.isEmpty()) {
@@ -236,12 +264,10 @@ void TfrmParRelatorio::Imprimir() {
                 return void(Avisar(d.titulo, QStringLiteral("Arquivo Relatório não encontrado!")));
             if (grdResultado->rowCount() == 0) return;
         }
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        TImpressaoEmCurso emCurso(btnImprimir);
         const TPedidoRel pedido = d.montar(dados.Conexao, e);
-        QApplication::restoreOverrideCursor();
-        ExecutarPedidoRelatorio(dados, pedido);
+        ExecutarPedidoRelatorio(dados, pedido, [&emCurso] { emCurso.SoltarCursor(); });
     } catch (const std::exception& x) {
-        while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
         Avisar(d.titulo, MensagemDaExcecao(x));
     }
 }
@@ -253,7 +279,7 @@ TConsulta AbrirPedidoRelatorio(TDados& dados, const TPedidoRel& pedido) {
     return q;
 }
 
-int ExecutarPedidoRelatorio(TDados& dados, const TPedidoRel& pedido) {
+int ExecutarPedidoRelatorio(TDados& dados, const TPedidoRel& pedido, const std::function<void()>& antesDeMostrar) {
     // The template name is resolved by the template loader, as every printout's.
     const TLayoutRel* layout = LayoutDoModelo(pedido.modelo);
     if (!layout || !ExisteLayout(pedido.modelo + QStringLiteral(".fr3"))) {
@@ -263,7 +289,11 @@ int ExecutarPedidoRelatorio(TDados& dados, const TPedidoRel& pedido) {
     }
     if (!pedido.logArea.isEmpty()) LogPasso(pedido.logArea, pedido.logEvento, QStringLiteral("imprimir a lista"));
     TConsulta q = AbrirPedidoRelatorio(dados, pedido);
+    const auto mostrar = [&antesDeMostrar] {
+        if (antesDeMostrar) antesDeMostrar();
+    };
     if (q.Vazia() && !pedido.vazioTitulo.isEmpty()) {
+        mostrar();
         if (pedido.vazioComoErro) MostrarErro(pedido.vazioTitulo, pedido.vazioMensagem);
         else if (pedido.vazioComoInformacao) Informar(pedido.vazioTitulo, pedido.vazioMensagem);
         else Avisar(pedido.vazioTitulo, pedido.vazioMensagem);
@@ -288,6 +318,7 @@ int ExecutarPedidoRelatorio(TDados& dados, const TPedidoRel& pedido) {
     const int linhas = r.QtdLinhas();
     if (!pedido.logArea.isEmpty())
         LogInfo(pedido.logArea, pedido.logEvento, QStringLiteral("%1 lançamentos no relatório").arg(linhas));
+    mostrar();
     r.Abrir();
     return linhas;
 }

@@ -4,11 +4,13 @@
 // member's rule and the report it asks for to the runner.
 #include <QDialog>
 #include <QHash>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QLabel;
+class TBotaoBS;
 class QTableWidget;
 class TCampoData;
 class TConsulta;
@@ -30,6 +32,7 @@ public:
 
     QComboBox* Consulta(const QString& nome) const;
     QLineEdit* Digitado(const QString& nome) const;
+    TBotaoBS* btnImprimir = nullptr;
     QCheckBox* chkPeriodo = nullptr;
     QTableWidget* grdResultado = nullptr;
     TCampoData* MaskInicio = nullptr;
@@ -49,8 +52,9 @@ private:
 TConsulta AbrirPedidoRelatorio(TDados& dados, const TPedidoRel& pedido);
 // Runs one report request: its statement with its values bound, its layout,
 // its figures; with no row, the request's warning or the empty report.
-// Answers how many rows it printed.
-int ExecutarPedidoRelatorio(TDados& dados, const TPedidoRel& pedido);
+// Answers how many rows it printed. antesDeMostrar runs once the rows are
+// read, before any message or the viewer shows.
+int ExecutarPedidoRelatorio(TDados& dados, const TPedidoRel& pedido, const std::function<void()>& antesDeMostrar = {});
 
 class TRegistroShell;
 // Every report dialog under its menu item.
