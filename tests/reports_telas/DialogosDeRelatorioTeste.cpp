@@ -409,6 +409,33 @@ TEST_F(DialogosDeRelatorio_, LivroCaixaBotaoDesligadoDuranteAImpressao) {
     }
 }
 
+// The sales history reads its lists again each time it comes to the front:
+// a customer registered meanwhile shows, the chosen one stays chosen, and
+// one no longer listed gives way to "all".
+TEST_F(DialogosDeRelatorio_, HistoricoRecarregaAsListasAoVoltarEMantemOEscolhido) {
+    auto tela = Abrir(QStringLiteral("MnListagemdeVendas"));
+    QComboBox* clientes = tela->Consulta(QStringLiteral("cpCliente"));
+    QComboBox* vendedores = tela->Consulta(QStringLiteral("cpVendedor"));
+    tela->Escolher(QStringLiteral("cpCliente"), 5);
+    tela->Escolher(QStringLiteral("cpVendedor"), 3);
+    const auto ativar = [&] {
+        QEvent ativacao(QEvent::WindowActivate);
+        QApplication::sendEvent(tela.get(), &ativacao);
+    };
+    Pessoa(12, "BRUNO NOVO", "BRUNO", true, "1991-03-03");
+    ativar();
+    EXPECT_GE(clientes->findText(QStringLiteral("BRUNO NOVO")), 0);
+    EXPECT_EQ(clientes->currentText(), QStringLiteral("MARIA CLIENTE"));
+    EXPECT_EQ(clientes->currentData().toInt(), 5);
+    EXPECT_EQ(vendedores->currentData().toInt(), 3);
+    Sql("UPDATE PESSOA SET CLI = 'N' WHERE CODIGO = 5");
+    ativar();
+    EXPECT_EQ(clientes->findText(QStringLiteral("MARIA CLIENTE")), -1);
+    EXPECT_EQ(clientes->currentIndex(), 0);
+    EXPECT_EQ(clientes->currentData().toInt(), 0);
+    EXPECT_EQ(vendedores->currentText(), QStringLiteral("JOAO VENDEDOR"));
+}
+
 TEST_F(DialogosDeRelatorio_, ComissaoVazia) {
     auto tela = Abrir(QStringLiteral("MnComissaodeVendedores"));
     tela->MaskInicio->SetData(QDate(2026, 11, 15));

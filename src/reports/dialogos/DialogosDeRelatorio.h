@@ -112,6 +112,9 @@ struct TDialogoRel {
     // prints what the grid holds.
     bool comGrade = false;
     QString nota;                  // a line of the card
+    // The look-ups are read again each time the window comes back to the
+    // front (a person registered meanwhile shows), keeping the chosen name.
+    bool recarregarAoAtivar = false;
     std::function<TPedidoRel(TConexao&, const TEscolhasRel&)> montar;
 };
 

@@ -143,6 +143,7 @@ TDialogoRel HistoricoRel(const QString& item, const QString& vtipo) {
                             [vtipo](const TDialogoRel& dd, const TEscolhasRel& e) { return Historico(vtipo, dd, e); });
     d.rotuloCaixa = QStringLiteral("Filtrar por período");
     d.datasSoComCaixa = true;
+    d.recarregarAoAtivar = true;
     return d;
 }
 

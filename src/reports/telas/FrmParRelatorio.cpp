@@ -91,11 +91,8 @@ TfrmParRelatorio::TfrmParRelatorio(const TDialogoRel& definicao, TDados& dadosDo
         }
         auto* cb = new QComboBox(this);
         cb->setObjectName(c.nome);
-        if (c.tipo == TTipoCampoRel::Lista) {
-            cb->addItems(c.itens);
-        } else {
-            for (const auto& [codigo, nome] : LinhasDaConsulta(dados.Conexao, c.tipo, c.todos)) cb->addItem(nome, codigo);
-        }
+        if (c.tipo == TTipoCampoRel::Lista) cb->addItems(c.itens);
+        else Preencher(cb, c);
         cb->setCurrentIndex(0);
         FCombos.insert(c.nome, cb);
         campos->addRow(c.rotulo, cb);
@@ -173,6 +170,32 @@ TfrmParRelatorio::TfrmParRelatorio(const TDialogoRel& definicao, TDados& dadosDo
     if (d.comGrade) resize(1000, 640);
     else resize(600, std::min(700, 200 + 44 * static_cast<int>(d.campos.size() + 2)));
     InstalarFocoSublinhado(this);
+}
+
+void TfrmParRelatorio::Preencher(QComboBox* cb, const TCampoRel& c) {
+    const QString escolhido = cb->currentText();
+    cb->clear();
+    for (const auto& [codigo, nome] : LinhasDaConsulta(dados.Conexao, c.tipo, c.todos)) cb->addItem(nome, codigo);
+    const int i = escolhido.isEmpty() ? -1 : cb->findText(escolhido, Qt::MatchExactly);
+    cb->setCurrentIndex(i >= 0 ? i : 0);
+}
+
+void TfrmParRelatorio::RecarregarConsultas() {
+    for (const TCampoRel& c : d.campos)
+        if (c.tipo != TTipoCampoRel::Lista && FCombos.contains(c.nome)) Preencher(FCombos.value(c.nome), c);
+}
+
+bool TfrmParRelatorio::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate && d.recarregarAoAtivar) {
+        // A message here would bring the window back to the front and ask
+        // again; the lists read last stay and the log keeps why.
+        try {
+            RecarregarConsultas();
+        } catch (const std::exception& x) {
+            LogAviso(QStringLiteral("Relatorios"), QStringLiteral("listas não recarregadas"), MensagemDaExcecao(x));
+        }
+    }
+    return QDialog::event(e);
 }
 
 QComboBox* TfrmParRelatorio::Consulta(const QString& nome) const { return FCombos.value(nome); }

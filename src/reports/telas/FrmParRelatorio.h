@@ -16,6 +16,7 @@ class TCampoData;
 class TConsulta;
 class TDados;
 struct TDialogoRel;
+struct TCampoRel;
 struct TPedidoRel;
 struct TEscolhasRel;
 
@@ -29,6 +30,9 @@ public:
     // the registers); nothing happens when the code is not in the list.
     void Escolher(const QString& campo, int codigo);
     TEscolhasRel Escolhas() const;
+    // Reads the look-ups again; a chosen name still there stays chosen, else
+    // the first row ("all").
+    void RecarregarConsultas();
 
     QComboBox* Consulta(const QString& nome) const;
     QLineEdit* Digitado(const QString& nome) const;
@@ -40,8 +44,10 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    bool event(QEvent* e) override;
 
 private:
+    void Preencher(QComboBox* cb, const TCampoRel& c);
     const TDialogoRel& d;
     TDados& dados;
     QHash<QString, QComboBox*> FCombos;
