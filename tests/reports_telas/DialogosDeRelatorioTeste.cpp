@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -434,6 +435,40 @@ TEST_F(DialogosDeRelatorio_, HistoricoRecarregaAsListasAoVoltarEMantemOEscolhido
     EXPECT_EQ(clientes->currentIndex(), 0);
     EXPECT_EQ(clientes->currentData().toInt(), 0);
     EXPECT_EQ(vendedores->currentText(), QStringLiteral("JOAO VENDEDOR"));
+}
+
+// The history's lists one under the other, each 56 pixels with its label
+// above, then the period, then order and level side by side, each half of
+// the card; focus on the first look-up, "até" off with the dates.
+TEST_F(DialogosDeRelatorio_, HistoricoListasComRotuloAcimaEOrdemENivelLadoALado) {
+    auto tela = Abrir(QStringLiteral("MnListagemdeVendas"));
+    tela->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(tela.get()));
+    const auto emCima = [&](QWidget* w) { return w->mapTo(tela.get(), QPoint(0, 0)); };
+    QComboBox* cliente = tela->Consulta(QStringLiteral("cpCliente"));
+    QComboBox* vendedor = tela->Consulta(QStringLiteral("cpVendedor"));
+    QComboBox* ordem = tela->Consulta(QStringLiteral("cpOrdem"));
+    QComboBox* nivel = tela->Consulta(QStringLiteral("cpTipo"));
+    EXPECT_EQ(QApplication::focusWidget(), cliente);
+    EXPECT_EQ(emCima(vendedor).y() - emCima(cliente).y(), 56);
+    EXPECT_EQ(emCima(cliente).x(), emCima(vendedor).x());
+    EXPECT_GT(emCima(tela->MaskInicio).y(), emCima(vendedor).y());
+    EXPECT_GE(tela->MaskInicio->width(), 100);  // the dates under the box, readable
+    EXPECT_GE(tela->MaskFim->width(), 100);
+    EXPECT_GT(emCima(ordem).y(), emCima(tela->MaskInicio).y());
+    EXPECT_EQ(emCima(ordem).y(), emCima(nivel).y());
+    EXPECT_GT(emCima(nivel).x(), emCima(ordem).x() + ordem->width() - 1);
+    EXPECT_NEAR(ordem->width(), nivel->width(), 2);
+    EXPECT_GT(ordem->width(), tela->width() / 2 - 40);
+    for (QLabel* l : tela->findChildren<QLabel*>()) {
+        if (l->text() == QStringLiteral("Cliente")) EXPECT_LT(emCima(l).y(), emCima(cliente).y());
+        if (l->text() == QStringLiteral("até")) EXPECT_FALSE(l->isEnabled());
+    }
+    tela->chkPeriodo->setChecked(true);
+    for (QLabel* l : tela->findChildren<QLabel*>())
+        if (l->text() == QStringLiteral("até")) EXPECT_TRUE(l->isEnabled());
+    EXPECT_LE(tela->height(), 768);
+    EXPECT_LE(tela->width(), 1366);
 }
 
 TEST_F(DialogosDeRelatorio_, ComissaoVazia) {

@@ -115,6 +115,9 @@ struct TDialogoRel {
     // The look-ups are read again each time the window comes back to the
     // front (a person registered meanwhile shows), keeping the chosen name.
     bool recarregarAoAtivar = false;
+    // Each look-up under its label, one under the other, the fixed pick lists
+    // side by side after the period; focus on the first look-up.
+    bool rotulosAcima = false;
     std::function<TPedidoRel(TConexao&, const TEscolhasRel&)> montar;
 };
 

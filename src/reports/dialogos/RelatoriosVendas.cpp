@@ -144,6 +144,7 @@ TDialogoRel HistoricoRel(const QString& item, const QString& vtipo) {
     d.rotuloCaixa = QStringLiteral("Filtrar por período");
     d.datasSoComCaixa = true;
     d.recarregarAoAtivar = true;
+    d.rotulosAcima = true;
     return d;
 }
 

@@ -43,6 +43,74 @@ void Vincular(TConsulta& q, const TParamsRel& params) {
 
 QDate FimDoMes(const QDate& d) { return QDate(d.year(), d.month(), d.daysInMonth()); }
 
+// Where the frame puts its fields: form rows, or for the history a column of
+// 56-pixel cells with the label above its field, the fixed pick lists coming
+// last, side by side, each half of the card.
+class TDisposicao {
+public:
+    TDisposicao(QWidget* dono, bool rotulosAcima) : FDono(dono), FAcima(rotulosAcima) {
+        if (FAcima) {
+            FColuna = new QVBoxLayout;
+            FColuna->setContentsMargins(10, 8, 10, 4);
+            FColuna->setSpacing(0);
+            FLado = new QHBoxLayout;
+        } else {
+            FForm = new QFormLayout;
+            FForm->setContentsMargins(24, 12, 24, 4);
+        }
+    }
+    void Linha(const QString& rotulo, QWidget* w) {
+        if (!FAcima) return FForm->addRow(rotulo, w);
+        FColuna->addWidget(Celula(new QLabel(rotulo, FDono), w));
+    }
+    void Linha(const QString& rotulo, QLayout* l) {
+        if (!FAcima) return FForm->addRow(rotulo, l);
+        FColuna->addWidget(Celula(new QLabel(rotulo, FDono), Dentro(l)));
+    }
+    // A row headed by a control of its own (the period box) instead of a label.
+    void Linha(QWidget* cabeca, QLayout* l) {
+        if (!FAcima) {
+            FForm->addRow(QString(), cabeca);
+            return FForm->addRow(QString(), l);
+        }
+        FColuna->addWidget(Celula(cabeca, Dentro(l)));
+    }
+    void LadoALado(const QString& rotulo, QWidget* w) {
+        if (!FAcima) return FForm->addRow(rotulo, w);
+        FLado->addWidget(Celula(new QLabel(rotulo, FDono), w), 1);
+    }
+    // The layout to place on the window, the side-by-side row at its end.
+    QLayout* Layout() {
+        if (!FAcima) return FForm;
+        if (FLado->count() > 0) FColuna->addLayout(FLado);
+        return FColuna;
+    }
+
+private:
+    QWidget* Dentro(QLayout* l) {
+        auto* dentro = new QWidget(FDono);
+        dentro->setLayout(l);
+        l->setContentsMargins(0, 0, 0, 0);
+        return dentro;
+    }
+    QWidget* Celula(QWidget* cabeca, QWidget* w) {
+        auto* celula = new QWidget(FDono);
+        celula->setFixedHeight(56);
+        auto* v = new QVBoxLayout(celula);
+        v->setContentsMargins(0, 2, 0, 2);
+        v->setSpacing(2);
+        cabeca->setContentsMargins(4, 0, 0, 0);  // labels at 14, fields at 10 from the card's edge
+        v->addWidget(cabeca, 0, Qt::AlignLeft);
+        v->addWidget(w);
+        return celula;
+    }
+    QWidget* FDono;
+    bool FAcima;
+    QFormLayout* FForm = nullptr;
+    QVBoxLayout* FColuna = nullptr;
+    QHBoxLayout* FLado = nullptr;
+};
+
 // While a report runs its print button is off, so a second F4 or click does
 // not start it again, and the cursor waits while the rows are read; both
 // come back however the run ends. The cursor goes back before a message or
@@ -78,15 +146,16 @@ TfrmParRelatorio::TfrmParRelatorio(const TDialogoRel& definicao, TDados& dadosDo
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
     v->addWidget(CriarCabecalho(this, d.titulo, d.explicacao));
-    auto* campos = new QFormLayout;
-    campos->setContentsMargins(24, 12, 24, 4);
+    TDisposicao campos(this, d.rotulosAcima);
+    QWidget* primeiraConsulta = nullptr;
+    QList<QPair<QString, QComboBox*>> listasDepois;  // the history's fixed lists, placed after the period
     for (const TCampoRel& c : d.campos) {
         if (c.tipo == TTipoCampoRel::Numero || c.tipo == TTipoCampoRel::Margem) {
             auto* edit = new QLineEdit(c.padrao, this);
             edit->setObjectName(c.nome);
             edit->setMaxLength(9);
             FDigitados.insert(c.nome, edit);
-            campos->addRow(c.rotulo, edit);
+            campos.Linha(c.rotulo, edit);
             continue;
         }
         auto* cb = new QComboBox(this);
@@ -95,9 +164,15 @@ TfrmParRelatorio::TfrmParRelatorio(const TDialogoRel& definicao, TDados& dadosDo
         else Preencher(cb, c);
         cb->setCurrentIndex(0);
         FCombos.insert(c.nome, cb);
-        campos->addRow(c.rotulo, cb);
+        if (c.tipo == TTipoCampoRel::Lista && d.rotulosAcima) {
+            listasDepois << qMakePair(c.rotulo, cb);
+            continue;
+        }
+        if (!primeiraConsulta && c.tipo != TTipoCampoRel::Lista) primeiraConsulta = cb;
+        campos.Linha(c.rotulo, cb);
     }
     const QDate hoje = Relogio::Agora().date();
+    QLabel* lblAte = nullptr;
     if (d.periodo != TPeriodoRel::Nenhum) {
         MaskInicio = new TCampoData(this);
         MaskInicio->setObjectName(QStringLiteral("MaskInicio"));
@@ -110,22 +185,31 @@ TfrmParRelatorio::TfrmParRelatorio(const TDialogoRel& definicao, TDados& dadosDo
             chkPeriodo->setObjectName(QStringLiteral("chkPeriodo"));
             // As wide as its text, so a click beside it is not lost on a blank.
             chkPeriodo->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-            campos->addRow(QString(), chkPeriodo);
+            if (!d.rotulosAcima) campos.Linha(QString(), chkPeriodo);
         }
         if (d.periodo == TPeriodoRel::UmaData) {
             MaskFim->hide();
-            campos->addRow(QStringLiteral("Data"), MaskInicio);
+            campos.Linha(QStringLiteral("Data"), MaskInicio);
         } else {
             auto* linha = new QHBoxLayout;
             linha->addWidget(MaskInicio);
-            linha->addWidget(new QLabel(QStringLiteral("até"), this));
+            lblAte = new QLabel(QStringLiteral("até"), this);
+            linha->addWidget(lblAte);
             linha->addWidget(MaskFim);
-            campos->addRow(d.periodo == TPeriodoRel::ComCaixa ? QStringLiteral("Período") : QStringLiteral("Período de"), linha);
+            if (d.rotulosAcima && chkPeriodo) {
+                // The box heads the period, its dates under it at their own width.
+                for (TCampoData* data : {MaskInicio, MaskFim}) data->setMinimumWidth(140);
+                linha->addStretch(1);
+                campos.Linha(chkPeriodo, linha);
+            } else {
+                campos.Linha(d.periodo == TPeriodoRel::ComCaixa ? QStringLiteral("Período") : QStringLiteral("Período de"), linha);
+            }
         }
         if (chkPeriodo && d.datasSoComCaixa) {
-            auto habilitar = [this] {
+            auto habilitar = [this, lblAte] {
                 MaskInicio->setEnabled(chkPeriodo->isChecked());
                 MaskFim->setEnabled(chkPeriodo->isChecked());
+                if (lblAte) lblAte->setEnabled(chkPeriodo->isChecked());
             };
             habilitar();
             connect(chkPeriodo, &QCheckBox::toggled, this, habilitar);
@@ -135,7 +219,12 @@ TfrmParRelatorio::TfrmParRelatorio(const TDialogoRel& definicao, TDados& dadosDo
                 if (!MaskInicio->Vazio() && MaskInicio->Data().isValid()) MaskFim->SetData(FimDoMes(MaskInicio->Data()));
             });
     }
-    v->addLayout(campos);
+    for (const auto& [rotulo, cb] : listasDepois) campos.LadoALado(rotulo, cb);
+    v->addLayout(campos.Layout());
+    if (d.rotulosAcima) {
+        QWidget* foco = primeiraConsulta ? primeiraConsulta : (listasDepois.isEmpty() ? nullptr : listasDepois.first().second);
+        if (foco) foco->setFocus();
+    }
     if (!d.nota.isEmpty()) {
         auto* nota = new QLabel(d.nota, this);
         nota->setObjectName(QStringLiteral("lblNota"));
@@ -168,6 +257,7 @@ TfrmParRelatorio::TfrmParRelatorio(const TDialogoRel& definicao, TDados& dadosDo
     CriarBotaoDaFuncao(barra, QStringLiteral("ESC · Sair"), QString(), [this] { reject(); }, fnSair);
     v->addWidget(barra);
     if (d.comGrade) resize(1000, 640);
+    else if (d.rotulosAcima) resize(600, sizeHint().height());
     else resize(600, std::min(700, 200 + 44 * static_cast<int>(d.campos.size() + 2)));
     InstalarFocoSublinhado(this);
 }
