@@ -471,6 +471,27 @@ TEST_F(DialogosDeRelatorio_, HistoricoListasComRotuloAcimaEOrdemENivelLadoALado)
     EXPECT_LE(tela->width(), 1366);
 }
 
+// Each company numbers its own groups: the group list holds this company's
+// only, so another's group 1 under another name is not offered.
+TEST_F(DialogosDeRelatorio_, ListaDeGruposSoDaEmpresa) {
+    Sql("INSERT INTO GRUPO (EMPRESA, CODIGO, DESCRICAO, ATIVO) VALUES (2, 1, 'FRIOS DA OUTRA LOJA', 'S')");
+    Sql("INSERT INTO GRUPO (EMPRESA, CODIGO, DESCRICAO, ATIVO) VALUES (2, 7, 'LIMPEZA DA OUTRA LOJA', 'S')");
+    int comGrupo = 0;
+    for (const TDialogoRel& d : DialogosDeRelatorio()) {
+        auto tela = Abrir(d.item);
+        QComboBox* grupos = tela ? tela->Consulta(QStringLiteral("cbGrupo")) : nullptr;
+        if (!grupos) continue;
+        SCOPED_TRACE(d.item.toStdString());
+        ++comGrupo;
+        QStringList nomes;
+        for (int i = 0; i < grupos->count(); ++i) nomes << grupos->itemText(i);
+        EXPECT_EQ(nomes.size(), 2) << nomes.join(" | ").toStdString();
+        EXPECT_EQ(grupos->findText(QStringLiteral("BEBIDAS")), 1);
+        EXPECT_EQ(grupos->itemData(1).toInt(), 1);
+    }
+    EXPECT_GT(comGrupo, 0);
+}
+
 TEST_F(DialogosDeRelatorio_, ComissaoVazia) {
     auto tela = Abrir(QStringLiteral("MnComissaodeVendedores"));
     tela->MaskInicio->SetData(QDate(2026, 11, 15));

@@ -265,7 +265,7 @@ TfrmParRelatorio::TfrmParRelatorio(const TDialogoRel& definicao, TDados& dadosDo
 void TfrmParRelatorio::Preencher(QComboBox* cb, const TCampoRel& c) {
     const QString escolhido = cb->currentText();
     cb->clear();
-    for (const auto& [codigo, nome] : LinhasDaConsulta(dados.Conexao, c.tipo, c.todos)) cb->addItem(nome, codigo);
+    for (const auto& [codigo, nome] : LinhasDaConsulta(dados.Conexao, c.tipo, c.todos, dados.idEmpresa)) cb->addItem(nome, codigo);
     const int i = escolhido.isEmpty() ? -1 : cb->findText(escolhido, Qt::MatchExactly);
     cb->setCurrentIndex(i >= 0 ? i : 0);
 }
