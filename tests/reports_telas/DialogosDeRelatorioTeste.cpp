@@ -14,6 +14,7 @@
 #include "support/SqlDeTeste.h"
 #include "ui/grid/Grade.h"
 #include "ui/grid/ModeloConsulta.h"
+#include "ui/kit/Botao.h"
 #include "ui/kit/Campos.h"
 #include "ui/reports/RelatorioHtml.h"
 #include "ui/shell/RegistroShell.h"
@@ -21,6 +22,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -355,6 +357,139 @@ TEST_F(DialogosDeRelatorio_, LivroCaixaSemLancamentoNadaParaImprimir) {
     EXPECT_EQ(dialogos, QStringList{QStringLiteral(
                             "Nada para imprimir | Nenhum lançamento no filtro escolhido. Troque o período, a conta ou o plano e imprima de novo.")});
     EXPECT_TRUE(relatorio.isEmpty());
+}
+
+// While the cash book runs its print button is off (a second F4 starts
+// nothing) and the viewer or the message shows without the wait cursor;
+// the button comes back however the run ends, a lost connection too.
+TEST_F(DialogosDeRelatorio_, LivroCaixaBotaoDesligadoDuranteAImpressao) {
+    struct TCaso {
+        const char* nome;
+        QDate inicio;
+        bool desconectar;
+        const char* mostrado;  // what showed first; empty: the dialog's own failure message
+    };
+    const TCaso casos[] = {
+        {"com lançamentos", QDate(2026, 11, 1), false, "relatorio"},
+        {"sem lançamentos", QDate(2026, 11, 15), false, "Nada para imprimir"},
+        {"conexão perdida", QDate(2026, 11, 1), true, ""},
+    };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        auto tela = Abrir(QStringLiteral("MnRelatoriodeLivroCaixa"));
+        ASSERT_NE(tela->btnImprimir, nullptr);
+        tela->chkPeriodo->setChecked(true);
+        tela->MaskInicio->SetData(c.inicio);
+        QStringList vistos;
+        int execucoes = 0;
+        const auto anotar = [&](const QString& oQue) {
+            ++execucoes;
+            vistos << QStringLiteral("%1 botão=%2 cursor=%3")
+                          .arg(oQue, tela->btnImprimir->isEnabled() ? "ligado" : "desligado",
+                               QApplication::overrideCursor() ? "espera" : "normal");
+            // A second F4 while the run shows its result; after a failure
+            // the run is over and F4 would rightly start another.
+            if (!c.desconectar) QTest::keyClick(tela.get(), Qt::Key_F4);
+        };
+        GanchosRelatorio().Exibir = [&](const QString&, const QString&, const std::function<void()>&, const QString&,
+                                        const QString&) { anotar(QStringLiteral("relatorio")); };
+        DefinirApresentadorDialogo([&](const TPedidoDialogo& p) {
+            anotar(p.titulo);
+            return TRespostaDialogo{0, {}};
+        });
+        if (c.desconectar) dados.Conexao.Desconectar();
+        QTest::keyClick(tela.get(), Qt::Key_F4);
+        EXPECT_EQ(execucoes, 1) << vistos.join('\n').toStdString();
+        ASSERT_FALSE(vistos.isEmpty());
+        const QString esperado = (*c.mostrado ? QString::fromUtf8(c.mostrado) : tela->windowTitle()) +
+                                 (c.desconectar ? QStringLiteral(" botão=ligado cursor=normal") : QStringLiteral(" botão=desligado cursor=normal"));
+        EXPECT_EQ(vistos[0].toStdString(), esperado.toStdString());
+        EXPECT_TRUE(tela->btnImprimir->isEnabled());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        if (c.desconectar) dados.Conexao.Conectar();
+    }
+}
+
+// The sales history reads its lists again each time it comes to the front:
+// a customer registered meanwhile shows, the chosen one stays chosen, and
+// one no longer listed gives way to "all".
+TEST_F(DialogosDeRelatorio_, HistoricoRecarregaAsListasAoVoltarEMantemOEscolhido) {
+    auto tela = Abrir(QStringLiteral("MnListagemdeVendas"));
+    QComboBox* clientes = tela->Consulta(QStringLiteral("cpCliente"));
+    QComboBox* vendedores = tela->Consulta(QStringLiteral("cpVendedor"));
+    tela->Escolher(QStringLiteral("cpCliente"), 5);
+    tela->Escolher(QStringLiteral("cpVendedor"), 3);
+    const auto ativar = [&] {
+        QEvent ativacao(QEvent::WindowActivate);
+        QApplication::sendEvent(tela.get(), &ativacao);
+    };
+    Pessoa(12, "BRUNO NOVO", "BRUNO", true, "1991-03-03");
+    ativar();
+    EXPECT_GE(clientes->findText(QStringLiteral("BRUNO NOVO")), 0);
+    EXPECT_EQ(clientes->currentText(), QStringLiteral("MARIA CLIENTE"));
+    EXPECT_EQ(clientes->currentData().toInt(), 5);
+    EXPECT_EQ(vendedores->currentData().toInt(), 3);
+    Sql("UPDATE PESSOA SET CLI = 'N' WHERE CODIGO = 5");
+    ativar();
+    EXPECT_EQ(clientes->findText(QStringLiteral("MARIA CLIENTE")), -1);
+    EXPECT_EQ(clientes->currentIndex(), 0);
+    EXPECT_EQ(clientes->currentData().toInt(), 0);
+    EXPECT_EQ(vendedores->currentText(), QStringLiteral("JOAO VENDEDOR"));
+}
+
+// The history's lists one under the other, each 56 pixels with its label
+// above, then the period, then order and level side by side, each half of
+// the card; focus on the first look-up, "até" off with the dates.
+TEST_F(DialogosDeRelatorio_, HistoricoListasComRotuloAcimaEOrdemENivelLadoALado) {
+    auto tela = Abrir(QStringLiteral("MnListagemdeVendas"));
+    tela->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(tela.get()));
+    const auto emCima = [&](QWidget* w) { return w->mapTo(tela.get(), QPoint(0, 0)); };
+    QComboBox* cliente = tela->Consulta(QStringLiteral("cpCliente"));
+    QComboBox* vendedor = tela->Consulta(QStringLiteral("cpVendedor"));
+    QComboBox* ordem = tela->Consulta(QStringLiteral("cpOrdem"));
+    QComboBox* nivel = tela->Consulta(QStringLiteral("cpTipo"));
+    EXPECT_EQ(QApplication::focusWidget(), cliente);
+    EXPECT_EQ(emCima(vendedor).y() - emCima(cliente).y(), 56);
+    EXPECT_EQ(emCima(cliente).x(), emCima(vendedor).x());
+    EXPECT_GT(emCima(tela->MaskInicio).y(), emCima(vendedor).y());
+    EXPECT_GE(tela->MaskInicio->width(), 100);  // the dates under the box, readable
+    EXPECT_GE(tela->MaskFim->width(), 100);
+    EXPECT_GT(emCima(ordem).y(), emCima(tela->MaskInicio).y());
+    EXPECT_EQ(emCima(ordem).y(), emCima(nivel).y());
+    EXPECT_GT(emCima(nivel).x(), emCima(ordem).x() + ordem->width() - 1);
+    EXPECT_NEAR(ordem->width(), nivel->width(), 2);
+    EXPECT_GT(ordem->width(), tela->width() / 2 - 40);
+    for (QLabel* l : tela->findChildren<QLabel*>()) {
+        if (l->text() == QStringLiteral("Cliente")) EXPECT_LT(emCima(l).y(), emCima(cliente).y());
+        if (l->text() == QStringLiteral("até")) EXPECT_FALSE(l->isEnabled());
+    }
+    tela->chkPeriodo->setChecked(true);
+    for (QLabel* l : tela->findChildren<QLabel*>())
+        if (l->text() == QStringLiteral("até")) EXPECT_TRUE(l->isEnabled());
+    EXPECT_LE(tela->height(), 768);
+    EXPECT_LE(tela->width(), 1366);
+}
+
+// Each company numbers its own groups: the group list holds this company's
+// only, so another's group 1 under another name is not offered.
+TEST_F(DialogosDeRelatorio_, ListaDeGruposSoDaEmpresa) {
+    Sql("INSERT INTO GRUPO (EMPRESA, CODIGO, DESCRICAO, ATIVO) VALUES (2, 1, 'FRIOS DA OUTRA LOJA', 'S')");
+    Sql("INSERT INTO GRUPO (EMPRESA, CODIGO, DESCRICAO, ATIVO) VALUES (2, 7, 'LIMPEZA DA OUTRA LOJA', 'S')");
+    int comGrupo = 0;
+    for (const TDialogoRel& d : DialogosDeRelatorio()) {
+        auto tela = Abrir(d.item);
+        QComboBox* grupos = tela ? tela->Consulta(QStringLiteral("cbGrupo")) : nullptr;
+        if (!grupos) continue;
+        SCOPED_TRACE(d.item.toStdString());
+        ++comGrupo;
+        QStringList nomes;
+        for (int i = 0; i < grupos->count(); ++i) nomes << grupos->itemText(i);
+        EXPECT_EQ(nomes.size(), 2) << nomes.join(" | ").toStdString();
+        EXPECT_EQ(grupos->findText(QStringLiteral("BEBIDAS")), 1);
+        EXPECT_EQ(grupos->itemData(1).toInt(), 1);
+    }
+    EXPECT_GT(comGrupo, 0);
 }
 
 TEST_F(DialogosDeRelatorio_, ComissaoVazia) {

@@ -28,7 +28,8 @@ QString SqlDaConsulta(TTipoCampoRel tipo) {
     case TTipoCampoRel::Pessoa: return QStringLiteral("SELECT CODIGO, TRIM(RAZAO) FROM PESSOA ORDER BY 2");
     case TTipoCampoRel::Fornecedor: return QStringLiteral("SELECT CODIGO, TRIM(RAZAO) FROM PESSOA WHERE FORN = 'S' ORDER BY 2");
     case TTipoCampoRel::Vendedor: return QStringLiteral("SELECT CODIGO, TRIM(NOME) FROM VENDEDORES ORDER BY 2");
-    case TTipoCampoRel::Grupo: return QStringLiteral("SELECT DISTINCT CODIGO, TRIM(DESCRICAO) FROM GRUPO ORDER BY 2");
+    // Each company numbers its own groups: another company's group 1 is not this one's.
+    case TTipoCampoRel::Grupo: return QStringLiteral("SELECT CODIGO, TRIM(DESCRICAO) FROM GRUPO WHERE EMPRESA = :EMPRESA ORDER BY 2");
     case TTipoCampoRel::Produto: return QStringLiteral("SELECT CODIGO, TRIM(DESCRICAO) FROM PRODUTO ORDER BY 2");
     case TTipoCampoRel::Plano: return QStringLiteral("SELECT CODIGO, TRIM(DESCRICAO) FROM PLANO ORDER BY 2");
     case TTipoCampoRel::Conta:
@@ -91,11 +92,12 @@ QString ConferirEscolhas(const TDialogoRel& d, const TEscolhasRel& e) {
     return {};
 }
 
-std::vector<std::pair<int, QString>> LinhasDaConsulta(TConexao& c, TTipoCampoRel tipo, const QString& todos) {
+std::vector<std::pair<int, QString>> LinhasDaConsulta(TConexao& c, TTipoCampoRel tipo, const QString& todos, int empresa) {
     std::vector<std::pair<int, QString>> r{{0, todos}};
     const QString sql = SqlDaConsulta(tipo);
     if (sql.isEmpty()) return r;
     TConsulta q(c, sql);
+    if (tipo == TTipoCampoRel::Grupo) q.Param(QStringLiteral("EMPRESA")) = empresa;
     q.Abrir();
     for (; !q.Eof(); q.Proximo()) r.emplace_back(q.Campo(0).ComoInteiro(), q.Campo(1).ComoTexto());
     return r;

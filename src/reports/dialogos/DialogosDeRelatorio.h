@@ -112,6 +112,12 @@ struct TDialogoRel {
     // prints what the grid holds.
     bool comGrade = false;
     QString nota;                  // a line of the card
+    // The look-ups are read again each time the window comes back to the
+    // front (a person registered meanwhile shows), keeping the chosen name.
+    bool recarregarAoAtivar = false;
+    // Each look-up under its label, one under the other, the fixed pick lists
+    // side by side after the period; focus on the first look-up.
+    bool rotulosAcima = false;
     std::function<TPedidoRel(TConexao&, const TEscolhasRel&)> montar;
 };
 
@@ -128,8 +134,9 @@ QString ConferirEscolhas(const TDialogoRel& d, const TEscolhasRel& e);
 // The dates the statements get: the chosen ones, or the open period while the box is clear.
 std::pair<QDate, QDate> PeriodoUsado(const TDialogoRel& d, const TEscolhasRel& e);
 
-// The rows of a look-up, its "all" row (code 0) first.
-std::vector<std::pair<int, QString>> LinhasDaConsulta(TConexao& c, TTipoCampoRel tipo, const QString& todos);
+// The rows of a look-up, its "all" row (code 0) first; groups are those of
+// the company the program works for.
+std::vector<std::pair<int, QString>> LinhasDaConsulta(TConexao& c, TTipoCampoRel tipo, const QString& todos, int empresa);
 
 // "dd/mm/aaaa".
 QString DataRel(const QDate& d);

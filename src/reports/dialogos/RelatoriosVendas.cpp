@@ -143,6 +143,8 @@ TDialogoRel HistoricoRel(const QString& item, const QString& vtipo) {
                             [vtipo](const TDialogoRel& dd, const TEscolhasRel& e) { return Historico(vtipo, dd, e); });
     d.rotuloCaixa = QStringLiteral("Filtrar por período");
     d.datasSoComCaixa = true;
+    d.recarregarAoAtivar = true;
+    d.rotulosAcima = true;
     return d;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/base/Relogio.h"
 #include "platform/db/Consulta.h"
 #include "reports/dialogos/DialogosDeRelatorio.h"
+#include "ui/kit/Botao.h"
 #include "ui/kit/Campos.h"
 #include "ui/kit/FocoSublinhado.h"
 #include "ui/kit/Painel.h"
@@ -41,6 +42,100 @@ void Vincular(TConsulta& q, const TParamsRel& params) {
 }
 
 QDate FimDoMes(const QDate& d) { return QDate(d.year(), d.month(), d.daysInMonth()); }
+
+// Where the frame puts its fields: form rows, or for the history a column of
+// 56-pixel cells with the label above its field, the fixed pick lists coming
+// last, side by side, each half of the card.
+class TDisposicao {
+public:
+    TDisposicao(QWidget* dono, bool rotulosAcima) : FDono(dono), FAcima(rotulosAcima) {
+        if (FAcima) {
+            FColuna = new QVBoxLayout;
+            FColuna->setContentsMargins(10, 8, 10, 4);
+            FColuna->setSpacing(0);
+            FLado = new QHBoxLayout;
+        } else {
+            FForm = new QFormLayout;
+            FForm->setContentsMargins(24, 12, 24, 4);
+        }
+    }
+    void Linha(const QString& rotulo, QWidget* w) {
+        if (!FAcima) return FForm->addRow(rotulo, w);
+        FColuna->addWidget(Celula(new QLabel(rotulo, FDono), w));
+    }
+    void Linha(const QString& rotulo, QLayout* l) {
+        if (!FAcima) return FForm->addRow(rotulo, l);
+        FColuna->addWidget(Celula(new QLabel(rotulo, FDono), Dentro(l)));
+    }
+    // A row headed by a control of its own (the period box) instead of a label.
+    void Linha(QWidget* cabeca, QLayout* l) {
+        if (!FAcima) {
+            FForm->addRow(QString(), cabeca);
+            return FForm->addRow(QString(), l);
+        }
+        FColuna->addWidget(Celula(cabeca, Dentro(l)));
+    }
+    void LadoALado(const QString& rotulo, QWidget* w) {
+        if (!FAcima) return FForm->addRow(rotulo, w);
+        FLado->addWidget(Celula(new QLabel(rotulo, FDono), w), 1);
+    }
+    // The layout to place on the window, the side-by-side row at its end.
+    QLayout* Layout() {
+        if (!FAcima) return FForm;
+        if (FLado->count() > 0) FColuna->addLayout(FLado);
+        return FColuna;
+    }
+
+private:
+    QWidget* Dentro(QLayout* l) {
+        auto* dentro = new QWidget(FDono);
+        dentro->setLayout(l);
+        l->setContentsMargins(0, 0, 0, 0);
+        return dentro;
+    }
+    QWidget* Celula(QWidget* cabeca, QWidget* w) {
+        auto* celula = new QWidget(FDono);
+        celula->setFixedHeight(56);
+        auto* v = new QVBoxLayout(celula);
+        v->setContentsMargins(0, 2, 0, 2);
+        v->setSpacing(2);
+        cabeca->setContentsMargins(4, 0, 0, 0);  // labels at 14, fields at 10 from the card's edge
+        v->addWidget(cabeca, 0, Qt::AlignLeft);
+        v->addWidget(w);
+        return celula;
+    }
+    QWidget* FDono;
+    bool FAcima;
+    QFormLayout* FForm = nullptr;
+    QVBoxLayout* FColuna = nullptr;
+    QHBoxLayout* FLado = nullptr;
+};
+
+// While a report runs its print button is off, so a second F4 or click does
+// not start it again, and the cursor waits while the rows are read; both
+// come back however the run ends. The cursor goes back before a message or
+// the viewer shows, so the user is not left waiting on a window that asks.
+class TImpressaoEmCurso {
+public:
+    explicit TImpressaoEmCurso(QWidget* botao) : FBotao(botao) {
+        if (FBotao) FBotao->setEnabled(false);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~TImpressaoEmCurso() {
+        SoltarCursor();
+        if (FBotao) FBotao->setEnabled(true);
+    }
+    void SoltarCursor() {
+        if (FCursor) QApplication::restoreOverrideCursor();
+        FCursor = false;
+    }
+    TImpressaoEmCurso(const TImpressaoEmCurso&) = delete;
+    TImpressaoEmCurso& operator=(const TImpressaoEmCurso&) = delete;
+
+private:
+    QWidget* FBotao;
+    bool FCursor = true;
+};
 }  // namespace
 
 TfrmParRelatorio::TfrmParRelatorio(const TDialogoRel& definicao, TDados& dadosDoPrograma, QWidget* dono)
@@ -51,29 +146,33 @@ TfrmParRelatorio::TfrmParRelatorio(const TDialogoRel& definicao, TDados& dadosDo
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
     v->addWidget(CriarCabecalho(this, d.titulo, d.explicacao));
-    auto* campos = new QFormLayout;
-    campos->setContentsMargins(24, 12, 24, 4);
+    TDisposicao campos(this, d.rotulosAcima);
+    QWidget* primeiraConsulta = nullptr;
+    QList<QPair<QString, QComboBox*>> listasDepois;  // the history's fixed lists, placed after the period
     for (const TCampoRel& c : d.campos) {
         if (c.tipo == TTipoCampoRel::Numero || c.tipo == TTipoCampoRel::Margem) {
             auto* edit = new QLineEdit(c.padrao, this);
             edit->setObjectName(c.nome);
             edit->setMaxLength(9);
             FDigitados.insert(c.nome, edit);
-            campos->addRow(c.rotulo, edit);
+            campos.Linha(c.rotulo, edit);
             continue;
         }
         auto* cb = new QComboBox(this);
         cb->setObjectName(c.nome);
-        if (c.tipo == TTipoCampoRel::Lista) {
-            cb->addItems(c.itens);
-        } else {
-            for (const auto& [codigo, nome] : LinhasDaConsulta(dados.Conexao, c.tipo, c.todos)) cb->addItem(nome, codigo);
-        }
+        if (c.tipo == TTipoCampoRel::Lista) cb->addItems(c.itens);
+        else Preencher(cb, c);
         cb->setCurrentIndex(0);
         FCombos.insert(c.nome, cb);
-        campos->addRow(c.rotulo, cb);
+        if (c.tipo == TTipoCampoRel::Lista && d.rotulosAcima) {
+            listasDepois << qMakePair(c.rotulo, cb);
+            continue;
+        }
+        if (!primeiraConsulta && c.tipo != TTipoCampoRel::Lista) primeiraConsulta = cb;
+        campos.Linha(c.rotulo, cb);
     }
     const QDate hoje = Relogio::Agora().date();
+    QLabel* lblAte = nullptr;
     if (d.periodo != TPeriodoRel::Nenhum) {
         MaskInicio = new TCampoData(this);
         MaskInicio->setObjectName(QStringLiteral("MaskInicio"));
@@ -86,22 +185,31 @@ TfrmParRelatorio::TfrmParRelatorio(const TDialogoRel& definicao, TDados& dadosDo
             chkPeriodo->setObjectName(QStringLiteral("chkPeriodo"));
             // As wide as its text, so a click beside it is not lost on a blank.
             chkPeriodo->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-            campos->addRow(QString(), chkPeriodo);
+            if (!d.rotulosAcima) campos.Linha(QString(), chkPeriodo);
         }
         if (d.periodo == TPeriodoRel::UmaData) {
             MaskFim->hide();
-            campos->addRow(QStringLiteral("Data"), MaskInicio);
+            campos.Linha(QStringLiteral("Data"), MaskInicio);
         } else {
             auto* linha = new QHBoxLayout;
             linha->addWidget(MaskInicio);
-            linha->addWidget(new QLabel(QStringLiteral("até"), this));
+            lblAte = new QLabel(QStringLiteral("até"), this);
+            linha->addWidget(lblAte);
             linha->addWidget(MaskFim);
-            campos->addRow(d.periodo == TPeriodoRel::ComCaixa ? QStringLiteral("Período") : QStringLiteral("Período de"), linha);
+            if (d.rotulosAcima && chkPeriodo) {
+                // The box heads the period, its dates under it at their own width.
+                for (TCampoData* data : {MaskInicio, MaskFim}) data->setMinimumWidth(140);
+                linha->addStretch(1);
+                campos.Linha(chkPeriodo, linha);
+            } else {
+                campos.Linha(d.periodo == TPeriodoRel::ComCaixa ? QStringLiteral("Período") : QStringLiteral("Período de"), linha);
+            }
         }
         if (chkPeriodo && d.datasSoComCaixa) {
-            auto habilitar = [this] {
+            auto habilitar = [this, lblAte] {
                 MaskInicio->setEnabled(chkPeriodo->isChecked());
                 MaskFim->setEnabled(chkPeriodo->isChecked());
+                if (lblAte) lblAte->setEnabled(chkPeriodo->isChecked());
             };
             habilitar();
             connect(chkPeriodo, &QCheckBox::toggled, this, habilitar);
@@ -111,7 +219,12 @@ TfrmParRelatorio::TfrmParRelatorio(const TDialogoRel& definicao, TDados& dadosDo
                 if (!MaskInicio->Vazio() && MaskInicio->Data().isValid()) MaskFim->SetData(FimDoMes(MaskInicio->Data()));
             });
     }
-    v->addLayout(campos);
+    for (const auto& [rotulo, cb] : listasDepois) campos.LadoALado(rotulo, cb);
+    v->addLayout(campos.Layout());
+    if (d.rotulosAcima) {
+        QWidget* foco = primeiraConsulta ? primeiraConsulta : (listasDepois.isEmpty() ? nullptr : listasDepois.first().second);
+        if (foco) foco->setFocus();
+    }
     if (!d.nota.isEmpty()) {
         auto* nota = new QLabel(d.nota, this);
         nota->setObjectName(QStringLiteral("lblNota"));
@@ -138,14 +251,41 @@ TfrmParRelatorio::TfrmParRelatorio(const TDialogoRel& definicao, TDados& dadosDo
     }
     auto* barra = CriarRodape(this);
     barra->setFixedHeight(64);
-    CriarBotaoDaFuncao(barra, QStringLiteral("F4 · Imprimir"), QStringLiteral("Monta o relatório com os filtros escolhidos"),
-                       [this] { Imprimir(); }, fnImprimir)
-        ->setObjectName(QStringLiteral("btnImprimir"));
+    btnImprimir = CriarBotaoDaFuncao(barra, QStringLiteral("F4 · Imprimir"), QStringLiteral("Monta o relatório com os filtros escolhidos"),
+                                     [this] { Imprimir(); }, fnImprimir);
+    btnImprimir->setObjectName(QStringLiteral("btnImprimir"));
     CriarBotaoDaFuncao(barra, QStringLiteral("ESC · Sair"), QString(), [this] { reject(); }, fnSair);
     v->addWidget(barra);
     if (d.comGrade) resize(1000, 640);
+    else if (d.rotulosAcima) resize(600, sizeHint().height());
     else resize(600, std::min(700, 200 + 44 * static_cast<int>(d.campos.size() + 2)));
     InstalarFocoSublinhado(this);
+}
+
+void TfrmParRelatorio::Preencher(QComboBox* cb, const TCampoRel& c) {
+    const QString escolhido = cb->currentText();
+    cb->clear();
+    for (const auto& [codigo, nome] : LinhasDaConsulta(dados.Conexao, c.tipo, c.todos, dados.idEmpresa)) cb->addItem(nome, codigo);
+    const int i = escolhido.isEmpty() ? -1 : cb->findText(escolhido, Qt::MatchExactly);
+    cb->setCurrentIndex(i >= 0 ? i : 0);
+}
+
+void TfrmParRelatorio::RecarregarConsultas() {
+    for (const TCampoRel& c : d.campos)
+        if (c.tipo != TTipoCampoRel::Lista && FCombos.contains(c.nome)) Preencher(FCombos.value(c.nome), c);
+}
+
+bool TfrmParRelatorio::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate && d.recarregarAoAtivar) {
+        // A message here would bring the window back to the front and ask
+        // again; the lists read last stay and the log keeps why.
+        try {
+            RecarregarConsultas();
+        } catch (const std::exception& x) {
+            LogAviso(QStringLiteral("Relatorios"), QStringLiteral("listas não recarregadas"), MensagemDaExcecao(x));
+        }
+    }
+    return QDialog::event(e);
 }
 
 QComboBox* TfrmParRelatorio::Consulta(const QString& nome) const { return FCombos.value(nome); }
@@ -223,6 +363,7 @@ void TfrmParRelatorio::Filtrar() {
 }
 
 void TfrmParRelatorio::Imprimir() {
+    if (btnImprimir && !btnImprimir->isEnabled()) return;  // a run is going
     const TEscolhasRel e = Escolhas();
     const QString recusa = ConferirEscolhas(d, e);
     if (!recusa.isEmpty()) {
@@ -236,12 +377,10 @@ void TfrmParRelatorio::Imprimir() {
                 return void(Avisar(d.titulo, QStringLiteral("Arquivo Relatório não encontrado!")));
             if (grdResultado->rowCount() == 0) return;
         }
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        TImpressaoEmCurso emCurso(btnImprimir);
         const TPedidoRel pedido = d.montar(dados.Conexao, e);
-        QApplication::restoreOverrideCursor();
-        ExecutarPedidoRelatorio(dados, pedido);
+        ExecutarPedidoRelatorio(dados, pedido, [&emCurso] { emCurso.SoltarCursor(); });
     } catch (const std::exception& x) {
-        while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
         Avisar(d.titulo, MensagemDaExcecao(x));
     }
 }
@@ -253,7 +392,7 @@ TConsulta AbrirPedidoRelatorio(TDados& dados, const TPedidoRel& pedido) {
     return q;
 }
 
-int ExecutarPedidoRelatorio(TDados& dados, const TPedidoRel& pedido) {
+int ExecutarPedidoRelatorio(TDados& dados, const TPedidoRel& pedido, const std::function<void()>& antesDeMostrar) {
     // The template name is resolved by the template loader, as every printout's.
     const TLayoutRel* layout = LayoutDoModelo(pedido.modelo);
     if (!layout || !ExisteLayout(pedido.modelo + QStringLiteral(".fr3"))) {
@@ -263,7 +402,11 @@ int ExecutarPedidoRelatorio(TDados& dados, const TPedidoRel& pedido) {
     }
     if (!pedido.logArea.isEmpty()) LogPasso(pedido.logArea, pedido.logEvento, QStringLiteral("imprimir a lista"));
     TConsulta q = AbrirPedidoRelatorio(dados, pedido);
+    const auto mostrar = [&antesDeMostrar] {
+        if (antesDeMostrar) antesDeMostrar();
+    };
     if (q.Vazia() && !pedido.vazioTitulo.isEmpty()) {
+        mostrar();
         if (pedido.vazioComoErro) MostrarErro(pedido.vazioTitulo, pedido.vazioMensagem);
         else if (pedido.vazioComoInformacao) Informar(pedido.vazioTitulo, pedido.vazioMensagem);
         else Avisar(pedido.vazioTitulo, pedido.vazioMensagem);
@@ -288,6 +431,7 @@ int ExecutarPedidoRelatorio(TDados& dados, const TPedidoRel& pedido) {
     const int linhas = r.QtdLinhas();
     if (!pedido.logArea.isEmpty())
         LogInfo(pedido.logArea, pedido.logEvento, QStringLiteral("%1 lançamentos no relatório").arg(linhas));
+    mostrar();
     r.Abrir();
     return linhas;
 }
