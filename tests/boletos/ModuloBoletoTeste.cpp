@@ -117,6 +117,12 @@ TEST_F(Configuracao, GanchosDoModuloInstalado) {
     EXPECT_TRUE(msg.contains(QStringLiteral("11"))) << msg.toStdString();
     EXPECT_FALSE(ModuloBoleto().GanchoBaixarBoletoDoTitulo(11, QStringLiteral("Devolucao"), {}, msg));
     EXPECT_FALSE(ModuloBoleto().GanchoRegistroOnlineAtivo());
+    // Charging by CNAB file: no new boleto registered, a failure with its
+    // reason, and the title keeps its number.
+    EXPECT_EQ(ModuloBoleto().GanchoRegistrarBoletosNovos({10}, msg), -1);
+    EXPECT_EQ(msg, QString::fromUtf8("O registro online do boleto está desligado: o boleto novo não foi registrado."));
+    EXPECT_EQ(Texto(QStringLiteral("select NBOLETO || '|' || coalesce(REGISTRO_STATUS, '') from CRECEBER where CODIGO = 10")),
+              QStringLiteral("101|"));
     QString emRemessa;
     EXPECT_TRUE(ModuloBoleto().GanchoBaixarBoletosDaOS(3, msg, emRemessa));
     int baixados = -1;
