@@ -20,6 +20,11 @@ bool EhBanco(const QString& tipoCobranca, const char* tipo);
 // "V2": the version upper-cased is "V2" or the text is the number 2.
 bool VersaoV2(const QString& versao);
 
+// The line under "Versão API" in the charging window: before any type is
+// chosen, and for the chosen type (its suggested version and automatic scope).
+QString DicaDaVersaoApiInicial();
+QString DicaDaVersaoApi(const QString& tipoCobranca);
+
 bool BoletoSoPorPdfDoBanco(const QString& tipo);
 bool BancoSoRegistraPelaApi(const QString& tipo);
 bool BancoNumeraOBoleto(const QString& tipo, bool online, const QString& versao, const QString& carteira);
