@@ -33,15 +33,10 @@ bool VersaoV2(const QString& versao) {
 
 namespace {
 // The charging types whose bank has a web interface for registration (the
-// engine's list, wider than the banks this system speaks to).
+// whole list's, wider than the banks this system speaks to).
 bool TipoComApi(const QString& t) {
-    static const char* const tipos[] = {"cobSantander", "cobCaixaEconomica", "cobBradesco", "cobItau", "cobSicred", "cobBancoob",
-                                        "cobBanrisul", "cobBancoSafra", "cobCrediSIS", "cobBancoDoBrasilAPI", "cobBancoDoBrasilWS",
-                                        "cobBancoCresol", "cobBancoC6", "cobBancoInter", "cobPenseBankAPI", "cobBTGPactual",
-                                        "cobBancoSicoob", "cobBancoCora", "cobBancoAsaas"};
-    for (const char* n : tipos)
-        if (EhBanco(t, n)) return true;
-    return false;
+    const boleto::TTipoCobranca* tipo = boleto::TipoDeCobranca(t);
+    return tipo && tipo->Acesso != boleto::TAcessoCobranca::Cnab;
 }
 
 QString VersaoSugerida(const QString& t) {
@@ -60,6 +55,16 @@ QString ScopeAutomatico(const QString& t) {
     return {};
 }
 }  // namespace
+
+QString ItemDoTipoDeCobranca(const boleto::TTipoCobranca& t) {
+    const QString nome = QLatin1String(t.Nome);
+    if (nome == QLatin1String("cobNenhum")) return QString::fromUtf8("(não definido)");
+    const char* marca = t.Acesso == boleto::TAcessoCobranca::SoApi      ? " [API]"
+                        : t.Acesso == boleto::TAcessoCobranca::CnabEApi ? " [CNAB+API]"
+                                                                         : " [CNAB]";
+    return QStringLiteral("%1 - %2").arg(t.Numero, 3, 10, QLatin1Char('0')).arg(QLatin1String(t.NomeBanco)) + QLatin1String(marca) +
+           QStringLiteral(" - ") + nome.mid(3);
+}
 
 QString DicaDaVersaoApiInicial() {
     return QString::fromUtf8("Versão API: vazio = automático (Itaú/Sicredi=V2, Sicoob=V3, Santander=V1).");

@@ -100,6 +100,46 @@ TEST_F(EdicaoConfig, RecusasNaOrdem) {
     EXPECT_EQ(Texto(QStringLiteral("select trim(TIPOCOBRANCA) || AGENCIA from CBR_CONFIG")), QStringLiteral("cobBradesco1234"));
 }
 
+// The whole list of charging types is offered, but a type the boleto engine
+// cannot serve (a bank it does not draw, or no bank number at all) is refused
+// whatever the form, with the row left as it was; the served ones save with
+// their bank's number.
+TEST_F(EdicaoConfig, TipoForaDoMotorRecusadoSemGravar) {
+    const TEdicaoConfigCobranca e = LerEdicaoConfigCobranca(*dados);
+    const QString semBanco = QString::fromUtf8(
+        "Este tipo de cobrança ainda não tem o banco implementado no componente de boletos: o boleto sairia sem como ser "
+        "pago.\r\nEscolha o tipo pelo número do banco (para o Sisprime, o 084, por CNAB).");
+    const QString linha = QStringLiteral("select trim(TIPOCOBRANCA) || '|' || CODBANCO || '|' || FORMA_REGISTRO from CBR_CONFIG");
+    struct {
+        const char* tipo;
+        const char* forma;
+        const char* gravado;  // empty: refused
+    } casos[] = {
+        {"cobSantander", "C", ""},       // [CNAB+API], by file
+        {"cobBancoSicoob", "A", ""},     // [CNAB+API], online with credentials
+        {"cobHSBC", "C", ""},            // [CNAB]
+        {"cobBancoSisprime", "C", ""},   // no bank number
+        {"cobPenseBankAPI", "A", ""},    // an interface, but no bank number
+        {"cobBancoDoBrasil", "C", "cobBancoDoBrasil|1|C"},
+        {"cobBancoInter", "A", "cobBancoInter|77|A"},
+    };
+    for (const auto& c : casos) {
+        TEdicaoConfigCobranca x = e;
+        x.TipoCobranca = QLatin1String(c.tipo);
+        x.FormaRegistro = QLatin1String(c.forma);
+        x.ClientId = QStringLiteral("cliente-1");
+        const QString antes = Texto(linha);
+        const QString falha = Falha(x);
+        if (*c.gravado) {
+            EXPECT_EQ(falha, QString()) << c.tipo;
+            EXPECT_EQ(Texto(linha), QLatin1String(c.gravado)) << c.tipo;
+        } else {
+            EXPECT_EQ(falha, semBanco) << c.tipo;
+            EXPECT_EQ(Texto(linha), antes) << c.tipo;
+        }
+    }
+}
+
 // The slip's document kind, currency and acceptance, the interface version
 // and the backup folder: stored trimmed in their columns and read back.
 TEST_F(EdicaoConfig, EspecieMoedaAceiteVersaoEBackup) {

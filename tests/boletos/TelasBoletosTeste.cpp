@@ -190,6 +190,43 @@ TEST_F(TelasBoletos, ConfiguracaoEmTresPaginasComLayoutECertificado) {
     EXPECT_EQ(reaberta.cbLayout->currentText(), QString::fromUtf8("Carnê A5"));
 }
 
+// The charging-type list offers every type in its order, each with its bank
+// and how the bank registers; choosing one the engine cannot serve is refused
+// at F5 with the window open and nothing written.
+TEST_F(TelasBoletos, ConfiguracaoListaTodosOsTiposDeCobranca) {
+    TfrmCBRconfig janela(*dados);
+    janela.show();
+    EXPECT_LE(janela.frameGeometry().width(), 1366);
+    ASSERT_EQ(janela.cbTipo->count(), 69);
+    struct {
+        int indice;
+        const char* texto;
+        const char* tipo;
+    } itens[] = {
+        {0, "(não definido)", "cobNenhum"},
+        {1, "001 - BANCO DO BRASIL [CNAB] - BancoDoBrasil", "cobBancoDoBrasil"},
+        {2, "033 - SANTANDER [CNAB+API] - Santander", "cobSantander"},
+        {42, "077 - BANCO INTER [CNAB+API] - BancoInter", "cobBancoInter"},
+        {60, "403 - CORA SCD [API] - BancoCora", "cobBancoCora"},
+        {68, "084 - SISPRIME [CNAB] - BancoSisprimeAPI", "cobBancoSisprimeAPI"},
+    };
+    for (const auto& i : itens) {
+        EXPECT_EQ(janela.cbTipo->itemText(i.indice), QString::fromUtf8(i.texto)) << i.indice;
+        EXPECT_EQ(janela.cbTipo->itemData(i.indice).toString(), QLatin1String(i.tipo)) << i.indice;
+    }
+    const QString linha = QStringLiteral("select trim(TIPOCOBRANCA) || '|' || CODBANCO from CBR_CONFIG");
+    const QString antes = Texto(linha);
+    janela.cbTipo->setCurrentIndex(janela.cbTipo->findData(QStringLiteral("cobSantander")));
+    EXPECT_EQ(janela.lbDicaVersaoApi->text(),
+              QString::fromUtf8("API versão sugerida V1 (vazio = automático). Informe o Scope conforme o manual do banco."));
+    QTest::keyClick(&janela, Qt::Key_F5);
+    EXPECT_TRUE(janela.isVisible());
+    ASSERT_FALSE(pedidos.isEmpty());
+    EXPECT_TRUE(pedidos.last().mensagem.startsWith(
+        QString::fromUtf8("Este tipo de cobrança ainda não tem o banco implementado no componente de boletos")));
+    EXPECT_EQ(Texto(linha), antes);
+}
+
 // The slip's kind, currency and acceptance and the backup folder on the first
 // page, the interface version with its hint on the second: the hint follows
 // the chosen bank, the fields are saved, and a bad one keeps the window open

@@ -58,10 +58,10 @@ TfrmCBRconfig::TfrmCBRconfig(TDados& dados, QWidget* dono) : QDialog(dono), m_da
     };
     cbTipo = new QComboBox(corpo);
     cbTipo->setObjectName(QStringLiteral("cbTipo"));
-    cbTipo->addItem(QString::fromUtf8("(não definido)"), QStringLiteral("cobNenhum"));
-    for (const boleto::TBancoConhecido& b : boleto::BancosConhecidos())
-        cbTipo->addItem(QStringLiteral("%1 - %2 - %3").arg(b.Numero, 3, 10, QLatin1Char('0')).arg(b.Nome, b.TipoCobranca.mid(3)),
-                        b.TipoCobranca);
+    // Every type is offered; one the boleto engine cannot serve is refused
+    // when saved.
+    for (const boleto::TTipoCobranca& t : boleto::TiposDeCobranca())
+        cbTipo->addItem(regras_boleto::ItemDoTipoDeCobranca(t), QLatin1String(t.Nome));
     const int atual = cbTipo->findData(e.TipoCobranca);
     cbTipo->setCurrentIndex(atual < 0 ? 0 : atual);
     cbCnab = new QComboBox(corpo);
