@@ -41,7 +41,7 @@ bool LerConfigCobranca(TDados& d, TConfigCobranca& c) {
         "C.MODALIDADE, C.CARTEIRA, C.ESPECIEDOC, C.COBACEITE, C.LOCALPAGTO, C.INSTRUCAO1, C.INSTRUCAO2, C.NUMERO_BOLETO, "
         "C.DIRENVIA, C.DIRRECEBE, C.FORMA_REGISTRO, C.WS_AMBIENTE, C.WS_VERSAO_DF, C.PIX_INDICADOR, C.LAYOUT_IMPRESSAO, "
         "E.RAZAO, E.CNPJ, TRIM(COALESCE(E.ENDERECO, '')) || ', ' || TRIM(COALESCE(E.NUMERO, '')), E.COMPLEMENTO, E.BAIRRO, "
-        "E.CIDADE, E.UF, E.CEP, E.FONE, COALESCE(C.PERC_MULTA, 0), COALESCE(C.PERC_JUROS_MES, 0), COALESCE(C.DIAS_PROTESTO, 0) "
+        "E.CIDADE, E.UF, E.CEP, E.FONE, COALESCE(C.PERC_MULTA, 0), COALESCE(C.PERC_JUROS_MES, 0), COALESCE(C.DIAS_PROTESTO, 0), C.COBMOEDA "
         "FROM CBR_CONFIG C LEFT JOIN EMPRESA E ON E.CODIGO = C.ID_EMPRESA "
         "WHERE C.ID_EMPRESA = :E"));
     q.Param(QStringLiteral("E")) = d.idEmpresa;
@@ -88,6 +88,7 @@ bool LerConfigCobranca(TDados& d, TConfigCobranca& c) {
     c.PercMulta = q.Campo(33).ComoDecimal();
     c.PercJurosMes = q.Campo(34).ComoDecimal();
     c.DiasProtesto = q.Campo(35).ComoInteiro();
+    c.Moeda = t(36);
     if (banco && banco->Numero == 461) {
         if (c.Conta.Agencia.isEmpty()) c.Conta.Agencia = QStringLiteral("0001");
         if (c.Conta.Conta.isEmpty()) c.Conta.Conta = QStringLiteral("0");

@@ -16,7 +16,7 @@ struct TConfigCobranca {
     int CodBanco = 0;
     boleto::TLayoutCnab Layout = boleto::TLayoutCnab::Cnab240;
     boleto::TContaBoleto Conta;  // the bank is the charging type's
-    QString EspecieDoc, Aceite, LocalPagamento, Instrucao1, Instrucao2;
+    QString EspecieDoc, Moeda, Aceite, LocalPagamento, Instrucao1, Instrucao2;
     int NumeroBoleto = 0;
     QString DirEnvia, DirRecebe;
     bool Online = false;

@@ -36,7 +36,7 @@ TEdicaoConfigCobranca LerEdicaoConfigCobranca(TDados& d) {
         "COBACEITE, LOCALPAGTO, INSTRUCAO1, INSTRUCAO2, CNAB, DIRENVIA, DIRRECEBE, DIRRECEBEBKP, NUMERO_BOLETO, FORMA_REGISTRO, "
         "WS_CLIENT_ID, WS_KEY_USER, WS_ARQ_CRT, WS_ARQ_PFX, WS_CLIENT_SECRET, COALESCE(PERC_MULTA, 0), COALESCE(PERC_JUROS_MES, 0), "
         "COALESCE(DIAS_PROTESTO, 0), COALESCE(WS_AMBIENTE, 0), WS_SENHA_PFX, WS_ARQ_KEY, WS_SCOPE, COALESCE(LAYOUT_IMPRESSAO, 0), "
-        "PIX_INDICADOR, COALESCE(PIX_TIPO_CHAVE, 0), PIX_CHAVE FROM CBR_CONFIG WHERE ID_EMPRESA = :E"));
+        "PIX_INDICADOR, COALESCE(PIX_TIPO_CHAVE, 0), PIX_CHAVE, COBMOEDA, WS_VERSAO_DF FROM CBR_CONFIG WHERE ID_EMPRESA = :E"));
     q.Param(QStringLiteral("E")) = d.idEmpresa;
     q.Abrir();
     if (q.Vazia()) {
@@ -87,6 +87,8 @@ TEdicaoConfigCobranca LerEdicaoConfigCobranca(TDados& d) {
     const int tipoChave = q.Campo(35).ComoInteiro();
     e.PixTipoChave = tipoChave >= 0 && tipoChave <= 5 ? tipoChave : 0;
     e.PixChave = t(36);
+    e.Moeda = t(37);
+    e.VersaoApi = t(38);
     return e;
 }
 
@@ -139,6 +141,24 @@ void ConferirCertificadoPem(const TEdicaoConfigCobranca& e) {
         if (a.caminho.size() > 255) throw Excecao(QString::fromUtf8(a.nome) + QString::fromUtf8(": o caminho passa de 255 caracteres."));
         if (!QFileInfo(a.caminho).isFile()) throw Excecao(QString::fromUtf8(a.faltando) + a.caminho);
     }
+}
+
+// The slip's texts and the backup folder, each refused by name when it does
+// not fit its column (cutting them would print or keep something else).
+void ConferirTextosDoBoleto(const TEdicaoConfigCobranca& e) {
+    const struct {
+        const QString& valor;
+        int tamanho;
+        const char* mensagem;
+    } campos[] = {
+        {e.EspecieDoc, 3, "A espécie do documento tem até 3 caracteres (vazia, sai DM)."},
+        {e.Moeda, 10, "A moeda tem até 10 caracteres."},
+        {e.Aceite, 10, "O aceite tem até 10 caracteres (começando por S, o boleto sai aceito)."},
+        {e.VersaoApi, 10, "A versão da API tem até 10 caracteres (vazia, a versão padrão do banco)."},
+        {e.DirRecebeBkp, 300, "O diretório de backup do recebimento passa de 300 caracteres."},
+    };
+    for (const auto& c : campos)
+        if (c.valor.trimmed().size() > c.tamanho) throw Excecao(QString::fromUtf8(c.mensagem));
 }
 
 void GravarSegredo(TDados& d, const char* coluna, const QString& protegido) {
@@ -196,6 +216,7 @@ void GravarConfigCobranca(TDados& d, const TEdicaoConfigCobranca& entrada) {
     const QString dias = e.DiasProtesto.trimmed();
     if (!dias.isEmpty() && (!SoDigitosAscii(dias) || dias.size() > 2))
         throw Excecao(QString::fromUtf8("O protesto é de 0 a 99 dias corridos após o vencimento."));
+    ConferirTextosDoBoleto(e);
     const auto longo = [](const QString& v, int n) { return v.trimmed().size() > n; };
     if (longo(e.Conta, 15) || longo(e.Modalidade, 15) || longo(e.CodCedente, 20) || longo(e.Convenio, 15) || longo(e.Carteira, 15) || longo(e.DirEnvia, 300) || longo(e.Scope, 500) || longo(e.PixChave, 100) ||
         longo(e.DirRecebe, 300) || longo(e.LocalPagamento, 100) || longo(e.Instrucao1, 300) || longo(e.Instrucao2, 300))
@@ -208,10 +229,10 @@ void GravarConfigCobranca(TDados& d, const TEdicaoConfigCobranca& entrada) {
             "UPDATE OR INSERT INTO CBR_CONFIG (ID_EMPRESA, TIPOCOBRANCA, CODBANCO, AGENCIA, AGENCIAD, CONTA, CONTADIG, CODCEDENTE, "
             "CONVENIO, CARTEIRA, MODALIDADE, ESPECIEDOC, COBACEITE, LOCALPAGTO, INSTRUCAO1, INSTRUCAO2, CNAB, DIRENVIA, DIRRECEBE, "
             "DIRRECEBEBKP, NUMERO_BOLETO, FORMA_REGISTRO, WS_CLIENT_ID, WS_ARQ_CRT, WS_ARQ_PFX, PERC_MULTA, PERC_JUROS_MES, DIAS_PROTESTO, "
-            "WS_AMBIENTE, WS_ARQ_KEY, WS_SCOPE, LAYOUT_IMPRESSAO, PIX_INDICADOR, PIX_TIPO_CHAVE, PIX_CHAVE) "
+            "WS_AMBIENTE, WS_ARQ_KEY, WS_SCOPE, LAYOUT_IMPRESSAO, PIX_INDICADOR, PIX_TIPO_CHAVE, PIX_CHAVE, COBMOEDA, WS_VERSAO_DF) "
             "VALUES (:E, :TIPO, :BANCO, :AG, :AGD, :CONTA, :CONTAD, :CED, :CONV, :CART, :MOD, :ESP, :ACE, :LOCAL, :I1, :I2, :CNAB, "
             ":ENVIA, :RECEBE, :BKP, :NUM, :FORMA, :CID, :CRT, :PFX, :MULTA, :JUROS, :DIAS, :AMB, :KEY, :SCOPE, :LAYOUT, :PIX, :PIXT, "
-            ":PIXC) "
+            ":PIXC, :MOEDA, :VERSAO) "
             "MATCHING (ID_EMPRESA)"));
         q.Param(QStringLiteral("KEY")) = e.ArqKey.trimmed();
         q.Param(QStringLiteral("SCOPE")) = e.Scope.trimmed();
@@ -234,15 +255,17 @@ void GravarConfigCobranca(TDados& d, const TEdicaoConfigCobranca& entrada) {
         q.Param(QStringLiteral("CONV")) = e.Convenio.trimmed();
         q.Param(QStringLiteral("CART")) = e.Carteira.trimmed();
         q.Param(QStringLiteral("MOD")) = e.Modalidade.trimmed().left(15);
-        q.Param(QStringLiteral("ESP")) = e.EspecieDoc.trimmed().left(3);
-        q.Param(QStringLiteral("ACE")) = e.Aceite.trimmed().left(10);
+        q.Param(QStringLiteral("ESP")) = e.EspecieDoc.trimmed();
+        q.Param(QStringLiteral("MOEDA")) = e.Moeda.trimmed();
+        q.Param(QStringLiteral("ACE")) = e.Aceite.trimmed();
+        q.Param(QStringLiteral("VERSAO")) = e.VersaoApi.trimmed();
         q.Param(QStringLiteral("LOCAL")) = e.LocalPagamento.trimmed();
         q.Param(QStringLiteral("I1")) = e.Instrucao1.trimmed();
         q.Param(QStringLiteral("I2")) = e.Instrucao2.trimmed();
         q.Param(QStringLiteral("CNAB")) = e.Cnab;
         q.Param(QStringLiteral("ENVIA")) = e.DirEnvia.trimmed();
         q.Param(QStringLiteral("RECEBE")) = e.DirRecebe.trimmed();
-        q.Param(QStringLiteral("BKP")) = e.DirRecebeBkp.trimmed().left(300);
+        q.Param(QStringLiteral("BKP")) = e.DirRecebeBkp.trimmed();
         q.Param(QStringLiteral("NUM")) = e.NumeroBoleto;
         q.Param(QStringLiteral("FORMA")) = e.FormaRegistro;
         q.Param(QStringLiteral("CID")) = e.ClientId.trimmed().left(500);

@@ -11,8 +11,12 @@ struct TEdicaoConfigCobranca {
     bool Nova = false;
     QString TipoCobranca;
     int CodBanco = 0;
-    QString Agencia, AgenciaDigito, Conta, ContaDigito, CodCedente, Convenio, Carteira, Modalidade, EspecieDoc, Aceite,
+    // EspecieDoc: the document kind on the slip (empty prints "DM"); Aceite:
+    // accepted when it starts with "S".
+    QString Agencia, AgenciaDigito, Conta, ContaDigito, CodCedente, Convenio, Carteira, Modalidade, EspecieDoc, Moeda, Aceite,
         LocalPagamento, Instrucao1, Instrucao2, Cnab = QStringLiteral("CNAB 240");
+    // The bank interface's version (empty: the bank's own default).
+    QString VersaoApi;
     QString DirEnvia, DirRecebe, DirRecebeBkp;
     int NumeroBoleto = 0;
     QString FormaRegistro = QStringLiteral("C");

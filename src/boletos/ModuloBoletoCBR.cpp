@@ -67,8 +67,13 @@ bool TModuloBoletoCBR::GanchoBaixarBoletoDoTitulo(int titulo, const QString& mod
 int TModuloBoletoCBR::GanchoRegistrarBoletosNovos(const QList<int>& titulos, QString& oMsg) {
     oMsg.clear();
     TDados& d = Dados();
-    // Charging by CNAB file: the new boletos go to the bank in the next remittance.
-    if (!RegistroOnlineAtivo(d)) return 0;
+    // Charging by CNAB file: nothing is registered here, and the caller reads
+    // any count below 1 as a failure, so it gets one with the reason (0 would
+    // be a failure without a word) and no title is touched.
+    if (!RegistroOnlineAtivo(d)) {
+        oMsg = QString::fromUtf8("O registro online do boleto está desligado: o boleto novo não foi registrado.");
+        return -1;
+    }
     return RegistrarBoletosNovos(d, titulos, oMsg);
 }
 

@@ -31,6 +31,61 @@ bool VersaoV2(const QString& versao) {
     return v == QLatin1String("V2") || (numero && n == 2);
 }
 
+namespace {
+// The charging types whose bank has a web interface for registration (the
+// whole list's, wider than the banks this system speaks to).
+bool TipoComApi(const QString& t) {
+    const boleto::TTipoCobranca* tipo = boleto::TipoDeCobranca(t);
+    return tipo && tipo->Acesso != boleto::TAcessoCobranca::Cnab;
+}
+
+QString VersaoSugerida(const QString& t) {
+    if (EhBanco(t, "cobSantander")) return QStringLiteral("V1");
+    if (EhBanco(t, "cobItau") || EhBanco(t, "cobSicred")) return QStringLiteral("V2");
+    if (EhBanco(t, "cobBancoob") || EhBanco(t, "cobBancoSicoob")) return QStringLiteral("V3");
+    return QStringLiteral("1.2");
+}
+
+QString ScopeAutomatico(const QString& t) {
+    if (EhBanco(t, "cobBancoob") || EhBanco(t, "cobBancoSicoob"))
+        return QStringLiteral("cobranca_boletos_incluir cobranca_boletos_consultar");
+    if (EhBanco(t, "cobBancoDoBrasilAPI")) return QStringLiteral("cobrancas.boletos-info cobrancas.boletos-requisicao");
+    if (EhBanco(t, "cobBancoDoBrasilWS")) return QStringLiteral("cobranca.registro-boletos");
+    if (EhBanco(t, "cobBancoInter")) return QStringLiteral("boleto-cobranca.read boleto-cobranca.write");
+    return {};
+}
+}  // namespace
+
+QString ItemDoTipoDeCobranca(const boleto::TTipoCobranca& t) {
+    const QString nome = QLatin1String(t.Nome);
+    if (nome == QLatin1String("cobNenhum")) return QString::fromUtf8("(não definido)");
+    const char* marca = t.Acesso == boleto::TAcessoCobranca::SoApi      ? " [API]"
+                        : t.Acesso == boleto::TAcessoCobranca::CnabEApi ? " [CNAB+API]"
+                                                                         : " [CNAB]";
+    return QStringLiteral("%1 - %2").arg(t.Numero, 3, 10, QLatin1Char('0')).arg(QLatin1String(t.NomeBanco)) + QLatin1String(marca) +
+           QStringLiteral(" - ") + nome.mid(3);
+}
+
+QString DicaDaVersaoApiInicial() {
+    return QString::fromUtf8("Versão API: vazio = automático (Itaú/Sicredi=V2, Sicoob=V3, Santander=V1).");
+}
+
+QString DicaDaVersaoApi(const QString& t) {
+    if (EhBanco(t, "cobBancoAsaas"))
+        return QString::fromUtf8("Asaas: só registro pela API. Informe a chave de API em Key User (Client ID vazio); Homologação usa o "
+                                 "sandbox do Asaas.");
+    if (EhBanco(t, "cobBancoCora"))
+        return QString::fromUtf8("Cora: só pela API. Informe o Client ID, o certificado e a chave privada; o boleto é o PDF do banco.");
+    if (EhBanco(t, "cobBancoC6"))
+        return QString::fromUtf8("C6 pela API: o banco numera o boleto (carteiras 15 e 21); na 16 vai o número do sistema.");
+    if (!TipoComApi(t)) return QString::fromUtf8("Banco sem API no ACBr: utilize a forma CNAB (remessa/retorno).");
+    const QString v = VersaoSugerida(t), s = ScopeAutomatico(t);
+    if (!s.isEmpty())
+        return QString::fromUtf8("API versão ") + v + QString::fromUtf8(" | Scope automático: ") + s +
+               QStringLiteral("  (campos vazios = preenchidos automaticamente)");
+    return QString::fromUtf8("API versão sugerida ") + v + QString::fromUtf8(" (vazio = automático). Informe o Scope conforme o manual do banco.");
+}
+
 bool BoletoSoPorPdfDoBanco(const QString& t) { return EhBanco(t, "cobBancoAsaas") || EhBanco(t, "cobBancoCora"); }
 bool BancoSoRegistraPelaApi(const QString& t) { return BoletoSoPorPdfDoBanco(t); }
 

@@ -2,6 +2,7 @@
 // The per-bank rules every boleto operation shares: who numbers and draws the
 // slip, who registers only online, how a write-off is asked.
 #include "platform/fiscal/boleto/ApiBanco.h"
+#include "platform/fiscal/boleto/BancosBoleto.h"
 
 #include <QDate>
 #include <QList>
@@ -19,6 +20,15 @@ QString MensagemSemApiNoSistema(const QString& tipoCobranca);
 bool EhBanco(const QString& tipoCobranca, const char* tipo);
 // "V2": the version upper-cased is "V2" or the text is the number 2.
 bool VersaoV2(const QString& versao);
+
+// The charging type as the charging window lists it: bank number and name,
+// how the bank registers ([API], [CNAB+API], [CNAB]) and the type's name.
+QString ItemDoTipoDeCobranca(const boleto::TTipoCobranca& tipo);
+
+// The line under "Versão API" in the charging window: before any type is
+// chosen, and for the chosen type (its suggested version and automatic scope).
+QString DicaDaVersaoApiInicial();
+QString DicaDaVersaoApi(const QString& tipoCobranca);
 
 bool BoletoSoPorPdfDoBanco(const QString& tipo);
 bool BancoSoRegistraPelaApi(const QString& tipo);

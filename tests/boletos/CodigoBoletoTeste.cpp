@@ -7,6 +7,7 @@
 #include "platform/fiscal/boleto/CodigoBoleto.h"
 #include "sim/banco/RetornoDoBanco.h"
 
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace {
@@ -105,3 +106,21 @@ TEST(CodigoBoleto, Intercalado2de5) {
     EXPECT_THROW(Intercalado2de5(QStringLiteral("123")), Excecao);
 }
 }  // namespace
+
+// The list the charging window offers names each bank the engine serves at
+// the number the engine draws and files it with, once.
+TEST(TiposDeCobranca, CadaBancoDoMotorNaListaComSeuNumero) {
+    const QList<boleto::TTipoCobranca>& tipos = boleto::TiposDeCobranca();
+    ASSERT_EQ(tipos.size(), 69);
+    EXPECT_STREQ(tipos.first().Nome, "cobNenhum");
+    QSet<QString> nomes;
+    for (const boleto::TTipoCobranca& t : tipos) nomes.insert(QString::fromLatin1(t.Nome).toLower());
+    EXPECT_EQ(nomes.size(), 69);
+    for (const boleto::TBancoConhecido& b : boleto::BancosConhecidos()) {
+        const boleto::TTipoCobranca* t = boleto::TipoDeCobranca(QStringLiteral("  ") + b.TipoCobranca.toUpper());
+        ASSERT_NE(t, nullptr) << b.TipoCobranca.toStdString();
+        EXPECT_EQ(t->Numero, b.Numero) << b.TipoCobranca.toStdString();
+        EXPECT_EQ(QLatin1String(t->NomeBanco), b.Nome) << b.TipoCobranca.toStdString();
+    }
+    EXPECT_EQ(boleto::TipoDeCobranca(QStringLiteral("cobBancoDaLua")), nullptr);
+}

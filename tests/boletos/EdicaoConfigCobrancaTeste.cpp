@@ -83,6 +83,14 @@ TEST_F(EdicaoConfig, RecusasNaOrdem) {
         {[](TEdicaoConfigCobranca& c) { c.PixTipoChave = 1; c.PixChave = QStringLiteral("  "); }, "Informe a chave PIX do tipo escolhido."},
         {[](TEdicaoConfigCobranca& c) { c.PixTipoChave = 5; c.PixChave = QString(101, QLatin1Char('a')); },
          "Um dos campos passa do tamanho que cabe na configuração."},
+        {[](TEdicaoConfigCobranca& c) { c.EspecieDoc = QStringLiteral("DMIX"); }, "A espécie do documento tem até 3 caracteres (vazia, sai DM)."},
+        {[](TEdicaoConfigCobranca& c) { c.Moeda = QString(11, QLatin1Char('R')); }, "A moeda tem até 10 caracteres."},
+        {[](TEdicaoConfigCobranca& c) { c.Aceite = QString::fromUtf8("SIMSIMSIMSÍ"); },
+         "O aceite tem até 10 caracteres (começando por S, o boleto sai aceito)."},
+        {[](TEdicaoConfigCobranca& c) { c.VersaoApi = QStringLiteral("V2.0.0.0.01"); },
+         "A versão da API tem até 10 caracteres (vazia, a versão padrão do banco)."},
+        {[](TEdicaoConfigCobranca& c) { c.DirRecebeBkp = QLatin1Char('/') + QString(300, QLatin1Char('b')); },
+         "O diretório de backup do recebimento passa de 300 caracteres."},
     };
     for (const auto& c : casos) {
         TEdicaoConfigCobranca x = e;
@@ -90,6 +98,65 @@ TEST_F(EdicaoConfig, RecusasNaOrdem) {
         EXPECT_EQ(Falha(x), QString::fromUtf8(c.mensagem));
     }
     EXPECT_EQ(Texto(QStringLiteral("select trim(TIPOCOBRANCA) || AGENCIA from CBR_CONFIG")), QStringLiteral("cobBradesco1234"));
+}
+
+// The whole list of charging types is offered, but a type the boleto engine
+// cannot serve (a bank it does not draw, or no bank number at all) is refused
+// whatever the form, with the row left as it was; the served ones save with
+// their bank's number.
+TEST_F(EdicaoConfig, TipoForaDoMotorRecusadoSemGravar) {
+    const TEdicaoConfigCobranca e = LerEdicaoConfigCobranca(*dados);
+    const QString semBanco = QString::fromUtf8(
+        "Este tipo de cobrança ainda não tem o banco implementado no componente de boletos: o boleto sairia sem como ser "
+        "pago.\r\nEscolha o tipo pelo número do banco (para o Sisprime, o 084, por CNAB).");
+    const QString linha = QStringLiteral("select trim(TIPOCOBRANCA) || '|' || CODBANCO || '|' || FORMA_REGISTRO from CBR_CONFIG");
+    struct {
+        const char* tipo;
+        const char* forma;
+        const char* gravado;  // empty: refused
+    } casos[] = {
+        {"cobSantander", "C", ""},       // [CNAB+API], by file
+        {"cobBancoSicoob", "A", ""},     // [CNAB+API], online with credentials
+        {"cobHSBC", "C", ""},            // [CNAB]
+        {"cobBancoSisprime", "C", ""},   // no bank number
+        {"cobPenseBankAPI", "A", ""},    // an interface, but no bank number
+        {"cobBancoDoBrasil", "C", "cobBancoDoBrasil|1|C"},
+        {"cobBancoInter", "A", "cobBancoInter|77|A"},
+    };
+    for (const auto& c : casos) {
+        TEdicaoConfigCobranca x = e;
+        x.TipoCobranca = QLatin1String(c.tipo);
+        x.FormaRegistro = QLatin1String(c.forma);
+        x.ClientId = QStringLiteral("cliente-1");
+        const QString antes = Texto(linha);
+        const QString falha = Falha(x);
+        if (*c.gravado) {
+            EXPECT_EQ(falha, QString()) << c.tipo;
+            EXPECT_EQ(Texto(linha), QLatin1String(c.gravado)) << c.tipo;
+        } else {
+            EXPECT_EQ(falha, semBanco) << c.tipo;
+            EXPECT_EQ(Texto(linha), antes) << c.tipo;
+        }
+    }
+}
+
+// The slip's document kind, currency and acceptance, the interface version
+// and the backup folder: stored trimmed in their columns and read back.
+TEST_F(EdicaoConfig, EspecieMoedaAceiteVersaoEBackup) {
+    TEdicaoConfigCobranca e = LerEdicaoConfigCobranca(*dados);
+    e.EspecieDoc = QStringLiteral(" DS ");
+    e.Moeda = QStringLiteral("R$");
+    e.Aceite = QStringLiteral("SIM");
+    e.VersaoApi = QStringLiteral(" V2 ");
+    e.DirRecebeBkp = QStringLiteral("/loja/Boleto/Backup");
+    ASSERT_EQ(Falha(e), QString());
+    EXPECT_EQ(Texto(QStringLiteral("select ESPECIEDOC || '|' || COBMOEDA || '|' || COBACEITE || '|' || WS_VERSAO_DF || '|' || "
+                                   "DIRRECEBEBKP from CBR_CONFIG")),
+              QStringLiteral("DS |R$|SIM|V2|/loja/Boleto/Backup"));
+    const TEdicaoConfigCobranca lida = LerEdicaoConfigCobranca(*dados);
+    EXPECT_EQ(QStringList({lida.EspecieDoc, lida.Moeda, lida.Aceite, lida.VersaoApi, lida.DirRecebeBkp}),
+              QStringList({QStringLiteral("DS"), QStringLiteral("R$"), QStringLiteral("SIM"), QStringLiteral("V2"),
+                           QStringLiteral("/loja/Boleto/Backup")}));
 }
 
 TEST_F(EdicaoConfig, SegredoGuardadoProtegido) {

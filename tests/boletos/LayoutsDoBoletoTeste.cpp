@@ -112,6 +112,19 @@ TEST_F(LayoutsDoBoleto, CadaLayoutDesenhaOQueOMarcaNoSeuLugar) {
     banco_simulado::GuardarArtefato(QStringLiteral("boleto_layouts.txt"), (m_linha + QLatin1Char('\n')).toLatin1());
 }
 
+// The currency kind of the configuration is printed on the compensation slip,
+// in the row of the document's kind.
+TEST_F(LayoutsDoBoleto, EspecieDaMoedaNaFichaDeCompensacao) {
+    Sql(SqlTituloBoleto(10, 1, "150.50"));
+    Sql(QStringLiteral("update CBR_CONFIG set COBMOEDA = ' REAL '"));
+    TPdfLido pdf(Emitir(0));
+    ASSERT_FALSE(pdf.Texto().isEmpty()) << "the PDF's text could not be read";
+    const QPointF moeda = pdf.Onde(QStringLiteral("REAL")), especie = pdf.Onde(QString::fromUtf8("Espécie Doc."));
+    ASSERT_GE(moeda.y(), 0) << pdf.Texto().toStdString();
+    EXPECT_NEAR(moeda.y(), especie.y(), 6);
+    EXPECT_GT(moeda.x(), especie.x());
+}
+
 // The layout with PIX prints the bank's copy-and-paste code beside its QR
 // code; the standard one draws only the QR code.
 TEST_F(LayoutsDoBoleto, LayoutComPixImprimeOCodigoCopiaECola) {

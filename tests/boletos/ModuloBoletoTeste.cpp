@@ -102,6 +102,34 @@ TEST(RegrasBoleto, PorBanco) {
     EXPECT_FALSE(BancoSemImplementacao(QStringLiteral("cobBancoDoBrasil")));
 }
 
+// The line under "Versão API" for each kind of bank: own texts for the
+// API-only banks and C6, the suggested version with the automatic scope where
+// there is one, and the CNAB advice for a bank without an interface.
+TEST(DicaDaVersaoApi, PorTipoDeCobranca) {
+    const char* const semScope = " (vazio = automático). Informe o Scope conforme o manual do banco.";
+    const char* const comScope = "  (campos vazios = preenchidos automaticamente)";
+    const struct {
+        const char* tipo;
+        QString dica;
+    } casos[] = {
+        {"cobNenhum", QString::fromUtf8("Banco sem API no ACBr: utilize a forma CNAB (remessa/retorno).")},
+        {"cobBancoDoBrasil", QString::fromUtf8("Banco sem API no ACBr: utilize a forma CNAB (remessa/retorno).")},
+        {"cobBancoInter", QString::fromUtf8("API versão 1.2 | Scope automático: boleto-cobranca.read boleto-cobranca.write") + comScope},
+        {"cobBancoSicoob",
+         QString::fromUtf8("API versão V3 | Scope automático: cobranca_boletos_incluir cobranca_boletos_consultar") + comScope},
+        {"cobItau", QString::fromUtf8("API versão sugerida V2") + QString::fromUtf8(semScope)},
+        {"cobSantander", QString::fromUtf8("API versão sugerida V1") + QString::fromUtf8(semScope)},
+        {" cobbradesco ", QString::fromUtf8("API versão sugerida 1.2") + QString::fromUtf8(semScope)},
+        {"cobBTGPactual", QString::fromUtf8("API versão sugerida 1.2") + QString::fromUtf8(semScope)},
+        {"cobBancoC6", QString::fromUtf8("C6 pela API: o banco numera o boleto (carteiras 15 e 21); na 16 vai o número do sistema.")},
+        {"cobBancoCora",
+         QString::fromUtf8("Cora: só pela API. Informe o Client ID, o certificado e a chave privada; o boleto é o PDF do banco.")},
+        {"cobBancoAsaas", QString::fromUtf8("Asaas: só registro pela API. Informe a chave de API em Key User (Client ID vazio); "
+                                            "Homologação usa o sandbox do Asaas.")},
+    };
+    for (const auto& c : casos) EXPECT_EQ(regras_boleto::DicaDaVersaoApi(QLatin1String(c.tipo)), c.dica) << c.tipo;
+}
+
 TEST_F(Configuracao, GanchosDoModuloInstalado) {
     InstalarBoletos();
     Sql(SqlTituloBoleto(10, 101, "100.00"));
@@ -117,6 +145,12 @@ TEST_F(Configuracao, GanchosDoModuloInstalado) {
     EXPECT_TRUE(msg.contains(QStringLiteral("11"))) << msg.toStdString();
     EXPECT_FALSE(ModuloBoleto().GanchoBaixarBoletoDoTitulo(11, QStringLiteral("Devolucao"), {}, msg));
     EXPECT_FALSE(ModuloBoleto().GanchoRegistroOnlineAtivo());
+    // Charging by CNAB file: no new boleto registered, a failure with its
+    // reason, and the title keeps its number.
+    EXPECT_EQ(ModuloBoleto().GanchoRegistrarBoletosNovos({10}, msg), -1);
+    EXPECT_EQ(msg, QString::fromUtf8("O registro online do boleto está desligado: o boleto novo não foi registrado."));
+    EXPECT_EQ(Texto(QStringLiteral("select NBOLETO || '|' || coalesce(REGISTRO_STATUS, '') from CRECEBER where CODIGO = 10")),
+              QStringLiteral("101|"));
     QString emRemessa;
     EXPECT_TRUE(ModuloBoleto().GanchoBaixarBoletosDaOS(3, msg, emRemessa));
     int baixados = -1;

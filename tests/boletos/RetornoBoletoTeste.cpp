@@ -34,8 +34,9 @@ TOcorrenciaDoBanco Pago(const char* documento, const char* valorPago, const char
     return o;
 }
 
-void EscreverNaPasta(const QString& pasta, const QString& nome, const QList<TOcorrenciaDoBanco>& ocorrencias, int numero = 1) {
-    const QByteArray bytes = banco_simulado::EscreverRetorno(boleto::TLayoutCnab::Cnab240, 237, numero, QDate(2026, 4, 19), ocorrencias);
+void EscreverNaPasta(const QString& pasta, const QString& nome, const QList<TOcorrenciaDoBanco>& ocorrencias, int numero = 1,
+                     boleto::TLayoutCnab layout = boleto::TLayoutCnab::Cnab240, int banco = 237) {
+    const QByteArray bytes = banco_simulado::EscreverRetorno(layout, banco, numero, QDate(2026, 4, 19), ocorrencias);
     QFile f(QDir(pasta).filePath(nome));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
@@ -196,6 +197,42 @@ TEST_F(Retorno, RecusasAntesDeLer) {
     Sql(QStringLiteral("update CBR_CONFIG set DIRRECEBE = '/nao/existe'"));
     EXPECT_EQ(Mensagem([&] { Ler(); }),
               QString::fromUtf8("Aviso!!! Diretório \"/nao/existe\" configurado para retorno não existe, processo interronpido."));
+}
+
+// A 400-column return of a bank whose 400 layout is not read here is refused
+// whole, naming the file and the bank: nothing stored, nothing settled, the
+// file left in the folder. The banks whose layout is known settle as usual.
+TEST_F(Retorno, Cnab400DeBancoSemOLayoutRecusado) {
+    struct {
+        int banco;
+        const char* recusa;  // empty: read and settled
+    } casos[] = {
+        {77, "077 - BANCO INTER"},
+        {336, "336 - BANCO C6 SA"},
+        {104, "104"},
+        {237, ""},
+    };
+    int n = 0;
+    for (const auto& c : casos) {
+        Sql(QStringLiteral("update CRECEBER set VRECEBIDO = 40, VL_RESTANTE = 60, SITUACAO = 'P' where CODIGO = 10"));
+        const QString nome = QStringLiteral("CB%1.RET").arg(++n);
+        EscreverNaPasta(Recebe(), nome, {Pago("123", "60.00")}, n, boleto::TLayoutCnab::Cnab400, c.banco);
+        const QString msg = Mensagem([&] { Ler(); });
+        if (*c.recusa) {
+            EXPECT_EQ(msg, QString::fromUtf8("O arquivo de retorno %1 é CNAB 400 do banco %2, cujo layout de 400 posições não é lido "
+                                             "por este sistema: nenhum título foi baixado e o arquivo ficou na pasta.\r\nPeça ao "
+                                             "banco o retorno no layout CNAB 240.")
+                               .arg(nome, QLatin1String(c.recusa)));
+            EXPECT_EQ(Titulo(10), QStringLiteral("P|40.00|60.00")) << c.banco;
+            EXPECT_EQ(Texto(QStringLiteral("select count(*) from CBR_RETORNO")), QStringLiteral("0")) << c.banco;
+            EXPECT_EQ(Texto(QStringLiteral("select count(*) from CRRECEBIMENTO")), QStringLiteral("1")) << c.banco;
+            EXPECT_TRUE(QFile::exists(QDir(Recebe()).filePath(nome))) << c.banco;
+            QFile::remove(QDir(Recebe()).filePath(nome));
+        } else {
+            EXPECT_EQ(msg, QString()) << c.banco;
+            EXPECT_EQ(Titulo(10), QStringLiteral("T|100.00|0.00"));
+        }
+    }
 }
 
 TEST_F(Retorno, FalhaNoMeioDoArquivoNaoDeixaNadaEOArquivoFica) {

@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QStackedWidget>
@@ -187,6 +188,78 @@ TEST_F(TelasBoletos, ConfiguracaoEmTresPaginasComLayoutECertificado) {
               QStringLiteral("10|cobranca.boletos|") + crt + QLatin1Char('|') + key);
     TfrmCBRconfig reaberta(*dados);
     EXPECT_EQ(reaberta.cbLayout->currentText(), QString::fromUtf8("Carnê A5"));
+}
+
+// The charging-type list offers every type in its order, each with its bank
+// and how the bank registers; choosing one the engine cannot serve is refused
+// at F5 with the window open and nothing written.
+TEST_F(TelasBoletos, ConfiguracaoListaTodosOsTiposDeCobranca) {
+    TfrmCBRconfig janela(*dados);
+    janela.show();
+    EXPECT_LE(janela.frameGeometry().width(), 1366);
+    ASSERT_EQ(janela.cbTipo->count(), 69);
+    struct {
+        int indice;
+        const char* texto;
+        const char* tipo;
+    } itens[] = {
+        {0, "(não definido)", "cobNenhum"},
+        {1, "001 - BANCO DO BRASIL [CNAB] - BancoDoBrasil", "cobBancoDoBrasil"},
+        {2, "033 - SANTANDER [CNAB+API] - Santander", "cobSantander"},
+        {42, "077 - BANCO INTER [CNAB+API] - BancoInter", "cobBancoInter"},
+        {60, "403 - CORA SCD [API] - BancoCora", "cobBancoCora"},
+        {68, "084 - SISPRIME [CNAB] - BancoSisprimeAPI", "cobBancoSisprimeAPI"},
+    };
+    for (const auto& i : itens) {
+        EXPECT_EQ(janela.cbTipo->itemText(i.indice), QString::fromUtf8(i.texto)) << i.indice;
+        EXPECT_EQ(janela.cbTipo->itemData(i.indice).toString(), QLatin1String(i.tipo)) << i.indice;
+    }
+    const QString linha = QStringLiteral("select trim(TIPOCOBRANCA) || '|' || CODBANCO from CBR_CONFIG");
+    const QString antes = Texto(linha);
+    janela.cbTipo->setCurrentIndex(janela.cbTipo->findData(QStringLiteral("cobSantander")));
+    EXPECT_EQ(janela.lbDicaVersaoApi->text(),
+              QString::fromUtf8("API versão sugerida V1 (vazio = automático). Informe o Scope conforme o manual do banco."));
+    QTest::keyClick(&janela, Qt::Key_F5);
+    EXPECT_TRUE(janela.isVisible());
+    ASSERT_FALSE(pedidos.isEmpty());
+    EXPECT_TRUE(pedidos.last().mensagem.startsWith(
+        QString::fromUtf8("Este tipo de cobrança ainda não tem o banco implementado no componente de boletos")));
+    EXPECT_EQ(Texto(linha), antes);
+}
+
+// The slip's kind, currency and acceptance and the backup folder on the first
+// page, the interface version with its hint on the second: the hint follows
+// the chosen bank, the fields are saved, and a bad one keeps the window open
+// with nothing written.
+TEST_F(TelasBoletos, ConfiguracaoEspecieMoedaAceiteBackupEVersaoApi) {
+    TfrmCBRconfig janela(*dados);
+    janela.show();
+    EXPECT_LE(janela.frameGeometry().width(), 1366);
+    EXPECT_LE(janela.frameGeometry().height(), 768);
+    for (QWidget* w : {static_cast<QWidget*>(janela.edEspecie), static_cast<QWidget*>(janela.edMoeda),
+                       static_cast<QWidget*>(janela.edAceite), static_cast<QWidget*>(janela.edRecebeBkp)})
+        EXPECT_TRUE(janela.abas->widget(0)->isAncestorOf(w)) << w->objectName().toStdString();
+    EXPECT_TRUE(janela.abas->widget(1)->isAncestorOf(janela.edVersaoApi));
+    EXPECT_TRUE(janela.abas->widget(1)->isAncestorOf(janela.lbDicaVersaoApi));
+    EXPECT_EQ(janela.lbDicaVersaoApi->text(), QString::fromUtf8("Versão API: vazio = automático (Itaú/Sicredi=V2, Sicoob=V3, Santander=V1)."));
+    janela.cbTipo->setCurrentIndex(janela.cbTipo->findData(QStringLiteral("cobItau")));
+    EXPECT_EQ(janela.lbDicaVersaoApi->text(),
+              QString::fromUtf8("API versão sugerida V2 (vazio = automático). Informe o Scope conforme o manual do banco."));
+    janela.edEspecie->setText(QStringLiteral("DMI"));
+    janela.edMoeda->setText(QStringLiteral("R$"));
+    janela.edAceite->setText(QStringLiteral("N"));
+    janela.edRecebeBkp->setText(NaPasta(QStringLiteral("bkp")));
+    janela.edVersaoApi->setText(QStringLiteral("V2.0.0.0.01"));
+    const QString linha = QStringLiteral("select coalesce(ESPECIEDOC, '') || '|' || coalesce(COBMOEDA, '') || '|' || coalesce(COBACEITE, '') "
+                                         "|| '|' || coalesce(WS_VERSAO_DF, '') || '|' || coalesce(DIRRECEBEBKP, '') from CBR_CONFIG");
+    const QString antes = Texto(linha);
+    EXPECT_FALSE(janela.Gravar());
+    ASSERT_FALSE(pedidos.isEmpty());
+    EXPECT_EQ(pedidos.last().mensagem, QString::fromUtf8("A versão da API tem até 10 caracteres (vazia, a versão padrão do banco)."));
+    EXPECT_EQ(Texto(linha), antes);
+    janela.edVersaoApi->setText(QStringLiteral("V2"));
+    EXPECT_TRUE(janela.Gravar());
+    EXPECT_EQ(Texto(linha), QStringLiteral("DMI|R$|N|V2|") + NaPasta(QStringLiteral("bkp")));
 }
 
 // The viewer of the slips just issued: one row per slip, its pages beside the

@@ -35,7 +35,7 @@ protected:
         PrepararContas();
         jornada->Menu({"MnFinanceiro", "MnBoleto", "MnBoletoConfig"});
         ASSERT_TRUE(jornada->EsperarJanela("frmCBRconfig"));
-        jornada->Escolher("cbTipo", "237 - BRADESCO - Bradesco");
+        jornada->Escolher("cbTipo", "237 - BRADESCO [CNAB+API] - Bradesco");
         jornada->Preencher("edAgencia", "1234");
         jornada->Preencher("edConta", "7654321");
         jornada->Preencher("edContaDig", "0");
@@ -162,7 +162,7 @@ protected:
             CertificadosDeTeste::Pfx(QStringLiteral("12345678000195"), QStringLiteral("LOJA BOLETO LTDA"), QStringLiteral("senha-pfx")));
         jornada->Menu({"MnFinanceiro", "MnBoleto", "MnBoletoConfig"});
         ASSERT_TRUE(jornada->EsperarJanela("frmCBRconfig"));
-        jornada->Escolher("cbTipo", "077 - BANCO INTER - BancoInter");
+        jornada->Escolher("cbTipo", "077 - BANCO INTER [CNAB+API] - BancoInter");
         jornada->Preencher("edAgencia", "1234");
         jornada->Preencher("edConta", "7654321");
         jornada->Preencher("edContaDig", "0");

@@ -85,6 +85,7 @@ void Desenhar(const TConfigCobranca& c, const boleto::TBancoConhecido& banco, co
     f.NossoNumero = b.NossoNumero;
     f.NumeroDocumento = numero;
     f.Especie = c.EspecieDoc;
+    f.EspecieMoeda = c.Moeda;
     f.Aceite = c.Aceite.left(1).toUpper() == QLatin1String("S") ? QStringLiteral("S") : QStringLiteral("N");
     f.LocalPagamento = c.LocalPagamento;
     QStringList instrucoes = regras_boleto::InstrucoesDeAtraso(c.PercMulta, c.PercJurosMes, c.DiasProtesto);

@@ -9,6 +9,8 @@
 #include "platform/base/Relogio.h"
 #include "platform/crypto/Resumo.h"
 #include "platform/db/Consulta.h"
+#include "platform/fiscal/boleto/BancosBoleto.h"
+#include "platform/fiscal/boleto/Cnab.h"
 #include "registers/Travas.h"
 
 #include <QDir>
@@ -30,6 +32,20 @@ bool Md5Guardado(TDados& d, const QString& md5) {
     q.Param(QStringLiteral("M")) = md5;
     q.Abrir();
     return !q.Vazia();
+}
+
+// A 400-column return is read at the places of the bank that wrote it; for a
+// bank whose 400 layout is not known here those places would be Bradesco's,
+// and a misread payment could settle the wrong title. The whole file is
+// refused before anything is stored.
+void RecusarRetorno400SemLayout(const QString& nome, const boleto::TArquivoRetorno& lido) {
+    if (lido.Layout != boleto::TLayoutCnab::Cnab400 || boleto::Remessa400DoBanco(lido.Banco)) return;
+    const boleto::TBancoConhecido* b = boleto::BancoPorNumero(lido.Banco);
+    const QString banco = QStringLiteral("%1").arg(lido.Banco, 3, 10, QLatin1Char('0')) + (b ? QStringLiteral(" - ") + b->Nome : QString());
+    throw Excecao(QString::fromUtf8("O arquivo de retorno %1 é CNAB 400 do banco %2, cujo layout de 400 posições não é lido por este "
+                                    "sistema: nenhum título foi baixado e o arquivo ficou na pasta.\r\nPeça ao banco o retorno no "
+                                    "layout CNAB 240.")
+                      .arg(nome, banco));
 }
 
 QVariant NuloSeZero(int v) { return v > 0 ? QVariant(v) : QVariant(); }
@@ -213,6 +229,7 @@ TResumoRetorno LerArquivosDeRetorno(TDados& d, const std::function<bool()>& conf
         }
         LogPasso(kFinanceiro, QStringLiteral("retorno de boleto: lendo o arquivo"), caminho);
         const boleto::TArquivoRetorno lido = boleto::LerRetorno(bytes);
+        RecusarRetorno400SemLayout(nome, lido);
         if (lido.Titulos.isEmpty()) continue;
         try {
             if (!GravarArquivo(d, pasta, nome, bytes, md5, lido, cfg, confirmado, resumo)) continue;

@@ -1,6 +1,7 @@
 #include "boletos/telas/FrmCBRconfig.h"
 
 #include "boletos/EdicaoConfigCobranca.h"
+#include "boletos/RegrasBoleto.h"
 #include "core/dialogs/Dialogo.h"
 #include "platform/base/Excecao.h"
 #include "platform/fiscal/boleto/BancosBoleto.h"
@@ -57,10 +58,10 @@ TfrmCBRconfig::TfrmCBRconfig(TDados& dados, QWidget* dono) : QDialog(dono), m_da
     };
     cbTipo = new QComboBox(corpo);
     cbTipo->setObjectName(QStringLiteral("cbTipo"));
-    cbTipo->addItem(QString::fromUtf8("(não definido)"), QStringLiteral("cobNenhum"));
-    for (const boleto::TBancoConhecido& b : boleto::BancosConhecidos())
-        cbTipo->addItem(QStringLiteral("%1 - %2 - %3").arg(b.Numero, 3, 10, QLatin1Char('0')).arg(b.Nome, b.TipoCobranca.mid(3)),
-                        b.TipoCobranca);
+    // Every type is offered; one the boleto engine cannot serve is refused
+    // when saved.
+    for (const boleto::TTipoCobranca& t : boleto::TiposDeCobranca())
+        cbTipo->addItem(regras_boleto::ItemDoTipoDeCobranca(t), QLatin1String(t.Nome));
     const int atual = cbTipo->findData(e.TipoCobranca);
     cbTipo->setCurrentIndex(atual < 0 ? 0 : atual);
     cbCnab = new QComboBox(corpo);
@@ -80,10 +81,21 @@ TfrmCBRconfig::TfrmCBRconfig(TDados& dados, QWidget* dono) : QDialog(dono), m_da
     edConvenio = campo("edConvenio", e.Convenio);
     edCarteira = campo("edCarteira", e.Carteira);
     edModalidade = campo("edModalidade", e.Modalidade);
+    edEspecie = campo("edEspecie", e.EspecieDoc);
+    edMoeda = campo("edMoeda", e.Moeda);
+    edAceite = campo("edAceite", e.Aceite);
     edLocal = campo("edLocal", e.LocalPagamento);
     edInstrucao1 = campo("edInstrucao1", e.Instrucao1);
     edEnvia = campo("edEnvia", e.DirEnvia);
     edRecebe = campo("edRecebe", e.DirRecebe);
+    edRecebeBkp = campo("edRecebeBkp", e.DirRecebeBkp);
+    edVersaoApi = campo("edVersaoApi", e.VersaoApi);
+    // Under "Versão API": what the chosen bank's interface expects.
+    lbDicaVersaoApi = new QLabel(regras_boleto::DicaDaVersaoApiInicial(), corpo);
+    lbDicaVersaoApi->setObjectName(QStringLiteral("lbDicaVersaoApi"));
+    lbDicaVersaoApi->setWordWrap(true);
+    connect(cbTipo, &QComboBox::currentIndexChanged, this,
+            [this] { lbDicaVersaoApi->setText(regras_boleto::DicaDaVersaoApi(cbTipo->currentData().toString())); });
     edNumero = campo("edNumero", e.NumeroBoleto > 0 ? QString::number(e.NumeroBoleto) : QString());
     edMulta = campo("edMulta", e.Multa);
     edJuros = campo("edJuros", e.JurosMes);
@@ -139,6 +151,25 @@ TfrmCBRconfig::TfrmCBRconfig(TDados& dados, QWidget* dono) : QDialog(dono), m_da
         });
         return w;
     };
+    // A folder field with its chooser button.
+    const auto pasta = [&](QLineEdit* ed, const char* botao, const QString& dica) {
+        auto* w = new QWidget(corpo);
+        auto* h = new QHBoxLayout(w);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(ed, 1);
+        auto* escolher = new QPushButton(QStringLiteral("..."), w);
+        escolher->setObjectName(QLatin1String(botao));
+        escolher->setToolTip(dica);
+        h->addWidget(escolher);
+        connect(escolher, &QPushButton::clicked, this, [this, ed] {
+            const QString p = QFileDialog::getExistingDirectory(this, QString::fromUtf8("Selecione um diretório"), ed->text());
+            if (!p.isEmpty()) ed->setText(p);
+        });
+        return w;
+    };
+    QWidget* envia = pasta(edEnvia, "btnDirEnvia", QStringLiteral("Escolher a pasta da remessa"));
+    QWidget* recebe = pasta(edRecebe, "btnDirRecebe", QStringLiteral("Escolher a pasta do retorno"));
+    QWidget* recebeBkp = pasta(edRecebeBkp, "btnDirRecebeBkp", QStringLiteral("Escolher a pasta de backup do retorno"));
     QWidget* crt = arquivo(edArqCrt, "btnArqCrt", QStringLiteral("Escolher o certificado publico"), QString::fromUtf8("Certificado público da API"),
                            QStringLiteral("Certificado (*.crt *.pem *.cer);;Todos (*)"));
     QWidget* chave = arquivo(edArqKey, "btnArqKey", QStringLiteral("Escolher a chave privada"), QStringLiteral("Chave privada da API"),
@@ -163,10 +194,15 @@ TfrmCBRconfig::TfrmCBRconfig(TDados& dados, QWidget* dono) : QDialog(dono), m_da
     linha(0, QStringLiteral("Conta"), edConta, QString::fromUtf8("Dígito"), edContaDig);
     linha(0, QString::fromUtf8("Código Cedente"), edCedente, QString::fromUtf8("Convênio"), edConvenio);
     linha(0, QStringLiteral("Carteira"), edCarteira, QString::fromUtf8("Modalidade / Variação"), edModalidade);
-    linha(0, QString::fromUtf8("Numeração Inicial"), edNumero, QString(), nullptr);
+    linha(0, QString::fromUtf8("Espécie"), edEspecie, QStringLiteral("Moeda"), edMoeda);
+    linha(0, QStringLiteral("Aceite"), edAceite, QString::fromUtf8("Numeração Inicial"), edNumero);
     linha(0, QStringLiteral("Local de Pagamento"), edLocal, QString::fromUtf8("Instrução 1"), edInstrucao1);
-    linha(0, QStringLiteral("Remessa"), edEnvia, QStringLiteral("Retorno"), edRecebe);
+    linha(0, QStringLiteral("Remessa"), envia, QStringLiteral("Retorno"), recebe);
+    linha(0, QString::fromUtf8("Diretório de backup do recebimento"), recebeBkp, QString(), nullptr);
     linha(1, QStringLiteral("Forma de registro"), cbForma, QStringLiteral("Ambiente"), cbAmbiente);
+    linha(1, QString::fromUtf8("Versão API"), edVersaoApi, QString(), nullptr);
+    lbDicaVersaoApi->setParent(paginas[1]);
+    grades[1]->addWidget(lbDicaVersaoApi, linhas[1]++, 1, 1, 3);
     linha(1, QStringLiteral("Client ID"), edClientId, QStringLiteral("Client Secret"), edSecret);
     linha(1, QStringLiteral("Key User / Developer Application Key"), edKeyUser, QStringLiteral("Scope (quando exigido pelo banco)"),
           edScope);
@@ -204,6 +240,11 @@ bool TfrmCBRconfig::Gravar() {
     e.Instrucao1 = edInstrucao1->text();
     e.DirEnvia = edEnvia->text();
     e.DirRecebe = edRecebe->text();
+    e.DirRecebeBkp = edRecebeBkp->text();
+    e.EspecieDoc = edEspecie->text();
+    e.Moeda = edMoeda->text();
+    e.Aceite = edAceite->text();
+    e.VersaoApi = edVersaoApi->text();
     e.ClientId = edClientId->text();
     e.Multa = edMulta->text();
     e.JurosMes = edJuros->text();

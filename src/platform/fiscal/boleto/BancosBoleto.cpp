@@ -32,6 +32,91 @@ const TBancoConhecido* BancoPorNumero(int numero) {
     return nullptr;
 }
 
+const QList<TTipoCobranca>& TiposDeCobranca() {
+    using A = TAcessoCobranca;
+    // A type carried by a correspondent bank ("…Bradesco", "…Itau") prints
+    // that bank's number: it is the one the slip's code is paid through.
+    static const QList<TTipoCobranca> tipos = {
+        {"cobNenhum", 0, "", A::Cnab},
+        {"cobBancoDoBrasil", 1, "BANCO DO BRASIL", A::Cnab},
+        {"cobSantander", 33, "SANTANDER", A::CnabEApi},
+        {"cobCaixaEconomica", 104, "CAIXA ECONOMICA FEDERAL", A::CnabEApi},
+        {"cobCaixaSicob", 104, "CAIXA ECONOMICA FEDERAL", A::Cnab},
+        {"cobBradesco", 237, "BRADESCO", A::CnabEApi},
+        {"cobItau", 341, "BANCO ITAU SA", A::CnabEApi},
+        {"cobBancoMercantil", 389, "BANCO MERCANTIL DO BRASIL", A::Cnab},
+        {"cobSicred", 748, "SICREDI", A::CnabEApi},
+        {"cobBancoob", 756, "SICOOB", A::CnabEApi},
+        {"cobBanrisul", 41, "BANRISUL", A::CnabEApi},
+        {"cobBanestes", 21, "BANESTES", A::Cnab},
+        {"cobHSBC", 399, "HSBC", A::Cnab},
+        {"cobBancoDoNordeste", 4, "BANCO DO NORDESTE", A::Cnab},
+        {"cobBRB", 70, "BRB - BANCO DE BRASILIA", A::Cnab},
+        {"cobBicBanco", 320, "BICBANCO", A::Cnab},
+        {"cobBradescoSICOOB", 237, "BRADESCO", A::Cnab},
+        {"cobBancoSafra", 422, "BANCO SAFRA", A::CnabEApi},
+        {"cobSafraBradesco", 237, "BRADESCO", A::Cnab},
+        {"cobBancoCECRED", 85, "AILOS", A::Cnab},
+        {"cobBancoDaAmazonia", 3, "BANCO DA AMAZONIA", A::Cnab},
+        {"cobBancoDoBrasilSICOOB", 1, "BANCO DO BRASIL", A::Cnab},
+        {"cobUniprime", 99, "UNIPRIME", A::Cnab},
+        {"cobUnicredRS", 136, "UNICRED", A::Cnab},
+        {"cobBanese", 47, "BANESE", A::Cnab},
+        {"cobCrediSIS", 97, "CREDISIS", A::CnabEApi},
+        {"cobUnicredES", 136, "UNICRED", A::Cnab},
+        {"cobBancoCresolSCRS", 133, "CRESOL", A::Cnab},
+        {"cobCitiBank", 745, "CITIBANK", A::Cnab},
+        {"cobBancoABCBrasil", 246, "BANCO ABC BRASIL", A::Cnab},
+        {"cobDaycoval", 707, "BANCO DAYCOVAL", A::Cnab},
+        {"cobUniprimeNortePR", 84, "UNIPRIME NORTE DO PARANA", A::Cnab},
+        {"cobBancoPine", 643, "BANCO PINE", A::Cnab},
+        {"cobBancoPineBradesco", 237, "BRADESCO", A::Cnab},
+        {"cobUnicredSC", 136, "UNICRED", A::Cnab},
+        {"cobBancoAlfa", 25, "BANCO ALFA", A::Cnab},
+        {"cobBancoDoBrasilAPI", 1, "BANCO DO BRASIL", A::CnabEApi},
+        {"cobBancoDoBrasilWS", 1, "BANCO DO BRASIL", A::CnabEApi},
+        {"cobBancoCresol", 133, "CRESOL", A::CnabEApi},
+        {"cobMoneyPlus", 274, "MONEY PLUS", A::Cnab},
+        {"cobBancoC6", 336, "BANCO C6 SA", A::CnabEApi},
+        {"cobBancoRendimento", 633, "BANCO RENDIMENTO", A::Cnab},
+        {"cobBancoInter", 77, "BANCO INTER", A::CnabEApi},
+        {"cobBancoSofisaSantander", 33, "SANTANDER", A::Cnab},
+        {"cobBS2", 218, "BANCO BS2", A::Cnab},
+        {"cobPenseBankAPI", 0, "PENSEBANK", A::CnabEApi},
+        {"cobBTGPactual", 208, "BTG PACTUAL", A::CnabEApi},
+        {"cobBancoOriginal", 212, "BANCO ORIGINAL", A::Cnab},
+        {"cobBancoVotorantim", 655, "BANCO VOTORANTIM", A::Cnab},
+        {"cobBancoPefisa", 174, "PEFISA", A::Cnab},
+        {"cobBancoFibra", 224, "BANCO FIBRA", A::Cnab},
+        {"cobBancoSofisaItau", 341, "BANCO ITAU SA", A::Cnab},
+        {"cobBancoIndustrialBrasil", 604, "BANCO INDUSTRIAL DO BRASIL", A::Cnab},
+        {"cobBancoAthenaBradesco", 237, "BRADESCO", A::Cnab},
+        {"cobBancoQITechSCD", 329, "QI SCD", A::Cnab},
+        {"cobBancoUY3", 457, "UY3 SCD", A::Cnab},
+        {"cobBancoBocomBBM", 107, "BANCO BOCOM BBM", A::Cnab},
+        {"cobBancoSicoob", 756, "SICOOB", A::CnabEApi},
+        {"cobBancoSisprime", 0, "SISPRIME", A::Cnab},
+        {"cobBancoAilos", 85, "AILOS", A::Cnab},
+        {"cobBancoCora", 403, "CORA SCD", A::SoApi},
+        {"cobBancoSulcredi", 322, "SULCREDI", A::Cnab},
+        {"cobBancoCredisan", 89, "CREDISAN", A::Cnab},
+        {"cobBancoSofisa", 637, "BANCO SOFISA", A::Cnab},
+        {"cobBancoVortx", 310, "VORTX", A::Cnab},
+        {"cobBancoAsaas", 461, "ASAAS IP", A::SoApi},
+        {"cobBancoMultiplicaBradesco", 237, "BRADESCO", A::Cnab},
+        {"cobBancoPetraBradesco", 237, "BRADESCO", A::Cnab},
+        {"cobBancoSisprimeAPI", 84, "SISPRIME", A::Cnab},
+    };
+    return tipos;
+}
+
+const TTipoCobranca* TipoDeCobranca(const QString& nome) {
+    const QString n = nome.trimmed();
+    for (const TTipoCobranca& t : TiposDeCobranca())
+        if (n.compare(QLatin1String(t.Nome), Qt::CaseInsensitive) == 0) return &t;
+    return nullptr;
+}
+
 namespace {
 // Bradesco's nosso número check digit: modulo 11 with weights 2..7 over the
 // wallet and the number; rest 1 prints "P", rest 0 prints 0.

@@ -19,6 +19,21 @@ const QList<TBancoConhecido>& BancosConhecidos();
 const TBancoConhecido* BancoPorTipo(const QString& tipoCobranca);
 const TBancoConhecido* BancoPorNumero(int numero);
 
+// Every charging type a configuration may name, in the order the charging
+// window lists them (wider than the banks above: the others are shown and
+// refused when saved). How the bank takes a boleto's registration: only by
+// file, by file or its web interface, or only by the web interface.
+enum class TAcessoCobranca { Cnab, CnabEApi, SoApi };
+struct TTipoCobranca {
+    const char* Nome;       // "cobBancoInter", …
+    int Numero;             // the bank's official number, 0 when it has none
+    const char* NomeBanco;
+    TAcessoCobranca Acesso;
+};
+const QList<TTipoCobranca>& TiposDeCobranca();
+// The type by name (trimmed, case ignored); null when unknown.
+const TTipoCobranca* TipoDeCobranca(const QString& nome);
+
 // The beneficiary's account as the bank knows it.
 struct TContaBoleto {
     int Banco = 0;

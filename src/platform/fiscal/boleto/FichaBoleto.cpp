@@ -126,7 +126,8 @@ void FichaDeCompensacao(QPainter& p, const TFichaBoleto& b, const TArea& a, bool
     Celula(p, a, 30, 27, 40, 9, QString::fromUtf8("Nº do Documento"), b.NumeroDocumento);
     Celula(p, a, 70, 27, 20, 9, QString::fromUtf8("Espécie Doc."), b.Especie);
     Celula(p, a, 90, 27, 15, 9, QStringLiteral("Aceite"), b.Aceite);
-    Celula(p, a, 105, 27, 45, 9, QStringLiteral("Data Processamento"), Data(b.DataProcessamento));
+    Celula(p, a, 105, 27, 15, 9, QString::fromUtf8("Espécie"), b.EspecieMoeda);
+    Celula(p, a, 120, 27, 30, 9, QStringLiteral("Data Processamento"), Data(b.DataProcessamento));
     Celula(p, a, 150, 27, 40, 9, QString::fromUtf8("Nosso Número"), b.NossoNumero, true);
     Celula(p, a, 0, 36, 150, 27, QString::fromUtf8("Instruções (texto de responsabilidade do beneficiário)"), b.Instrucoes);
     Celula(p, a, 150, 36, 40, 9, QStringLiteral("(=) Valor do Documento"), Moeda(b.Valor), true);

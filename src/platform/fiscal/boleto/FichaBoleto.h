@@ -34,6 +34,7 @@ struct TFichaBoleto {
     int Banco = 0;
     QString NomeBanco, Cedente, CedenteDocumento, AgenciaCodigo, NossoNumero, NumeroDocumento, Especie, Aceite,
         LocalPagamento, Instrucoes;
+    QString EspecieMoeda;  // the currency kind, as configured
     QString Sacado, SacadoDocumento, SacadoEndereco;
     QDate Vencimento, DataDocumento, DataProcessamento;
     Decimal Valor;
