@@ -5,6 +5,7 @@
 #include "platform/fiscal/StatusFiscal.h"
 #include "checkout/CobrancasNoFechamento.h"
 #include "checkout/ProvedoresPix.h"
+#include "checkout/ClienteSuperTEF.h"
 #include "services/nfse/DmNFSe.h"
 #include "registers/telas/FrmCadPessoaRapido.h"
 #include "registers/telas/FrmConsCliente.h"
@@ -95,6 +96,16 @@ void InstalarPspLocal() {
     if (base.isEmpty()) return;
     const bool aceito = ProvedoresPix::DefinirHomologacaoLocal(base, qEnvironmentVariable("QUINTAVERA_PSP_CA"));
     LogAviso(QStringLiteral("PIX"), aceito ? QStringLiteral("homologacao local") : QStringLiteral("homologacao local recusada"), base);
+}
+
+// The card service's CA when it is simulated on this computer
+// (QUINTAVERA_SUPERTEF_CA): its address stays the company's setting, and the
+// CA is trusted only while that address is an https one on loopback.
+void InstalarSuperTEFLocal() {
+    const QString ca = qEnvironmentVariable("QUINTAVERA_SUPERTEF_CA");
+    if (ca.isEmpty()) return;
+    SuperTEF::DefinirCALocal(ca);
+    LogAviso(QStringLiteral("SuperTEF"), QStringLiteral("CA local"), ca);
 }
 
 // The same for the national NFS-e issuer (QUINTAVERA_NFSE_NACIONAL, its CA in
@@ -222,6 +233,7 @@ int InicioComum(int argc, char** argv) {
     InstalarSondaDeTeste(&app);
     InstalarHomologacaoLocal();
     InstalarPspLocal();
+    InstalarSuperTEFLocal();
     InstalarNFSeLocal();
     InstalarBancoLocal();
     if (const QString problema = ProblemaDeGravacaoNaPasta(); !problema.isEmpty())

@@ -107,6 +107,20 @@ bool SuperTEF::EnderecoSeguro(const QString& baseUrl) {
     return u.isValid() && u.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 && !u.host().isEmpty();
 }
 
+namespace {
+QString& CALocal() {
+    static QString ca;
+    return ca;
+}
+}  // namespace
+
+void SuperTEF::DefinirCALocal(const QString& arquivoCAs) { CALocal() = arquivoCAs; }
+
+QString SuperTEF::ArquivoCAsPara(const QString& url, const QString& proprio) {
+    if (!proprio.isEmpty()) return proprio;
+    return EnderecoHttpsLocal(QUrl(url.trimmed(), QUrl::StrictMode)) ? CALocal() : QString();
+}
+
 QString SuperTEF::Escapar(const QString& texto) {
     static const QByteArray reservados(" !#$%&'()*+,/:;=?@[]");
     QString r;
@@ -224,7 +238,7 @@ std::optional<QJsonObject> TDTSuperTEF::Chamar(const QByteArray& metodo, const Q
         p.Corpo = SuperTEF::CorpoJson(*corpo);
         p.Cabecalhos << qMakePair(QByteArray("Content-Type"), QByteArray("application/json"));
     }
-    p.ArquivoCAs = ArquivoCAs;
+    p.ArquivoCAs = SuperTEF::ArquivoCAsPara(BaseURL, ArquivoCAs);
     p.LimiteBytes = kLimiteResposta;
     p.EsperaConexaoMs = 10000;
     p.EsperaLeituraMs = 30000;

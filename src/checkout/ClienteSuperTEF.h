@@ -90,6 +90,13 @@ namespace SuperTEF {
 // The store's token goes only to an https address: a base address of any
 // other kind would send it across the network in the clear.
 bool EnderecoSeguro(const QString& baseUrl);
+// The CA of a card service simulated on this computer (empty drops it). It is
+// trusted only for an https address on loopback: the shop's real service is
+// always checked against the system's CAs.
+void DefinirCALocal(const QString& arquivoCAs);
+// The CA file a request to `url` trusts: `proprio` when set, else the local
+// CA for an https address on loopback, else none (the system's).
+QString ArquivoCAsPara(const QString& url, const QString& proprio);
 // The escaping of keys and references in the service's addresses: blanks,
 // reserved characters, "%", controls and anything beyond ASCII become "%XX".
 QString Escapar(const QString& texto);

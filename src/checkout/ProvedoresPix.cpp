@@ -1,6 +1,7 @@
 #include "checkout/ProvedoresPix.h"
 
-#include <QHostAddress>
+#include "platform/net/PedidoHttp.h"
+
 #include <QUrl>
 
 namespace {
@@ -89,7 +90,7 @@ bool DefinirHomologacaoLocal(const QString& base, const QString& arquivoCAs) {
         return true;
     }
     const QUrl url(base, QUrl::StrictMode);
-    if (!url.isValid() || url.scheme() != QLatin1String("https") || !QHostAddress(url.host()).isLoopback()) return false;
+    if (!EnderecoHttpsLocal(url)) return false;
     QUrl token = url;
     token.setPath(QStringLiteral("/oauth/token"));
     Local() = {base, token.toString(), arquivoCAs};

@@ -130,6 +130,8 @@ bool TDMSuperTEF::LoadClientPOS() {
     return false;
 }
 
+QString TDMSuperTEF::CAs() const { return SuperTEF::ArquivoCAsPara(FBaseURL, DTUniSuperTEF.ArquivoCAs); }
+
 QString TDMSuperTEF::UrlDireta(const QString& caminho) const {
     QString base = FBaseURL;
     while (base.endsWith(QLatin1Char('/'))) base.chop(1);
@@ -170,7 +172,7 @@ std::optional<QJsonObject> TDMSuperTEF::AddPagamento(int pos, int codigo, int ti
                                                   {QStringLiteral("description"), descricao},
                                                   {QStringLiteral("print_receipt"), imprimir}});
     try {
-        const TRespostaHttp r = PedidoDireto(UrlDireta(QStringLiteral("/pagamentos")), "POST", FToken, corpo, DTUniSuperTEF.ArquivoCAs);
+        const TRespostaHttp r = PedidoDireto(UrlDireta(QStringLiteral("/pagamentos")), "POST", FToken, corpo, CAs());
         if (!r.ErroDeRede.isEmpty()) throw ESuperTEF(r.ErroDeRede);
         if (r.Status < 200 || r.Status > 299) {
             LogErro(kArea, QStringLiteral("SuperTEF recusou o pagamento"),
@@ -259,7 +261,7 @@ int TDMSuperTEF::GetPaymentStatus(int PayUniqueID) {
 bool TDMSuperTEF::CancelarPagamentoSolicitado(int PayUniqueID) {
     if (PayUniqueID <= 0 || !SuperTEF::EnderecoSeguro(FBaseURL) || FToken.isEmpty()) return false;
     const TRespostaHttp r = PedidoDireto(UrlDireta(QStringLiteral("/pagamentos/cancelar/%1").arg(PayUniqueID)), "PUT", FToken,
-                                         QByteArray(), DTUniSuperTEF.ArquivoCAs);
+                                         QByteArray(), CAs());
     if (!r.ErroDeRede.isEmpty()) throw ESuperTEF(QString::fromUtf8("Sem comunicação com o SuperTEF: ") + r.ErroDeRede);
     return Sucesso(r);
 }
@@ -274,7 +276,7 @@ std::optional<QJsonObject> TDMSuperTEF::ListarPagamentosPeriodoJSON(const QDate&
                           .arg(ADataInicial.toString(QStringLiteral("yyyy-MM-dd")), ADataFinal.toString(QStringLiteral("yyyy-MM-dd")));
     if (!AOrderID.trimmed().isEmpty()) caminho += QStringLiteral("&order_id=") + QString::fromLatin1(QUrl::toPercentEncoding(AOrderID));
     if (APosID > 0) caminho += QStringLiteral("&pos_id=%1").arg(APosID);
-    const TRespostaHttp r = PedidoDireto(UrlDireta(caminho), "GET", FToken, QByteArray(), DTUniSuperTEF.ArquivoCAs);
+    const TRespostaHttp r = PedidoDireto(UrlDireta(caminho), "GET", FToken, QByteArray(), CAs());
     if (!r.ErroDeRede.isEmpty()) throw ESuperTEF(QString::fromUtf8("Sem comunicação com o SuperTEF: ") + r.ErroDeRede);
     if (!Sucesso(r)) throw ESuperTEF(QStringLiteral("Falha ao consultar pagamentos SuperTEF. HTTP %1 - %2").arg(r.Status).arg(QString::fromUtf8(r.Corpo).left(200)));
     const QJsonDocument doc = QJsonDocument::fromJson(r.Corpo);

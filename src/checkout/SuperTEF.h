@@ -55,6 +55,7 @@ public:
 
 private:
     QString UrlDireta(const QString& caminho) const;
+    QString CAs() const;
     void RegistrarFalha(int id, const QString& motivo);
     int GravarPagamento(const QJsonObject& p, int id, int venda, int linha);
 

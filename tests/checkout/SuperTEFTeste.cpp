@@ -72,6 +72,7 @@ protected:
     void TearDown() override {
         Desktop().Esperar = esperar;
         Relogio::Soltar();
+        SuperTEF::DefinirCALocal({});
         DescartarDMSuperTEF();
         sim.reset();
         TesteVenda::TearDown();
@@ -240,5 +241,46 @@ TEST_F(SuperTEFServico, EnderecoSemHttpsNaoLevaOToken) {
     EXPECT_TRUE(SuperTEF::EnderecoSeguro(QStringLiteral(" HTTPS://api.exemplo.com.br/api ")));
     EXPECT_FALSE(SuperTEF::EnderecoSeguro(QStringLiteral("ftp://api.exemplo.com.br/api")));
     EXPECT_FALSE(SuperTEF::EnderecoSeguro(QStringLiteral("api.exemplo.com.br/api")));
+}
+}  // namespace
+
+namespace {
+// The CA given at start-up for a service simulated on this computer: with it
+// alone the module reaches the simulator on loopback, without it the TLS
+// check refuses the simulator, and it is never trusted for an address that
+// is not an https one on loopback.
+TEST_F(SuperTEFServico, CALocalSoParaEnderecoNoComputador) {
+    modulo->DTUniSuperTEF.ArquivoCAs.clear();
+    SuperTEF::DefinirCALocal(sim->ArquivoCA());
+    TClienteTEF c;
+    modulo->LoadClientTEF(c);
+    EXPECT_EQ(c.NomeEmpresa, QStringLiteral("LOJA TESTE"));
+    ASSERT_EQ(c.POS.size(), 1);
+
+    struct TCaso {
+        const char* endereco;
+        bool local;
+    };
+    const TCaso casos[] = {
+        {"https://127.0.0.1:8443/api", true},
+        {" https://127.0.0.1:8443/api// ", true},
+        {"https://[::1]:8443/api", true},
+        {"https://api.exemplo.com.br/api", false},
+        {"https://127.0.0.1.exemplo.com.br/api", false},
+        {"https://10.0.0.5:8443/api", false},
+        {"https://localhost:8443/api", false},
+        {"http://127.0.0.1:8443/api", false},
+        {"127.0.0.1:8443/api", false},
+    };
+    for (const TCaso& caso : casos) {
+        const QString e = QLatin1String(caso.endereco);
+        EXPECT_EQ(SuperTEF::ArquivoCAsPara(e, {}), caso.local ? sim->ArquivoCA() : QString()) << caso.endereco;
+        EXPECT_EQ(SuperTEF::ArquivoCAsPara(e, QStringLiteral("/etc/proprio.pem")), QStringLiteral("/etc/proprio.pem"))
+            << caso.endereco;
+    }
+
+    SuperTEF::DefinirCALocal({});
+    EXPECT_EQ(SuperTEF::ArquivoCAsPara(QStringLiteral("https://127.0.0.1:8443/api"), {}), QString());
+    EXPECT_THROW(modulo->LoadClientTEF(c), ESuperTEF);
 }
 }  // namespace

@@ -4,15 +4,18 @@
 // execution window (F5), the order finished with F3, billed (its NFS-e authorised by the national issuer
 // simulated on this computer), the money received in cash with change in a
 // register opened on the way, and the order closed as billed: the list shows
-// it FATURADA, and so does its board.
+// it FATURADA, and so does its board. In a second run the order is paid by card at the
+// receipt, on the POS terminal of the card service simulated on this computer.
 #include "jornada/LojaDaJornada.h"
 #include "core/data/Segredos.h"
 #include "sim/nfse/NFSeNacionalSimulada.h"
+#include "sim/supertef/SuperTEFSimulado.h"
 
 namespace {
 class JornadaOS : public Jornada {
 protected:
     std::unique_ptr<TNFSeNacionalSimulada> nfse;
+    std::unique_ptr<TSuperTEFSimulado> cartao;
     void Cadastros() {
         Sql(QStringLiteral("insert into PESSOA (EMPRESA, CODIGO, TIPO, CNPJ, IE, RAZAO, FANTASIA, ENDERECO, NUMERO, BAIRRO, CODMUN, "
                            "MUNICIPIO, UF, CEP, DT_CADASTRO, CLI, FORN, FUN, ADM, FAB, TRAN, ATIVO) values (1, 500, 'FISICA', "
@@ -98,6 +101,38 @@ protected:
         jornada->ClicarBotao("Entendi");  // "Recebimento registrado no caixa."
         EXPECT_EQ(Valor("select TIPO || '/' || VALOR from OS_PAGAMENTO"), "R/150.00");
     }
+    // The shop takes cards on one POS terminal of the card service: a debit
+    // form marked for it, listed just above cash.
+    void CartaoDaLoja() {
+        Sql(cartao->SqlDaEmpresa());
+        Sql(QStringLiteral("insert into FORMA_PAGAMENTO (CODIGO, DESCRICAO, TIPO, GERACR, GERACH, ECARTAO, USAVD, USACR, ATIVO, "
+                           "PARCELAS, INTERVALO, TAXA, ENTRADA, DIAS, USA_TEF, USA_SUPERTEF, TIPO_FINANCIAMENTOTEF) values (20, "
+                           "'DEBITO POS', 'E', 'X', 'N', 'S', 'S', 'S', 'S', 1, 0, 0, 0, 1, 'N', 'S', 1)"));
+    }
+    void ReceberNoCartao() {
+        jornada->ClicarBotao("Sim");  // "Deseja RECEBER agora?"
+        ASSERT_TRUE(jornada->EsperarJanela("frmReceberOS"));
+        jornada->Tecla("Up");  // from cash to the card form
+        jornada->Digitar("150");
+        jornada->Tecla("Return");
+        jornada->Esperar("o valor no cartao", [&] { return jornada->Texto("lblInformado") == "Informado: R$ 150,00"; });
+        jornada->Foto("recebimento-no-cartao");
+        jornada->Tecla("F2");
+        jornada->ClicarBotao("Sim");  // the closed register: open it now
+        ASSERT_TRUE(jornada->EsperarJanela("frmAbreCaixa"));
+        jornada->Preencher("edtValor", "100,00");
+        jornada->Clicar("btAbrir");
+        // The terminal answers "requested" once and then "paid".
+        jornada->Esperar("o cartao registrado", [&] { return Valor("select count(*) from OS_PAGAMENTO") == "1"; }, 60000);
+        jornada->ClicarBotao("Entendi");  // "Recebimento registrado no caixa."
+        const auto pagamentos = cartao->Pagamentos();
+        ASSERT_EQ(pagamentos.size(), 1);
+        EXPECT_EQ(pagamentos[0].status, 4);
+        EXPECT_EQ(Valor("select TIPO || '/' || VALOR || '/' || FK_FORMA from OS_PAGAMENTO"), "R/150.00/20");
+        EXPECT_TRUE(Valor("select OBSERVACAO from OS_PAGAMENTO").startsWith(QStringLiteral("TEF POS #%1").arg(pagamentos[0].id)))
+            << Valor("select OBSERVACAO from OS_PAGAMENTO").toStdString();
+        EXPECT_EQ(Valor("select count(*) from OS_COBRANCA_PENDENTE"), "0");
+    }
     void Encerrar() {
         // Every fiscal document of the order is authorised and it is paid:
         // "Marcar a OS como FATURADA?"
@@ -118,6 +153,18 @@ protected:
     }
 };
 
+// The stages in order; the first that fails ends the journey.
+void Percorrer(const std::vector<std::function<void()>>& etapas) {
+    try {
+        for (const auto& etapa : etapas) {
+            etapa();
+            if (::testing::Test::HasFailure()) return;
+        }
+    } catch (const TJornada::TParada&) {
+        return;
+    }
+}
+
 TEST_F(JornadaOS, OrdemDoBalcaoAteFaturada) {
     nfse = std::make_unique<TNFSeNacionalSimulada>();
     jornada->Ambiente("QUINTAVERA_NFSE_NACIONAL", nfse->Base());
@@ -126,13 +173,21 @@ TEST_F(JornadaOS, OrdemDoBalcaoAteFaturada) {
         [&] { PrimeiraExecucao(); }, [&] { Entrar(); }, [&] { Cadastros(); }, [&] { AbrirOrdem(); },
         [&] { Executar(); },         [&] { Concluir(); },         [&] { Receber(); }, [&] { Encerrar(); },
     };
-    try {
-        for (const auto& etapa : etapas) {
-            etapa();
-            if (HasFailure()) return;
-        }
-    } catch (const TJornada::TParada&) {
-        return;
-    }
+    Percorrer(etapas);
+}
+
+// The same order paid by card at the receipt: the program reaches the card
+// service simulated on this computer through the CA given at start-up.
+TEST_F(JornadaOS, OrdemRecebidaNoCartao) {
+    nfse = std::make_unique<TNFSeNacionalSimulada>();
+    cartao = std::make_unique<TSuperTEFSimulado>();
+    cartao->DefinirPOS({{9, QStringLiteral("BALCAO"), 1}});
+    jornada->Ambiente("QUINTAVERA_NFSE_NACIONAL", nfse->Base());
+    jornada->Ambiente("QUINTAVERA_NFSE_CA", nfse->ArquivoCA());
+    jornada->Ambiente("QUINTAVERA_SUPERTEF_CA", cartao->ArquivoCA());
+    Percorrer({
+        [&] { PrimeiraExecucao(); }, [&] { Entrar(); },    [&] { Cadastros(); }, [&] { CartaoDaLoja(); },
+        [&] { AbrirOrdem(); },       [&] { Executar(); },  [&] { Concluir(); },  [&] { ReceberNoCartao(); },
+    });
 }
 }  // namespace

@@ -34,6 +34,25 @@ TEST_F(TiposOS, TipoNovoSemeiaCincoEsete) {
     EXPECT_EQ(Texto(QStringLiteral("select DESCRICAO from OS_TIPO where CODIGO = %1").arg(tipo)), "BIKES");
 }
 
+// The service object is one of its four letters; anything else is refused
+// with nothing written.
+TEST_F(TiposOS, ObjetoDoServicoSoNasQuatroOpcoes) {
+    const int tipo = NovoTipo();
+    const struct {
+        const char* natureza;
+        bool aceita;
+    } casos[] = {{"N", true}, {"V", true}, {"I", true}, {"E", true}, {"X", false}, {"", false}, {"v", false}, {"EV", false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.natureza);
+        TTipoOS t = LerTipoOS(*dados, tipo);
+        const QString antes = t.Natureza;
+        t.Natureza = QLatin1String(c.natureza);
+        EXPECT_EQ(GravarTipoOS(*dados, t).isEmpty(), c.aceita);
+        EXPECT_EQ(Texto(QStringLiteral("select NATUREZA_OBJETO from OS_TIPO where CODIGO = %1").arg(tipo)),
+                  c.aceita ? QLatin1String(c.natureza) : antes);
+    }
+}
+
 TEST_F(TiposOS, NomeDoCampoERotulo) {
     TCampoTipoOS c;
     c.Tipo = 1;

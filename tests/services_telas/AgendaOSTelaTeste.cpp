@@ -135,4 +135,27 @@ TEST_F(TelaAgendaOS, ImprimirPorTecnico) {
     GanchosRelatorio().Exibir = {};
     DefinirApresentadorDialogo({});
 }
+// The three flexible columns share what the fixed ones leave, at least 360
+// px together, in 2/8, 3/8 and the rest.
+TEST(LargurasDaAgendaOS, TecnicoClienteEObjeto) {
+    const QList<int> fixas{80, 52, 55, 130, 95, 90};
+    const struct {
+        int cliente, grade;
+        bool indicador;
+        QList<int> outras;
+        int tecnico, clienteCol, objeto;
+    } casos[] = {
+        {1200, 1210, false, fixas, 166, 250, 251},
+        {1200, 1210, true, fixas, 164, 246, 246},
+        {40, 1000, true, {}, 241, 361, 362},   // no client area yet: the grid's whole width
+        {500, 510, false, fixas, 90, 135, 135},  // narrower than the fixed columns
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.cliente);
+        const TLargurasAgenda l = LargurasDaAgenda(c.cliente, c.grade, c.indicador, c.outras);
+        EXPECT_EQ(l.Tecnico, c.tecnico);
+        EXPECT_EQ(l.Cliente, c.clienteCol);
+        EXPECT_EQ(l.Objeto, c.objeto);
+    }
+}
 }  // namespace

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -233,4 +234,29 @@ TEST_F(TelaExecucaoOS, CelulaConcluidoEmIniciaEConclui) {
     EXPECT_EQ(f.dgServicos->model()->index(0, 2).data().toString(), QStringLiteral("Concluído"));
     EXPECT_EQ(f.dgServicos->model()->index(0, 4).data().toString().size(), 16) << "dd/MM/yyyy HH:mm";
     EXPECT_EQ(Texto("select SITUACAO from OS_DETALHE where CODIGO = 1"), "F");
+}
+
+// The pointer is a hand over the action cell, only where a click acts on it;
+// the other cells (and a viewed order's) keep the arrow.
+TEST_F(TelaExecucaoOS, MaoSobreACelulaDeAcao) {
+    const struct {
+        bool somenteVer;
+        int coluna;
+        bool mao;
+    } casos[] = {{false, 4, true}, {false, 0, false}, {false, 3, false}, {true, 4, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << "ver " << c.somenteVer << " coluna " << c.coluna);
+        TfrmExecucaoOS f(*dados, 100, c.somenteVer);
+        f.show();
+        auto* v = f.dgServicos->viewport();
+        const auto mover = [v](const QPoint& p) {
+            QMouseEvent e(QEvent::MouseMove, QPointF(p), v->mapToGlobal(QPointF(p)), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(v, &e);
+        };
+        mover(f.dgServicos->visualRect(f.dgServicos->model()->index(0, c.coluna)).center());
+        EXPECT_EQ(v->cursor().shape() == Qt::PointingHandCursor, c.mao);
+        // Leaving the action cell gives the arrow back.
+        mover(f.dgServicos->visualRect(f.dgServicos->model()->index(0, 1)).center());
+        EXPECT_NE(v->cursor().shape(), Qt::PointingHandCursor);
+    }
 }

@@ -7,6 +7,8 @@
 #include "ui/grid/Grade.h"
 #include "ui/shell/RegistroShell.h"
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -44,5 +46,39 @@ TEST_F(TelaTiposOS, TipoNovoGravadoComSeusStatus) {
     EXPECT_EQ(f->edtDescricao->text(), "BICICLETAS");
     EXPECT_EQ(f->dgStatus->model()->rowCount(), 5);
     EXPECT_EQ(f->dgTrans->model()->rowCount(), 7);
+}
+
+// "Objeto do serviço" shows the type's own choice and saves the one clicked.
+TEST_F(TelaTiposOS, ObjetoDoServicoEscolhidoEGravado) {
+    Sql(QStringLiteral("insert into EMPRESA (CODIGO, RAZAO, FANTASIA) values (1, 'OFICINA', 'OFICINA')"));
+    DefinirApresentadorDialogo([](const TPedidoDialogo&) { return TRespostaDialogo{1, {}}; });
+    const struct {
+        int botao;
+        const char* letra;
+    } casos[] = {{0, "N"}, {2, "V"}, {3, "I"}, {1, "E"}};
+    int tipo = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.letra);
+        TfrmCadTipoOS f(*dados);
+        f.show();
+        if (tipo == 0) {
+            QTest::keyClick(&f, Qt::Key_F2);
+            QTest::keyClicks(f.edtDescricao, QStringLiteral("bicicletas"));
+            EXPECT_EQ(f.rgNatureza->checkedId(), 1) << "a new type serves equipment";
+        }
+        QAbstractButton* opcao = f.rgNatureza->button(c.botao);
+        QTest::mouseClick(opcao, Qt::LeftButton, {}, QPoint(8, opcao->height() / 2));   // on its circle
+        QTest::keyClick(&f, Qt::Key_F4);
+        tipo = f.TipoAtual();
+        ASSERT_GT(tipo, 0);
+        EXPECT_EQ(Texto(QStringLiteral("select NATUREZA_OBJETO from OS_TIPO where CODIGO = %1").arg(tipo)), QLatin1String(c.letra));
+        // Read back by another window, once it moves to this type's row.
+        TfrmCadTipoOS outra(*dados);
+        QAbstractItemModel* m = outra.dgTipos->model();
+        for (int i = 0; i < m->rowCount(); ++i)
+            if (outra.dgTipos->model()->index(i, 0).data().toInt() == tipo) outra.dgTipos->setCurrentIndex(m->index(i, 1));
+        ASSERT_EQ(outra.TipoAtual(), tipo);
+        EXPECT_EQ(outra.rgNatureza->checkedId(), c.botao);
+    }
 }
 }  // namespace

@@ -472,6 +472,35 @@ TEST_F(CentralNoBanco, ToastsEntramUmPorVezESaemNaHora) {
     TNotificacaoUI::Encerrar();
 }
 
+// Open orders of this company whose delivery date has passed; finished ones,
+// those due today or without a date and another company's stay out.
+TEST_F(CentralNoBanco, OSComPrazoEstouradoDaEmpresaAtual) {
+    const struct {
+        int codigo, empresa;
+        const char* situacao;
+        const char* previsao;
+    } ordens[] = {{1, 1, "A", "current_date - 1"}, {2, 1, "O", "current_date - 10"}, {3, 1, "F", "current_date - 1"},
+                  {4, 1, "A", "current_date"},     {5, 1, "A", "null"},              {6, 2, "A", "current_date - 2"}};
+    for (const auto& o : ordens)
+        Sql(QStringLiteral("insert into OS_MASTER (CODIGO, FK_EMPRESA, SITUACAO, DATA_EMISSAO, TOTAL_GERAL, PREVISAO_ENTREGA) "
+                           "values (%1, %2, '%3', current_date - 20, 10, %4)")
+                .arg(o.codigo)
+                .arg(o.empresa)
+                .arg(QLatin1String(o.situacao), QLatin1String(o.previsao)));
+    C().Avaliar();
+    const TNotificacao* n = Achar("OS_ATRASADA");
+    ASSERT_NE(n, nullptr) << Ids().join(",").toStdString();
+    EXPECT_EQ(n->Titulo, "2 O.S. com prazo estourado");
+    EXPECT_EQ(n->AcaoMenu, "MnServicos");
+    m_empresa = 2;
+    C().Avaliar();
+    ASSERT_NE(Achar("OS_ATRASADA"), nullptr);
+    EXPECT_EQ(Achar("OS_ATRASADA")->Titulo, "1 O.S. com prazo estourado");
+    Sql("update OS_MASTER set SITUACAO = 'F' where CODIGO = 6");
+    C().Avaliar();
+    EXPECT_EQ(Achar("OS_ATRASADA"), nullptr);
+}
+
 TEST_F(CentralNoBanco, RecorrenciaDeOSNaoRodaNaCopiaLocal) {
     int chamadas = 0;
     TResultadoRecorrencia resultado{true, 2, {}};

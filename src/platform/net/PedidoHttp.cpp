@@ -1,12 +1,17 @@
 #include "platform/net/PedidoHttp.h"
 
 #include <QEventLoop>
+#include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSslConfiguration>
 #include <QThread>
 #include <QTimer>
 #include <memory>
+
+bool EnderecoHttpsLocal(const QUrl& url) {
+    return url.isValid() && url.scheme() == QLatin1String("https") && QHostAddress(url.host()).isLoopback();
+}
 
 TRespostaHttp ExecutarPedidoHttp(const TPedidoHttp& p) {
     TRespostaHttp r;

@@ -34,6 +34,10 @@ struct TRespostaHttp {
     bool Respondeu() const { return Status > 0 && ErroDeRede.isEmpty(); }
 };
 
+// Whether `url` is an https address on this computer itself (loopback): the
+// only kind a service simulated here, with a CA of its own, may have.
+bool EnderecoHttpsLocal(const QUrl& url);
+
 // Only absolute http and https addresses are requested; anything else comes
 // back as a failure without any connection.
 TRespostaHttp ExecutarPedidoHttp(const TPedidoHttp& pedido);

@@ -45,10 +45,13 @@ QString LetraDigitadaOS(const QString& digitado, const QStringList& letras, cons
     return {};
 }
 
+QStringList NaturezasDoTipoOS() { return {QStringLiteral("N"), QStringLiteral("E"), QStringLiteral("V"), QStringLiteral("I")}; }
+
 QString GravarTipoOS(TDados& d, TTipoOS& t) {
     t.Descricao = t.Descricao.trimmed().toUpper();
     if (t.Descricao.isEmpty()) return QStringLiteral("Informe a descricao do Tipo de OS!");
     if (t.Descricao.size() > 60) return QString::fromUtf8("A descrição passa de 60 caracteres.");
+    if (!NaturezasDoTipoOS().contains(t.Natureza)) return QString::fromUtf8("Objeto do serviço inválido: Nenhum, Equipam., Veículo ou Imóvel.");
     if (t.ValidadeOrcamento < 0 || t.ValidadeOrcamento > 3650) return QString::fromUtf8("Validade do orçamento entre 0 e 3650 dias.");
     const bool novo = t.Codigo <= 0;
     return Gravar(d, [&] {

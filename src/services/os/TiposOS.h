@@ -16,6 +16,9 @@ struct TTipoOS {
     bool Ativo = true, MovimentaEstoque = true, FaturaNFe = true, FaturaNFSe = true, IniciaOrcamento = false;
     int ValidadeOrcamento = 30;
 };
+// What an order of the type serves, in the order the window offers them:
+// nothing, equipment, vehicle, property.
+QStringList NaturezasDoTipoOS();
 struct TCampoTipoOS {
     int Codigo = 0, Tipo = 0, Ordem = 0;
     QString Nome, Rotulo, TipoDado = QStringLiteral("C"), Lista;

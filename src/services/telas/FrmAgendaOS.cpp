@@ -10,7 +10,6 @@
 #include "services/telas/FrmCadOS.h"
 #include "services/telas/FrmRelOS.h"
 #include "ui/grid/Grade.h"
-#include "ui/grid/GridColunas.h"
 #include "ui/grid/ModeloConsulta.h"
 #include "ui/kit/FocoSublinhado.h"
 #include "ui/kit/Painel.h"
@@ -53,6 +52,17 @@ const TColunaAgenda kColunas[] = {
     {"TOTAL", "Total", 90, Qt::AlignRight},
 };
 }  // namespace
+
+TLargurasAgenda LargurasDaAgenda(int larguraCliente, int larguraGrade, bool indicador, const QList<int>& outras) {
+    int w = (larguraCliente <= 50 ? larguraGrade : larguraCliente) - 22 - (indicador ? 11 : 0);
+    for (const int l : outras) w -= l + 1;
+    w = std::max(w - 3, 360);
+    TLargurasAgenda r;
+    r.Tecnico = 2 * w / 8;
+    r.Cliente = 3 * w / 8;
+    r.Objeto = w - r.Tecnico - r.Cliente;
+    return r;
+}
 
 TfrmAgendaOS::TfrmAgendaOS(TDados& dados, QWidget* dono) : QDialog(dono), m_dados(dados) {
     setObjectName(QStringLiteral("frmAgendaOS"));
@@ -198,7 +208,7 @@ void TfrmAgendaOS::CarregarAgenda() {
         c->SetLargura(achada->largura);
         c->SetAlinhamento(achada->alinhamento);
     }
-    AjustarColunasElasticas(dgAgenda, QStringLiteral("CLIENTE=1;OBJETO=1"));
+    AjustarColunas();
     lblResumo->setText(QStringLiteral("%1 agendamento(s)   |   %2 atrasado(s)   |   %3 para hoje   |   R$ ")
                            .arg(m_modelo->rowCount())
                            .arg(m_atrasadas)
@@ -223,6 +233,30 @@ TFiltroAgendaOS TfrmAgendaOS::Filtro() const {
     f.Tecnico = m_tecnicos.value(std::max(0, cbTecnico->currentIndex()));
     f.SoNaoConcluidas = chkPendentes->isChecked();
     return f;
+}
+
+void TfrmAgendaOS::AjustarColunas() {
+    if (dgAgenda->QtdColunas() == 0) return;
+    QList<int> outras;
+    TColunaBS *tec = nullptr, *cli = nullptr, *obj = nullptr;
+    for (int i = 0; i < dgAgenda->QtdColunas(); ++i) {
+        TColunaBS* c = dgAgenda->Coluna(i);
+        if (!c->Visivel()) continue;
+        if (c->Campo() == QLatin1String("TECNICO")) tec = c;
+        else if (c->Campo() == QLatin1String("CLIENTE")) cli = c;
+        else if (c->Campo() == QLatin1String("OBJETO")) obj = c;
+        else outras << c->Largura();
+    }
+    if (!tec || !cli || !obj) return;
+    const TLargurasAgenda l = LargurasDaAgenda(dgAgenda->viewport()->width(), dgAgenda->width(), dgAgenda->Indicador(), outras);
+    tec->SetLargura(l.Tecnico);
+    cli->SetLargura(l.Cliente);
+    obj->SetLargura(l.Objeto);
+}
+
+void TfrmAgendaOS::resizeEvent(QResizeEvent* e) {
+    QDialog::resizeEvent(e);
+    AjustarColunas();
 }
 
 bool TfrmAgendaOS::Imprimir() {

@@ -14,6 +14,15 @@ class TDados;
 class TGradeBS;
 class TModeloConsulta;
 
+// The agenda's three flexible columns (technician, customer, object) from
+// the grid's client width (its whole width when the client is 50 or less),
+// whether it shows its indicator column, and the widths of the other visible
+// columns: what is left (at least 360) in 2/8, 3/8 and the rest.
+struct TLargurasAgenda {
+    int Tecnico = 0, Cliente = 0, Objeto = 0;
+};
+TLargurasAgenda LargurasDaAgenda(int larguraCliente, int larguraGrade, bool indicador, const QList<int>& outras);
+
 class TfrmAgendaOS : public QDialog {
     Q_OBJECT
 public:
@@ -35,9 +44,11 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     TFiltroAgendaOS Filtro() const;
+    void AjustarColunas();
     TDados& m_dados;
     TModeloConsulta* m_modelo = nullptr;
     QList<int> m_tecnicos;

@@ -12,7 +12,10 @@
 #include "ui/kit/Rodape.h"
 #include "ui/kit/Tema.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QRadioButton>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -108,8 +111,22 @@ TfrmCadTipoOS::TfrmCadTipoOS(TDados& dados, QWidget* dono) : QDialog(dono), m_da
     g->addWidget(chkOrcamento, 2, 2);
     g->addWidget(chkNFe, 3, 0);
     g->addWidget(chkNFSe, 3, 1);
-    g->addWidget(lblPadrao, 4, 0);
-    g->addWidget(btnPadrao, 4, 1);
+    auto* natureza = new QGroupBox(QString::fromUtf8("Objeto do serviço"), area);
+    natureza->setObjectName(QStringLiteral("gbNatureza"));
+    natureza->setToolTip(QString::fromUtf8("O que a OS atende. \"Nenhum\" esconde a seção do objeto. KM, Ano e Placa aparecem só em "
+                                           "Veículo; Imóvel usa só a descrição"));
+    auto* opcoes = new QHBoxLayout(natureza);
+    rgNatureza = new QButtonGroup(natureza);
+    rgNatureza->setObjectName(QStringLiteral("rgNatureza"));
+    const QStringList textos = {QStringLiteral("Nenhum"), QStringLiteral("Equipam."), QString::fromUtf8("Veículo"), QString::fromUtf8("Imóvel")};
+    for (int i = 0; i < textos.size(); ++i) {
+        auto* r = new QRadioButton(textos[i], natureza);
+        rgNatureza->addButton(r, i);
+        opcoes->addWidget(r);
+    }
+    g->addWidget(natureza, 4, 0, 1, 3);
+    g->addWidget(lblPadrao, 5, 0);
+    g->addWidget(btnPadrao, 5, 1);
     direita->addLayout(g);
     m_campos = new TModeloConsulta(this);
     m_status = new TModeloConsulta(this);
@@ -175,6 +192,8 @@ void TfrmCadTipoOS::Mostrar(int tipo) {
     chkNFe->setChecked(t.FaturaNFe);
     chkNFSe->setChecked(t.FaturaNFSe);
     chkOrcamento->setChecked(t.IniciaOrcamento);
+    const int natureza = int(NaturezasDoTipoOS().indexOf(t.Natureza));
+    if (auto* b = rgNatureza->button(natureza < 0 ? 1 : natureza)) b->setChecked(true);
     lblPadrao->setVisible(m_tipo > 0 && m_tipo == TipoPadraoDaEmpresaOS(m_dados));
     Detalhes();
 }
@@ -208,6 +227,7 @@ bool TfrmCadTipoOS::Gravar() {
     t.FaturaNFe = chkNFe->isChecked();
     t.FaturaNFSe = chkNFSe->isChecked();
     t.IniciaOrcamento = chkOrcamento->isChecked();
+    t.Natureza = NaturezasDoTipoOS().value(rgNatureza->checkedId(), t.Natureza);
     const QString erro = GravarTipoOS(m_dados, t);
     if (!erro.isEmpty()) {
         Avisar(kAtencao, erro);

@@ -12,6 +12,7 @@ class TDados;
 class TGradeBS;
 class TModeloConsulta;
 
+class QButtonGroup;
 class TfrmCadTipoOS : public QDialog {
     Q_OBJECT
 public:
@@ -29,6 +30,8 @@ public:
     QLineEdit *edtDescricao = nullptr, *edtValidadeOrc = nullptr;
     QCheckBox *chkAtivo = nullptr, *chkEstoque = nullptr, *chkNFe = nullptr, *chkNFSe = nullptr, *chkOrcamento = nullptr;
     QLabel* lblPadrao = nullptr;
+    // "Objeto do serviço": the button ids index NaturezasDoTipoOS().
+    QButtonGroup* rgNatureza = nullptr;
     TGradeBS *dgTipos = nullptr, *dgCampos = nullptr, *dgStatus = nullptr, *dgTrans = nullptr;
     QTabWidget* abas = nullptr;
 

@@ -75,6 +75,8 @@ TfrmExecucaoOS::TfrmExecucaoOS(TDados& dados, int os, bool somenteVer, QWidget* 
     dgServicos->SetTextoVazio(QStringLiteral("Nenhum serviço nesta O.S"));
     dgServicos->setModel(m_servicos);
     dgServicos->Coluna(4)->SetAlinhamento(Qt::AlignHCenter);
+    // Only where a click acts: viewing an order, the cell is plain text.
+    dgServicos->Coluna(4)->Mao = !m_somenteVer;
     // The action cell: amber to finish, green once finished, blue to start.
     dgServicos->OnCorDaLinha = [this](const QModelIndex& i) -> std::optional<TCorDaLinhaBS> {
         if (i.column() != 4 || i.row() < 0 || i.row() >= m_lista.size()) return std::nullopt;

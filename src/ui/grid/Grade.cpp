@@ -560,7 +560,8 @@ void TGradeBS::mousePressEvent(QMouseEvent* e) {
 
 void TGradeBS::mouseMoveEvent(QMouseEvent* e) {
     const QModelIndex i = indexAt(e->position().toPoint());
-    const bool link = i.isValid() && !SemRegistros(model()) && Coluna(i.column()) && Coluna(i.column())->Link;
+    const TColunaBS* c = i.isValid() ? Coluna(i.column()) : nullptr;
+    const bool link = c && !SemRegistros(model()) && (c->Link || c->Mao);
     if (link != m_maoNoLink) {
         m_maoNoLink = link;
         if (link) viewport()->setCursor(Qt::PointingHandCursor);

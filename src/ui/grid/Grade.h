@@ -66,6 +66,9 @@ public:
     // Drawn as a link (blue, underlined); the pointer is a hand over its cells,
     // which the mouse never opens for editing (the keyboard does).
     bool Link = false;
+    // A cell that acts on a click (painted by its form): the pointer is a
+    // hand over it, without the link's drawing.
+    bool Mao = false;
     QString Formato;        // display format of numbers (",0.00")
     Qt::Alignment AlinhamentoTitulo = Qt::AlignLeft;
 

@@ -201,7 +201,7 @@ bool TClienteApiBanco::DefinirBancoLocal(const QString& base, const QString& arq
         return true;
     }
     const QUrl url(base, QUrl::StrictMode);
-    if (!url.isValid() || url.scheme() != QLatin1String("https") || !QHostAddress(url.host()).isLoopback()) return false;
+    if (!EnderecoHttpsLocal(url)) return false;
     Local() = {base, arquivoCAs, esperaConexaoMs, esperaRespostaMs};
     return true;
 }
