@@ -145,6 +145,13 @@ void AbreTerminal(TDados& dados) {
     if (t.Ativa()) t.Localizar(QStringLiteral("NOME"), dados.nometerminal);
 }
 
+bool TerminalCadastrado(TDados& dados) {
+    TConsulta q(dados.Conexao, QStringLiteral("select 1 from VENDAS_TERMINAIS where NOME = :NOME"));
+    q.Param(QStringLiteral("NOME")).ComoTexto(dados.nometerminal);
+    q.Abrir();
+    return !q.Vazia();
+}
+
 void ChecaPDV(TDados& dados) {
     TConsultaCompartilhada& t = ConsultasDe(dados).qryTerminal;
     t.Param(QStringLiteral("NOME")) = dados.nometerminal;

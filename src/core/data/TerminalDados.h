@@ -20,6 +20,9 @@ void CriaTerminal(TDados& dados);
 void AtualizaTerminal(TDados& dados);
 // Positions the open qryTerminal on this computer's row (no effect when absent).
 void AbreTerminal(TDados& dados);
+// Whether this computer's name is a VENDAS_TERMINAIS row (the consoles that
+// only warn about an unknown computer ask this).
+bool TerminalCadastrado(TDados& dados);
 // Reopens qryTerminal for this computer and sets FTIpoPDV.
 void ChecaPDV(TDados& dados);
 // Deletes every terminal row (the caller commits).

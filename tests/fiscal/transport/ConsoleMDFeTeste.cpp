@@ -317,6 +317,35 @@ TEST_F(TelaConsoleMDFe, DamdfeNaPastaDoMesAvisosDePrazoEEnviarSemXml) {
     EXPECT_TRUE(Valor("select first 1 XML_EVENTO from MDFE_EVENTOS order by CODIGO desc").contains("Carga desistida pelo cliente"));
 }
 
+// F11 on an authorised manifest: the WhatsApp dialog asks the number and the
+// DAMDFE kept in the issuer's month folder is queued with the manifest's
+// number in the message; declining the number queues nothing.
+TEST_F(TelaConsoleMDFe, EnviarComXmlPeloDialogoDoWhatsApp) {
+    const QString chave = Valor("select CHAVE from MDFE_MASTER where CODIGO = 1");
+    const QString mes = pasta.path() + "/" + Valor("select CNPJ from EMPRESA where CODIGO = 1").remove(QRegularExpression("[^0-9]")) + "/" +
+                        Valor("select extract(year from DATA_EMISSAO) * 100 + extract(month from DATA_EMISSAO) from MDFE_MASTER");
+    Responder({});
+    auto tela = Console();
+    for (const QString& numero : {QString(), QStringLiteral("51999998888")}) {
+        QStringList titulos;
+        DefinirApresentadorDialogo([&](const TPedidoDialogo& p) {
+            titulos << p.titulo;
+            // The number asked (or declined), then the absent sender acknowledged.
+            if (p.titulo == QLatin1String("Enviar MDF-e por WhatsApp") && p.forma != TPedidoDialogo::Forma::Padrao)
+                return numero.isEmpty() ? TRespostaDialogo{-1, {}} : TRespostaDialogo{1, numero};
+            return TRespostaDialogo{0, {}};
+        });
+        QTest::keyClick(tela.get(), Qt::Key_F11);
+        ASSERT_FALSE(titulos.isEmpty()) << numero.toStdString();
+        EXPECT_EQ(titulos.first(), "Enviar MDF-e por WhatsApp");
+        EXPECT_EQ(Valor("select count(*) from MENSAGEM_ZAP"), numero.isEmpty() ? "0" : "1") << titulos.join(" | ").toStdString();
+    }
+    const QString pdf = mes + "/" + chave + "-mdfe.pdf";
+    EXPECT_TRUE(QFileInfo::exists(pdf));
+    EXPECT_EQ(Valor("select MENSAGEM from MENSAGEM_ZAP"), "Conforme solicitado, segue o MDF-e número 8.");
+    EXPECT_EQ(Valor("select ORIGEM || '|' || ANEXO from MENSAGEM_ZAP"), "MDFE|" + pdf);
+}
+
 // The list by the column clicked: the number by its beginning, key and protocol by their beginning (anywhere with
 // PESQUISA_POR_PARTE), the load value as "at least"; the same title again reverses the order.
 TEST_F(TelaConsoleMDFe, ListaPelaColunaDoTituloClicado) {

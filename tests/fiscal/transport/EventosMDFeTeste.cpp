@@ -104,6 +104,26 @@ TEST_F(EventosMDFeAutorizado, SegundoCondutorDepoisDeCondutorEPagamentoTomaSeque
     EXPECT_EQ(Valor("select SITUACAO from MDFE_MASTER where CODIGO = 1"), "T");
 }
 
+// The authority refuses a second event of the same type and sequence number
+// for a key, as a duplicity: a driver sent again with sequence 1 is not
+// registered, the next sequence is.
+TEST_F(EventosMDFeAutorizado, MesmoEventoNaMesmaSequenciaRecusadoPorDuplicidade) {
+    TDmMDFe dm(*con, comp, 7);
+    ASSERT_TRUE(dm.EnviarInclusaoCondutor(chave, "11222333000181", "MARIA SOUZA", "111.444.777-35", 1)) << sim->UltimoErro().toStdString();
+    QString recusa;
+    try {
+        dm.EnviarInclusaoCondutor(chave, "11222333000181", "PEDRO LIMA", "52998224725", 1);
+    } catch (const std::exception& e) {
+        recusa = MensagemDaExcecao(e);
+    }
+    EXPECT_EQ(recusa, "631 - Rejeicao: Duplicidade de evento");
+    EXPECT_EQ(ProximaSequenciaEventoMDFe(*con, chave), 2);
+    EXPECT_TRUE(dm.EnviarInclusaoCondutor(chave, "11222333000181", "PEDRO LIMA", "52998224725", ProximaSequenciaEventoMDFe(*con, chave)))
+        << sim->UltimoErro().toStdString();
+    EXPECT_EQ(Valor("select list(TIPO_EVENTO || ':' || N_SEQ_EVENTO, ',') from (select * from MDFE_EVENTOS where CSTAT = 135 order by CODIGO)"),
+              "110114:1,110114:2");
+}
+
 TEST_F(EventosMDFeAutorizado, InclusaoDeDFeDeChavesColadas) {
     const QString k1 = ChaveNFe(2001), k2 = ChaveNFe(2002);
     const QStringList chaves = ChavesDoTexto(k1 + "\n 4326 \n" + k2 + ";" + k1);

@@ -16,6 +16,8 @@
 #include "ui/kit/Botao.h"
 
 #include <QComboBox>
+#include <QDateEdit>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QDir>
 #include <QFile>
@@ -39,6 +41,8 @@ protected:
         dados.idEmpresa = 1;
         dados.idUsuario = 1;
         dados.eSupervisor = true;
+        dados.nometerminal = QStringLiteral("BALCAO-CTEOS");
+        Sql("insert into VENDAS_TERMINAIS (NOME) values ('BALCAO-CTEOS')");
         DefinirApresentadorDialogo([this](const TPedidoDialogo& p) {
             dialogos << p.titulo + ": " + p.mensagem;
             return TRespostaDialogo{0, {}};
@@ -153,4 +157,37 @@ TEST_F(TelaCTeOS, DactePelaImpressoraEPeloWhatsApp) {
     EXPECT_EQ(Valor("select MENSAGEM from MENSAGEM_ZAP"), "Conforme solicitado, segue o DACTE do CT-e número 2.");
     EXPECT_EQ(Valor("select ORIGEM from MENSAGEM_ZAP"), "CTE");
     EXPECT_EQ(Valor("select ANEXO from MENSAGEM_ZAP"), pdf);
+}
+
+// A computer missing from the terminals is told so and the console goes on;
+// the key column takes the widest share and the number column shows its
+// descending order; Enter walks the period's first date, the second and then
+// "Filtrar Período", which lists the new period.
+TEST_F(TelaCTeOS, ComputadorDesconhecidoAvisadoEPeriodoPeloEnter) {
+    QTest::keyClick(tela.get(), Qt::Key_F2);
+    tela.reset();
+    dialogos.clear();
+    dados.nometerminal = QStringLiteral("NOTEBOOK-VIAGEM");
+    tela = std::make_unique<TfrmConsCTe>(dados, nullptr);
+    tela->resize(1366, 700);
+    tela->show();
+    EXPECT_EQ(dialogos, QStringList{QString::fromUtf8("Atenção: Terminal não cadastrado!")});
+    ASSERT_EQ(tela->grade->model()->rowCount(), 1);
+    EXPECT_NEAR(double(tela->grade->columnWidth(3)) / tela->grade->columnWidth(1), 40.0 / 7.0, 0.05);
+    EXPECT_TRUE(tela->grade->horizontalHeader()->isSortIndicatorShown());
+    EXPECT_EQ(tela->grade->horizontalHeader()->sortIndicatorSection(), 1);
+    EXPECT_EQ(tela->grade->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+
+    // A period after today's CT-e OS lists nothing once filtered.
+    tela->edInicio->setDate(tela->edFim->date().addDays(1));
+    tela->edFim->setDate(tela->edFim->date().addDays(2));
+    tela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(tela.get()));
+    tela->edInicio->setFocus();
+    QTest::keyClick(tela->edInicio, Qt::Key_Return);
+    EXPECT_TRUE(tela->edFim->hasFocus());
+    EXPECT_EQ(tela->grade->model()->rowCount(), 1);
+    QTest::keyClick(tela->edFim, Qt::Key_Return);
+    EXPECT_EQ(tela->grade->model()->rowCount(), 0);
+    EXPECT_TRUE(tela->edLocalizar->hasFocus());
 }

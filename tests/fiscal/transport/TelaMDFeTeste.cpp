@@ -5,7 +5,10 @@
 
 #include "core/data/Dados.h"
 #include "core/dialogs/Dialogo.h"
+#include "fiscal/transport/mdfe/EditorMDFe.h"
+#include "fiscal/transport/mdfe/NumeracaoMDFe.h"
 #include "fiscal/transport/telas/mdfe/FrmCadMDFe.h"
+#include "platform/base/Excecao.h"
 #include "fiscal/transport/telas/mdfe/FrmComplementosMDFe.h"
 #include "fiscal/transport/telas/mdfe/FrmImportarMDFe.h"
 #include "platform/fiscal/ChaveAcesso.h"
@@ -21,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTableWidget>
 #include <QTest>
 
@@ -317,4 +321,40 @@ TEST_F(TelaMDFe, ImportarPeloNumeroOuPeloXml) {
     };
     QTest::keyClick(&editor, Qt::Key_F5);
     EXPECT_EQ(editor.gradeDocumentos->rowCount(), 1);
+}
+
+// The route goes with the manifest: a state typed into a new manifest
+// without a carrier is refused with the warning and nothing is written
+// (the rule refuses it too); once a carrier is chosen the header is stored
+// first and the state joins the route.
+TEST_F(TelaMDFe, PercursoDeManifestoNovoPedeTransportadoraEDestino) {
+    const int codigo = TNumeracaoMDFe::CriarMDFe(*con, 1, QDate(2026, 3, 10)).Codigo;
+    const QString percurso = QStringLiteral("select count(*) from MDFE_PERCURSO where FK_MDFE_MASTER = %1").arg(codigo);
+    TfrmCadMDFe editor(dados, codigo, nullptr);
+    editor.show();
+    editor.cbTransportador->setCurrentIndex(0);
+    ASSERT_LE(editor.cbTransportador->currentData().toInt(), 0);
+    QTest::keyClicks(editor.edUFPercurso, "SC");
+    QTest::keyClick(editor.edUFPercurso, Qt::Key_Return);
+    EXPECT_EQ(dialogos.value(0), "Percurso");
+    EXPECT_EQ(mensagens.value(0), EditorMDFe::MensagemPercursoSemCabecalho());
+    EXPECT_EQ(Valor(percurso), "0");
+    QString erro;
+    try {
+        EditorMDFe::AdicionarPercurso(*con, codigo, "SC");
+    } catch (const std::exception& e) {
+        erro = MensagemDaExcecao(e);
+    }
+    EXPECT_EQ(erro, EditorMDFe::MensagemPercursoSemCabecalho());
+    EXPECT_EQ(Valor(percurso), "0");
+
+    editor.cbTransportador->setCurrentIndex(1);
+    ASSERT_GT(editor.cbTransportador->currentData().toInt(), 0);
+    dialogos.clear();
+    QTest::keyClick(editor.edUFPercurso, Qt::Key_Return);
+    EXPECT_TRUE(dialogos.isEmpty()) << mensagens.join(" | ").toStdString();
+    EXPECT_EQ(Valor(percurso), "1");
+    EXPECT_EQ(Valor(QStringLiteral("select FK_TRANSPORTADOR from MDFE_MASTER where CODIGO = %1").arg(codigo)),
+              editor.cbTransportador->currentData().toString());
+    EXPECT_EQ(editor.listaPercurso->count(), 1);
 }

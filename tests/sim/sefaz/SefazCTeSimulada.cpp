@@ -308,7 +308,8 @@ QByteArray TSefazSimulada::RespostaCTeEvento(void* r, int& espera) {
         if (!m_ctes.contains(chave)) {
             padrao = 217;
             motivo = QStringLiteral("Rejeicao: CT-e nao consta na base de dados da SEFAZ");
-        } else if (tpEvento == QLatin1String("110111") && m_ctesCancelados.contains(chave)) {
+        } else if ((tpEvento == QLatin1String("110111") && m_ctesCancelados.contains(chave)) ||
+                   m_eventosRegistrados.contains(IdDoEvento(chave, tpEvento, seq))) {
             padrao = 573;
             motivo = QStringLiteral("Rejeicao: Duplicidade de evento");
         }
@@ -319,6 +320,10 @@ QByteArray TSefazSimulada::RespostaCTeEvento(void* r, int& espera) {
     espera = p.segundosSemResposta;
     if (!p.bruto.isEmpty()) return p.bruto;
     const QString nProt = p.cStat == 135 || p.cStat == 136 ? QString::number(m_protocolo++) : QString();
+    if (!nProt.isEmpty()) {
+        std::lock_guard l(m_trava);
+        m_eventosRegistrados << IdDoEvento(chave, tpEvento, seq);
+    }
     if ((p.cStat == 135 || p.cStat == 136) && tpEvento == QLatin1String("110111")) {
         std::lock_guard l(m_trava);
         m_ctesCancelados.insert(chave, nProt);

@@ -274,6 +274,9 @@ QByteArray TSefazSimulada::RespostaMDFeEvento(void* r, int& espera) {
     } else if (!AssinaturaXml::Verificar(sozinho.get())) {
         padrao = 297;
         motivo = QStringLiteral("Rejeicao: Assinatura difere do calculado");
+    } else if (EventoJaRegistrado(chave, tpEvento, TextoDe(inf, "nSeqEvento"))) {
+        padrao = 631;
+        motivo = QStringLiteral("Rejeicao: Duplicidade de evento");
     } else if (tpEvento == QLatin1String("110112")) {
         std::lock_guard l(m_trava);
         if (m_mdfesEncerrados.contains(chave)) {
@@ -292,6 +295,7 @@ QByteArray TSefazSimulada::RespostaMDFeEvento(void* r, int& espera) {
         std::lock_guard l(m_trava);
         if (tpEvento == QLatin1String("110111")) m_mdfesCancelados << chave;
         if (tpEvento == QLatin1String("110112")) m_mdfesEncerrados << chave;
+        m_eventosRegistrados << IdDoEvento(chave, tpEvento, TextoDe(inf, "nSeqEvento"));
     }
     const QString xMotivo = !p.xMotivo.isEmpty() ? p.xMotivo
                             : registrado         ? QStringLiteral("Evento registrado e vinculado a MDF-e")

@@ -148,6 +148,18 @@ QString TSefazSimulada::MotivoDoStatus(int cStat) {
     }
 }
 
+QString TSefazSimulada::IdDoEvento(const QString& chave, const QString& tipo, const QString& seq) {
+    // "01" and "1" are the same sequence number.
+    return chave.trimmed() + QLatin1Char('|') + tipo.trimmed() + QLatin1Char('|') + QString::number(seq.trimmed().toInt());
+}
+
+bool TSefazSimulada::EventoJaRegistrado(const QString& chave, const QString& tipo, const QString& seq) const {
+    std::lock_guard l(m_trava);
+    // A scripted answer is the authority's own word for this request.
+    if (!m_roteiro.empty()) return false;
+    return m_eventosRegistrados.contains(IdDoEvento(chave, tipo, seq));
+}
+
 void TSefazSimulada::DefinirAmbiente(int tpAmb) {
     std::lock_guard l(m_trava);
     m_ambiente = tpAmb;
@@ -644,13 +656,15 @@ QByteArray TSefazSimulada::RespostaEvento(void* r, int& espera) {
         Recusou(recusa);
         return lote(recusa.left(3).toInt(), recusa.mid(4), {});
     }
-    // The recipient's refusals are event results inside a processed batch.
-    const QString recusaDestinatario = doDestinatario ? ConferirEventoDoDestinatario(raiz) : QString();
-    TPasso p = recusaDestinatario.isEmpty() ? ProximoPasso(135) : TPasso{};
-    if (!recusaDestinatario.isEmpty()) {
-        Recusou(recusaDestinatario);
-        p.cStat = recusaDestinatario.left(3).toInt();
-        p.xMotivo = recusaDestinatario.mid(4);
+    // The recipient's refusals and a repeated event are event results inside a processed batch.
+    QString recusaDoEvento = doDestinatario ? ConferirEventoDoDestinatario(raiz) : QString();
+    if (recusaDoEvento.isEmpty() && EventoJaRegistrado(TextoDe(raiz, "chNFe"), tipo, TextoDe(raiz, "nSeqEvento")))
+        recusaDoEvento = QStringLiteral("573 Rejeicao: Duplicidade de Evento");
+    TPasso p = recusaDoEvento.isEmpty() ? ProximoPasso(135) : TPasso{};
+    if (!recusaDoEvento.isEmpty()) {
+        Recusou(recusaDoEvento);
+        p.cStat = recusaDoEvento.left(3).toInt();
+        p.xMotivo = recusaDoEvento.mid(4);
     }
     espera = p.segundosSemResposta;
     if (!p.bruto.isEmpty()) return p.bruto;
@@ -665,6 +679,10 @@ QByteArray TSefazSimulada::RespostaEvento(void* r, int& espera) {
     if (registra && tipo == QLatin1String("110140") && p.chaveAlheia.isEmpty()) {
         std::lock_guard l(m_trava);
         m_epecs << chave;
+    }
+    if (registra && p.chaveAlheia.isEmpty()) {
+        std::lock_guard l(m_trava);
+        m_eventosRegistrados << IdDoEvento(chave, tipo, TextoDe(raiz, "nSeqEvento"));
     }
     if (registra && doDestinatario && p.chaveAlheia.isEmpty()) {
         std::lock_guard l(m_trava);

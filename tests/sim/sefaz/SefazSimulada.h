@@ -14,6 +14,7 @@
 // a protocol without nProt, truncated and non-XML bodies.
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -195,6 +196,12 @@ private:
     QHash<QString, QString> m_mdfes, m_mdfesDigests;
     QStringList m_mdfesEncerrados, m_mdfesCancelados;
     QHash<QString, QString> m_ctes, m_ctesDigests, m_ctesCancelados;
+    // The events registered, by key, type and sequence number: the authority
+    // refuses the same one a second time as a duplicity (unless a scripted
+    // step answers it). Read and written under m_trava.
+    QSet<QString> m_eventosRegistrados;
+    static QString IdDoEvento(const QString& chave, const QString& tipo, const QString& seq);
+    bool EventoJaRegistrado(const QString& chave, const QString& tipo, const QString& seq) const;
     // The protNFe of a result for a note, as the script's step shapes it.
     QByteArray ProtocoloDe(const TNotaRecebida& nota, const TPasso& p);
     // The request element checked against `xsd` and its signatures: empty,

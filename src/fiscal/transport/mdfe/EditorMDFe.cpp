@@ -283,10 +283,24 @@ void RemoverDocumento(TConexao& c, int codigo, int documento) {
     });
 }
 
+bool PercursoPedeCabecalho(TConexao& c, int codigo) {
+    TConsulta q(c, QStringLiteral("select coalesce(FK_TRANSPORTADOR, 0), coalesce(trim(UF_FIM), '') from MDFE_MASTER where CODIGO = :C"));
+    q.Param("C").ComoInteiro(codigo);
+    q.Abrir();
+    return q.Vazia() || q.Campo(0).ComoInteiro() <= 0 || q.Campo(1).ComoTexto().isEmpty();
+}
+
+QString MensagemPercursoSemCabecalho() {
+    return QStringLiteral("Antes do percurso, informe a Transportadora e o Destino Final do Carregamento, ou importe os documentos pelo "
+                          "F5.\r\n\r\nO percurso é gravado junto com o manifesto, e este manifesto ainda não tem esses dois dados para ser "
+                          "gravado.");
+}
+
 void AdicionarPercurso(TConexao& c, int codigo, const QString& ufDada) {
     const QString uf = ufDada.trimmed().toUpper();
     Exigir(kUFs.contains(uf), QStringLiteral("UF inválida: \"%1\".").arg(ufDada));
     ExigirAberto(c, codigo);
+    Exigir(!PercursoPedeCabecalho(c, codigo), MensagemPercursoSemCabecalho());
     Executar(c, QStringLiteral("insert into MDFE_PERCURSO (CODIGO, FK_MDFE_MASTER, UF) values (GEN_ID(GEN_MDFE_PERCURSO_ID, 1), :C, :U)"),
              [&](TConsulta& q) {
                  q.Param("C").ComoInteiro(codigo);

@@ -64,7 +64,12 @@ QString Gravar(TConexao& conexao, const TCabecalhoMDFe& cabecalho);
 void AdicionarDocumento(TConexao& conexao, int codigo, const QString& chave, int destinatario, const Decimal& valor,
                         const Decimal& peso);
 void RemoverDocumento(TConexao& conexao, int codigo, int documento);
+// The route is stored with the manifest: one not yet stored with its carrier
+// and its final state takes no route state (the editor stores the header
+// first when its fields have both); refused with MensagemPercursoSemCabecalho.
 void AdicionarPercurso(TConexao& conexao, int codigo, const QString& uf);
+bool PercursoPedeCabecalho(TConexao& conexao, int codigo);
+QString MensagemPercursoSemCabecalho();
 void RemoverPercurso(TConexao& conexao, int codigo, int posicao);
 
 // Complements.

@@ -5,6 +5,7 @@
 #include "core/log/Log.h"
 #include "platform/base/Excecao.h"
 #include "ui/kit/Botao.h"
+#include "ui/kit/FocoSublinhado.h"
 #include "ui/kit/Painel.h"
 #include "ui/kit/Rodape.h"
 #include "ui/kit/Tema.h"
@@ -151,6 +152,7 @@ TfrmCadCTeOS::TfrmCadCTeOS(TDados& dados, int codigo, QWidget* dono) : QDialog(d
     btSair->setObjectName(QStringLiteral("btSair"));
     caixa->addWidget(rodape);
     Carregar();
+    InstalarFocoSublinhado(this);
     edNumero->setFocus();
 }
 

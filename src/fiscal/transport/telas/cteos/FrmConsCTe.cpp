@@ -7,6 +7,7 @@
 #include "core/data/Dados.h"
 #include "core/data/ItensMenu.h"
 #include "core/data/Permissoes.h"
+#include "core/data/TerminalDados.h"
 #include "core/dialogs/Dialogo.h"
 #include "core/log/Log.h"
 #include "fiscal/rules/RegrasContingenciaDFe.h"
@@ -22,12 +23,14 @@
 #include "ui/grid/Grade.h"
 #include "ui/grid/ModeloConsulta.h"
 #include "ui/kit/Botao.h"
+#include "ui/kit/FocoSublinhado.h"
 #include "ui/kit/Painel.h"
 #include "ui/kit/Rodape.h"
 #include "ui/kit/Tema.h"
 
 #include <QDateEdit>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -35,6 +38,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
+#include <QScreen>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -73,7 +77,6 @@ TfrmConsCTe::TfrmConsCTe(TDados& dados, QWidget* dono) : QWidget(dono), d(dados)
     la->setContentsMargins(16, 8, 16, 4);
     auto* filtros = new QHBoxLayout;
     CriarPeriodoCTe(area, edInicio, edFim);
-    connect(edInicio, &QDateEdit::editingFinished, this, [this] { edFim->setFocus(); });
     edLocalizar = new QLineEdit(area);
     edLocalizar->setObjectName(QStringLiteral("edLocalizar"));
     edLocalizar->setMaxLength(35);
@@ -81,16 +84,16 @@ TfrmConsCTe::TfrmConsCTe(TDados& dados, QWidget* dono) : QWidget(dono), d(dados)
         if (t != t.toUpper()) edLocalizar->setText(t.toUpper());
         AplicarFiltro();
     });
-    auto* filtrar = CriarBotaoDaFuncao(area, QStringLiteral("Filtrar Período"), QStringLiteral("Lista o período"), [this] {
+    btFiltrar = CriarBotaoDaFuncao(area, QStringLiteral("Filtrar Período"), QStringLiteral("Lista o período"), [this] {
         AplicarFiltro();
         edLocalizar->setFocus();
     }, fnConsultar);
-    filtrar->setObjectName(QStringLiteral("btFiltrar"));
+    btFiltrar->setObjectName(QStringLiteral("btFiltrar"));
     filtros->addWidget(new QLabel(QStringLiteral("Período"), area));
     filtros->addWidget(edInicio);
     filtros->addWidget(new QLabel(QStringLiteral("até"), area));
     filtros->addWidget(edFim);
-    filtros->addWidget(filtrar);
+    filtros->addWidget(btFiltrar);
     filtros->addSpacing(16);
     lbLocalizar = new QLabel(QStringLiteral("Localizar <<Número>>"), area);
     lbLocalizar->setObjectName(QStringLiteral("lbLocalizar"));
@@ -103,6 +106,9 @@ TfrmConsCTe::TfrmConsCTe(TDados& dados, QWidget* dono) : QWidget(dono), d(dados)
     grade->setObjectName(QStringLiteral("grade"));
     grade->SetSomenteLeitura(true);
     grade->setModel(m_modelo);
+    grade->SetDestacarOrdenada(true);
+    grade->SetSoAOrdenadaEmNegrito(true);
+    grade->horizontalHeader()->setSortIndicatorShown(true);
     connect(grade, &QAbstractItemView::doubleClicked, this, [this] { Alterar(); });
     connect(grade->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int secao) { OrdenarPor(secao); });
     la->addWidget(grade, 1);
@@ -139,9 +145,27 @@ TfrmConsCTe::TfrmConsCTe(TDados& dados, QWidget* dono) : QWidget(dono), d(dados)
     connect(grade->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { AplicarBotoes(); });
     AplicarFiltro();
     edLocalizar->setFocus();
+    InstalarFocoSublinhado(this);
 }
 
 TfrmConsCTe::~TfrmConsCTe() = default;
+
+void TfrmConsCTe::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    bool cadastrado = true;
+    try {
+        cadastrado = TerminalCadastrado(d);
+    } catch (const std::exception& x) {
+        LogErro(kCTe, QStringLiteral("terminal da tela CTe OS"), MensagemDaExcecao(x));
+    }
+    // The console goes on: an unknown computer only hears of it.
+    if (!cadastrado) Avisar(QStringLiteral("Atenção"), QStringLiteral("Terminal não cadastrado!"));
+    const QDate hoje = Relogio::Agora().date();
+    edInicio->setDate(QDate(hoje.year(), hoje.month(), 1));
+    edFim->setDate(hoje);
+    AplicarFiltro();
+    edLocalizar->setFocus();
+}
 
 void TfrmConsCTe::AplicarFiltro() {
     TFiltroConsoleCTe f;
@@ -161,8 +185,22 @@ void TfrmConsCTe::AplicarFiltro() {
     static const QStringList titulos = {"Código", "Número", "Data", "Chave", "Protocolo", "Total", "Situação", "Código da situação"};
     for (int i = 0; i < m_modelo->columnCount() && i < titulos.size(); ++i) m_modelo->setHeaderData(i, Qt::Horizontal, titulos[i]);
     for (int i : {0, 7}) grade->setColumnHidden(i, i < m_modelo->columnCount());
+    VestirColunas();
     if (m_modelo->rowCount() > 0) grade->setCurrentIndex(m_modelo->index(0, 1));
     AplicarBotoes();
+}
+
+// The columns take their shares of the screen's width; the sorted one shows its direction.
+void TfrmConsCTe::VestirColunas() {
+    static const std::pair<int, double> partes[] = {{1, 7}, {2, 7}, {3, 40}, {4, 9}, {5, 9}, {6, 8}};
+    const QScreen* tela = screen() ? screen() : QGuiApplication::primaryScreen();
+    const int largura = tela ? tela->geometry().width() : 1366;
+    for (const auto& [coluna, parte] : partes)
+        if (coluna < m_modelo->columnCount()) grade->setColumnWidth(coluna, qRound(largura * parte / 100.0));
+    static const QStringList colunas = {QString(), QStringLiteral("Número"), QStringLiteral("Data"), QStringLiteral("Chave"),
+                                        QStringLiteral("Protocolo"), QStringLiteral("Total"), QStringLiteral("Situação")};
+    const int ordenada = int(colunas.indexOf(m_ordem.coluna));
+    if (ordenada > 0) grade->horizontalHeader()->setSortIndicator(ordenada, m_ordem.decrescente ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
 int TfrmConsCTe::CodigoAtual() const {
@@ -368,6 +406,12 @@ void TfrmConsCTe::keyPressEvent(QKeyEvent* e) {
         }
     if (e->key() == Qt::Key_F12) {
         edInicio->setFocus();
+        return;
+    }
+    // Enter walks the period: first date, second date, "Filtrar Período".
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && (edInicio->hasFocus() || edFim->hasFocus())) {
+        if (edInicio->hasFocus()) edFim->setFocus();
+        else btFiltrar->Click();
         return;
     }
     QWidget::keyPressEvent(e);

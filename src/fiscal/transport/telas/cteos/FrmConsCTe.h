@@ -40,10 +40,11 @@ public:
     TGradeBS* grade = nullptr;
     TBotaoBS *btNovo = nullptr, *btAlterar = nullptr, *btTransmitir = nullptr, *btInutilizar = nullptr, *btCancelar = nullptr,
              *btRecuperar = nullptr, *btCCe = nullptr, *btPdf = nullptr, *btImprimir = nullptr, *btWhats = nullptr,
-             *btFechar = nullptr;
+             *btFechar = nullptr, *btFiltrar = nullptr;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void Novo();
@@ -57,6 +58,7 @@ private:
     void Imprimir();
     void Whats();
     void AplicarBotoes();
+    void VestirColunas();
     void Executar(const QString& acao, const std::function<void()>& f);
     bool m_incluir = true, m_editar = true, m_pesquisaPorParte = false;
     // A new column starts descending.

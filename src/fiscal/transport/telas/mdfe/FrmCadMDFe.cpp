@@ -408,7 +408,21 @@ void TfrmCadMDFe::IncluirDocumento() {
 }
 
 void TfrmCadMDFe::IncluirPercurso() {
-    if (Executar(QStringLiteral("incluir percurso"), [&] { EditorMDFe::AdicionarPercurso(d.Conexao, m_codigo, edUFPercurso->text()); })) {
+    const QString uf = edUFPercurso->text();
+    bool semCabecalho = false;
+    if (!Executar(QStringLiteral("incluir percurso"), [&] { semCabecalho = EditorMDFe::PercursoPedeCabecalho(d.Conexao, m_codigo); })) return;
+    if (semCabecalho) {
+        // A new manifest: the header goes first, when the carrier and the final state are on screen.
+        if (Codigo(cbTransportador) <= 0 || cbUFFim->currentText().trimmed().isEmpty()) {
+            LogAviso(QStringLiteral("MDFe"), QStringLiteral("percurso recusado: manifesto novo sem transportadora ou UF de destino"),
+                     QStringLiteral("manifesto %1").arg(m_codigo));
+            Avisar(QStringLiteral("Percurso"), EditorMDFe::MensagemPercursoSemCabecalho());
+            return;
+        }
+        QString falta;
+        if (!GravarCabecalho(falta, [this](const std::function<void()>& f) { return Executar(QStringLiteral("gravar MDF-e"), f); })) return;
+    }
+    if (Executar(QStringLiteral("incluir percurso"), [&] { EditorMDFe::AdicionarPercurso(d.Conexao, m_codigo, uf); })) {
         edUFPercurso->clear();
         CarregarItens();
     }
