@@ -1,8 +1,9 @@
 // The road manifest from the menu, keys and clicks only: on the first day,
 // with the carrier, its driver, the tractor and a recipient registered, a
-// manifest is typed in the editor with its NF-e, saved, transmitted to the
-// simulated authority, its DAMDFE written, and then closed from the list of
-// manifests not closed.
+// manifest is opened, an NF-e issued earlier is brought in by its number over
+// F5, the rest typed in the editor with a second NF-e, saved, transmitted to
+// the simulated authority, its DAMDFE written, and then closed from the list
+// of manifests not closed.
 #include "jornada/LojaDaJornada.h"
 
 #include "platform/fiscal/ChaveAcesso.h"
@@ -12,6 +13,12 @@
 namespace {
 QString ChaveNFeDaJornada() {
     const QString semDv = QStringLiteral("1526121144477700016155001000000777100000077");
+    return semDv + QString::number(ChaveAcesso::Digito(semDv));
+}
+
+// The NF-e 778 the shop issued before the trip, imported into the manifest by its number.
+QString ChaveNFeEmitida() {
+    const QString semDv = QStringLiteral("1526121144477700016155001000000778100000078");
     return semDv + QString::number(ChaveAcesso::Digito(semDv));
 }
 
@@ -27,6 +34,13 @@ TEST_F(Jornada, ManifestoDigitadoTransmitidoEEncerrado) {
             "'VOLVO', 'PA', '12345678901', '87654321', 3, 2, 'S', 8000, 30000)");
         Sql("insert into CTE_DESTINATARIO (CODIGO, NOME, ID_CIDADE, CIDADE, UF, CNPJ, FK_EMPRESA, ATIVO) values "
             "(GEN_ID(GEN_CTE_DESTINATARIO_ID, 1), 'ATACADO ANANINDEUA', 1500800, 'ANANINDEUA', 'PA', '34028316000103', 1, 1)");
+        // The NF-e authorised earlier to the same recipient, as the shop's issuing leaves it.
+        Sql("insert into PESSOA (EMPRESA, CODIGO, TIPO, CNPJ, IE, RAZAO, FANTASIA, ENDERECO, NUMERO, BAIRRO, CODMUN, MUNICIPIO, UF, "
+            "CEP, DT_CADASTRO, CLI, FORN, FUN, ADM, FAB, TRAN, ATIVO) values (1, 901, 'JURÍDICA', '34.028.316/0001-03', 'ISENTO', "
+            "'ATACADO ANANINDEUA LTDA', 'ATACADO', 'BR 316', '1200', 'CENTRO', 1500800, 'ANANINDEUA', 'PA', '67030000', CURRENT_DATE, "
+            "'S', 'N', 'N', 'N', 'N', 'N', 'S')");
+        Sql(QStringLiteral("insert into NFE_MASTER (CODIGO, NUMERO, FKEMPRESA, CHAVE, ID_CLIENTE, ID_TRANSPORTADOR, PESOB, TOTAL, SITUACAO) "
+                           "values (778, 778, 1, '%1', 901, 0, 250, 800, '2')").arg(ChaveNFeEmitida()));
     };
     // One dialog of the payment: waits for its guide line, types the answer over what is there and confirms.
     const auto responder = [&](const QString& guia, const QString& texto, const QString& botao) {
@@ -62,6 +76,22 @@ TEST_F(Jornada, ManifestoDigitadoTransmitidoEEncerrado) {
         jornada->Tecla("F2");
         ASSERT_TRUE(jornada->EsperarJanela("frmCadMDFe"));
         EXPECT_EQ(Valor("select NUMERO_MDFE || '|' || SERIE || '|' || SITUACAO from MDFE_MASTER"), "1|1|A");
+        // F5: the NF-e 778 of this company by its number; the dialog closes on F2 and the editor reads the manifest again,
+        // with the recipient's state and city as the end of the route.
+        jornada->Tecla("F5");
+        ASSERT_TRUE(jornada->EsperarJanela("frmImportarMDFe"));
+        EXPECT_EQ(jornada->Texto("cbTipo"), "NFE");
+        jornada->Preencher("edNumero", "778");
+        jornada->Foto("importar-nfe");
+        jornada->Tecla("F2");
+        ASSERT_TRUE(jornada->EsperarJanela("frmCadMDFe"));
+        jornada->Esperar("a NF-e importada", [&] { return Valor("select count(*) from MDFE_DETALHE") == "1"; });
+        EXPECT_EQ(Valor("select d.NUMERO || '|' || d.VALOR || '|' || d.PESO || '|' || x.CNPJ from MDFE_DETALHE d join CTE_DESTINATARIO x on "
+                        "x.CODIGO = d.FK_DESTINATARIO where d.CHAVE = '" + ChaveNFeEmitida() + "'"),
+                  "778|800.00|250.000|34028316000103");
+        EXPECT_EQ(Valor("select count(*) from CTE_DESTINATARIO"), "1");
+        EXPECT_EQ(Valor("select TIPO_MDFE || '|' || QTD_CTE from MDFE_MASTER"), "NFE|1");
+        EXPECT_EQ(jornada->Texto("cbUFFim") + "|" + jornada->Texto("cbDestino"), "PA|ANANINDEUA (1500800)");
         jornada->Escolher("cbTransportador", "BOA VISTA TRANSPORTES (" + Valor("select CODIGO from TRANSPORTADORA") + ")");
         jornada->Escolher("cbMotorista", "JOAO DA SILVA (" + Valor("select CODIGO from TRANSPORTADORA_MOTORISTA") + ")");
         jornada->Escolher("cbPlaca", "QPA1B23");
@@ -76,7 +106,7 @@ TEST_F(Jornada, ManifestoDigitadoTransmitidoEEncerrado) {
         jornada->Preencher("edValor", "1200,50");
         jornada->Preencher("edPeso", "350");
         jornada->Tecla("Return");
-        jornada->Esperar("o documento na grade", [&] { return Valor("select count(*) from MDFE_DETALHE") == "1"; });
+        jornada->Esperar("o documento na grade", [&] { return Valor("select count(*) from MDFE_DETALHE") == "2"; });
         jornada->Foto("editor-preenchido");
         // F10: who answers for the insurance, the insurer and one endorsement (the manifest of a carrier's CT-e carries them).
         jornada->Tecla("F10");
@@ -161,6 +191,8 @@ TEST_F(Jornada, ManifestoDigitadoTransmitidoEEncerrado) {
                   "1|110112|135");
         EXPECT_EQ(Valor("select count(*) from MDFE_EVENTOS"), "3");
         EXPECT_TRUE(Valor("select XML from MDFE_MASTER").contains("<PIX>joao@exemplo.com.br</PIX>"));
+        EXPECT_TRUE(Valor("select XML from MDFE_MASTER").contains("<chNFe>" + ChaveNFeDaJornada() + "</chNFe>"));
+        EXPECT_TRUE(Valor("select XML from MDFE_MASTER").contains("<chNFe>" + ChaveNFeEmitida() + "</chNFe>"));
         EXPECT_EQ(jornada->Erros(), QStringList());
     };
     const std::vector<std::function<void()>> etapas = {[&] { PrimeiraExecucao(); }, [&] { Entrar(); }, [&] { Configurar(); }, cadastros,
