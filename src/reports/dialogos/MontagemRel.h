@@ -41,3 +41,18 @@ inline QString Marcar(QString base, const QString& marcador, const QString& text
 inline TParamsRel Datas(const QString& p1, const QDate& d1, const QString& p2, const QDate& d2) {
     return {{p1, d1}, {p2, d2}};
 }
+
+// A dialog whose request is made from the dialog and the user's choices alone
+// (the dialog is looked up again by its item, so the member's own fields count).
+inline TDialogoRel DialogoDeEscolhas(const QString& item, const QString& objeto, const QString& titulo,
+                                     const QString& explicacao, const QList<TCampoRel>& campos,
+                                     std::function<TPedidoRel(const TDialogoRel&, const TEscolhasRel&)> montar) {
+    TDialogoRel d;
+    d.item = item;
+    d.objeto = objeto;
+    d.titulo = titulo;
+    d.explicacao = explicacao;
+    d.campos = campos;
+    d.montar = [montar, item](TConexao&, const TEscolhasRel& e) { return montar(*DialogoDoItem(item), e); };
+    return d;
+}

@@ -10,14 +10,8 @@ const QString P1 = QStringLiteral("DATA1"), P2 = QStringLiteral("DATA2");
 
 TDialogoRel Dialogo(const QString& item, const QString& objeto, const QString& titulo, const QString& explicacao,
                     const QList<TCampoRel>& campos, std::function<TPedidoRel(const TDialogoRel&, const TEscolhasRel&)> montar) {
-    TDialogoRel d;
-    d.item = item;
-    d.objeto = objeto;
-    d.titulo = titulo;
-    d.explicacao = explicacao;
-    d.campos = campos;
+    TDialogoRel d = DialogoDeEscolhas(item, objeto, titulo, explicacao, campos, std::move(montar));
     d.abertoIni = QDate(1000, 1, 1);
-    d.montar = [montar, item](TConexao&, const TEscolhasRel& e) { return montar(*DialogoDoItem(item), e); };
     return d;
 }
 
