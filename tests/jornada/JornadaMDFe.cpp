@@ -76,7 +76,7 @@ TEST_F(Jornada, ManifestoDigitadoTransmitidoEEncerrado) {
         jornada->Tecla("F2");
         ASSERT_TRUE(jornada->EsperarJanela("frmCadMDFe"));
         EXPECT_EQ(Valor("select NUMERO_MDFE || '|' || SERIE || '|' || SITUACAO from MDFE_MASTER"), "1|1|A");
-        // F5: the NF-e 778 of this company by its number; the dialog closes on F2 and the editor reads the manifest again,
+        // F5: the NF-e 778 of this company by its number; the dialog closes on F2 and the editor takes back what the import wrote,
         // with the recipient's state and city as the end of the route.
         jornada->Tecla("F5");
         ASSERT_TRUE(jornada->EsperarJanela("frmImportarMDFe"));

@@ -358,3 +358,51 @@ TEST_F(TelaMDFe, PercursoDeManifestoNovoPedeTransportadoraEDestino) {
               editor.cbTransportador->currentData().toString());
     EXPECT_EQ(editor.listaPercurso->count(), 1);
 }
+
+// F5 in a new manifest keeps what was typed and not yet saved: the carrier, the plate, the states and the product stay;
+// the NF-e joins the items and the end of the route follows its customer, and F3 waits for F2.
+TEST_F(TelaMDFe, ImportarNaoApagaOCabecalhoDigitado) {
+    Sql("insert into PESSOA (EMPRESA, CODIGO, TIPO, CNPJ, IE, RAZAO, FANTASIA, ENDERECO, NUMERO, BAIRRO, CODMUN, MUNICIPIO, UF, CEP, "
+        "DT_CADASTRO, CLI, FORN, FUN, ADM, FAB, TRAN, ATIVO) values (1, 900, 'JURÍDICA', '61.198.164/0001-60', 'ISENTO', "
+        "'MERCADO CLIENTE LTDA', 'MERCADO', 'RUA D', '9', 'CENTRO', 4305108, 'CAXIAS DO SUL', 'RS', '95010000', CURRENT_DATE, "
+        "'S', 'N', 'N', 'N', 'N', 'N', 'S')");
+    const QString chave = ChaveNFe(4321);
+    Sql(QStringLiteral("insert into NFE_MASTER (CODIGO, NUMERO, SERIE, MODELO, SITUACAO, FKEMPRESA, CHAVE, ID_CLIENTE, TOTAL, PESOB) "
+                       "values (9000, 4321, 1, '55', 'T', 1, '%1', 900, 4500.75, 1900)").arg(chave));
+    const int codigo = TNumeracaoMDFe::CriarMDFe(*con, 1, QDate(2026, 3, 10)).Codigo;
+    TfrmCadMDFe editor(dados, codigo, nullptr);
+    editor.show();
+    editor.cbTransportador->setCurrentIndex(editor.cbTransportador->findData(5));
+    ASSERT_EQ(editor.cbTransportador->currentData().toInt(), 5);
+    editor.cbMotorista->setCurrentIndex(editor.cbMotorista->findData(9));
+    editor.cbPlaca->setCurrentText("ABC1D23");
+    editor.cbUFInicio->setCurrentText("SC");
+    editor.cbUFFim->setCurrentText("PR");
+    editor.cbTipo->setCurrentText("TAC");
+    QTest::keyClicks(editor.edProduto, "BOBINAS");
+    editor.btTransmitir->setEnabled(true);
+    editor.AbrirImportacao = [&](TfrmImportarMDFe& f) {
+        f.show();
+        QTest::keyClicks(f.edNumero, "4321");
+        QTest::keyClick(&f, Qt::Key_F2);
+    };
+    QTest::keyClick(&editor, Qt::Key_F5);
+    ASSERT_EQ(editor.gradeDocumentos->rowCount(), 1) << mensagens.join(" | ").toStdString();
+    EXPECT_EQ(editor.gradeDocumentos->item(0, 1)->text(), chave);
+    EXPECT_EQ(editor.cbTransportador->currentData().toInt(), 5);
+    EXPECT_EQ(editor.cbMotorista->currentData().toInt(), 9);
+    EXPECT_EQ(editor.cbPlaca->currentText(), "ABC1D23");
+    EXPECT_EQ(editor.cbUFInicio->currentText(), "SC");
+    EXPECT_EQ(editor.cbTipo->currentText(), "TAC");
+    EXPECT_EQ(editor.edProduto->text(), "BOBINAS");
+    EXPECT_EQ(editor.cbUFFim->currentText() + "|" + editor.cbDestino->currentData().toString(), "RS|4305108");
+    EXPECT_EQ(editor.cbTipoMDFe->currentText(), "NFE");
+    EXPECT_FALSE(editor.btTransmitir->isEnabled());
+    EXPECT_TRUE(editor.btGravar->isEnabled());
+    // Nothing typed was stored by the import: F2 stores it.
+    const QString cabecalho = QStringLiteral("select coalesce(FK_TRANSPORTADOR, 0) || '|' || coalesce(PLACA, '') || '|' || UF_INICIO || '|' || "
+                                             "UF_FIM || '|' || coalesce(PRODUTO_PREDOMINANTE, '') from MDFE_MASTER where CODIGO = %1").arg(codigo);
+    EXPECT_TRUE(Valor(cabecalho).startsWith("0||")) << Valor(cabecalho).toStdString();
+    editor.Gravar();
+    EXPECT_EQ(Valor(cabecalho), "5|ABC1D23|SC|RS|BOBINAS");
+}

@@ -442,11 +442,36 @@ void TfrmCadMDFe::Imprimir() {
     });
 }
 
+// The import stores its document and, in the manifest, the type, the load unit, the end of the route from the
+// recipient and an NF-e's carrier: only these come back to the screen, the rest typed in the header stays until F2.
 void TfrmCadMDFe::Importar() {
+    const TCabecalhoMDFe antes = EditorMDFe::Ler(d.Conexao, m_codigo);
+    const size_t documentos = EditorMDFe::Documentos(d.Conexao, m_codigo).size();
     TfrmImportarMDFe f(d, m_codigo, this);
     AbrirImportacao(f);
-    // The import writes the manifest's route, totals and items: they are read again.
-    Carregar();
+    // A recipient may have been registered by the import.
+    CarregarListas();
+    if (EditorMDFe::Documentos(d.Conexao, m_codigo).size() != documentos)
+        AplicarImportacao(antes, EditorMDFe::Ler(d.Conexao, m_codigo));
+    CarregarItens();
+}
+
+void TfrmCadMDFe::AplicarImportacao(const TCabecalhoMDFe& antes, const TCabecalhoMDFe& depois) {
+    cbTipoMDFe->setCurrentText(depois.TipoMDFe);
+    cbUnidadeCarga->setCurrentIndex(qBound(0, depois.UnidadeCarga, 5));
+    if (depois.UFFim != antes.UFFim || depois.IdDestino != antes.IdDestino) {
+        const QSignalBlocker b(cbUFFim);
+        cbUFFim->setCurrentText(depois.UFFim);
+        CarregarCidades(cbDestino, cbUFFim->currentText(), depois.IdDestino);
+    }
+    if (depois.Transportador != antes.Transportador) {
+        const QSignalBlocker b(cbTransportador);
+        cbTransportador->setCurrentIndex(qMax(0, cbTransportador->findData(depois.Transportador)));
+        CarregarMotoristas(Codigo(cbMotorista));
+    }
+    // The stored manifest now differs from the screen: F2 comes before F3.
+    btTransmitir->setEnabled(false);
+    btGravar->setEnabled(true);
 }
 
 void TfrmCadMDFe::Complementos() {

@@ -22,6 +22,7 @@ class QCheckBox;
 class TBotaoBS;
 class TDados;
 class TfrmImportarMDFe;
+struct TCabecalhoMDFe;
 
 class TfrmCadMDFe : public QDialog {
     Q_OBJECT
@@ -72,6 +73,8 @@ private:
     // The pickers read again after a register closed, each keeping its choice.
     void CarregarListas();
     void AplicarSituacaoNaTela();
+    // After F5: what the import wrote into the stored manifest, between the two readings.
+    void AplicarImportacao(const TCabecalhoMDFe& antes, const TCabecalhoMDFe& depois);
     QWidget* CriarAbas(QWidget* area);
     bool Executar(const QString& acao, const std::function<void()>& f);
     // The header as typed, stored through `tentar` (which shows a refusal); `falta` says what transmission still lacks.
