@@ -10,6 +10,7 @@
 #include "boletos/BoletosDeTeste.h"
 #include "boletos/emissao/EmissaoBoleto.h"
 #include "boletos/online/RegistroOnline.h"
+#include "core/data/ExcecoesDados.h"
 #include "core/data/Segredos.h"
 #include "core/data/ServicosDesktop.h"
 #include "core/data/ServicosVizinhos.h"
@@ -413,10 +414,15 @@ TEST_F(RegistroInterrompido, DoisComputadoresEmitemOMesmoBoletoUmaCobrancaSo) {
         meu = MensagemDaExcecao(e);
     }
     const QString dele = SaidaDoOutroComputador(outro);
-    // Each prints the boletos, or is told the other registered the title a moment before.
+    // Each prints the boletos, or is told the other registered the title a
+    // moment before, or (on a loaded machine, when the other held the rows
+    // past the lock wait) to try again with nothing written. Whichever, the
+    // bank holds one charge a title and both are recorded as registered.
     const QString registrado = QString::fromUtf8("já tem boleto registrado no banco: o registro não foi enviado de novo.");
-    EXPECT_TRUE(meu.isEmpty() || meu.contains(registrado)) << meu.toStdString();
-    EXPECT_TRUE(dele.contains(QStringLiteral("RESULTADO EMITIU")) || dele.contains(registrado)) << dele.toStdString();
+    const QString ocupado = EConflitoDeGravacao().Mensagem();
+    EXPECT_TRUE(meu.isEmpty() || meu.contains(registrado) || meu.contains(ocupado)) << meu.toStdString();
+    EXPECT_TRUE(dele.contains(QStringLiteral("RESULTADO EMITIU")) || dele.contains(registrado) || dele.contains(ocupado))
+        << dele.toStdString();
     EXPECT_EQ(banco.Cobrancas().size(), 2);
     EXPECT_EQ(Valor(p, QStringLiteral("select list(REGISTRO_STATUS) from CRECEBER where CODIGO in (10, 11)")), QStringLiteral("R,R"));
     EXPECT_EQ(Valor(p, QStringLiteral("select count(*) from BOLETO_GERENCIADOR where STATUS <> 'REGISTRADO'")), QStringLiteral("0"));
