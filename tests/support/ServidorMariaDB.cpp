@@ -42,7 +42,6 @@ bool TServidorMariaDB::Iniciar() {
                      .arg(m_banco, m_usuario, m_senha)
                      .toUtf8());
     inicio.close();
-    m_porta = PortaLivre();
     QStringList tls;
     if (m_tls) {
         // A test authority of its own signs the server's certificate (for
@@ -70,25 +69,35 @@ bool TServidorMariaDB::Iniciar() {
         }
         tls = {QStringLiteral("--ssl-cert=") + cert, QStringLiteral("--ssl-key=") + chave};
     }
+    // The free port is only free when asked: a test program starting its own
+    // server at the same moment may take it first. Ready means this server
+    // said so on its own output — a handshake on the port could come from the
+    // other program's server — and a port taken meanwhile is tried anew.
     m_processo.setProcessChannelMode(QProcess::MergedChannels);
-    m_processo.start(QStringLiteral("/usr/sbin/mariadbd"),
-                     QStringList{QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + dados,
-                                 QStringLiteral("--tmpdir=") + temp,
-                      QStringLiteral("--port=%1").arg(m_porta), QStringLiteral("--bind-address=127.0.0.1"),
-                      QStringLiteral("--socket=") + m_pasta.filePath(QStringLiteral("s.sock")),
-                      QStringLiteral("--pid-file=") + m_pasta.filePath(QStringLiteral("m.pid")),
-                      QStringLiteral("--user=") + Usuario(), QStringLiteral("--skip-log-bin"),
-                      QStringLiteral("--innodb-buffer-pool-size=16M"),
-                      QStringLiteral("--init-file=") + inicio.fileName()} + tls);
-    if (!m_processo.waitForStarted(10000)) return false;
-    for (int i = 0; i < 300; ++i) {
-        QTcpSocket s;
-        s.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(m_porta));
-        if (s.waitForConnected(100) && s.waitForReadyRead(2000)) return true;
-        if (m_processo.state() == QProcess::NotRunning) break;
-        QThread::msleep(100);
+    for (int tentativa = 0; tentativa < 5; ++tentativa) {
+        m_porta = PortaLivre();
+        m_processo.start(QStringLiteral("/usr/sbin/mariadbd"),
+                         QStringList{QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + dados,
+                                     QStringLiteral("--tmpdir=") + temp, QStringLiteral("--port=%1").arg(m_porta),
+                                     QStringLiteral("--bind-address=127.0.0.1"),
+                                     QStringLiteral("--socket=") + m_pasta.filePath(QStringLiteral("s.sock")),
+                                     QStringLiteral("--pid-file=") + m_pasta.filePath(QStringLiteral("m.pid")),
+                                     QStringLiteral("--user=") + Usuario(), QStringLiteral("--skip-log-bin"),
+                                     QStringLiteral("--innodb-buffer-pool-size=16M"),
+                                     QStringLiteral("--init-file=") + inicio.fileName()} +
+                             tls);
+        if (!m_processo.waitForStarted(10000)) return false;
+        QByteArray saida;
+        for (int i = 0; i < 600 && m_processo.state() != QProcess::NotRunning; ++i) {
+            m_processo.waitForReadyRead(100);
+            saida += m_processo.readAll();
+            if (saida.contains("ready for connections")) return true;
+        }
+        saida += m_processo.readAll();
+        m_erro = QString::fromLocal8Bit(saida);
+        if (m_processo.state() != QProcess::NotRunning) return false;
+        if (!saida.contains("Address already in use")) return false;
     }
-    m_erro = QString::fromLocal8Bit(m_processo.readAll());
     return false;
 }
 
