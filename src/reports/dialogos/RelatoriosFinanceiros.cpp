@@ -163,6 +163,16 @@ TPedidoRel Diario(TConexao&, const TDialogoRel&, const TEscolhasRel& e) {
     return p;
 }
 
+// The cash book, receivables and payables parts of a summary, each with the
+// chosen company's condition (none for "all companies").
+void MarcarEmpresaDasContas(QString& sql, TPedidoRel& p, const TEscolhasRel& e) {
+    if (Empresa(e) == 0) return;
+    sql = Marcar(sql, QStringLiteral("/*where*/"), QStringLiteral(" AND CX.EMPRESA = :EMPRESA"));
+    sql = Marcar(sql, QStringLiteral("/*where1*/"), QStringLiteral(" AND CR.FKEMPRESA = :EMPRESA"));
+    sql = Marcar(sql, QStringLiteral("/*where2*/"), QStringLiteral(" AND CP.FKEMPRESA = :EMPRESA"));
+    p.params.append({QStringLiteral("EMPRESA"), Empresa(e)});
+}
+
 TPedidoRel ResumoPorConta(TConexao&, const TDialogoRel&, const TEscolhasRel& e) {
     QString sql = QStringLiteral(
         "SELECT CONTA, ENTRADA, SAIDA, ENTRADA - SAIDA SALDO FROM ("
@@ -174,12 +184,7 @@ TPedidoRel ResumoPorConta(TConexao&, const TDialogoRel&, const TEscolhasRel& e) 
         "UNION ALL SELECT 'CONTAS A PAGAR', CAST(0 AS NUMERIC(18, 2)), COALESCE(SUM(CP.VL_RESTANTE), 0) FROM CPAGAR CP "
         "WHERE CP.DTVENCIMENTO <= :DATA /*where2*/)");
     TPedidoRel p;
-    if (Empresa(e) != 0) {
-        sql = Marcar(sql, QStringLiteral("/*where*/"), QStringLiteral(" AND CX.EMPRESA = :EMPRESA"));
-        sql = Marcar(sql, QStringLiteral("/*where1*/"), QStringLiteral(" AND CR.FKEMPRESA = :EMPRESA"));
-        sql = Marcar(sql, QStringLiteral("/*where2*/"), QStringLiteral(" AND CP.FKEMPRESA = :EMPRESA"));
-        p.params.append({QStringLiteral("EMPRESA"), Empresa(e)});
-    }
+    MarcarEmpresaDasContas(sql, p, e);
     p.modelo = QStringLiteral("RelFinanceiro");
     p.titulo = QStringLiteral("Resumo Financeiro por Conta");
     p.parametro = QStringLiteral("DATA:%1 | EMPRESA:%2").arg(DataRel(e.ini), TextoEmpresa(e));
@@ -203,12 +208,7 @@ TPedidoRel Balanco(TConexao&, const TDialogoRel&, const TEscolhasRel& e) {
         "0, CP.VL_RESTANTE FROM CPAGAR CP LEFT JOIN PESSOA P ON P.CODIGO = CP.FKFORNECE WHERE CP.SITUACAO <> 'T' "
         "AND CP.DTVENCIMENTO BETWEEN :DATA1 AND :DATA2 /*where2*/) ORDER BY CONTA, DATA");
     TPedidoRel p;
-    if (Empresa(e) != 0) {
-        sql = Marcar(sql, QStringLiteral("/*where*/"), QStringLiteral(" AND CX.EMPRESA = :EMPRESA"));
-        sql = Marcar(sql, QStringLiteral("/*where1*/"), QStringLiteral(" AND CR.FKEMPRESA = :EMPRESA"));
-        sql = Marcar(sql, QStringLiteral("/*where2*/"), QStringLiteral(" AND CP.FKEMPRESA = :EMPRESA"));
-        p.params.append({QStringLiteral("EMPRESA"), Empresa(e)});
-    }
+    MarcarEmpresaDasContas(sql, p, e);
     p.modelo = QStringLiteral("RelBalancoFi");
     p.titulo = QStringLiteral("Balanço Financeiro");
     p.parametro = QStringLiteral("PERÍODO DE :%1ATÉ: %2 | EMPRESA:%3").arg(DataRel(e.ini), DataRel(e.fim), TextoEmpresa(e));
