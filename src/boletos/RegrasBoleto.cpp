@@ -287,6 +287,8 @@ QStringList InstrucoesDeAtraso(const Decimal& multa, const Decimal& juros, int d
     return l;
 }
 
+QString CodigoDeInstrucao(const QString& texto) { return texto.trimmed().left(2).leftJustified(2, QLatin1Char('0')); }
+
 QString TextoRetornoRegistro(const QList<boleto::TRespostaApi>& respostas, const QList<boleto::TTituloApi>& titulos) {
     QLocale br(QLocale::Portuguese, QLocale::Brazil);
     br.setNumberOptions(QLocale::OmitGroupSeparator);

@@ -86,6 +86,11 @@ QStringList DetalhesDaFatura(const QString& documento, const QDate& vencimento, 
 // The lines a slip prints of what is charged when paid late (none for 0).
 QStringList InstrucoesDeAtraso(const Decimal& percMulta, const Decimal& jurosMes, int diasProtesto);
 
+// A bank instruction code as the slip and the files carry it: exactly two
+// characters, the text trimmed and cut to its first two, or filled with 0 on
+// the right (nothing gives 00, a single 5 gives 50).
+QString CodigoDeInstrucao(const QString& texto);
+
 // Checking the slip this system draws against the boleto the bank registered.
 // Only C6 Bank and Banco Inter compare bar codes: only there the slip drawn
 // from the configuration can differ from the registered one.

@@ -84,6 +84,9 @@ TEST_F(Fatura, PorRemessaOBoletoSaiComOCodigoDaParcela) {
     EXPECT_EQ(Texto(QStringLiteral("select NUMERO_DOCUMENTO || '|' || coalesce(STATUS, '-') || '|' || char_length(LINHA_DIGITAVEL) "
                                    "from BOLETO_GERENCIADOR where FK_NFE_FATURA = 123")),
               QStringLiteral("000000123|-|44"));
+    // Given no instruction, the boleto keeps the bank's code 00 for each.
+    EXPECT_EQ(Texto(QStringLiteral("select INSTRUCAO1 || '|' || INSTRUCAO2 from BOLETO_GERENCIADOR where FK_NFE_FATURA = 123")),
+              QStringLiteral("00|00"));
     // The parcel with its boleto is left alone; the other one gets its own.
     EXPECT_EQ(GerarBoletosDaFatura(*dados, 5, 0).size(), 1);
     EXPECT_EQ(Linhas(123), QStringLiteral("1|-"));
@@ -102,6 +105,8 @@ TEST_F(Fatura, OnlineRegistraUmaVezERetomaDoRegistro) {
     ASSERT_EQ(b.size(), 1);
     EXPECT_TRUE(QFile::exists(b[0].Pdf));
     EXPECT_EQ(Linhas(123), QStringLiteral("1|REGISTRADO"));
+    EXPECT_EQ(Texto(QStringLiteral("select INSTRUCAO1 || '|' || INSTRUCAO2 from BOLETO_GERENCIADOR where FK_NFE_FATURA = 123")),
+              QStringLiteral("00|00"));
     ASSERT_EQ(banco_->Cobrancas().size(), 1);
     EXPECT_EQ(banco_->Cobrancas()[0].seuNumero, QStringLiteral("000000123"));
     // The PDF lost, the parcel's boleto asked again: resumed from what the bank holds.

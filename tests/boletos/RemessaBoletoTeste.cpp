@@ -90,6 +90,32 @@ TEST_F(Remessa, InstrucoesComDoisDigitosNaRemessa400) {
     EXPECT_EQ(linhas[1].mid(156, 4), QStringLiteral("5012"));
 }
 
+// The configured codes reach each 400 detail as two characters whatever was
+// typed: an empty code is 00, one character is followed by 0, spaces around
+// it do not count.
+TEST_F(Remessa, InstrucoesVaziasOuCurtasCompletadasComZero) {
+    Sql(QStringLiteral("update CBR_CONFIG set CNAB = 'CNAB 400'"));
+    struct Caso {
+        const char *i1, *i2, *naLinha;
+    };
+    int codigo = 20;
+    for (const Caso& c : {Caso{"", "", "0000"}, Caso{" 7 ", "", "7000"}, Caso{"   ", "3", "0030"}, Caso{"09", "1234", "0912"}}) {
+        Sql(QStringLiteral("update CBR_CONFIG set INSTRUCAO1 = '%1', INSTRUCAO2 = '%2'").arg(QLatin1String(c.i1), QLatin1String(c.i2)));
+        Sql(SqlTituloBoleto(codigo, 100 + codigo, "10.00"));
+        ++codigo;
+        const TRemessa r = CriarRemessa(*dados);
+        ASSERT_EQ(IncluirTitulosNaRemessa(*dados, r.Uuid), 1);
+        QFile f(GerarArquivoRemessa(*dados, r.Id));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        const QStringList linhas = QString::fromLatin1(bytes).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        ASSERT_EQ(linhas.size(), 3);
+        EXPECT_EQ(linhas[1].mid(156, 4), QLatin1String(c.naLinha)) << "instruções '" << c.i1 << "' e '" << c.i2 << "'";
+        if (QByteArray(c.i1).isEmpty() && QByteArray(c.i2).isEmpty())
+            banco_simulado::GuardarCnab(QStringLiteral("remessa400_instrucoes_vazias.REM"), bytes);
+    }
+}
+
 // A bank whose 400-column layout is not written here, set to CNAB 400 (an
 // older row): the remittance is refused with the reason, no file is left and
 // no title is stamped, instead of a file in another bank's layout.

@@ -35,6 +35,8 @@ QString LinhaDoCodigo(const QString& codigo) {
 struct TParcela {
     int Fatura = 0;
     QString Parcela, Pdf;
+    // The invoice's slips are given no instruction: the bank reads code 00.
+    QString Instrucao1 = regras_boleto::CodigoDeInstrucao({}), Instrucao2 = regras_boleto::CodigoDeInstrucao({});
     TTituloOnline Online;
     TSlipBoleto Slip;
 };
@@ -117,8 +119,8 @@ int InserirLinha(TDados& d, const TParcela& p, const QString& status, const QStr
     TConsulta q(d.Conexao, QStringLiteral(
         "INSERT INTO BOLETO_GERENCIADOR (CODIGO, LINHA_DIGITAVEL, VENCIMENTO, DATA_DOCUMENTO, DATA_PROCESSAMENTO, NUMERO_DOCUMENTO, "
         "VALOR_DOCUMENTO, SACADO_NOME_SACADO, SACADO_CNPJCPF, SACADO_LOGRADOURO, SACADO_NUMERO, SACADO_BAIRRO, SACADO_CIDADE, "
-        "SACADO_UF, SACADO_CEP, PATH_PDF_BOLETO, FK_CRECEBER, FK_NFE_FATURA, STATUS) VALUES (:C, :L, :V, :D, :H, :N, :VALOR, :NOME, "
-        ":CPF, :RUA, :NUM, :BAIRRO, :CID, :UF, :CEP, :PDF, 0, :F, :S)"));
+        "SACADO_UF, SACADO_CEP, PATH_PDF_BOLETO, FK_CRECEBER, FK_NFE_FATURA, STATUS, INSTRUCAO1, INSTRUCAO2) VALUES (:C, :L, :V, :D, :H, "
+        ":N, :VALOR, :NOME, :CPF, :RUA, :NUM, :BAIRRO, :CID, :UF, :CEP, :PDF, 0, :F, :S, :I1, :I2)"));
     const boleto::TTituloApi& a = p.Online.Api;
     q.Param(QStringLiteral("C")) = codigo;
     q.Param(QStringLiteral("L")) = linha.left(250);
@@ -138,6 +140,8 @@ int InserirLinha(TDados& d, const TParcela& p, const QString& status, const QStr
     q.Param(QStringLiteral("PDF")) = pdf.isEmpty() ? QVariant() : QVariant(pdf.left(500));
     q.Param(QStringLiteral("F")) = p.Fatura;
     q.Param(QStringLiteral("S")) = status.isEmpty() ? QVariant() : QVariant(status);
+    q.Param(QStringLiteral("I1")) = p.Instrucao1;
+    q.Param(QStringLiteral("I2")) = p.Instrucao2;
     q.Executar();
     return codigo;
 }

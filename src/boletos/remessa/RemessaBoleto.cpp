@@ -1,6 +1,7 @@
 #include "boletos/remessa/RemessaBoleto.h"
 
 #include "boletos/ConfigCobranca.h"
+#include "boletos/RegrasBoleto.h"
 #include "core/data/Dados.h"
 #include "core/log/Log.h"
 #include "platform/base/Excecao.h"
@@ -20,9 +21,6 @@ QString Digitos(const QString& t) {
         if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) d += c;
     return d;
 }
-
-// Instruction codes go as exactly two characters: cut, or filled with 0 on the right.
-QString DoisDigitos(const QString& codigo) { return codigo.trimmed().left(2).leftJustified(2, QLatin1Char('0')); }
 
 void Executar(TDados& d, const QString& sql, const QVariantMap& params) {
     TConsulta q(d.Conexao, sql);
@@ -316,8 +314,8 @@ QString GerarArquivoRemessa(TDados& d, int id) {
             cab.Param(QStringLiteral("ID")) = id;
             cab.Abrir();
             const QString carteira = cab.Campo(0).ComoTexto().trimmed();
-            const QString i1 = DoisDigitos(cab.Campo(1).ComoTexto());
-            const QString i2 = r.Banco == 33 ? QStringLiteral("2") : DoisDigitos(cab.Campo(2).ComoTexto());
+            const QString i1 = regras_boleto::CodigoDeInstrucao(cab.Campo(1).ComoTexto());
+            const QString i2 = r.Banco == 33 ? QStringLiteral("2") : regras_boleto::CodigoDeInstrucao(cab.Campo(2).ComoTexto());
             RefazerTitulosDaRemessa(d, id, r.Uuid, r);
             const TConfigCobranca config = ConfigurarBoleto(d);
             QList<TLinhaDaRemessa> linhas = CarregarTitulos(d, id, r, carteira, config.EspecieDoc, i1, i2);
