@@ -74,3 +74,47 @@ TEST_F(NotaNacional, ConsultaEmOutroAmbienteNaoEFeita) {
     EXPECT_EQ(sim->Pedidos().size(), pedidos);
     EXPECT_EQ(Registros(), "2|1");
 }
+
+// How the event consults end: an answer that is not the service's (a
+// gateway's page) leaves the cancellation undecided and stops at once; the
+// service's own "not found" means no event of that type; any other refusal
+// leaves it undecided, the other types still asked. The note stays authorised.
+TEST_F(NotaNacional, ConsultaDosEventosSemRespostaOuSemEvento) {
+    const struct {
+        const char* nome;
+        int http;
+        const char* corpo;
+        int pedidos;    // event consults made
+        const char* mensagem;
+    } casos[] = {
+        {"pagina do gateway", 502, "<html><head><title>502 Bad Gateway</title></head></html>", 1,
+         "Nota sincronizada com o ambiente nacional, mas não deu para conferir se ela foi cancelada:\r\nHTTP: 502\r\nA situação continua "
+         "AUTORIZADA. Consulte de novo mais tarde."},
+        {"nao encontrado no JSON", 400, R"({"erros":[{"Codigo":"E2001","Descricao":"Evento não encontrado"}]})", 4,
+         "Nota sincronizada com o ambiente nacional."},
+        {"recusa no JSON", 500, R"({"erros":[{"Codigo":"E9000","Descricao":"Falha interna"}]})", 4,
+         "Nota sincronizada com o ambiente nacional, mas não deu para conferir se ela foi cancelada:\r\nE9000 - Falha interna\r\nA "
+         "situação continua AUTORIZADA. Consulte de novo mais tarde."},
+    };
+    const QString eventos = QStringLiteral("/SefinNacional/nfse/") + chave + QStringLiteral("/eventos/");
+    for (const auto& c : casos) {
+        sim->ResponderEventos(c.http, c.corpo);
+        const int antes = sim->Contar("GET", eventos);
+        QString msg;
+        EXPECT_TRUE(DmNFSe(*dados).HidratarNotaOficial(registro, msg)) << c.nome;
+        EXPECT_EQ(msg.toStdString(), c.mensagem) << c.nome;
+        EXPECT_EQ(sim->Contar("GET", eventos) - antes, c.pedidos) << c.nome;
+        EXPECT_EQ(Registros(), "2|1") << c.nome;
+    }
+}
+
+// An event that comes in the answer's list of XMLs (plain Base64) is read too.
+TEST_F(NotaNacional, EventoNaListaDaRespostaCancelaONota) {
+    sim->EventosEmLista(true);
+    sim->CancelarForaDoSistema(chave, QStringLiteral("101101"), QStringLiteral("cliente & fornecedor em acordo"));
+    QString msg;
+    EXPECT_TRUE(DmNFSe(*dados).HidratarNotaOficial(registro, msg)) << msg.toStdString();
+    EXPECT_EQ(Registros(), "3|1");
+    EXPECT_EQ(Texto("select MOTIVO from NFSE_MASTER").toStdString(),
+              "CANCELADA no ambiente nacional: Cancelamento de NFS-e em 20/12/2026 10:30 - cliente & fornecedor em acordo");
+}
