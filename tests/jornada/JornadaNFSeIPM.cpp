@@ -51,7 +51,7 @@ TEST_F(Jornada, NFSeDeCidadeIPMAutorizadaPeloConsoleComDanfse) {
     };
     // Fiscal > NFS-e > Config. NFS-e: the provider found by the city, the
     // portal's login typed, production chosen (an empty setting shows
-    // homologation), F2 saves and F4 tests the configuration.
+    // homologation), F2 saves and "F4 · Testar" tests the configuration.
     const auto configurada = [&] {
         jornada->Menu({"MnFiscal", "MnOSNFSe", "MnConfigNFSe"});
         ASSERT_TRUE(jornada->EsperarJanela("frmConfigNFSe"));
@@ -66,7 +66,8 @@ TEST_F(Jornada, NFSeDeCidadeIPMAutorizadaPeloConsoleComDanfse) {
         const QString senha = Valor("select NFSE_WS_SENHA from EMPRESA where CODIGO = 1");
         EXPECT_TRUE(EhSegredoProtegido(senha)) << senha.toStdString();
         EXPECT_EQ(LerSegredo(senha, QStringLiteral("NFSE_WS_SENHA")), QStringLiteral("senha do portal"));
-        jornada->Tecla("F4");
+        // F4 in a list field opens its list: the test goes by its button.
+        jornada->Clicar("btnTestar");
         jornada->Foto("config-nfse-testada");
         jornada->ClicarBotao("Entendi");   // "Configuracao OK." and the provider in force
         jornada->Tecla("Escape");
@@ -120,13 +121,12 @@ TEST_F(Jornada, NFSeDeCidadeIPMAutorizadaPeloConsoleComDanfse) {
         ASSERT_EQ(Valor(situacao), "4");
         jornada->Menu({"MnFiscal", "MnOSNFSe", "MnNFSeEmitidas"});
         jornada->Widget("gridNFSe");
-        // The question of the delete, then the risk's: the console in front again once it is answered.
+        // The question of the delete, then the risk's: no question left once it is answered.
         const auto excluir = [&](const char* escolha) {
-            const QString janela = jornada->JanelaDaVez();
             jornada->Clicar("btExcluirNfse");
             jornada->ClicarBotao("Sim");
             jornada->ClicarBotao(QString::fromUtf8(escolha));
-            jornada->Esperar("a pergunta respondida", [&] { return jornada->JanelaDaVez() == janela; });
+            jornada->Esperar("a pergunta respondida", [&] { return !jornada->Perguntar("ESTADO").contains("modal"); });
         };
         excluir("Não excluir");
         EXPECT_EQ(Valor(situacao), "4");
