@@ -118,3 +118,28 @@ TEST_F(NotaNacional, EventoNaListaDaRespostaCancelaONota) {
     EXPECT_EQ(Texto("select MOTIVO from NFSE_MASTER").toStdString(),
               "CANCELADA no ambiente nacional: Cancelamento de NFS-e em 20/12/2026 10:30 - cliente & fornecedor em acordo");
 }
+
+// The consult of a record without its note finds the note of its DPS made
+// for another taker: a pending record becomes refused with that reason, an
+// authorised one is left as it is; the message is only that reason (no
+// advice to delete or bill again, which fits only a DPS without a note).
+TEST_F(LojaNFSeNacional, ConsultaAchaADPSComNotaDeOutroTomador) {
+    sim->Registrar(QStringLiteral("DPS15014022") + LojaNFSe::Cnpj + QStringLiteral("00001") + QStringLiteral("1").rightJustified(15, '0'));
+    Servico(1, "7.02");
+    ASSERT_EQ(Faturar().ComErro, 1);
+    const int registro = Texto("select CODIGO from NFSE_MASTER").toInt();
+    const struct {
+        const char* situacao;
+        const char* depois;
+    } casos[] = {{"1", "4|1"}, {"2", "2|1"}};
+    for (const auto& c : casos) {
+        Sql(QStringLiteral("update NFSE_MASTER set SITUACAO = '%1', MOTIVO = null, XML = null, CHAVE_NACIONAL = null, LINK = null")
+                .arg(QLatin1String(c.situacao)));
+        QString msg;
+        EXPECT_FALSE(DmNFSe(*dados).HidratarNotaOficial(registro, msg)) << c.situacao;
+        EXPECT_TRUE(msg.startsWith(QStringLiteral("E0014 (outra nota): o RPS 1 já gerou a NFS-e 1"))) << msg.toStdString();
+        EXPECT_TRUE(msg.endsWith(QStringLiteral("cancele-a no portal nacional antes de faturar de novo."))) << msg.toStdString();
+        EXPECT_EQ(Registros(), QString::fromLatin1(c.depois)) << c.situacao;
+        EXPECT_EQ(Texto("select MOTIVO from NFSE_MASTER").startsWith(QStringLiteral("E0014 (outra nota): ")), *c.situacao == '1') << c.situacao;
+    }
+}
