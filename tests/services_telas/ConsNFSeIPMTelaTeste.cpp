@@ -228,6 +228,25 @@ TEST_F(TelaConsNFSeIPM, BarraDeFiltrosCabeNaLargura) {
     }
 }
 
+// The footer's buttons are on the console, below the list, at the page the
+// main window gives its tabs at 1366x768 and at a taller one.
+TEST_F(TelaConsNFSeIPM, BotoesDoRodapeNaTela) {
+    auto f = Abrir();
+    for (const int altura : {575, 700}) {
+        f->resize(1366, altura);
+        QCoreApplication::processEvents();
+        const QRect lista(f->grade->mapTo(f.get(), QPoint(0, 0)), f->grade->size());
+        for (const char* nome : {"btCancelar", "btConsultar", "btDanfse", "btWhats", "btExcluirNfse"}) {
+            const auto* b = f->findChild<TBotaoBS*>(QString::fromLatin1(nome));
+            ASSERT_NE(b, nullptr) << nome;
+            const QRect r(b->mapTo(f.get(), QPoint(0, 0)), b->size());
+            EXPECT_TRUE(f->rect().contains(r)) << nome << " " << altura;
+            EXPECT_GT(r.top(), lista.bottom()) << nome << " " << altura;
+            EXPECT_GE(r.height(), 30) << nome << " " << altura;
+        }
+    }
+}
+
 // The taker and the reason take what the other columns leave, 55 to 45, at
 // every width: the list fills the grid without a sideways scroll.
 TEST_F(TelaConsNFSeIPM, ColunasOcupamALarguraDaGrade) {

@@ -2,6 +2,7 @@
 // cancellation events, or the note of its DPS) and the cancellation of a
 // note, with the record's marking under its state.
 #include "services/nfse/DmNFSe.h"
+#include "services/nfse/EventosNacionaisNFSe.h"
 
 #include "core/data/Formatacao.h"
 #include "core/log/Log.h"
@@ -17,62 +18,43 @@ using namespace BancoOS;
 namespace {
 const QString kArea = QStringLiteral("NFSe");
 
-struct TCodigoCancelamento {
-    const char* codigo;
-    const char* descricao;
-};
-const TCodigoCancelamento kCancelamentos[] = {
-    {"101101", "Cancelamento de NFS-e"},
-    {"105102", "Cancelamento de NFS-e por Substituição"},
-    {"105104", "Cancelamento de NFS-e Deferido por Análise Fiscal"},
-    {"305101", "Cancelamento de NFS-e por Ofício"},
-};
-
-QString Tag(const QString& xml, const QString& tag) {
-    const QString abre = QLatin1Char('<') + tag + QLatin1Char('>');
-    const qsizetype i = xml.indexOf(abre);
-    if (i < 0) return {};
-    const qsizetype f = xml.indexOf(QStringLiteral("</") + tag + QLatin1Char('>'), i);
-    return f < 0 ? QString() : xml.mid(i + abre.size(), f - i - abre.size()).trimmed();
-}
-
-QString DataHoraParaTexto(const QString& t) {
-    if (t.size() < 16 || t[4] != QLatin1Char('-') || t[7] != QLatin1Char('-')) return {};
-    const QDateTime dh = QDateTime::fromString(t.left(16), QStringLiteral("yyyy-MM-ddTHH:mm"));
-    return dh.isValid() ? dh.toString(QStringLiteral("dd/MM/yyyy HH:mm")) : QString();
-}
-
 struct TEventoAchado {
     enum { Achado, NaoAchado, Indeciso } situacao = NaoAchado;
-    QString codigo, descricao, dataHora, motivo, substituta, xml, mensagem;
+    NacionalNFSe::TEventoCancelamentoNacional evento;
+    QString mensagem;
 };
 
+// The XMLs an event consult's answer may hold: those its JSON carries, or the answer itself when it is XML.
+QStringList CandidatosDoEvento(const TConsultaNacional& e) {
+    if (e.json) return NacionalNFSe::XmlsDoEnvelopeJson(e.envelope);
+    if (e.envelope.trimmed().startsWith(QLatin1Char('<'))) return {e.envelope};
+    return {};
+}
+
+// Each cancellation type in turn. A type the environment has no event of
+// (404, nothing wrong, or "not found" in its JSON) leads to the next; any
+// other failure leaves the outcome undecided, and an answer that is not
+// JSON (none at all) ends the search there.
 TEventoAchado ConsultarEventoCancelamento(IEmissorNFSe& emissor, const QString& chave) {
     TEventoAchado r;
-    for (const TCodigoCancelamento& c : kCancelamentos) {
-        const QString codigo = QLatin1String(c.codigo);
+    for (const QString& codigo : NacionalNFSe::CodigosEventoCancelamento) {
         LogPasso(kArea, QStringLiteral("consultando evento de cancelamento"), QStringLiteral("chave %1 | tipo %2").arg(chave, codigo));
         const TConsultaNacional e = emissor.ConsultarEvento(chave, codigo);
-        if (e.situacao == TConsultaNacional::Situacao::Achada && Tag(e.xml, QStringLiteral("chNFSe")).compare(chave, Qt::CaseInsensitive) == 0 &&
-            e.xml.contains(QStringLiteral("<e") + codigo)) {
-            r.situacao = TEventoAchado::Achado;
-            r.codigo = codigo;
-            r.descricao = QString::fromUtf8(c.descricao);
-            r.dataHora = Tag(e.xml, QStringLiteral("dhProc"));
-            if (r.dataHora.isEmpty()) r.dataHora = Tag(e.xml, QStringLiteral("dhEvento"));
-            r.motivo = Tag(e.xml, QStringLiteral("xMotivo"));
-            r.substituta = Tag(e.xml, QStringLiteral("chSubstituta"));
-            r.xml = e.xml;
-            LogInfo(kArea, QStringLiteral("evento de cancelamento achado"),
-                    QStringLiteral("chave %1 | tipo %2 | %3").arg(chave, codigo, r.dataHora));
-            return r;
-        }
-        if (e.situacao == TConsultaNacional::Situacao::SemResposta) {
-            r.situacao = TEventoAchado::Indeciso;
-            r.mensagem += (r.mensagem.isEmpty() ? QString() : QStringLiteral("\r\n")) + e.mensagem.trimmed();
-            LogAviso(kArea, QStringLiteral("consulta de cancelamento sem resposta"),
-                     QStringLiteral("chave %1 | tipo %2 | %3").arg(chave, codigo, QString(e.mensagem).replace(QStringLiteral("\r\n"), QStringLiteral(" / "))));
-        }
+        for (const QString& xml : CandidatosDoEvento(e))
+            if (NacionalNFSe::LerEventoCancelamento(xml, chave, r.evento)) {
+                r.situacao = TEventoAchado::Achado;
+                LogInfo(kArea, QStringLiteral("evento de cancelamento achado"),
+                        QStringLiteral("chave %1 | tipo %2 | %3").arg(chave, r.evento.Codigo, r.evento.DataHora));
+                return r;
+            }
+        const QString erro = e.erros.trimmed();
+        if (erro.isEmpty() || erro.contains(QLatin1String("HTTP: 404")) || (e.json && erro.toUpper().contains(QLatin1String("ENCONTRAD"))))
+            continue;
+        if (!r.mensagem.contains(erro)) r.mensagem += (r.mensagem.isEmpty() ? QString() : QStringLiteral("\r\n")) + erro;
+        LogAviso(kArea, QStringLiteral("consulta de cancelamento sem resposta"),
+                 QStringLiteral("chave %1 | tipo %2 | %3").arg(chave, codigo, QString(erro).replace(QStringLiteral("\r\n"), QStringLiteral(" / "))));
+        r.situacao = TEventoAchado::Indeciso;
+        if (!e.json) break;
     }
     return r;
 }
@@ -83,7 +65,7 @@ QString TDmNFSe::GarantirChaveNacional(int aNfseMaster) {
     if (q.Vazia()) return {};
     const QString guardada = SoAlfanumericoMaiusculo(q.Campo("CHAVE_NACIONAL").ComoTexto());
     if (guardada.size() == 50) return guardada;
-    QString chave = TEmissorNacionalNFSe::ExtrairChaveNacional(q.Campo("XML").ComoTexto());
+    QString chave = NacionalNFSe::ExtrairChaveNacional(q.Campo("XML").ComoTexto());
     const QString link = q.Campo("LINK").ComoTexto().trimmed();
     if (chave.size() != 50 && link.size() == 50 && SoAlfanumericoMaiusculo(link) == link) chave = link;
     q.Fechar();
@@ -124,7 +106,10 @@ bool TDmNFSe::HidratarNotaOficial(int aNfseMaster, QString& oMsg, bool aConsulta
     q.Fechar();
     const auto pendente = [&] {
         QString n;
-        if (RecuperarNotaPelaDPS(aNfseMaster, n, oMsg) == TRecuperacaoDPS::rdpsRecuperada) return true;
+        const TRecuperacaoDPS r = RecuperarNotaPelaDPS(aNfseMaster, n, oMsg);
+        if (r == TRecuperacaoDPS::rdpsRecuperada) return true;
+        // What to do next is said only when the environment has no note for the DPS.
+        if (r != TRecuperacaoDPS::rdpsSemNota) return false;
         if (sit == SituacaoNFSe::Pendente)
             oMsg += QStringLiteral("\r\nSe a transmissão foi interrompida, exclua este registro pendente e fature o serviço de novo pela O.S.");
         else if (sit == SituacaoNFSe::Autorizada)
@@ -150,7 +135,8 @@ bool TDmNFSe::HidratarNotaOficial(int aNfseMaster, QString& oMsg, bool aConsulta
     TEventoAchado evento;
     if (sit != SituacaoNFSe::Cancelada && aConsultarEventos) evento = ConsultarEventoCancelamento(emissor, chave);
     const bool cancelouAgora = evento.situacao == TEventoAchado::Achado;
-    const QString quando = DataHoraParaTexto(evento.dataHora);
+    const QString quando = NacionalNFSe::DataHoraNacionalParaTexto(evento.evento.DataHora);
+    const QString descricao = NacionalNFSe::DescricaoEventoCancelamento(evento.evento.Codigo);
     d.Transacao.Iniciar();
     try {
         int linhas = 0;
@@ -162,18 +148,18 @@ bool TDmNFSe::HidratarNotaOficial(int aNfseMaster, QString& oMsg, bool aConsulta
                                                 "SITUACAO = :S"),
                               {{"X", nota.xml}, {"C", aNfseMaster}, {"S", sit}});
         } else {
-            const QString motivo = QStringLiteral("CANCELADA no ambiente nacional: ") + evento.descricao +
+            const QString motivo = QStringLiteral("CANCELADA no ambiente nacional: ") + descricao +
                                    (quando.isEmpty() ? QString() : QStringLiteral(" em ") + quando) +
-                                   (evento.motivo.isEmpty() ? QString() : QStringLiteral(" - ") + evento.motivo) +
-                                   (evento.substituta.isEmpty() ? QString() : QStringLiteral(". NFS-e substituta: chave ") + evento.substituta);
+                                   (evento.evento.Motivo.isEmpty() ? QString() : QStringLiteral(" - ") + evento.evento.Motivo) +
+                                   (evento.evento.ChaveSubstituta.isEmpty() ? QString() : QStringLiteral(". NFS-e substituta: chave ") + evento.evento.ChaveSubstituta);
             linhas = Executar(d, QStringLiteral("update NFSE_MASTER set XML = :X, SITUACAO = '3', MOTIVO = :M where CODIGO = :C and "
                                                 "SITUACAO = :S"),
                               {{"X", nota.xml}, {"M", motivo.left(800)}, {"C", aNfseMaster}, {"S", sit}});
             if (linhas == 1 && os > 0)
                 TOSController::GravarEvento(d, os, QStringLiteral("FATURAMENTO"),
                                             QStringLiteral("NFS-e %1 CANCELADA no ambiente nacional (%2%3)%4")
-                                                .arg(numero, evento.descricao, quando.isEmpty() ? QString() : QStringLiteral(", ") + quando,
-                                                     evento.motivo.isEmpty() ? QString() : QStringLiteral(": ") + evento.motivo));
+                                                .arg(numero, descricao, quando.isEmpty() ? QString() : QStringLiteral(", ") + quando,
+                                                     evento.evento.Motivo.isEmpty() ? QString() : QStringLiteral(": ") + evento.evento.Motivo));
         }
         if (linhas != 1) {
             DesfazerNivel(d.Transacao);
@@ -188,16 +174,16 @@ bool TDmNFSe::HidratarNotaOficial(int aNfseMaster, QString& oMsg, bool aConsulta
     if (sit == SituacaoNFSe::Cancelada) {
         oMsg = QStringLiteral("Nota sincronizada com o ambiente nacional. Ela continua CANCELADA.");
     } else if (cancelouAgora) {
-        SalvarXmlNFSe(evento.xml, true, chave, {});
+        SalvarXmlNFSe(evento.evento.Xml, true, chave, {});
         LogInfo(kArea, QStringLiteral("nota cancelada no ambiente nacional"),
-                QStringLiteral("NFSE_MASTER %1 | NFS-e %2 | chave %3 | evento %4").arg(aNfseMaster).arg(numero, chave, evento.codigo));
-        oMsg = QStringLiteral("A NFS-e %1 está CANCELADA no ambiente nacional: %2%3.").arg(numero, evento.descricao,
+                QStringLiteral("NFSE_MASTER %1 | NFS-e %2 | chave %3 | evento %4").arg(aNfseMaster).arg(numero, chave, evento.evento.Codigo));
+        oMsg = QStringLiteral("A NFS-e %1 está CANCELADA no ambiente nacional: %2%3.").arg(numero, descricao,
                                                                                            quando.isEmpty() ? QString() : QStringLiteral(", em ") + quando) +
-               (evento.motivo.isEmpty() ? QString() : QStringLiteral("\r\nMotivo: ") + evento.motivo) +
-               (evento.substituta.isEmpty() ? QString()
+               (evento.evento.Motivo.isEmpty() ? QString() : QStringLiteral("\r\nMotivo: ") + evento.evento.Motivo) +
+               (evento.evento.ChaveSubstituta.isEmpty() ? QString()
                                             : QStringLiteral("\r\nEla foi substituída pela NFS-e de chave %1, emitida fora do sistema. Confira "
                                                              "essa nota no portal nacional antes de faturar os serviços de novo.")
-                                                  .arg(evento.substituta)) +
+                                                  .arg(evento.evento.ChaveSubstituta)) +
                QStringLiteral("\r\nO registro passou para CANCELADA e os serviços da O.S. voltaram a ficar pendentes de NFS-e.");
     } else if (evento.situacao == TEventoAchado::Indeciso) {
         oMsg = QStringLiteral("Nota sincronizada com o ambiente nacional, mas não deu para conferir se ela foi cancelada:\r\n") +

@@ -2,6 +2,7 @@
 // recovery of a note whose answer was lost: the DPS identifier of a record is
 // asked again, and the note it produced is stored when it is the record's.
 #include "services/nfse/DmNFSe.h"
+#include "services/nfse/EventosNacionaisNFSe.h"
 
 #include "core/data/Formatacao.h"
 #include "core/log/Log.h"
@@ -13,6 +14,7 @@
 #include "services/OSController.h"
 #include "services/os/BancoOS.h"
 
+#include <QDateTime>
 #include <QRegularExpression>
 #include <QUrl>
 #include <mutex>
@@ -190,6 +192,14 @@ TRecuperacaoDPS TDmNFSe::RecuperarNotaPelaDPS(int aNfseMaster, QString& oNumero,
             LogInfo(kArea, QStringLiteral("DPS sem nota no ambiente nacional"), contexto);
             return TRecuperacaoDPS::rdpsSemNota;
         }
+        if (nota.situacao != TNotaDaDPS::Situacao::Achada && nota.chave.size() == 50) {
+            oMsg = QStringLiteral("A DPS do RPS %1 gerou a NFS-e de chave %2, mas o ambiente nacional não devolveu a nota:\r\n")
+                       .arg(rps)
+                       .arg(nota.chave) +
+                   nota.mensagem.trimmed();
+            LogAviso(kArea, QStringLiteral("nota da DPS sem XML"), contexto + QStringLiteral(" | chave ") + nota.chave);
+            return TRecuperacaoDPS::rdpsFalha;
+        }
         if (nota.situacao != TNotaDaDPS::Situacao::Achada) {
             oMsg = QStringLiteral("A consulta da DPS do RPS %1 não trouxe a nota:\r\n").arg(rps) + nota.mensagem.trimmed();
             LogAviso(kArea, QStringLiteral("consulta da DPS sem a chave"), contexto + QStringLiteral(" | ") + nota.mensagem);
@@ -228,20 +238,29 @@ TRecuperacaoDPS TDmNFSe::RecuperarNotaPelaDPS(int aNfseMaster, QString& oNumero,
                                {"C", aNfseMaster},
                                {"S", sit}});
         } else {
+            // The note's dates as it carries them: the RPS's issue, else the note's; its competence.
+            QString emitida = NacionalNFSe::ValorDaTagXml(nota.xml, QStringLiteral("dhEmi"));
+            if (emitida.isEmpty()) emitida = NacionalNFSe::ValorDaTagXml(nota.xml, QStringLiteral("dhProc"));
+            const QDateTime emissao = QDateTime::fromString(emitida.left(19), Qt::ISODate);
+            const QDate competencia = QDate::fromString(NacionalNFSe::ValorDaTagXml(nota.xml, QStringLiteral("dCompet")).left(10), Qt::ISODate);
             linhas = Executar(d,
                               QStringLiteral("update NFSE_MASTER set SITUACAO = '2', MOTIVO = null, XML = :X, NUMERO_NFSE = :N, "
-                                             "CODIGO_VERIFICACAO = :V, CHAVE_NACIONAL = :K, LINK = :L where CODIGO = :C and "
-                                             "SITUACAO = :S"),
+                                             "CODIGO_VERIFICACAO = :V, CHAVE_NACIONAL = :K, LINK = :L, DATA_EMISSAO = coalesce(cast(:DE as date), "
+                                             "DATA_EMISSAO), HORA_EMISSAO = coalesce(cast(:HE as time), HORA_EMISSAO), COMPETENCIA = coalesce(cast(:CO as date), "
+                                             "COMPETENCIA) where CODIGO = :C and SITUACAO = :S"),
                               {{"X", nota.xml},
                                {"N", Cortado(numero, 20)},
                                {"V", TextoOuNulo(Cortado(nota.codigoVerificacao, 40))},
                                {"K", nota.chave.left(50)},
                                {"L", link.isEmpty() ? nota.chave : link},
+                               {"DE", emissao.isValid() ? QVariant(emissao.date()) : QVariant()},
+                               {"HE", emissao.isValid() ? QVariant(emissao.time()) : QVariant()},
+                               {"CO", competencia.isValid() ? QVariant(competencia) : QVariant()},
                                {"C", aNfseMaster},
                                {"S", sit}});
         }
         if (linhas != 1) {
-            oMsg = QStringLiteral("O registro mudou de situação enquanto a NFS-e da DPS do RPS %1 era buscada.").arg(rps);
+            oMsg = QStringLiteral("O registro mudou de situação durante a consulta. Atualize a lista e consulte de novo.");
             return TRecuperacaoDPS::rdpsFalha;
         }
         try {

@@ -65,6 +65,12 @@ struct TNotaDaDPS {
 struct TConsultaNacional {
     enum class Situacao { Achada, Inexistente, SemResposta } situacao = Situacao::SemResposta;
     QString xml, mensagem;
+    // The answer as it came (empty when none), whether it was JSON, and what
+    // went wrong: one "code - description" line per error of the answer,
+    // "HTTP: <status>" for a refusal without them, or the network's failure.
+    QString envelope;
+    bool json = false;
+    QString erros;
 };
 
 // A municipal cancellation request (the national one goes by the key).

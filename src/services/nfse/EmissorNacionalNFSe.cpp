@@ -1,6 +1,7 @@
 // The national NFS-e issuer: the DPS written from the note, signed, sent
 // gzip'ed in JSON over mutual TLS, and its answer read back.
 #include "services/nfse/EmissorNFSe.h"
+#include "services/nfse/EventosNacionaisNFSe.h"
 
 #include "core/data/Formatacao.h"
 #include "platform/fiscal/Assinatura.h"
@@ -294,11 +295,7 @@ TNotaDaDPS TEmissorNacionalNFSe::ConsultarDPS(const QString& aIdDps) {
     return r;
 }
 
-QString TEmissorNacionalNFSe::ExtrairChaveNacional(const QString& aXml) {
-    static const QRegularExpression kChave(QStringLiteral("Id=\"NFS([0-9A-Z]{50})\""));
-    const QRegularExpressionMatch m = kChave.match(aXml);
-    return m.hasMatch() ? m.captured(1) : QString();
-}
+QString TEmissorNacionalNFSe::ExtrairChaveNacional(const QString& aXml) { return NacionalNFSe::ExtrairChaveNacional(aXml); }
 
 namespace {
 bool ChaveValida(const QString& chave) {
@@ -308,16 +305,22 @@ bool ChaveValida(const QString& chave) {
 
 TConsultaNacional Consulta(const TRespostaHttp& h, const char* campo, const QString& semNada) {
     TConsultaNacional r;
+    r.envelope = h.Respondeu() ? QString::fromUtf8(h.Corpo) : QString();
+    r.json = r.envelope.trimmed().startsWith(QLatin1Char('{'));
     if (h.Respondeu() && h.Status == 404) {
         r.situacao = TConsultaNacional::Situacao::Inexistente;
+        r.erros = QStringLiteral("HTTP: 404");
         return r;
     }
     const QJsonObject o = QJsonDocument::fromJson(h.Corpo).object();
     r.xml = XmlDoGzipBase64(o.value(QLatin1String(campo)));
+    for (const TErroNFSe& e : ErrosDoJson(o)) r.erros += e.Codigo + QStringLiteral(" - ") + RepararUtf8ComoAnsi(e.Descricao) + QStringLiteral("\r\n");
+    if (!h.Respondeu())
+        r.erros = h.ErroDeRede.isEmpty() ? QStringLiteral("O ambiente nacional não respondeu.") : h.ErroDeRede;
+    else if (r.erros.isEmpty() && h.Status != 200)
+        r.erros = QStringLiteral("HTTP: %1").arg(h.Status);
     if (!h.Respondeu() || h.Status != 200 || r.xml.isEmpty()) {
-        QString erros;
-        for (const TErroNFSe& e : ErrosDoJson(o)) erros += e.Codigo + QStringLiteral(" - ") + e.Descricao + QStringLiteral("\r\n");
-        r.mensagem = !erros.isEmpty() ? erros.trimmed() : !h.ErroDeRede.isEmpty() ? h.ErroDeRede : semNada;
+        r.mensagem = !r.erros.isEmpty() ? r.erros.trimmed() : semNada;
         r.xml.clear();
         return r;
     }

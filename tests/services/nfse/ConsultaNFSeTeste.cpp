@@ -74,3 +74,72 @@ TEST_F(NotaNacional, ConsultaEmOutroAmbienteNaoEFeita) {
     EXPECT_EQ(sim->Pedidos().size(), pedidos);
     EXPECT_EQ(Registros(), "2|1");
 }
+
+// How the event consults end: an answer that is not the service's (a
+// gateway's page) leaves the cancellation undecided and stops at once; the
+// service's own "not found" means no event of that type; any other refusal
+// leaves it undecided, the other types still asked. The note stays authorised.
+TEST_F(NotaNacional, ConsultaDosEventosSemRespostaOuSemEvento) {
+    const struct {
+        const char* nome;
+        int http;
+        const char* corpo;
+        int pedidos;    // event consults made
+        const char* mensagem;
+    } casos[] = {
+        {"pagina do gateway", 502, "<html><head><title>502 Bad Gateway</title></head></html>", 1,
+         "Nota sincronizada com o ambiente nacional, mas não deu para conferir se ela foi cancelada:\r\nHTTP: 502\r\nA situação continua "
+         "AUTORIZADA. Consulte de novo mais tarde."},
+        {"nao encontrado no JSON", 400, R"({"erros":[{"Codigo":"E2001","Descricao":"Evento não encontrado"}]})", 4,
+         "Nota sincronizada com o ambiente nacional."},
+        {"recusa no JSON", 500, R"({"erros":[{"Codigo":"E9000","Descricao":"Falha interna"}]})", 4,
+         "Nota sincronizada com o ambiente nacional, mas não deu para conferir se ela foi cancelada:\r\nE9000 - Falha interna\r\nA "
+         "situação continua AUTORIZADA. Consulte de novo mais tarde."},
+    };
+    const QString eventos = QStringLiteral("/SefinNacional/nfse/") + chave + QStringLiteral("/eventos/");
+    for (const auto& c : casos) {
+        sim->ResponderEventos(c.http, c.corpo);
+        const int antes = sim->Contar("GET", eventos);
+        QString msg;
+        EXPECT_TRUE(DmNFSe(*dados).HidratarNotaOficial(registro, msg)) << c.nome;
+        EXPECT_EQ(msg.toStdString(), c.mensagem) << c.nome;
+        EXPECT_EQ(sim->Contar("GET", eventos) - antes, c.pedidos) << c.nome;
+        EXPECT_EQ(Registros(), "2|1") << c.nome;
+    }
+}
+
+// An event that comes in the answer's list of XMLs (plain Base64) is read too.
+TEST_F(NotaNacional, EventoNaListaDaRespostaCancelaONota) {
+    sim->EventosEmLista(true);
+    sim->CancelarForaDoSistema(chave, QStringLiteral("101101"), QStringLiteral("cliente & fornecedor em acordo"));
+    QString msg;
+    EXPECT_TRUE(DmNFSe(*dados).HidratarNotaOficial(registro, msg)) << msg.toStdString();
+    EXPECT_EQ(Registros(), "3|1");
+    EXPECT_EQ(Texto("select MOTIVO from NFSE_MASTER").toStdString(),
+              "CANCELADA no ambiente nacional: Cancelamento de NFS-e em 20/12/2026 10:30 - cliente & fornecedor em acordo");
+}
+
+// The consult of a record without its note finds the note of its DPS made
+// for another taker: a pending record becomes refused with that reason, an
+// authorised one is left as it is; the message is only that reason (no
+// advice to delete or bill again, which fits only a DPS without a note).
+TEST_F(LojaNFSeNacional, ConsultaAchaADPSComNotaDeOutroTomador) {
+    sim->Registrar(QStringLiteral("DPS15014022") + LojaNFSe::Cnpj + QStringLiteral("00001") + QStringLiteral("1").rightJustified(15, '0'));
+    Servico(1, "7.02");
+    ASSERT_EQ(Faturar().ComErro, 1);
+    const int registro = Texto("select CODIGO from NFSE_MASTER").toInt();
+    const struct {
+        const char* situacao;
+        const char* depois;
+    } casos[] = {{"1", "4|1"}, {"2", "2|1"}};
+    for (const auto& c : casos) {
+        Sql(QStringLiteral("update NFSE_MASTER set SITUACAO = '%1', MOTIVO = null, XML = null, CHAVE_NACIONAL = null, LINK = null")
+                .arg(QLatin1String(c.situacao)));
+        QString msg;
+        EXPECT_FALSE(DmNFSe(*dados).HidratarNotaOficial(registro, msg)) << c.situacao;
+        EXPECT_TRUE(msg.startsWith(QStringLiteral("E0014 (outra nota): o RPS 1 já gerou a NFS-e 1"))) << msg.toStdString();
+        EXPECT_TRUE(msg.endsWith(QStringLiteral("cancele-a no portal nacional antes de faturar de novo."))) << msg.toStdString();
+        EXPECT_EQ(Registros(), QString::fromLatin1(c.depois)) << c.situacao;
+        EXPECT_EQ(Texto("select MOTIVO from NFSE_MASTER").startsWith(QStringLiteral("E0014 (outra nota): ")), *c.situacao == '1') << c.situacao;
+    }
+}

@@ -67,6 +67,12 @@ void TNFSeNacionalSimulada::Guardar(bool& campo, bool valor) {
     campo = valor;
 }
 
+void TNFSeNacionalSimulada::ResponderEventos(int http, const QByteArray& corpo) {
+    std::lock_guard l(m_trava);
+    m_httpEventos = http;
+    m_corpoEventos = corpo;
+}
+
 void TNFSeNacionalSimulada::PerderProximaResposta() { Guardar(m_perder, true); }
 
 void TNFSeNacionalSimulada::Registrar(const QString& idDps) {
@@ -158,9 +164,16 @@ QByteArray TNFSeNacionalSimulada::Responder(const TPedido& p, int& http) {
     const QRegularExpressionMatch ev = kEvento.match(p.caminho);
     if (ev.hasMatch()) {
         if (p.metodo == "POST" && ev.captured(2).isEmpty()) return ReceberEvento(ev.captured(1), p, http);
+        if (m_httpEventos > 0) {
+            http = m_httpEventos;
+            return m_corpoEventos;
+        }
         for (const TNota& n : m_notas)
-            if (n.chave == ev.captured(1) && !n.cancelamento.isEmpty() && n.cancelamento == ev.captured(2))
-                return Json({{QStringLiteral("eventoXmlGZipB64"), QString::fromLatin1(Evento(n))}});
+            if (n.chave == ev.captured(1) && !n.cancelamento.isEmpty() && n.cancelamento == ev.captured(2)) {
+                if (!m_eventosEmLista) return Json({{QStringLiteral("eventoXmlGZipB64"), QString::fromLatin1(Evento(n))}});
+                const QByteArray xml = TClienteCTe::Gunzip(QByteArray::fromBase64(Evento(n)));
+                return Json({{QStringLiteral("eventos"), QJsonArray{QJsonObject{{QStringLiteral("arquivoXml"), QString::fromLatin1(xml.toBase64())}}}}});
+            }
         http = 404;
         return Json({{QStringLiteral("erros"), QJsonArray{QJsonObject{{QStringLiteral("Codigo"), QStringLiteral("E404")},
                                                                       {QStringLiteral("Descricao"), QStringLiteral("Evento não encontrado")}}}}});

@@ -38,6 +38,11 @@ public:
     // A note cancelled outside the program (on the national portal).
     void CancelarForaDoSistema(const QString& chave, const QString& codigo, const QString& motivo);
 
+    // Every consult of an event answered with this status and body until cleared (status 0).
+    void ResponderEventos(int http, const QByteArray& corpo);
+    // Found events answered as the list "eventos" of plain Base64 "arquivoXml" (as some answers come).
+    void EventosEmLista(bool sim) { Guardar(m_eventosEmLista, sim); }
+
     QList<TNota> Notas() const;
     // The DPS received, in order (accepted or not).
     QStringList Recebidas() const;
@@ -51,6 +56,9 @@ private:
     void Guardar(bool& campo, bool valor);
 
     bool m_recusarAliquota = false, m_exigirAliquota = false, m_recusarIM = false, m_exigirIM = false, m_perder = false;
+    bool m_eventosEmLista = false;
+    int m_httpEventos = 0;
+    QByteArray m_corpoEventos;
     QList<TNota> m_notas;
     QStringList m_recebidas;
 };

@@ -185,6 +185,9 @@ TfrmConsNFSe::TfrmConsNFSe(TDados& dados, QWidget* dono) : QWidget(dono), d(dado
     btCancelar->setObjectName(QStringLiteral("btCancelar"));
     btConsultar->setObjectName(QStringLiteral("btConsultar"));
     btExcluirNfse->setObjectName(QStringLiteral("btExcluirNfse"));
+    // The bar places its buttons itself and has no size of its own: without
+    // a height the list takes the whole page and the buttons are never seen.
+    rodape->setFixedHeight(64);
     caixa->addWidget(rodape);
     CarregarLista();
     edBusca->setFocus();
