@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QStandardItemModel>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QHBoxLayout>
 #include <QTimer>
@@ -62,6 +63,7 @@ TfrmExecucaoOS::TfrmExecucaoOS(TDados& dados, int os, bool somenteVer, QWidget* 
                                     QStringLiteral("Serviços iniciados e concluídos, horas dos técnicos e campos extras.")));
     paginas = new QTabWidget(this);
     paginas->setObjectName(QStringLiteral("pgExecucao"));
+    paginas->tabBar()->setObjectName(QStringLiteral("barraAbasExecucao"));
     // Services.
     auto* pServicos = new QWidget(paginas);
     auto* ls = new QVBoxLayout(pServicos);
