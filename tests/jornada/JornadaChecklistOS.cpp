@@ -15,7 +15,7 @@ TEST_F(Jornada, ChecklistDoTipoNaOrdem) {
         jornada->Esperar("a descricao do checklist", [&] { return !jornada->JanelaDaVez().contains("frmCadTipoOS"); });
         jornada->Digitar("RECEPCAO");
         jornada->Tecla("Return");
-        jornada->Esperar("o checklist gravado", [&] { return Valor("select count(*) from OS_CHECKLIST_TEMPLATE") == "1"; });
+        jornada->Esperar("o checklist gravado", [&] { return Valor("select count(*) from OS_CHECKLIST_TEMPLATE where FK_OS_TIPO = 1") == "1"; });
         for (const char* pergunta : {"LIGA?", "TELA TRINCADA?"}) {
             ASSERT_TRUE(jornada->EsperarJanela("frmCadTipoOS"));
             jornada->Clicar("btnNovoChkItem");
@@ -23,16 +23,19 @@ TEST_F(Jornada, ChecklistDoTipoNaOrdem) {
             jornada->Digitar(pergunta);
             jornada->Tecla("Return");
             jornada->Esperar("a pergunta gravada", [&] {
-                return Valor(QStringLiteral("select count(*) from OS_CHECKLIST_TEMPLATE_ITEM where DESCRICAO = '%1'").arg(pergunta)) == "1";
+                return Valor(QStringLiteral("select count(*) from OS_CHECKLIST_TEMPLATE_ITEM I join OS_CHECKLIST_TEMPLATE T on T.CODIGO = "
+                                     "I.FK_TEMPLATE where T.FK_OS_TIPO = 1 and I.DESCRICAO = '%1'")
+                                 .arg(pergunta)) == "1";
             });
         }
         ASSERT_TRUE(jornada->EsperarJanela("frmCadTipoOS"));
         jornada->Foto("checklist-do-tipo");
         jornada->Tecla("Escape");
         ASSERT_TRUE(jornada->EsperarJanela("frmPrincipal"));
-        EXPECT_EQ(Valor("select T.FK_OS_TIPO || '|' || T.DESCRICAO || '|' || list(I.DESCRICAO || '=' || I.ORDEM, ',') from "
-                        "OS_CHECKLIST_TEMPLATE T join OS_CHECKLIST_TEMPLATE_ITEM I on I.FK_TEMPLATE = T.CODIGO group by 1, 2"),
-                  "1|RECEPCAO|LIGA?=1,TELA TRINCADA?=2");
+        EXPECT_EQ(Valor("select max(T) || '|' || list(P, ',') from (select T.DESCRICAO T, I.DESCRICAO || '=' || I.ORDEM P from "
+                        "OS_CHECKLIST_TEMPLATE T join OS_CHECKLIST_TEMPLATE_ITEM I on I.FK_TEMPLATE = T.CODIGO where T.FK_OS_TIPO = 1 "
+                        "order by I.ORDEM)"),
+                  "RECEPCAO|LIGA?=1,TELA TRINCADA?=2");
     };
     const auto naOrdem = [&] {
         auto c = banco.Conectar();

@@ -155,6 +155,8 @@ TEST_F(TelaChecklistTipoOS, FeitoNaAbaECarregadoNaOS) {
     ASSERT_EQ(f.TipoAtual(), 1);
     f.abas->setCurrentIndex(3);
     EXPECT_EQ(f.abas->tabText(3), "Checklist");
+    EXPECT_EQ(f.dgChkTpl->Coluna(0)->Titulo(), "Checklist do tipo");
+    EXPECT_EQ(f.dgChkItens->Coluna(0)->Titulo(), "Item do checklist");
     Clicar(f, "btnNovoChkItem");
     EXPECT_EQ(dialogos.value(0), QString::fromUtf8("Atenção / Cadastre/selecione um checklist primeiro!"));
     respostas = {QString::fromUtf8("Recepção"), QStringLiteral("Tela trincada?"), QStringLiteral("Liga?"), QStringLiteral("Com capa?")};

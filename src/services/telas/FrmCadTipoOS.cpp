@@ -170,6 +170,8 @@ TfrmCadTipoOS::TfrmCadTipoOS(TDados& dados, QWidget* dono) : QDialog(dono), m_da
     abas = new QTabWidget(area);
     abas->setObjectName(QStringLiteral("abas"));
     abas->tabBar()->setObjectName(QStringLiteral("barraAbasTipos"));
+    // A click on a tab keeps the keyboard there: the arrows move between the pages.
+    abas->tabBar()->setFocusPolicy(Qt::StrongFocus);
     abas->addTab(Pagina(dgCampos, QStringLiteral("+ Campo extra"), "btnNovoCampo", this, [this] { NovoCampo(); }),
                  QStringLiteral("Campos extras"));
     abas->addTab(Pagina(dgStatus, QStringLiteral("+ Status"), "btnNovoStatus", this, [this] { NovoStatus(); }),
@@ -398,6 +400,8 @@ TGradeBS* GradeEditavel(const char* nome, QStandardItemModel* m, const QString& 
     g->SetBotaoIncluir(false);
     g->SetTextoVazio(vazio);
     g->setModel(m);
+    // The first column is found by its field for the stretching, shown by its title.
+    g->Coluna(0)->SetTitulo(m->headerData(0, Qt::Horizontal).toString());
     return g;
 }
 

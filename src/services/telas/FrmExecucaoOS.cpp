@@ -64,6 +64,8 @@ TfrmExecucaoOS::TfrmExecucaoOS(TDados& dados, int os, bool somenteVer, QWidget* 
     paginas = new QTabWidget(this);
     paginas->setObjectName(QStringLiteral("pgExecucao"));
     paginas->tabBar()->setObjectName(QStringLiteral("barraAbasExecucao"));
+    // A click on a tab keeps the keyboard there: the arrows move between the pages.
+    paginas->tabBar()->setFocusPolicy(Qt::StrongFocus);
     // Services.
     auto* pServicos = new QWidget(paginas);
     auto* ls = new QVBoxLayout(pServicos);
@@ -168,6 +170,8 @@ TBotaoBS* BotaoDaPagina(QWidget* pai, QHBoxLayout* linha, const char* nome, cons
     b->setObjectName(QLatin1String(nome));
     b->SetCaption(texto);
     b->SetHint(dica);
+    // The kit's button has no size of its own: without one the layout gives it none.
+    b->setFixedSize(120, 30);
     QObject::connect(b, &TBotaoBS::clicked, pai, std::move(acao));
     linha->addWidget(b);
     return b;
