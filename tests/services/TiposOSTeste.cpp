@@ -1,6 +1,7 @@
 // The order types: a new type seeded once, field names normalised, the
 // checks of statuses and transitions, coded columns typed as text, and the
-// deletion that refuses used types and takes a free one's rows with it.
+// deletion that refuses used types and takes a free one's rows with it, the
+// reception checklists an order loads, the section captions and the cIndOp.
 #include "services/OSDeTeste.h"
 #include "services/os/TiposOS.h"
 
@@ -137,5 +138,151 @@ TEST_F(TiposOS, ExclusaoDoTipo) {
     EXPECT_EQ(Texto(QStringLiteral("select count(*) from OS_TIPO_CAMPO where FK_OS_TIPO = %1").arg(livre)), "0");
     Sql(QStringLiteral("update OS_TIPO set ATIVO = 'N' where CODIGO = %1").arg(usado));
     EXPECT_EQ(DefinirTipoPadraoOS(*dados, usado), QString::fromUtf8("Tipo INATIVO não pode ser o padrão da empresa!"));
+}
+// Only active questions of active checklists of the order's type reach the
+// order, in the order given; bad rows are refused with nothing written.
+TEST_F(TiposOS, ChecklistDoTipoChegaNaOS) {
+    const int tipo = NovoTipo();
+    TChecklistTipoOS recepcao, antigo;
+    recepcao.Tipo = antigo.Tipo = tipo;
+    recepcao.Descricao = QStringLiteral("  Recepção ");
+    antigo.Descricao = QStringLiteral("Antigo");
+    antigo.Ativo = false;
+    ASSERT_EQ(GravarChecklistTipoOS(*dados, recepcao), QString());
+    ASSERT_EQ(GravarChecklistTipoOS(*dados, antigo), QString());
+    EXPECT_EQ(Texto(QStringLiteral("select DESCRICAO from OS_CHECKLIST_TEMPLATE where CODIGO = %1").arg(recepcao.Codigo)),
+              QString::fromUtf8("Recepção"));
+    auto item = [&](int chk, const char* texto, int ordem, bool ativo = true) {
+        TItemChecklistTipoOS i;
+        i.Checklist = chk;
+        i.Descricao = QString::fromUtf8(texto);
+        i.Ordem = ordem;
+        i.Ativo = ativo;
+        EXPECT_EQ(GravarItemChecklistTipoOS(*dados, i), QString()) << texto;
+        return i;
+    };
+    item(recepcao.Codigo, "Tela trincada?", 2);
+    item(recepcao.Codigo, "Liga?", 1);
+    item(recepcao.Codigo, "Com capa?", 3, false);
+    item(antigo.Codigo, "Pergunta aposentada", 1);
+
+    const QString antes = Texto(QStringLiteral("select count(*) from OS_CHECKLIST_TEMPLATE_ITEM"));
+    const QString longo(121, QLatin1Char('x'));
+    const struct {
+        int checklist;
+        QString descricao;
+        int ordem;
+        const char* erro;
+    } recusados[] = {
+        {0, QStringLiteral("Liga?"), 1, "Cadastre/selecione um checklist primeiro!"},
+        {987654, QStringLiteral("Liga?"), 1, "Cadastre/selecione um checklist primeiro!"},
+        {recepcao.Codigo, QStringLiteral("   "), 1, "Informe a descricao do item do checklist!"},
+        {recepcao.Codigo, longo, 1, "A descrição do item passa de 120 caracteres."},
+        {recepcao.Codigo, QStringLiteral("Liga?"), -1, "A ordem do item vai de 0 a 99999."},
+        {recepcao.Codigo, QStringLiteral("Liga?"), 2000000000, "A ordem do item vai de 0 a 99999."},
+    };
+    for (const auto& r : recusados) {
+        TItemChecklistTipoOS i;
+        i.Checklist = r.checklist;
+        i.Descricao = r.descricao;
+        i.Ordem = r.ordem;
+        EXPECT_EQ(GravarItemChecklistTipoOS(*dados, i), QString::fromUtf8(r.erro));
+    }
+    TChecklistTipoOS semTipo;
+    semTipo.Descricao = QStringLiteral("Sem tipo");
+    EXPECT_EQ(GravarChecklistTipoOS(*dados, semTipo), "Selecione um Tipo de OS primeiro!");
+    semTipo.Tipo = tipo;
+    semTipo.Descricao = QStringLiteral(" ");
+    EXPECT_EQ(GravarChecklistTipoOS(*dados, semTipo), "Informe a descricao do checklist!");
+    EXPECT_EQ(Texto(QStringLiteral("select count(*) from OS_CHECKLIST_TEMPLATE_ITEM")), antes);
+    EXPECT_EQ(Texto(QStringLiteral("select count(*) from OS_CHECKLIST_TEMPLATE where FK_OS_TIPO = %1").arg(tipo)), "2");
+
+    OS(7, "A", tipo);
+    OS(8, "A", 1);
+    EXPECT_EQ(TOSController::CarregarChecklistNaOS(*dados, 7), 2);
+    EXPECT_EQ(TOSController::CarregarChecklistNaOS(*dados, 8), 0) << "another type's checklist stays out";
+    EXPECT_EQ(Texto("select list(I.DESCRICAO, '|') from (select I.DESCRICAO from OS_CHECKLIST_RESP R join "
+                    "OS_CHECKLIST_TEMPLATE_ITEM I on I.CODIGO = R.FK_TEMPLATE_ITEM where R.FK_OS = 7 order by I.ORDEM) I"),
+              "Liga?|Tela trincada?");
+}
+
+// A question an order answered keeps its text: its checklist and itself are
+// only made inactive; an unanswered checklist goes with its questions.
+TEST_F(TiposOS, ChecklistRespondidoNaoSaiDoCadastro) {
+    const int tipo = NovoTipo();
+    TChecklistTipoOS usado, livre;
+    usado.Tipo = livre.Tipo = tipo;
+    usado.Descricao = QStringLiteral("Recepção");
+    livre.Descricao = QStringLiteral("Entrega");
+    ASSERT_EQ(GravarChecklistTipoOS(*dados, usado), QString());
+    TItemChecklistTipoOS liga, tela;
+    liga.Checklist = tela.Checklist = usado.Codigo;
+    liga.Descricao = QStringLiteral("Liga?");
+    tela.Descricao = QStringLiteral("Tela ok?");
+    ASSERT_EQ(GravarItemChecklistTipoOS(*dados, liga), QString());
+    ASSERT_EQ(GravarItemChecklistTipoOS(*dados, tela), QString());
+    OS(7, "A", tipo);
+    ASSERT_EQ(TOSController::CarregarChecklistNaOS(*dados, 7), 2);
+    ASSERT_EQ(GravarChecklistTipoOS(*dados, livre), QString());
+    TItemChecklistTipoOS limpo;
+    limpo.Checklist = livre.Codigo;
+    limpo.Descricao = QStringLiteral("Limpo?");
+    ASSERT_EQ(GravarItemChecklistTipoOS(*dados, limpo), QString());
+
+    const QString recusa = QString::fromUtf8("Há OS com respostas a este checklist: desmarque o Ativo para aposentá-lo (as respostas ficam).");
+    EXPECT_EQ(ExcluirItemChecklistTipoOS(*dados, liga.Codigo), recusa);
+    EXPECT_EQ(ExcluirChecklistTipoOS(*dados, usado.Codigo), recusa);
+    EXPECT_EQ(Texto(QStringLiteral("select count(*) from OS_CHECKLIST_TEMPLATE_ITEM where FK_TEMPLATE = %1").arg(usado.Codigo)), "2");
+    EXPECT_EQ(Texto("select list(D, '|') from (select I.DESCRICAO D from OS_CHECKLIST_RESP R left join OS_CHECKLIST_TEMPLATE_ITEM "
+                    "I on I.CODIGO = R.FK_TEMPLATE_ITEM where R.FK_OS = 7 order by R.CODIGO)"),
+              "Liga?|Tela ok?");
+    Sql(QStringLiteral("delete from OS_CHECKLIST_RESP where FK_TEMPLATE_ITEM = %1").arg(tela.Codigo));
+    EXPECT_EQ(ExcluirItemChecklistTipoOS(*dados, tela.Codigo), QString());
+    EXPECT_EQ(ExcluirChecklistTipoOS(*dados, livre.Codigo), QString());
+    EXPECT_EQ(Texto(QStringLiteral("select count(*) from OS_CHECKLIST_TEMPLATE where CODIGO = %1").arg(livre.Codigo)), "0");
+    EXPECT_EQ(Texto(QStringLiteral("select count(*) from OS_CHECKLIST_TEMPLATE_ITEM where FK_TEMPLATE = %1").arg(livre.Codigo)), "0");
+    EXPECT_EQ(Texto(QStringLiteral("select count(*) from OS_CHECKLIST_TEMPLATE_ITEM where FK_TEMPLATE = %1").arg(usado.Codigo)), "1");
+}
+
+// The captions are trimmed and empty ones stored as nothing; the cIndOp is
+// one of the list's codes, or the one the type already held.
+TEST_F(TiposOS, RotulosECIndOpDoTipo) {
+    const int tipo = NovoTipo();
+    const struct {
+        const char* problema;
+        const char* cindop;
+        const char* erro;
+        const char* gravado;   // ROTULO_PROBLEMA | CIND_OP as stored
+    } casos[] = {
+        {"  Defeito relatado ", "050102", "", "Defeito relatado|050102"},
+        {"", "", "", "<nulo>|<nulo>"},
+        {"Sintoma", "999999", "cIndOp inválido: escolha um da lista.", "<nulo>|<nulo>"},
+        {"Sintoma", "05010", "cIndOp inválido: escolha um da lista.", "<nulo>|<nulo>"},
+        {"1234567890123456789012345678901234567890X", "", "Rótulo Problema passa de 40 caracteres.", "<nulo>|<nulo>"},
+        {"Ação do técnico em 40 letras, acentuadas", "100301", "", "Ação do técnico em 40 letras, acentuadas|100301"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.problema);
+        TTipoOS t = LerTipoOS(*dados, tipo);
+        t.RotuloProblema = QString::fromUtf8(c.problema);
+        t.CIndOp = QLatin1String(c.cindop);
+        EXPECT_EQ(GravarTipoOS(*dados, t), QString::fromUtf8(c.erro));
+        EXPECT_EQ(Texto(QStringLiteral("select coalesce(ROTULO_PROBLEMA, '<nulo>') || '|' || coalesce(CIND_OP, '<nulo>') from OS_TIPO "
+                                       "where CODIGO = %1")
+                            .arg(tipo)),
+                  QString::fromUtf8(c.gravado));
+    }
+    // A code from before the list changed stays as long as it is not changed.
+    Sql(QStringLiteral("update OS_TIPO set CIND_OP = '990101', ROTULO_LAUDO = 'Parecer' where CODIGO = %1").arg(tipo));
+    TTipoOS t = LerTipoOS(*dados, tipo);
+    EXPECT_EQ(t.CIndOp, "990101");
+    EXPECT_EQ(t.RotuloLaudo, "Parecer");
+    t.Descricao = QStringLiteral("bikes e patinetes");
+    EXPECT_EQ(GravarTipoOS(*dados, t), QString());
+    EXPECT_EQ(Texto(QStringLiteral("select CIND_OP || ROTULO_LAUDO from OS_TIPO where CODIGO = %1").arg(tipo)), "990101Parecer");
+    TTipoOS outro;
+    outro.Descricao = QStringLiteral("outro");
+    outro.CIndOp = QStringLiteral("990101");
+    EXPECT_EQ(GravarTipoOS(*dados, outro), QString::fromUtf8("cIndOp inválido: escolha um da lista."));
 }
 }  // namespace

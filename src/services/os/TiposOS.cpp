@@ -2,6 +2,7 @@
 
 #include "platform/base/Excecao.h"
 #include "services/OSController.h"
+#include "services/nfse/DmNFSe.h"
 #include "services/os/BancoOS.h"
 
 #include <functional>
@@ -45,6 +46,40 @@ QString LetraDigitadaOS(const QString& digitado, const QStringList& letras, cons
     return {};
 }
 
+QString SimNaoDigitadoOS(const QString& digitado, QString& oErro) {
+    return LetraDigitadaOS(digitado, {QStringLiteral("S"), QStringLiteral("N")}, {QStringLiteral("Sim"), QString::fromUtf8("Não")},
+                           QStringLiteral("Valor"), oErro);
+}
+
+QList<TOpcaoCIndOp> OpcoesCIndOpDoTipo() {
+    QList<TOpcaoCIndOp> r{{QString(), QStringLiteral("(automatico - resolve pelo NBS do servico)")}};
+    for (const QString& e : CodigosCIndOp) r.append({e.left(6), e.left(6) + QStringLiteral(" - ") + e.mid(7)});
+    return r;
+}
+
+namespace {
+// The section captions: trimmed, within their column.
+QString ConferirRotulos(TTipoOS& t) {
+    const std::pair<QString*, const char*> rotulos[] = {
+        {&t.RotuloProblema, "Rótulo Problema"}, {&t.RotuloLaudo, "Rótulo Laudo"}, {&t.RotuloObjeto, "Rótulo Objeto"}};
+    for (const auto& [texto, nome] : rotulos) {
+        *texto = texto->trimmed();
+        if (texto->size() > 40) return QString::fromUtf8(nome) + QString::fromUtf8(" passa de 40 caracteres.");
+    }
+    return {};
+}
+
+// A code of the list, or the one the type already holds (kept as it was).
+bool CIndOpAceito(TDados& d, const TTipoOS& t) {
+    if (t.CIndOp.isEmpty()) return true;
+    for (const TOpcaoCIndOp& o : OpcoesCIndOpDoTipo())
+        if (o.Codigo == t.CIndOp) return true;
+    return t.Codigo > 0 &&
+           TextoDe(Valor(d, QStringLiteral("select CIND_OP from OS_TIPO where CODIGO = :T"), {{"T", t.Codigo}}, QString())).trimmed() ==
+               t.CIndOp;
+}
+}  // namespace
+
 QStringList NaturezasDoTipoOS() { return {QStringLiteral("N"), QStringLiteral("E"), QStringLiteral("V"), QStringLiteral("I")}; }
 
 QString GravarTipoOS(TDados& d, TTipoOS& t) {
@@ -53,13 +88,17 @@ QString GravarTipoOS(TDados& d, TTipoOS& t) {
     if (t.Descricao.size() > 60) return QString::fromUtf8("A descrição passa de 60 caracteres.");
     if (!NaturezasDoTipoOS().contains(t.Natureza)) return QString::fromUtf8("Objeto do serviço inválido: Nenhum, Equipam., Veículo ou Imóvel.");
     if (t.ValidadeOrcamento < 0 || t.ValidadeOrcamento > 3650) return QString::fromUtf8("Validade do orçamento entre 0 e 3650 dias.");
+    if (const QString erro = ConferirRotulos(t); !erro.isEmpty()) return erro;
+    t.CIndOp = t.CIndOp.trimmed();
+    if (!CIndOpAceito(d, t)) return QString::fromUtf8("cIndOp inválido: escolha um da lista.");
     const bool novo = t.Codigo <= 0;
     return Gravar(d, [&] {
         if (novo) t.Codigo = d.Numerador(QStringLiteral("OS_TIPO"), QStringLiteral("CODIGO"), QStringLiteral("N"));
         Executar(d,
                  QStringLiteral("update or insert into OS_TIPO (CODIGO, DESCRICAO, NATUREZA_OBJETO, ATIVO, MOVIMENTA_ESTOQUE, "
-                                "FATURA_NFE, FATURA_NFSE, INICIA_ORCAMENTO, VALIDADE_ORCAMENTO_DIAS) values (:C, :D, :N, :A, :M, "
-                                ":NFE, :NFSE, :O, :V) matching (CODIGO)"),
+                                "FATURA_NFE, FATURA_NFSE, INICIA_ORCAMENTO, VALIDADE_ORCAMENTO_DIAS, ROTULO_PROBLEMA, ROTULO_LAUDO, "
+                                "ROTULO_OBJETO, CIND_OP) values (:C, :D, :N, :A, :M, :NFE, :NFSE, :O, :V, :RP, :RL, :RO, :CIO) "
+                                "matching (CODIGO)"),
                  {{"C", t.Codigo},
                   {"D", t.Descricao},
                   {"N", t.Natureza},
@@ -68,7 +107,11 @@ QString GravarTipoOS(TDados& d, TTipoOS& t) {
                   {"NFE", SN(t.FaturaNFe)},
                   {"NFSE", SN(t.FaturaNFSe)},
                   {"O", SN(t.IniciaOrcamento)},
-                  {"V", t.ValidadeOrcamento}});
+                  {"V", t.ValidadeOrcamento},
+                  {"RP", TextoOuNulo(t.RotuloProblema)},
+                  {"RL", TextoOuNulo(t.RotuloLaudo)},
+                  {"RO", TextoOuNulo(t.RotuloObjeto)},
+                  {"CIO", TextoOuNulo(t.CIndOp)}});
         if (novo) TOSController::SemearStatusPadrao(d, t.Codigo);
     });
 }
@@ -157,6 +200,64 @@ QString ExcluirStatusTipoOS(TDados& d, int status) {
     return Gravar(d, [&] { Executar(d, QStringLiteral("delete from OS_STATUS where CODIGO = :C"), {{"C", status}}); });
 }
 
+QString GravarChecklistTipoOS(TDados& d, TChecklistTipoOS& c) {
+    if (c.Tipo <= 0 || Ler(d, QStringLiteral("select CODIGO from OS_TIPO where CODIGO = :T"), {{"T", c.Tipo}}).Vazia())
+        return QStringLiteral("Selecione um Tipo de OS primeiro!");
+    c.Descricao = c.Descricao.trimmed();
+    if (c.Descricao.isEmpty()) return QStringLiteral("Informe a descricao do checklist!");
+    if (c.Descricao.size() > 80) return QString::fromUtf8("A descrição do checklist passa de 80 caracteres.");
+    return Gravar(d, [&] {
+        if (c.Codigo <= 0)
+            c.Codigo = d.Numerador(QStringLiteral("OS_CHECKLIST_TEMPLATE"), QStringLiteral("CODIGO"), QStringLiteral("N"));
+        Executar(d,
+                 QStringLiteral("update or insert into OS_CHECKLIST_TEMPLATE (CODIGO, FK_OS_TIPO, DESCRICAO, ATIVO) values (:C, :T, "
+                                ":D, :A) matching (CODIGO)"),
+                 {{"C", c.Codigo}, {"T", c.Tipo}, {"D", c.Descricao}, {"A", SN(c.Ativo)}});
+    });
+}
+
+QString GravarItemChecklistTipoOS(TDados& d, TItemChecklistTipoOS& i) {
+    if (i.Checklist <= 0 ||
+        Ler(d, QStringLiteral("select CODIGO from OS_CHECKLIST_TEMPLATE where CODIGO = :C"), {{"C", i.Checklist}}).Vazia())
+        return QStringLiteral("Cadastre/selecione um checklist primeiro!");
+    i.Descricao = i.Descricao.trimmed();
+    if (i.Descricao.isEmpty()) return QStringLiteral("Informe a descricao do item do checklist!");
+    if (i.Descricao.size() > 120) return QString::fromUtf8("A descrição do item passa de 120 caracteres.");
+    if (i.Ordem < 0 || i.Ordem > 99999) return QStringLiteral("A ordem do item vai de 0 a 99999.");
+    return Gravar(d, [&] {
+        if (i.Codigo <= 0)
+            i.Codigo = d.Numerador(QStringLiteral("OS_CHECKLIST_TEMPLATE_ITEM"), QStringLiteral("CODIGO"), QStringLiteral("N"));
+        Executar(d,
+                 QStringLiteral("update or insert into OS_CHECKLIST_TEMPLATE_ITEM (CODIGO, FK_TEMPLATE, DESCRICAO, ORDEM, ATIVO) "
+                                "values (:C, :T, :D, :O, :A) matching (CODIGO)"),
+                 {{"C", i.Codigo}, {"T", i.Checklist}, {"D", i.Descricao}, {"O", i.Ordem}, {"A", SN(i.Ativo)}});
+    });
+}
+
+namespace {
+const QString kItemRespondido =
+    QString::fromUtf8("Há OS com respostas a este checklist: desmarque o Ativo para aposentá-lo (as respostas ficam).");
+}  // namespace
+
+QString ExcluirChecklistTipoOS(TDados& d, int checklist) {
+    if (!Ler(d,
+             QStringLiteral("select first 1 R.CODIGO from OS_CHECKLIST_RESP R join OS_CHECKLIST_TEMPLATE_ITEM I on I.CODIGO = "
+                            "R.FK_TEMPLATE_ITEM where I.FK_TEMPLATE = :C"),
+             {{"C", checklist}})
+             .Vazia())
+        return kItemRespondido;
+    return Gravar(d, [&] {
+        Executar(d, QStringLiteral("delete from OS_CHECKLIST_TEMPLATE_ITEM where FK_TEMPLATE = :C"), {{"C", checklist}});
+        Executar(d, QStringLiteral("delete from OS_CHECKLIST_TEMPLATE where CODIGO = :C"), {{"C", checklist}});
+    });
+}
+
+QString ExcluirItemChecklistTipoOS(TDados& d, int item) {
+    if (!Ler(d, QStringLiteral("select first 1 CODIGO from OS_CHECKLIST_RESP where FK_TEMPLATE_ITEM = :I"), {{"I", item}}).Vazia())
+        return kItemRespondido;
+    return Gravar(d, [&] { Executar(d, QStringLiteral("delete from OS_CHECKLIST_TEMPLATE_ITEM where CODIGO = :I"), {{"I", item}}); });
+}
+
 QString ExcluirTipoOS(TDados& d, int tipo) {
     if (tipo == 1) return QString::fromUtf8("O tipo GERAL é o padrão de fábrica do sistema e não pode ser excluído!");
     const int ordens = InteiroDe(Valor(d, QStringLiteral("select count(*) QTD from OS_MASTER where coalesce(FK_OS_TIPO, 1) = :T"),
@@ -226,13 +327,27 @@ std::unique_ptr<TConsulta> ListarCamposTipoOS(TDados& d, int tipo) {
                   tipo);
 }
 
+std::unique_ptr<TConsulta> ListarChecklistsTipoOS(TDados& d, int tipo) {
+    return Aberta(d,
+                  QStringLiteral("select CODIGO, DESCRICAO, coalesce(ATIVO, 'S') ATIVO from OS_CHECKLIST_TEMPLATE where FK_OS_TIPO "
+                                 "= :T order by CODIGO"),
+                  tipo);
+}
+
+std::unique_ptr<TConsulta> ListarItensChecklistTipoOS(TDados& d, int checklist) {
+    return Aberta(d,
+                  QStringLiteral("select CODIGO, DESCRICAO, ORDEM, coalesce(ATIVO, 'S') ATIVO from OS_CHECKLIST_TEMPLATE_ITEM where "
+                                 "FK_TEMPLATE = :T order by ORDEM, CODIGO"),
+                  checklist);
+}
+
 TTipoOS LerTipoOS(TDados& d, int tipo) {
     TTipoOS t;
     TConsulta q = Ler(d,
                       QStringLiteral("select CODIGO, DESCRICAO, coalesce(NATUREZA_OBJETO, 'E'), coalesce(ATIVO, 'S'), "
                                      "coalesce(MOVIMENTA_ESTOQUE, 'S'), coalesce(FATURA_NFE, 'S'), coalesce(FATURA_NFSE, 'S'), "
-                                     "coalesce(INICIA_ORCAMENTO, 'N'), coalesce(VALIDADE_ORCAMENTO_DIAS, 30) from OS_TIPO where "
-                                     "CODIGO = :T"),
+                                     "coalesce(INICIA_ORCAMENTO, 'N'), coalesce(VALIDADE_ORCAMENTO_DIAS, 30), ROTULO_PROBLEMA, "
+                                     "ROTULO_LAUDO, ROTULO_OBJETO, CIND_OP from OS_TIPO where CODIGO = :T"),
                       {{"T", tipo}});
     if (q.Vazia()) return t;
     auto s = [&](int c) { return q.Campo(c).ComoTexto().trimmed() == QLatin1String("S"); };
@@ -245,6 +360,10 @@ TTipoOS LerTipoOS(TDados& d, int tipo) {
     t.FaturaNFSe = s(6);
     t.IniciaOrcamento = s(7);
     t.ValidadeOrcamento = q.Campo(8).ComoInteiro();
+    t.RotuloProblema = q.Campo(9).ComoTexto().trimmed();
+    t.RotuloLaudo = q.Campo(10).ComoTexto().trimmed();
+    t.RotuloObjeto = q.Campo(11).ComoTexto().trimmed();
+    t.CIndOp = q.Campo(12).ComoTexto().trimmed();
     return t;
 }
 

@@ -4,6 +4,7 @@
 // transitions with their checks, the deletion that takes the type's rows
 // with it, and the company's default type. Each write commits at once.
 #include <QString>
+#include <QList>
 #include <QStringList>
 #include <memory>
 
@@ -15,6 +16,11 @@ struct TTipoOS {
     QString Descricao, Natureza = QStringLiteral("E");
     bool Ativo = true, MovimentaEstoque = true, FaturaNFe = true, FaturaNFSe = true, IniciaOrcamento = false;
     int ValidadeOrcamento = 30;
+    // Captions of the order screen's sections; empty: the standard one.
+    QString RotuloProblema, RotuloLaudo, RotuloObjeto;
+    // The operation indicator of the type's NFS-e; empty: resolved from the
+    // service's NBS.
+    QString CIndOp;
 };
 // What an order of the type serves, in the order the window offers them:
 // nothing, equipment, vehicle, property.
@@ -29,6 +35,17 @@ struct TStatusTipoOS {
     QString Descricao, Espelho = QStringLiteral("A");
     bool Ativo = true;
 };
+// A reception checklist of a type and one of its questions.
+struct TChecklistTipoOS {
+    int Codigo = 0, Tipo = 0;
+    QString Descricao;
+    bool Ativo = true;
+};
+struct TItemChecklistTipoOS {
+    int Codigo = 0, Checklist = 0, Ordem = 0;
+    QString Descricao;
+    bool Ativo = true;
+};
 struct TTransicaoTipoOS {
     int Codigo = 0, Tipo = 0, De = 0, Para = 0;
     bool ExigeSupervisor = false;
@@ -41,6 +58,12 @@ QString GravarCampoTipoOS(TDados& d, TCampoTipoOS& c);
 QString GravarStatusTipoOS(TDados& d, TStatusTipoOS& s);
 QString GravarTransicaoTipoOS(TDados& d, TTransicaoTipoOS& t);
 QString ExcluirStatusTipoOS(TDados& d, int status);
+QString GravarChecklistTipoOS(TDados& d, TChecklistTipoOS& c);
+QString GravarItemChecklistTipoOS(TDados& d, TItemChecklistTipoOS& i);
+// A checklist goes with its questions; neither goes while an order holds an
+// answer to one of them (it is made inactive instead).
+QString ExcluirChecklistTipoOS(TDados& d, int checklist);
+QString ExcluirItemChecklistTipoOS(TDados& d, int item);
 QString ExcluirTipoOS(TDados& d, int tipo);
 QString DefinirTipoPadraoOS(TDados& d, int tipo);
 
@@ -50,11 +73,21 @@ QString NomeDoCampoOS(const QString& nome);
 // stays empty; anything else gives `oErro` (label + " inválido. Opções: " …).
 QString LetraDigitadaOS(const QString& digitado, const QStringList& letras, const QStringList& textos, const QString& rotulo,
                         QString& oErro);
+// "S" or "N" typed as "Sim"/"Não" or the letter (label "Valor").
+QString SimNaoDigitadoOS(const QString& digitado, QString& oErro);
+// The cIndOp choices of a type: the automatic one (empty code), then the
+// operation indicators as code + " - " + text.
+struct TOpcaoCIndOp {
+    QString Codigo, Texto;
+};
+QList<TOpcaoCIndOp> OpcoesCIndOpDoTipo();
 
 // ---- reads of the type editor
 std::unique_ptr<TConsulta> ListarTiposOS(TDados& d);
 std::unique_ptr<TConsulta> ListarStatusTipoOS(TDados& d, int tipo);
 std::unique_ptr<TConsulta> ListarTransicoesTipoOS(TDados& d, int tipo);
 std::unique_ptr<TConsulta> ListarCamposTipoOS(TDados& d, int tipo);
+std::unique_ptr<TConsulta> ListarChecklistsTipoOS(TDados& d, int tipo);
+std::unique_ptr<TConsulta> ListarItensChecklistTipoOS(TDados& d, int checklist);
 TTipoOS LerTipoOS(TDados& d, int tipo);
 int TipoPadraoDaEmpresaOS(TDados& d);

@@ -13,6 +13,8 @@ class TGradeBS;
 class TModeloConsulta;
 
 class QButtonGroup;
+class QStandardItemModel;
+class TCampoLista;
 class TfrmCadTipoOS : public QDialog {
     Q_OBJECT
 public:
@@ -25,6 +27,10 @@ public:
     void NovoCampo();
     void NovoStatus();
     void NovaTransicao();
+    void NovoChecklist();
+    void ExcluirChecklist();
+    void NovoItemChecklist();
+    void ExcluirItemChecklist();
     int TipoAtual() const { return m_tipo; }
 
     QLineEdit *edtDescricao = nullptr, *edtValidadeOrc = nullptr;
@@ -34,6 +40,14 @@ public:
     QButtonGroup* rgNatureza = nullptr;
     TGradeBS *dgTipos = nullptr, *dgCampos = nullptr, *dgStatus = nullptr, *dgTrans = nullptr;
     QTabWidget* abas = nullptr;
+    // Captions of the order screen's sections (empty: the standard one).
+    QLineEdit *edtRotuloProblema = nullptr, *edtRotuloLaudo = nullptr, *edtRotuloObjeto = nullptr;
+    // The type's cIndOp: the automatic entry, then the operation indicators.
+    TCampoLista* edtCindOp = nullptr;
+    // The type's reception checklists and the questions of the selected one,
+    // edited in place (description, order, "Sim"/"Não"), each edit saved at once.
+    TGradeBS *dgChkTpl = nullptr, *dgChkItens = nullptr;
+    int ChecklistAtual() const;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -43,9 +57,17 @@ private:
     void Mostrar(int tipo);
     void Detalhes();
     int CodigoDaLinha(TGradeBS* g, TModeloConsulta* m) const;
+    QWidget* MontarChecklist();
+    void ListarChecklists(int manter);
+    void ListarItens(int manter);
+    void GravarLinhaChecklist(int linha);
+    void GravarLinhaItem(int linha);
+    void MostrarCIndOp(const QString& codigo);
 
     TDados& m_dados;
     TModeloConsulta *m_tipos = nullptr, *m_campos = nullptr, *m_status = nullptr, *m_trans = nullptr;
+    QStandardItemModel *m_chkTpl = nullptr, *m_chkItens = nullptr;
+    QStringList m_codigosCIndOp;   // the key of each entry of edtCindOp
     int m_tipo = 0;
-    bool m_carregando = false;
+    bool m_carregando = false, m_enchendoChk = false;
 };

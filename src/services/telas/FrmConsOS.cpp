@@ -478,6 +478,18 @@ void TfrmConsOS::EnviarWhats() {
     if (os > 0) AbrirWhatsOS(m_dados, os, {}, this);
 }
 
+namespace {
+// The quote goes with the printed page as a PDF beside it; without one the
+// message goes alone (the reason is logged).
+QString PdfDoDocumentoOS(const QString& html, int os) {
+    QString pdf, motivo;
+    if (!GanchosRelatorio().GerarPdf) return {};
+    if (GanchosRelatorio().GerarPdf(html, QStringLiteral("OS ") + QString::number(os), pdf, motivo)) return pdf;
+    LogErro(QStringLiteral("OS"), QStringLiteral("PDF do orcamento para o WhatsApp"), motivo);
+    return {};
+}
+}  // namespace
+
 void TfrmConsOS::Imprimir() {
     const int os = OSAtual();
     if (os <= 0) return;
@@ -493,7 +505,8 @@ void TfrmConsOS::Imprimir() {
                                   TOSController::TelefoneClienteOS(m_dados, os), LerCabecalhoOS(m_dados, os).Nome);
     if (SituacaoAtual() == SituacaoOS::Orcamento)
         OferecerWhatsOS(m_dados, os, QStringLiteral("ORCAMENTO"),
-                        QString::fromUtf8("Enviar o orçamento ao cliente por WhatsApp para aprovação?"), this);
+                        QString::fromUtf8("Enviar o orçamento ao cliente por WhatsApp para aprovação?"), this,
+                        [&] { return PdfDoDocumentoOS(arquivo, os); });
 }
 
 void TfrmConsOS::Faturar() {

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QStandardItemModel>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QHBoxLayout>
 #include <QTimer>
@@ -62,6 +63,9 @@ TfrmExecucaoOS::TfrmExecucaoOS(TDados& dados, int os, bool somenteVer, QWidget* 
                                     QStringLiteral("Serviços iniciados e concluídos, horas dos técnicos e campos extras.")));
     paginas = new QTabWidget(this);
     paginas->setObjectName(QStringLiteral("pgExecucao"));
+    paginas->tabBar()->setObjectName(QStringLiteral("barraAbasExecucao"));
+    // A click on a tab keeps the keyboard there: the arrows move between the pages.
+    paginas->tabBar()->setFocusPolicy(Qt::StrongFocus);
     // Services.
     auto* pServicos = new QWidget(paginas);
     auto* ls = new QVBoxLayout(pServicos);
@@ -166,6 +170,8 @@ TBotaoBS* BotaoDaPagina(QWidget* pai, QHBoxLayout* linha, const char* nome, cons
     b->setObjectName(QLatin1String(nome));
     b->SetCaption(texto);
     b->SetHint(dica);
+    // The kit's button has no size of its own: without one the layout gives it none.
+    b->setFixedSize(120, 30);
     QObject::connect(b, &TBotaoBS::clicked, pai, std::move(acao));
     linha->addWidget(b);
     return b;

@@ -13,7 +13,9 @@
 #include "ui/reports/WhatsApp.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -22,7 +24,8 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-TfrmWhatsOS::TfrmWhatsOS(TDados& dados, int os, const QString& evento, QWidget* dono) : QDialog(dono), m_dados(dados), m_os(os) {
+TfrmWhatsOS::TfrmWhatsOS(TDados& dados, int os, const QString& evento, const QString& anexo, QWidget* dono)
+    : QDialog(dono), m_dados(dados), m_os(os), m_anexo(anexo) {
     setObjectName(QStringLiteral("frmWhatsOS"));
     setWindowTitle(QStringLiteral("WhatsApp ao cliente"));
     setModal(true);
@@ -63,6 +66,11 @@ TfrmWhatsOS::TfrmWhatsOS(TDados& dados, int os, const QString& evento, QWidget* 
     col->addWidget(cpModelo);
     col->addWidget(new QLabel(QString::fromUtf8("Mensagem (revise e ajuste à vontade)"), area));
     col->addWidget(memoMsg, 1);
+    chkAnexo = new QCheckBox(QStringLiteral("Enviar também o arquivo  ") + QFileInfo(anexo).fileName(), area);
+    chkAnexo->setObjectName(QStringLiteral("chkAnexo"));
+    chkAnexo->setChecked(true);
+    chkAnexo->setVisible(!anexo.isEmpty() && QFileInfo(anexo).isFile());
+    col->addWidget(chkAnexo);
     caixa->addWidget(area, 1);
     auto* barra = CriarRodape(this);
     CriarBotaoDaFuncao(barra, QString::fromUtf8("F2 · Enviar agora"),
@@ -105,8 +113,10 @@ bool TfrmWhatsOS::Enviar() {
         return false;
     }
     const QString evento = cpModelo->currentData().toString().isEmpty() ? QStringLiteral("livre") : cpModelo->currentData().toString();
+    const QString anexo = !chkAnexo->isHidden() && chkAnexo->isChecked() ? m_anexo : QString();
+    TWhatsApp::GarantirServidor();
     const TWhatsResultado r =
-        TWhatsApp::Enviar(numero, memoMsg->toPlainText(), {}, QStringLiteral("OS"), m_nome.trimmed(), NomeDaEmpresaOS(m_dados));
+        TWhatsApp::Enviar(numero, memoMsg->toPlainText(), anexo, QStringLiteral("OS"), m_nome.trimmed(), NomeDaEmpresaOS(m_dados));
     if (r != TWhatsResultado::wrEnfileirada && r != TWhatsResultado::wrEnfileiradaSemServidor) {
         Avisar(QStringLiteral("WhatsApp"), TWhatsApp::DescreverResultado(r));
         return false;
@@ -129,13 +139,16 @@ void TfrmWhatsOS::keyPressEvent(QKeyEvent* e) {
     QDialog::keyPressEvent(e);
 }
 
-void AbrirWhatsOS(TDados& dados, int os, const QString& evento, QWidget* dono) {
+void AbrirWhatsOS(TDados& dados, int os, const QString& evento, QWidget* dono) { AbrirWhatsOS(dados, os, evento, {}, dono); }
+
+void AbrirWhatsOS(TDados& dados, int os, const QString& evento, const QString& anexo, QWidget* dono) {
     if (os <= 0) return;
-    TfrmWhatsOS w(dados, os, evento, dono ? dono : QApplication::activeWindow());
+    TfrmWhatsOS w(dados, os, evento, anexo, dono ? dono : QApplication::activeWindow());
     w.exec();
 }
 
-void OferecerWhatsOS(TDados& dados, int os, const QString& evento, const QString& pergunta, QWidget* dono) {
+void OferecerWhatsOS(TDados& dados, int os, const QString& evento, const QString& pergunta, QWidget* dono,
+                     const std::function<QString()>& anexo) {
     if (TOSController::MontarMensagemOS(dados, os, evento).isEmpty() || TOSController::TelefoneClienteOS(dados, os).isEmpty()) return;
-    if (Confirmar(QStringLiteral("WhatsApp"), pergunta)) AbrirWhatsOS(dados, os, evento, dono);
+    if (Confirmar(QStringLiteral("WhatsApp"), pergunta)) AbrirWhatsOS(dados, os, evento, anexo ? anexo() : QString(), dono);
 }
