@@ -152,9 +152,7 @@ protected:
         jornada->Esperar("o pagamento estornado", [&] { return Valor("select SITUACAO from OS_PAGAMENTO") == "E"; });
         jornada->ClicarBotao("Entendi");  // "Pagamento estornado."
         jornada->Foto("pagamento-estornado");
-        EXPECT_EQ(Valor("select SAIDA from CAIXA where SAIDA > 0"), "150.00");
-        EXPECT_TRUE(Valor("select HISTORICO from CAIXA where SAIDA > 0").startsWith("ESTORNO PAGTO OS No."))
-            << Valor("select HISTORICO from CAIXA where SAIDA > 0").toStdString();
+        EXPECT_EQ(Valor("select list(SAIDA) from CAIXA where HISTORICO starting with 'ESTORNO PAGTO OS No.'"), "150.00");
     }
     void VoltarALista() {
         jornada->Tecla("Escape");

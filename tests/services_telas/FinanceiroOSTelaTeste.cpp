@@ -79,12 +79,14 @@ TEST_F(TelaFinanceiroOS, CadaPagamentoEstornadoPelaCelulaDeAcaoComSeuAviso) {
          "Devolução."},
     };
     for (const Caso& c : casos) Pagar("30", QString::fromUtf8(c.observacao));
+    Sql(QStringLiteral("update OS_PAGAMENTO set TIPO = 'R' where CODIGO = (select max(CODIGO) from OS_PAGAMENTO)"));
     auto f = Abrir();
     ASSERT_EQ(f->dgPagtos->model()->rowCount(), 3);
     EXPECT_EQ(Celula(f->dgPagtos, 0, 2), "SINAL");
     EXPECT_EQ(Celula(f->dgPagtos, 0, 3), "DINHEIRO");
     EXPECT_EQ(Celula(f->dgPagtos, 0, 4), "R$ 30,00");
     EXPECT_EQ(Celula(f->dgPagtos, 0, 6), "ATIVO");
+    EXPECT_EQ(Celula(f->dgPagtos, 2, 2), "RECEBIMENTO");
     EXPECT_TRUE(f->lblFinanceiro->text().contains(QStringLiteral("Pendente: R$ 10,00"))) << f->lblFinanceiro->text().toStdString();
     for (int i = 0; i < 3; ++i) {
         dialogos.clear();

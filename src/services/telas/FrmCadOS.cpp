@@ -350,8 +350,9 @@ QWidget* TfrmCadOS::MontarFinanceiro(QWidget* pai) {
     dgPagtos->setSelectionBehavior(QAbstractItemView::SelectRows);
     dgPagtos->setModel(m_pagtos);
     dgPagtos->SetIndicador(false);
+    dgPagtos->SetLinhaEmNegrito(false);
     TitularColunas(dgPagtos);
-    for (const auto& [coluna, largura] : {std::pair{0, 30}, {1, 88}, {2, 100}, {3, 120}, {4, 80}, {5, 62}, {6, 86}})
+    for (const auto& [coluna, largura] : {std::pair{0, 30}, {1, 84}, {2, 108}, {3, 100}, {4, 84}, {5, 60}, {6, 90}})
         dgPagtos->Coluna(coluna)->SetLargura(largura);
     dgPagtos->Coluna(0)->Mao = true;
     connect(dgPagtos, &TGradeBS::AoDesenharCelula, this, &TfrmCadOS::DesenharAcaoDoPagamento);
@@ -363,7 +364,7 @@ QWidget* TfrmCadOS::MontarFinanceiro(QWidget* pai) {
     });
     dgPagtos->viewport()->installEventFilter(this);
     esquerda->addWidget(dgPagtos, 1);
-    linha->addLayout(esquerda, 17);
+    linha->addLayout(esquerda, 16);
     auto* direita = new QVBoxLayout;
     direita->addWidget(Rotulo(QStringLiteral("Parcelas no contas a receber"), pagina));
     m_parcelas = ModeloDaLista(this, {{"DOC", "Doc"}, {"DTVENCIMENTO", "Vencimento"}, {"VALOR", "Valor"}, {"SIT_DESC", "Situação"}});
@@ -375,16 +376,18 @@ QWidget* TfrmCadOS::MontarFinanceiro(QWidget* pai) {
     dgParcelas->setSelectionBehavior(QAbstractItemView::SelectRows);
     dgParcelas->setModel(m_parcelas);
     dgParcelas->SetIndicador(false);
+    dgParcelas->SetLinhaEmNegrito(false);
     TitularColunas(dgParcelas);
-    for (const auto& [coluna, largura] : {std::pair{0, 90}, {1, 88}, {2, 78}, {3, 84}}) dgParcelas->Coluna(coluna)->SetLargura(largura);
+    for (const auto& [coluna, largura] : {std::pair{0, 90}, {1, 96}, {2, 80}, {3, 82}}) dgParcelas->Coluna(coluna)->SetLargura(largura);
     dgParcelas->viewport()->installEventFilter(this);
     direita->addWidget(dgParcelas, 1);
-    linha->addLayout(direita, 10);
+    linha->addLayout(direita, 11);
     return pagina;
 }
 
 void TfrmCadOS::AjustarColunasDaTela() {
-    AjustarColunasElasticas(dgPagtos, QStringLiteral("FORMA=2;SIT_DESC=1"));
+    // The situation keeps room for "ESTORNADO"; the form takes the rest.
+    AjustarColunasElasticas(dgPagtos, QStringLiteral("FORMA=1"));
     AjustarColunasElasticas(dgParcelas, QStringLiteral("DOC=1"));
 }
 
