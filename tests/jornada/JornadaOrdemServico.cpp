@@ -3,8 +3,9 @@
 // its service given a technician, started and finished in the order's
 // execution window (F5), the order finished with F3, billed (its NFS-e authorised by the national issuer
 // simulated on this computer), the money received in cash with change in a
-// register opened on the way, and the order closed as billed: the list shows
-// it FATURADA, and so does its board. In a second run the order is paid by card at the
+// register opened on the way, and the order closed as billed; its payment is
+// then refunded on the order's "Financeiro" page, and the list shows it
+// FATURADA, and so does its board. In a second run the order is paid by card at the
 // receipt, on the POS terminal of the card service simulated on this computer.
 #include "jornada/LojaDaJornada.h"
 #include "core/data/Segredos.h"
@@ -140,6 +141,20 @@ protected:
         jornada->ClicarBotao("Sim");
         jornada->Esperar("a O.S faturada", [&] { return Valor("select SITUACAO from OS_MASTER") == "I"; });
         ASSERT_TRUE(jornada->EsperarJanela("frmCadOS"));
+    }
+    // The cash payment refunded on the order's "Financeiro" page: the
+    // register gets the outflow, the order keeps its receipt as reversed.
+    void EstornarNoFinanceiro() {
+        jornada->Esperar("o recebimento no Financeiro", [&] { return jornada->Existe("dgPagtos"); });
+        jornada->Foto("financeiro-da-os");
+        jornada->Clicar("btnEstornarPagto");
+        jornada->ClicarBotao("Sim");  // "Estornar o pagamento de R$ 150,00 (saída de estorno no caixa)?"
+        jornada->Esperar("o pagamento estornado", [&] { return Valor("select SITUACAO from OS_PAGAMENTO") == "E"; });
+        jornada->ClicarBotao("Entendi");  // "Pagamento estornado."
+        jornada->Foto("pagamento-estornado");
+        EXPECT_EQ(Valor("select list(SAIDA) from CAIXA where HISTORICO starting with 'ESTORNO PAGTO OS No.'"), "150.00");
+    }
+    void VoltarALista() {
         jornada->Tecla("Escape");
         jornada->Esperar("a lista com a O.S", [&] { return jornada->Texto("lblQtd") == QString::fromUtf8("1 O.S no período"); });
         jornada->Foto("lista-faturada");
@@ -172,6 +187,7 @@ TEST_F(JornadaOS, OrdemDoBalcaoAteFaturada) {
     const std::vector<std::function<void()>> etapas = {
         [&] { PrimeiraExecucao(); }, [&] { Entrar(); }, [&] { Cadastros(); }, [&] { AbrirOrdem(); },
         [&] { Executar(); },         [&] { Concluir(); },         [&] { Receber(); }, [&] { Encerrar(); },
+        [&] { EstornarNoFinanceiro(); }, [&] { VoltarALista(); },
     };
     Percorrer(etapas);
 }

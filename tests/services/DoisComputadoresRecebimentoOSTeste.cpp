@@ -96,6 +96,35 @@ TEST(DoisComputadoresRecebimentoOS, ParcelasDepoisDeUmRecebimentoParcelamOResto)
               "20.00 20.00");
 }
 
+FILHO_DE_TESTE(OutroComputadorEstornaOPrimeiroPagamento) {
+    TDados d;
+    CaixaDoOutro(d);
+    QString msg;
+    const int pagamento = Valor(d.Conexao.Params, QStringLiteral("select min(CODIGO) from OS_PAGAMENTO")).toInt();
+    const bool ok = TOSController::EstornarPagamentoOS(d, pagamento, msg);
+    ImprimirResultado(ok ? QStringLiteral("ESTORNADO") : msg);
+    return 0;
+}
+
+// The same payment refunded on two computers at once (the editor's finance
+// page of each showing it active): one outflow, the other refused.
+TEST(DoisComputadoresRecebimentoOS, MesmoPagamentoEstornadoEmDoisComputadoresSaiUmaVez) {
+    Loja loja;
+    QProcess outro;
+    QString msg;
+    int pagamento = 0;
+    ASSERT_TRUE(TOSController::ReceberOS(loja.d, 1, *Decimal::Ler(QStringLiteral("40")), 1, {}, 0, msg, &pagamento))
+        << msg.toStdString();
+    loja.d.Transacao.Iniciar();
+    ASSERT_TRUE(TOSController::EstornarPagamentoOS(loja.d, pagamento, msg)) << msg.toStdString();
+    IniciarOutroComputador(outro, QStringLiteral("OutroComputadorEstornaOPrimeiroPagamento"), loja.p);
+    loja.d.Transacao.Commit();
+    const QString saida = SaidaDoOutroComputador(outro);
+    EXPECT_TRUE(saida.contains(QStringLiteral("RESULTADO Este pagamento ja esta estornado."))) << saida.toStdString();
+    EXPECT_EQ(Valor(loja.p, QStringLiteral("select count(*) || '|' || sum(SAIDA) from CAIXA where SAIDA > 0")), "1|40.00");
+    EXPECT_EQ(Valor(loja.p, QStringLiteral("select SITUACAO from OS_PAGAMENTO")), "E");
+}
+
 FILHO_DE_TESTE(OutroComputadorRecebeComCredito) {
     TDados d;
     CaixaDoOutro(d);

@@ -111,8 +111,9 @@ TEST_F(EdicaoOS, CabecalhoGravaSoOQueOEditorEdita) {
     c.Cliente = 999;
     EXPECT_EQ(GravarCabecalhoOS(*dados, c), "Cliente nao encontrado.");
     c.Cliente = 60;
-    c.Descricao = QString(201, QLatin1Char('A'));
-    EXPECT_EQ(GravarCabecalhoOS(*dados, c), QString::fromUtf8("A descrição passa de 200 caracteres."));
+    // The column holds 60: one more is refused before the engine sees it.
+    c.Descricao = QString(61, QLatin1Char('A'));
+    EXPECT_EQ(GravarCabecalhoOS(*dados, c), QString::fromUtf8("A descrição passa de 60 caracteres."));
 }
 
 TEST_F(EdicaoOS, NovaOSGravadaNaHora) {

@@ -108,7 +108,8 @@ TCabecalhoOS LerCabecalhoOS(TDados& d, int os) {
     TConsulta q = Ler(d,
                       QStringLiteral("select CODIGO, coalesce(FK_CLIENTE, 0), coalesce(FK_OS_TIPO, 0), NOME, DESCRICAO, NUMERO_SERIE, "
                                      "OBSERVACOES, coalesce(SITUACAO, 'A'), DATA_EMISSAO, coalesce(FK_TECNICO_AGENDA, 0), DATA_AGENDADA, "
-                                     "HORA_AGENDADA from OS_MASTER where CODIGO = :OS"),
+                                     "HORA_AGENDADA, coalesce(FK_ATENDENDE, 0), MARCA, MODELO, coalesce(ANO, 0), KM, PLACA, PROBLEMA, "
+                                     "LAUDO from OS_MASTER where CODIGO = :OS"),
                       {{"OS", os}});
     if (q.Vazia()) return c;
     c.Codigo = q.Campo(0).ComoInteiro();
@@ -123,6 +124,14 @@ TCabecalhoOS LerCabecalhoOS(TDados& d, int os) {
     c.TecnicoAgenda = q.Campo(9).ComoInteiro();
     c.DataAgendada = q.Campo(10).ComoData();
     if (!q.Campo(11).EhNulo()) c.HoraAgendada = QTime::fromString(q.Campo(11).ComoTexto().left(8), QStringLiteral("HH:mm:ss"));
+    c.Atendente = q.Campo(12).ComoInteiro();
+    c.Marca = q.Campo(13).ComoTexto().trimmed();
+    c.Modelo = q.Campo(14).ComoTexto().trimmed();
+    c.Ano = q.Campo(15).ComoInteiro();
+    if (!q.Campo(16).EhNulo()) c.Km = q.Campo(16).ComoDecimal();
+    c.Placa = q.Campo(17).ComoTexto().trimmed();
+    c.Problema = q.Campo(18).ComoTexto();
+    c.Laudo = q.Campo(19).ComoTexto();
     return c;
 }
 
@@ -182,20 +191,89 @@ QString NomeDoClienteOS(TDados& d, int cliente) {
     return TextoDe(Valor(d, QStringLiteral("select RAZAO from PESSOA where CODIGO = :C"), {{"C", cliente}}, QString()));
 }
 
+namespace {
+bool SoAsciiAlfanumerico(const QString& t) {
+    for (const QChar ch : t)
+        if (!((ch >= QLatin1Char('A') && ch <= QLatin1Char('Z')) || (ch >= QLatin1Char('0') && ch <= QLatin1Char('9')))) return false;
+    return true;
+}
+const Decimal kKmMaximo(9999999, 0);
+// Room for a long report; past it the text is surely pasted by mistake.
+constexpr int kMemoMaximo = 32000;
+}  // namespace
+
+bool LerObjetoDigitadoOS(const QString& ano, const QString& km, const QString& placa, TCabecalhoOS& c, QString& oErro) {
+    const QString a = ano.trimmed();
+    bool ok = !a.isEmpty() && a.size() == 4;
+    for (const QChar ch : a)
+        if (ch < QLatin1Char('0') || ch > QLatin1Char('9')) ok = false;
+    const int valorAno = ok ? a.toInt() : 0;
+    if (!a.isEmpty() && (!ok || valorAno < 1900 || valorAno > 2100)) {
+        oErro = QString::fromUtf8("Ano inválido: digite os quatro números do ano (ex.: 2019).");
+        return false;
+    }
+    const QString k = km.trimmed();
+    const std::optional<Decimal> valorKm = k.isEmpty() ? std::nullopt : Decimal::LerDigitado(k);
+    if (!k.isEmpty() && (!valorKm || *valorKm < Decimal() || *valorKm > kKmMaximo)) {
+        oErro = QString::fromUtf8("KM inválido: digite só os números da quilometragem (ex.: 45200), até 9.999.999.");
+        return false;
+    }
+    QString p = placa.trimmed().toUpper();
+    p.remove(QLatin1Char('-')).remove(QLatin1Char(' '));
+    if (p.size() > 7 || !SoAsciiAlfanumerico(p)) {
+        oErro = QString::fromUtf8("Placa inválida: até 7 letras e números, sem acento (ex.: ABC1D23).");
+        return false;
+    }
+    c.Ano = valorAno;
+    c.Km = valorKm ? std::optional<Decimal>(valorKm->Arredondado(2)) : std::nullopt;
+    c.Placa = p;
+    return true;
+}
+
+namespace {
+// The sizes of the header's text columns.
+QString RecusaDeTamanho(const TCabecalhoOS& c) {
+    const struct {
+        const QString& texto;
+        int maximo;
+        const char* campo;
+    } campos[] = {{c.Nome, 50, "O nome do cliente"},  {c.Descricao, 60, "A descrição"},
+                  {c.Marca, 30, "A marca"},           {c.Modelo, 30, "O modelo"},
+                  {c.NumeroSerie, 30, "O número de série"}, {c.Placa, 7, "A placa"},
+                  {c.Problema, kMemoMaximo, "O problema"},  {c.Laudo, kMemoMaximo, "O laudo"},
+                  {c.Observacao, kMemoMaximo, "A observação"}};
+    for (const auto& f : campos)
+        if (f.texto.trimmed().size() > f.maximo)
+            return QString::fromUtf8(f.campo) + QStringLiteral(" passa de %1 caracteres.").arg(f.maximo);
+    return {};
+}
+
+bool EhAtendente(TDados& d, int pessoa) {
+    return InteiroDe(Valor(d, QStringLiteral("select count(*) from PESSOA where CODIGO = :P and ATENDENTE = 'S'"), {{"P", pessoa}},
+                           0)) > 0;
+}
+}  // namespace
+
 QString GravarCabecalhoOS(TDados& d, const TCabecalhoOS& c) {
-    if (c.Nome.size() > 100) return QStringLiteral("O nome do cliente passa de 100 caracteres.");
-    if (c.Descricao.size() > 200) return QString::fromUtf8("A descrição passa de 200 caracteres.");
-    if (c.NumeroSerie.size() > 60) return QString::fromUtf8("O número de série passa de 60 caracteres.");
+    if (const QString r = RecusaDeTamanho(c); !r.isEmpty()) return r;
+    if (c.Ano != 0 && (c.Ano < 1900 || c.Ano > 2100)) return QString::fromUtf8("Ano inválido.");
+    if (c.Km && (*c.Km < Decimal() || *c.Km > kKmMaximo)) return QString::fromUtf8("KM inválido.");
+    if (!SoAsciiAlfanumerico(c.Placa.trimmed())) return QString::fromUtf8("Placa inválida.");
     const TCabecalhoOS antes = LerCabecalhoOS(d, c.Codigo);
     if (antes.Codigo <= 0) return QStringLiteral("OS nao encontrada.");
     if (c.Cliente > 0 && NomeDoClienteOS(d, c.Cliente).isEmpty()) return QStringLiteral("Cliente nao encontrado.");
     if (c.TecnicoAgenda > 0 && NomeDoClienteOS(d, c.TecnicoAgenda).isEmpty()) return QString::fromUtf8("Técnico da agenda não encontrado.");
-    // The customer's name replaces the typed one only when the customer changed.
-    const QString nome = c.Cliente != antes.Cliente && c.Cliente > 0 ? NomeDoClienteOS(d, c.Cliente) : c.Nome.trimmed();
+    // An attendant kept from before may have left the list since; a new choice must be on it.
+    if (c.Atendente < 0 || (c.Atendente > 0 && c.Atendente != antes.Atendente && !EhAtendente(d, c.Atendente)))
+        return QString::fromUtf8("Atendente não encontrado.");
+    // The customer's name replaces the typed one only when the customer
+    // changed (a walk-in name stays), cut to the column.
+    const QString nome = c.Cliente != antes.Cliente && c.Cliente > 0 ? NomeDoClienteOS(d, c.Cliente).left(50) : c.Nome.trimmed();
     const QString erro = EmUmaGravacao(d, [&] {
         Executar(d,
                  QStringLiteral("update OS_MASTER set FK_CLIENTE = :C, NOME = :N, DESCRICAO = :D, NUMERO_SERIE = :S, OBSERVACOES = "
-                                ":O, FK_TECNICO_AGENDA = :TA, DATA_AGENDADA = :DA, HORA_AGENDADA = :HA where CODIGO = :OS"),
+                                ":O, FK_TECNICO_AGENDA = :TA, DATA_AGENDADA = :DA, HORA_AGENDADA = :HA, FK_ATENDENDE = :AT, MARCA = "
+                                ":MA, MODELO = :MO, ANO = :AN, KM = :KM, PLACA = :PL, PROBLEMA = :PR, LAUDO = :LA where CODIGO = :OS"),
                  {{"C", c.Cliente > 0 ? QVariant(c.Cliente) : QVariant()},
                   {"N", TextoOuNulo(nome.toUpper())},
                   {"D", TextoOuNulo(c.Descricao.trimmed())},
@@ -204,10 +282,72 @@ QString GravarCabecalhoOS(TDados& d, const TCabecalhoOS& c) {
                   {"TA", c.TecnicoAgenda > 0 ? QVariant(c.TecnicoAgenda) : QVariant()},
                   {"DA", c.DataAgendada.isValid() ? QVariant(c.DataAgendada) : QVariant()},
                   {"HA", c.HoraAgendada.isValid() ? QVariant(c.HoraAgendada) : QVariant()},
+                  {"AT", c.Atendente},
+                  {"MA", TextoOuNulo(c.Marca.trimmed())},
+                  {"MO", TextoOuNulo(c.Modelo.trimmed())},
+                  {"AN", c.Ano > 0 ? QVariant(c.Ano) : QVariant()},
+                  {"KM", c.Km ? Dec(*c.Km) : QVariant()},
+                  {"PL", TextoOuNulo(c.Placa.trimmed())},
+                  {"PR", TextoOuNulo(c.Problema)},
+                  {"LA", TextoOuNulo(c.Laudo)},
                   {"OS", c.Codigo}});
         RecalcularTotais(d, c.Codigo);
     });
     return erro.isEmpty() ? QString() : QStringLiteral("Falha ao gravar a OS: ") + erro;
+}
+
+TTipoNaTelaOS LerTipoNaTelaOS(TDados& d, int tipo) {
+    TTipoNaTelaOS t;
+    TConsulta q = Ler(d,
+                      QStringLiteral("select T.DESCRICAO, coalesce(T.NATUREZA_OBJETO,'E') NAT, T.ROTULO_OBJETO, T.ROTULO_PROBLEMA, "
+                                     "T.ROTULO_LAUDO from OS_TIPO T where T.CODIGO = :T"),
+                      {{"T", tipo > 0 ? tipo : 1}});
+    if (q.Vazia()) return t;
+    t.Achou = true;
+    t.Descricao = q.Campo(0).ComoTexto().trimmed();
+    t.Natureza = q.Campo(1).ComoTexto().trimmed().toUpper();
+    t.RotuloObjeto = q.Campo(2).ComoTexto().trimmed();
+    t.RotuloProblema = q.Campo(3).ComoTexto().trimmed();
+    t.RotuloLaudo = q.Campo(4).ComoTexto().trimmed();
+    return t;
+}
+
+QList<TPagamentoDaOS> PagamentosDaOS(TDados& d, int os) {
+    TConsulta q = Ler(d,
+                      QStringLiteral("select P.CODIGO, P.DATA, P.HORA, case P.TIPO when 'S' then 'SINAL' else 'RECEBIMENTO' end TIPO_DESC, "
+                                     "F.DESCRICAO FORMA, P.VALOR, P.OBSERVACAO, U.LOGIN USUARIO, case coalesce(P.SITUACAO, 'A') when "
+                                     "'E' then 'ESTORNADO' else 'ATIVO' end SIT_DESC from OS_PAGAMENTO P left join FORMA_PAGAMENTO F on "
+                                     "F.CODIGO = P.FK_FORMA left join USUARIOS U on U.CODIGO = P.FK_USUARIO where P.FK_OS = :OS order "
+                                     "by P.CODIGO"),
+                      {{"OS", os}});
+    QList<TPagamentoDaOS> r;
+    for (; !q.Eof(); q.Proximo()) {
+        TPagamentoDaOS p;
+        p.Codigo = q.Campo(0).ComoInteiro();
+        p.Data = q.Campo(1).ComoData();
+        if (!q.Campo(2).EhNulo()) p.Hora = QTime::fromString(q.Campo(2).ComoTexto().left(8), QStringLiteral("HH:mm:ss"));
+        p.Tipo = q.Campo(3).ComoTexto().trimmed();
+        p.Forma = q.Campo(4).ComoTexto().trimmed();
+        p.Valor = q.Campo(5).ComoDecimal();
+        p.Observacao = q.Campo(6).ComoTexto().trimmed();
+        p.Usuario = q.Campo(7).ComoTexto().trimmed();
+        p.Situacao = q.Campo(8).ComoTexto().trimmed();
+        r.append(p);
+    }
+    return r;
+}
+
+QList<TParcelaDaOS> ParcelasDaOS(TDados& d, int os) {
+    TConsulta q = Ler(d,
+                      QStringLiteral("select C.DOC, C.DTVENCIMENTO, C.VALOR, coalesce(C.VRECEBIDO, 0) VRECEBIDO, case coalesce(C.SITUACAO, "
+                                     "'A') when 'B' then 'BAIXADA' when 'C' then 'CANCELADA' else 'EM ABERTO' end SIT_DESC from "
+                                     "CRECEBER C where C.FK_OS = :OS order by C.DTVENCIMENTO"),
+                      {{"OS", os}});
+    QList<TParcelaDaOS> r;
+    for (; !q.Eof(); q.Proximo())
+        r.append({q.Campo(0).ComoTexto().trimmed(), q.Campo(4).ComoTexto().trimmed(), q.Campo(1).ComoData(), q.Campo(2).ComoDecimal(),
+                  q.Campo(3).ComoDecimal()});
+    return r;
 }
 
 // ---------------------------------------------------------------- lines
@@ -549,9 +689,18 @@ std::unique_ptr<TConsulta> ConsultarAgendaOS(TDados& d, const TFiltroAgendaOS& f
     return q;
 }
 
-QList<TTecnicoOS> TecnicosOS(TDados& d) {
-    TConsulta q = Ler(d, QStringLiteral("select CODIGO, FANTASIA from PESSOA where TECNICO = 'S' order by FANTASIA"));
+namespace {
+QList<TTecnicoOS> PessoasDaLista(TConsulta q) {
     QList<TTecnicoOS> r;
     for (; !q.Eof(); q.Proximo()) r.append({q.Campo(0).ComoInteiro(), q.Campo(1).ComoTexto().trimmed()});
     return r;
+}
+}  // namespace
+
+QList<TTecnicoOS> TecnicosOS(TDados& d) {
+    return PessoasDaLista(Ler(d, QStringLiteral("select CODIGO, FANTASIA from PESSOA where TECNICO = 'S' order by FANTASIA")));
+}
+
+QList<TTecnicoOS> AtendentesOS(TDados& d) {
+    return PessoasDaLista(Ler(d, QStringLiteral("select codigo, fantasia from pessoa where atendente='S' ORDER BY FANTASIA")));
 }

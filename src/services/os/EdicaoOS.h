@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class TConsulta;
 class TDados;
@@ -24,6 +25,13 @@ struct TCabecalhoOS {
     int TecnicoAgenda = 0;
     QDate DataAgendada;
     QTime HoraAgendada;
+    // Who took the order in (0: nobody chosen).
+    int Atendente = 0;
+    // The object of the service beyond its description and serial, and the
+    // problem as told and the technician's report.
+    QString Marca, Modelo, Placa, Problema, Laudo;
+    int Ano = 0;                // 0: not given
+    std::optional<Decimal> Km;  // empty: not given
 };
 // A new order of the company's default type, stored and committed at once.
 int NovaOS(TDados& d);
@@ -37,10 +45,43 @@ bool LerDataAgendaOS(const QString& texto, const QDate& hoje, QDate& oData, QStr
 // The agenda's time: more than two digits end in the minutes ("830" 08:30),
 // else the hour; no digit clears. False with the message when out of range.
 bool LerHoraAgendaOS(const QString& texto, QTime& oHora, QString& oErro);
-// Writes the edited fields (customer, name, description, serial, notes, agenda) and
+// The object's year, mileage and plate as typed into `c`: the year four
+// digits (1900-2100), the mileage digits with an optional decimal comma (up
+// to 9.999.999), the plate up to 7 letters and digits (a dash or blanks
+// dropped, upper-cased); empty clears. False with the message otherwise.
+bool LerObjetoDigitadoOS(const QString& ano, const QString& km, const QString& placa, TCabecalhoOS& c, QString& oErro);
+// Writes the edited fields (customer, name, attendant, the object, problem
+// and report, notes, agenda) and
 // the totals from the lines. The name comes from the customer only when the
 // customer changed (a walk-in name stays). Empty on success, else the reason.
 QString GravarCabecalhoOS(TDados& d, const TCabecalhoOS& c);
+
+// What the editor shows of the order's type: its description, the nature
+// of the object (N none, E equipment, V vehicle, I real estate) and the
+// captions of the object, problem and report sections (blank: the standard
+// ones). `Achou` false when the type is gone.
+struct TTipoNaTelaOS {
+    bool Achou = false;
+    QString Descricao, Natureza = QStringLiteral("E"), RotuloObjeto, RotuloProblema, RotuloLaudo;
+};
+// The type `tipo` (1, the factory type, when the order has none).
+TTipoNaTelaOS LerTipoNaTelaOS(TDados& d, int tipo);
+
+// ---- finance page: the order's payments and its receivable parcels
+struct TPagamentoDaOS {
+    int Codigo = 0;
+    QDate Data;
+    QTime Hora;
+    QString Tipo, Forma, Observacao, Usuario, Situacao;  // Tipo SINAL/RECEBIMENTO; Situacao ATIVO/ESTORNADO
+    Decimal Valor;
+};
+QList<TPagamentoDaOS> PagamentosDaOS(TDados& d, int os);
+struct TParcelaDaOS {
+    QString Doc, Situacao;  // BAIXADA, CANCELADA or EM ABERTO
+    QDate Vencimento;
+    Decimal Valor, Recebido;
+};
+QList<TParcelaDaOS> ParcelasDaOS(TDados& d, int os);
 
 // ---- lines
 struct TLinhaOS {
@@ -132,3 +173,5 @@ struct TTecnicoOS {
     QString Nome;
 };
 QList<TTecnicoOS> TecnicosOS(TDados& d);
+// The people marked as attendants, by their short name (the editor's list).
+QList<TTecnicoOS> AtendentesOS(TDados& d);

@@ -11,7 +11,11 @@
 #include "services/telas/FrmReceberOS.h"
 #include "services/telas/FrmWhatsOS.h"
 #include "ui/grid/Grade.h"
+#include "ui/grid/GridColunas.h"
+#include "ui/kit/Botao.h"
+#include "ui/kit/Campos.h"
 #include "ui/kit/FocoSublinhado.h"
+#include "ui/kit/FonteDados.h"
 #include "ui/kit/Painel.h"
 #include "ui/kit/Rodape.h"
 #include "ui/kit/Tema.h"
@@ -21,9 +25,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QStandardItemModel>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -34,6 +40,38 @@ QLabel* Rotulo(const QString& texto, QWidget* pai, bool negrito = true) {
     auto* l = new QLabel(texto, pai);
     l->setFont(FonteDoTexto(11, negrito));
     return l;
+}
+
+// A section's caption: the type's own label, upper-cased, or the standard one.
+QString TituloDaSecao(const QString& rotulo, const char* padrao) {
+    return rotulo.trimmed().isEmpty() ? QString::fromUtf8(padrao) : rotulo.trimmed().toUpper();
+}
+
+// "45200", or "45200,50" with its fraction, as the box reads it back.
+QString TextoDoKm(const Decimal& km) {
+    QString t = MoedaComMilhar(km).remove(QLatin1Char('.'));
+    if (t.endsWith(QLatin1String(",00"))) t.chop(3);
+    return t;
+}
+
+// A list's columns named by their fields (the elastic widths go by them), titled.
+QStandardItemModel* ModeloDaLista(QObject* dono, const QList<std::pair<const char*, const char*>>& colunas) {
+    auto* m = new QStandardItemModel(0, int(colunas.size()), dono);
+    for (int i = 0; i < colunas.size(); ++i) {
+        m->setHeaderData(i, Qt::Horizontal, QString::fromUtf8(colunas[i].second), Qt::DisplayRole);
+        m->setHeaderData(i, Qt::Horizontal, QLatin1String(colunas[i].first), RoleNomeDoCampo);
+    }
+    return m;
+}
+
+void TitularColunas(TGradeBS* g) {
+    for (int i = 0; i < g->QtdColunas(); ++i) g->Coluna(i)->SetTitulo(g->model()->headerData(i, Qt::Horizontal).toString());
+}
+
+QStandardItem* ItemADireita(const QString& texto) {
+    auto* i = new QStandardItem(texto);
+    i->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return i;
 }
 
 QString NomeDaSituacao(const QString& s) {
@@ -51,39 +89,60 @@ TfrmCadOS::TfrmCadOS(TDados& dados, int os, TModoCadOS modo, QWidget* dono)
     setWindowTitle(QString::fromUtf8("Ordem de Serviço"));
     setModal(true);
     setFont(FonteDoTexto(12));
-    resize(1100, 700);
+    resize(1280, 720);
     auto* caixa = new QVBoxLayout(this);
     caixa->setContentsMargins(0, 0, 0, 0);
     caixa->setSpacing(0);
     caixa->addWidget(CriarCabecalho(this, QStringLiteral("O.S ") + QString::number(os),
                                     QString::fromUtf8("Cliente, equipamento, serviços e peças da ordem de serviço.")));
-    auto* area = new QWidget(this);
+    auto* corpo = new QWidget(this);
+    auto* linha = new QHBoxLayout(corpo);
+    linha->setContentsMargins(0, 0, 0, 0);
+    auto* area = new QWidget(corpo);
     auto* col = new QVBoxLayout(area);
-    col->setContentsMargins(16, 8, 16, 8);
+    col->setContentsMargins(16, 8, 8, 4);
     MontarCabecalho(area);
     MontarItens(area);
-    caixa->addWidget(area, 1);
+    PageControl1 = new QTabWidget(area);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->setFixedHeight(190);
+    PageControl1->addTab(MontarFinanceiro(PageControl1), QStringLiteral("Financeiro"));
+    memObs->setParent(PageControl1);
+    PageControl1->addTab(memObs, QString::fromUtf8("Observações"));
+    col->addWidget(PageControl1);
+    linha->addWidget(area, 1);
+    linha->addWidget(MontarObjeto(corpo));
+    caixa->addWidget(corpo, 1);
     MontarRodape();
     InstalarFocoSublinhado(this);
     RecarregarOS();
 }
 
+QLineEdit* TfrmCadOS::CampoDoCabecalho(QWidget* pai, const char* nome, int max) {
+    auto* e = new QLineEdit(pai);
+    e->setObjectName(QLatin1String(nome));
+    e->setMaxLength(max);
+    connect(e, &QLineEdit::textEdited, this, [this] {
+        if (!m_carregando) m_editado = true;
+    });
+    return e;
+}
+
+QPlainTextEdit* TfrmCadOS::MemoDoCabecalho(QWidget* pai, const char* nome) {
+    auto* m = new QPlainTextEdit(pai);
+    m->setObjectName(QLatin1String(nome));
+    connect(m, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_carregando) m_editado = true;
+    });
+    return m;
+}
+
 void TfrmCadOS::MontarCabecalho(QWidget* area) {
     auto* g = new QGridLayout;
-    auto campo = [&](const char* nome, int max) {
-        auto* e = new QLineEdit(area);
-        e->setObjectName(QLatin1String(nome));
-        e->setMaxLength(max);
-        connect(e, &QLineEdit::textEdited, this, [this] {
-            if (!m_carregando) m_editado = true;
-        });
-        return e;
-    };
+    auto campo = [&](const char* nome, int max) { return CampoDoCabecalho(area, nome, max); };
     edtCliente = campo("edtCliente", 9);
     edtCliente->setToolTip(QString::fromUtf8("Código do cliente; vazio para um cliente de passagem (digite só o nome)"));
-    edtNome = campo("edtNome", 100);
-    edtDescricao = campo("edtDescricao", 200);
-    edtSerie = campo("edtSerie", 60);
+    edtNome = campo("edtNome", 50);
     edtTecnicoAgenda = campo("edtTecnicoAgenda", 9);
     edtDataAgenda = campo("edtDataAgenda", 10);
     edtHoraAgenda = campo("edtHoraAgenda", 5);
@@ -115,12 +174,16 @@ void TfrmCadOS::MontarCabecalho(QWidget* area) {
         edtHoraAgenda->setText(hora.isValid() ? hora.toString(QStringLiteral("HH:mm")) : QString());
         ConferirConflitoAgenda();
     });
-    memObs = new QPlainTextEdit(area);
-    memObs->setObjectName(QStringLiteral("memObs"));
-    memObs->setFixedHeight(48);
-    connect(memObs, &QPlainTextEdit::textChanged, this, [this] {
+    memObs = MemoDoCabecalho(area, "memObs");
+    cpAtendente = new TCampoLista(area);
+    cpAtendente->setObjectName(QStringLiteral("cpAtendente"));
+    cpAtendente->SetHint(QString::fromUtf8("Quem atendeu o cliente e abriu a O.S"));
+    cpAtendente->setFixedHeight(30);
+    connect(cpAtendente, &TCampoLista::OnTrocar, this, [this] {
         if (!m_carregando) m_editado = true;
     });
+    lblTipo = Rotulo(QStringLiteral("Tipo: GERAL"), area, false);
+    lblTipo->setObjectName(QStringLiteral("lblTipo"));
     connect(edtCliente, &QLineEdit::editingFinished, this, [this] {
         if (!m_editado) return;
         const QString nome = NomeDoClienteOS(m_dados, edtCliente->text().trimmed().toInt());
@@ -129,24 +192,270 @@ void TfrmCadOS::MontarCabecalho(QWidget* area) {
     lblSituacao = Rotulo({}, area);
     lblSituacao->setObjectName(QStringLiteral("lblSituacao"));
     g->addWidget(Rotulo(QStringLiteral("Cliente (código)"), area), 0, 0);
-    g->addWidget(Rotulo(QStringLiteral("Nome"), area), 0, 1, 1, 2);
+    g->addWidget(Rotulo(QStringLiteral("Nome"), area), 0, 1);
+    g->addWidget(Rotulo(QStringLiteral("Atendente"), area), 0, 2);
     g->addWidget(Rotulo(QString::fromUtf8("Situação"), area), 0, 3);
     g->addWidget(edtCliente, 1, 0);
-    g->addWidget(edtNome, 1, 1, 1, 2);
+    g->addWidget(edtNome, 1, 1);
+    g->addWidget(cpAtendente, 1, 2);
     g->addWidget(lblSituacao, 1, 3);
-    g->addWidget(Rotulo(QString::fromUtf8("Descrição / Equipamento"), area), 2, 0, 1, 2);
-    g->addWidget(Rotulo(QString::fromUtf8("Nº Série"), area), 2, 2);
-    g->addWidget(edtDescricao, 3, 0, 1, 2);
-    g->addWidget(edtSerie, 3, 2);
-    g->addWidget(Rotulo(QStringLiteral("Agendado para (técnico)"), area), 2, 3);
+    g->addWidget(lblTipo, 2, 0, 1, 2);
+    g->addWidget(Rotulo(QStringLiteral("Agendado para (técnico)"), area), 2, 2, 1, 2);
     auto* agenda = new QHBoxLayout;
     agenda->addWidget(edtTecnicoAgenda);
     agenda->addWidget(edtDataAgenda);
     agenda->addWidget(edtHoraAgenda);
-    g->addLayout(agenda, 3, 3);
-    g->addWidget(Rotulo(QString::fromUtf8("Observações"), area), 4, 0);
-    g->addWidget(memObs, 5, 0, 1, 4);
+    g->addLayout(agenda, 3, 2, 1, 2);
+    g->setColumnStretch(1, 3);
+    g->setColumnStretch(2, 2);
     static_cast<QVBoxLayout*>(area->layout())->addLayout(g);
+}
+
+QWidget* TfrmCadOS::MontarObjeto(QWidget* pai) {
+    auto* painel = new QWidget(pai);
+    painel->setObjectName(QStringLiteral("pnObjeto"));
+    painel->setFixedWidth(300);
+    auto* col = new QVBoxLayout(painel);
+    col->setContentsMargins(8, 8, 16, 4);
+    lblTituloObjeto = Rotulo(QString::fromUtf8("OBJETO DO SERVIÇO"), painel);
+    lblTituloObjeto->setObjectName(QStringLiteral("lblTituloObjeto"));
+    col->addWidget(lblTituloObjeto);
+    edtDescricao = CampoDoCabecalho(painel, "edtDescricao", 60);
+    edtMarca = CampoDoCabecalho(painel, "edtMarca", 30);
+    edtModelo = CampoDoCabecalho(painel, "edtModelo", 30);
+    edtKm = CampoDoCabecalho(painel, "edtKm", 12);
+    edtSerie = CampoDoCabecalho(painel, "edtSerie", 30);
+    edtAno = CampoDoCabecalho(painel, "edtAno", 4);
+    edtPlaca = CampoDoCabecalho(painel, "edtPlaca", 8);
+    const std::pair<const char*, QLineEdit*> campos[] = {{"Descrição", edtDescricao}, {"Marca", edtMarca}, {"Modelo", edtModelo},
+                                                         {"KM", edtKm},               {"Nº Série", edtSerie}, {"Ano", edtAno},
+                                                         {"Placa", edtPlaca}};
+    for (int i = 0; i < 7; ++i) {
+        auto* c = new QWidget(painel);
+        auto* l = new QVBoxLayout(c);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->setSpacing(2);
+        l->addWidget(Rotulo(QString::fromUtf8(campos[i].first), c, false));
+        l->addWidget(campos[i].second);
+        m_caixasObjeto[i] = c;
+    }
+    m_gradeObjeto = new QGridLayout;
+    m_gradeObjeto->setColumnStretch(0, 3);
+    m_gradeObjeto->setColumnStretch(1, 2);
+    m_gradeObjeto->setColumnStretch(2, 2);
+    col->addLayout(m_gradeObjeto);
+    lblTituloProblema = Rotulo(QStringLiteral("PROBLEMA / DEFEITO"), painel);
+    lblTituloProblema->setObjectName(QStringLiteral("lblTituloProblema"));
+    memProblema = MemoDoCabecalho(painel, "memProblema");
+    lblTituloLaudo = Rotulo(QString::fromUtf8("LAUDO TÉCNICO"), painel);
+    lblTituloLaudo->setObjectName(QStringLiteral("lblTituloLaudo"));
+    memLaudo = MemoDoCabecalho(painel, "memLaudo");
+    col->addWidget(lblTituloProblema);
+    col->addWidget(memProblema, 1);
+    col->addWidget(lblTituloLaudo);
+    col->addWidget(memLaudo, 1);
+    DisporObjeto();
+    return painel;
+}
+
+void TfrmCadOS::DisporObjeto() {
+    for (QWidget* c : m_caixasObjeto) {
+        m_gradeObjeto->removeWidget(c);
+        c->hide();
+    }
+    enum { Descricao, Marca, Modelo, Km, Serie, Ano, Placa };
+    auto por = [this](int caixa, int linha, int coluna, int largura = 1) {
+        m_gradeObjeto->addWidget(m_caixasObjeto[caixa], linha, coluna, 1, largura);
+        m_caixasObjeto[caixa]->show();
+    };
+    lblTituloObjeto->setVisible(m_natureza != QLatin1String("N"));
+    if (m_natureza == QLatin1String("N")) return;
+    por(Descricao, 0, 0, 3);
+    if (m_natureza == QLatin1String("I")) return;
+    if (m_natureza == QLatin1String("V")) {
+        for (int c : {Marca, Modelo, Km}) por(c, 1, c - Marca);
+        for (int c : {Serie, Ano, Placa}) por(c, 2, c - Serie);
+        return;
+    }
+    por(Marca, 1, 0);
+    por(Modelo, 1, 1, 2);
+    por(Serie, 2, 0, 3);
+}
+
+void TfrmCadOS::AplicarTipo() {
+    if (m_cab.Codigo == m_tipoAplicadoOS && m_cab.Tipo == m_tipoAplicadoTipo) return;
+    m_tipoAplicadoOS = m_cab.Codigo;
+    m_tipoAplicadoTipo = m_cab.Tipo;
+    const TTipoNaTelaOS t = LerTipoNaTelaOS(m_dados, m_cab.Tipo);
+    // A type that is gone keeps the layout on screen.
+    if (!t.Achou) {
+        lblTipo->setText(QStringLiteral("Tipo: GERAL"));
+        return;
+    }
+    lblTipo->setText(QStringLiteral("Tipo: ") + t.Descricao);
+    lblTituloObjeto->setText(TituloDaSecao(t.RotuloObjeto, "OBJETO DO SERVIÇO"));
+    lblTituloProblema->setText(TituloDaSecao(t.RotuloProblema, "PROBLEMA / DEFEITO"));
+    lblTituloLaudo->setText(TituloDaSecao(t.RotuloLaudo, "LAUDO TÉCNICO"));
+    m_natureza = t.Natureza == QLatin1String("N") || t.Natureza == QLatin1String("V") || t.Natureza == QLatin1String("I")
+                     ? t.Natureza
+                     : QStringLiteral("E");
+    DisporObjeto();
+}
+
+void TfrmCadOS::CarregarAtendentes() {
+    m_atendentes = {0};
+    QStringList nomes{QString()};
+    for (const TTecnicoOS& a : AtendentesOS(m_dados)) {
+        m_atendentes << a.Codigo;
+        nomes << a.Nome;
+    }
+    // An attendant taken off the list since stays on the order.
+    if (m_cab.Atendente > 0 && !m_atendentes.contains(m_cab.Atendente)) {
+        m_atendentes << m_cab.Atendente;
+        nomes << NomeDoClienteOS(m_dados, m_cab.Atendente);
+    }
+    cpAtendente->SetItens(nomes);
+    cpAtendente->SetItemIndex(int(std::max<qsizetype>(0, m_atendentes.indexOf(m_cab.Atendente))));
+}
+
+QWidget* TfrmCadOS::MontarFinanceiro(QWidget* pai) {
+    auto* pagina = new QWidget(pai);
+    pagina->setObjectName(QStringLiteral("tsFinanceiro"));
+    auto* linha = new QHBoxLayout(pagina);
+    linha->setContentsMargins(2, 2, 2, 2);
+    auto* esquerda = new QVBoxLayout;
+    auto* titulo = new QHBoxLayout;
+    titulo->addWidget(Rotulo(QStringLiteral("Recebimentos da OS"), pagina));
+    titulo->addStretch();
+    btnEstornarPagto = new TBotaoBS(pagina);
+    btnEstornarPagto->setObjectName(QStringLiteral("btnEstornarPagto"));
+    btnEstornarPagto->SetCaption(QStringLiteral("Estornar"));
+    btnEstornarPagto->SetHint(QStringLiteral("Estornar o pagamento selecionado (pede supervisor)"));
+    btnEstornarPagto->setFixedSize(110, 28);
+    connect(btnEstornarPagto, &TBotaoBS::clicked, this, [this] { EstornarPagamento(); });
+    titulo->addWidget(btnEstornarPagto);
+    esquerda->addLayout(titulo);
+    m_pagtos = ModeloDaLista(this, {{"ACAO", ""},
+                                    {"DATA", "Data"},
+                                    {"TIPO_DESC", "Tipo"},
+                                    {"FORMA", "Forma"},
+                                    {"VALOR", "Valor R$"},
+                                    {"USUARIO", "Usuário"},
+                                    {"SIT_DESC", "Situação"}});
+    dgPagtos = new TGradeBS(pagina);
+    dgPagtos->setObjectName(QStringLiteral("dgPagtos"));
+    dgPagtos->SetSomenteLeitura(true);
+    dgPagtos->SetBotaoIncluir(false);
+    dgPagtos->SetTextoVazio(QStringLiteral("Nenhum recebimento nesta O.S"));
+    dgPagtos->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dgPagtos->setModel(m_pagtos);
+    dgPagtos->SetIndicador(false);
+    dgPagtos->SetLinhaEmNegrito(false);
+    TitularColunas(dgPagtos);
+    for (const auto& [coluna, largura] : {std::pair{0, 30}, {1, 84}, {2, 108}, {3, 100}, {4, 84}, {5, 60}, {6, 90}})
+        dgPagtos->Coluna(coluna)->SetLargura(largura);
+    dgPagtos->Coluna(0)->Mao = true;
+    connect(dgPagtos, &TGradeBS::AoDesenharCelula, this, &TfrmCadOS::DesenharAcaoDoPagamento);
+    // The action runs once the click has been handled by the grid.
+    connect(dgPagtos, &QTableView::clicked, this, [this](const QModelIndex& i) {
+        if (i.column() != 0 || i.row() >= m_listaPagtos.size() || !PodeEstornar()) return;
+        dgPagtos->setCurrentIndex(i);
+        QMetaObject::invokeMethod(this, [this] { EstornarPagamento(); }, Qt::QueuedConnection);
+    });
+    dgPagtos->viewport()->installEventFilter(this);
+    esquerda->addWidget(dgPagtos, 1);
+    linha->addLayout(esquerda, 16);
+    auto* direita = new QVBoxLayout;
+    direita->addWidget(Rotulo(QStringLiteral("Parcelas no contas a receber"), pagina));
+    m_parcelas = ModeloDaLista(this, {{"DOC", "Doc"}, {"DTVENCIMENTO", "Vencimento"}, {"VALOR", "Valor"}, {"SIT_DESC", "Situação"}});
+    dgParcelas = new TGradeBS(pagina);
+    dgParcelas->setObjectName(QStringLiteral("dgParcelas"));
+    dgParcelas->SetSomenteLeitura(true);
+    dgParcelas->SetBotaoIncluir(false);
+    dgParcelas->SetTextoVazio(QStringLiteral("Nenhuma parcela no contas a receber"));
+    dgParcelas->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dgParcelas->setModel(m_parcelas);
+    dgParcelas->SetIndicador(false);
+    dgParcelas->SetLinhaEmNegrito(false);
+    TitularColunas(dgParcelas);
+    for (const auto& [coluna, largura] : {std::pair{0, 90}, {1, 96}, {2, 80}, {3, 82}}) dgParcelas->Coluna(coluna)->SetLargura(largura);
+    dgParcelas->viewport()->installEventFilter(this);
+    direita->addWidget(dgParcelas, 1);
+    linha->addLayout(direita, 11);
+    return pagina;
+}
+
+void TfrmCadOS::AjustarColunasDaTela() {
+    // The situation keeps room for "ESTORNADO"; the form takes the rest.
+    AjustarColunasElasticas(dgPagtos, QStringLiteral("FORMA=1"));
+    AjustarColunasElasticas(dgParcelas, QStringLiteral("DOC=1"));
+}
+
+bool TfrmCadOS::eventFilter(QObject* o, QEvent* e) {
+    // The finance lists share their width again whenever their own width changes.
+    if (e->type() == QEvent::Resize && (o == dgPagtos->viewport() || o == dgParcelas->viewport())) AjustarColunasDaTela();
+    return QDialog::eventFilter(o, e);
+}
+
+bool TfrmCadOS::PodeEstornar() const { return m_modo != TModoCadOS::Visualizacao; }
+
+void TfrmCadOS::DesenharAcaoDoPagamento(QPainter* p, const QRect& r, const QModelIndex& i) {
+    if (i.column() != 0 || m_listaPagtos.isEmpty() || !TemFonteDeIcones()) return;
+    p->save();
+    p->setFont(FonteDeIcones(16));
+    p->setPen(QColor(PodeEstornar() ? QStringLiteral("#DC3545") : QStringLiteral("#DEE5E6")));
+    p->drawText(r, Qt::AlignCenter, QString(QChar(0xE74D)));
+    p->restore();
+}
+
+void TfrmCadOS::CarregarFinanceiro() {
+    const int atual = std::max(0, dgPagtos->currentIndex().row());
+    m_listaPagtos = PagamentosDaOS(m_dados, m_os);
+    m_pagtos->setRowCount(0);
+    for (const TPagamentoDaOS& g : m_listaPagtos)
+        m_pagtos->appendRow({new QStandardItem(), new QStandardItem(g.Data.toString(QStringLiteral("dd/MM/yyyy"))),
+                             new QStandardItem(g.Tipo), new QStandardItem(g.Forma), ItemADireita(RS(g.Valor)),
+                             new QStandardItem(g.Usuario), new QStandardItem(g.Situacao)});
+    // The list stays on the same row (the first at opening), as "Estornar" acts on it.
+    if (!m_listaPagtos.isEmpty())
+        dgPagtos->setCurrentIndex(m_pagtos->index(std::min(atual, int(m_listaPagtos.size()) - 1), 1));
+    m_parcelas->setRowCount(0);
+    for (const TParcelaDaOS& c : ParcelasDaOS(m_dados, m_os))
+        m_parcelas->appendRow({new QStandardItem(c.Doc), new QStandardItem(c.Vencimento.toString(QStringLiteral("dd/MM/yyyy"))),
+                               ItemADireita(RS(c.Valor)), new QStandardItem(c.Situacao)});
+}
+
+void TfrmCadOS::EstornarPagamento() {
+    const int i = dgPagtos->currentIndex().row();
+    if (!PodeEstornar() || i < 0 || i >= m_listaPagtos.size()) return;
+    const TPagamentoDaOS g = m_listaPagtos[i];
+    if (g.Situacao != QLatin1String("ATIVO")) {
+        Avisar(kAtencao, QStringLiteral("Este pagamento ja esta estornado."));
+        return;
+    }
+    if (!SupervisorAutorizouOS(m_dados, QString::fromUtf8("Estornar um pagamento já lançado nesta O.S."))) return;
+    if (!Confirmar(QString::fromUtf8("Confirmação"),
+                   QStringLiteral("Estornar o pagamento de R$ ") + MoedaComMilhar(g.Valor) + QString::fromUtf8(" (saída de estorno no caixa)?")))
+        return;
+    QString msg;
+    const bool ok = TOSController::EstornarPagamentoOS(m_dados, g.Codigo, msg);
+    // Reversed meanwhile on another computer, the row shows it now.
+    CarregarFinanceiro();
+    if (!ok) {
+        Avisar(kAtencao, msg);
+        return;
+    }
+    Avisar(kAtencao, QStringLiteral("Pagamento estornado."));
+    // The header boxes keep what is being typed; the money summary is read again.
+    MostrarTotais();
+    if (g.Observacao.contains(QLatin1String("TEF POS")))
+        Avisar(QStringLiteral("Estorno TEF"),
+               QString::fromUtf8("O estorno foi registrado no SISTEMA. O cancelamento na ADQUIRENTE não é automático: se for devolver ao "
+                                 "cliente, cancele também no portal da adquirente ou na maquininha."));
+    else if (g.Observacao.startsWith(QLatin1String("PIX")))
+        Avisar(QStringLiteral("Estorno PIX"),
+               QString::fromUtf8("O estorno foi registrado no SISTEMA. Para DEVOLVER o valor ao cliente use Financeiro > PIX - "
+                                 "Conciliação e Devolução."));
 }
 
 void TfrmCadOS::MontarItens(QWidget* area) {
@@ -240,22 +549,34 @@ void TfrmCadOS::RecarregarOS() {
     edtNome->setText(m_cab.Nome);
     edtDescricao->setText(m_cab.Descricao);
     edtSerie->setText(m_cab.NumeroSerie);
+    edtMarca->setText(m_cab.Marca);
+    edtModelo->setText(m_cab.Modelo);
+    edtAno->setText(m_cab.Ano > 0 ? QString::number(m_cab.Ano) : QString());
+    edtKm->setText(m_cab.Km ? TextoDoKm(*m_cab.Km) : QString());
+    edtPlaca->setText(m_cab.Placa);
+    memProblema->setPlainText(m_cab.Problema);
+    memLaudo->setPlainText(m_cab.Laudo);
     memObs->setPlainText(m_cab.Observacao);
+    CarregarAtendentes();
     edtTecnicoAgenda->setText(m_cab.TecnicoAgenda > 0 ? QString::number(m_cab.TecnicoAgenda) : QString());
     edtDataAgenda->setText(m_cab.DataAgendada.isValid() ? m_cab.DataAgendada.toString(QStringLiteral("dd/MM/yyyy")) : QString());
     edtHoraAgenda->setText(m_cab.HoraAgendada.isValid() ? m_cab.HoraAgendada.toString(QStringLiteral("HH:mm")) : QString());
     lblSituacao->setText(NomeDaSituacao(m_cab.Situacao));
+    AplicarTipo();
     m_editado = false;
     m_carregando = false;
     CarregarLinhas();
+    CarregarFinanceiro();
     Habilitar();
 }
 
 void TfrmCadOS::Habilitar() {
     const bool ver = m_modo == TModoCadOS::Visualizacao;
     const bool aberta = m_cab.Situacao == SituacaoOS::Aberta || m_cab.Situacao == SituacaoOS::Orcamento;
-    for (QWidget* w : std::initializer_list<QWidget*>{edtCliente, edtNome, edtDescricao, edtSerie, memObs})
+    for (QWidget* w : std::initializer_list<QWidget*>{edtCliente, edtNome, cpAtendente, edtDescricao, edtSerie, edtMarca, edtModelo,
+                                                      edtAno, edtKm, edtPlaca, memProblema, memLaudo, memObs})
         w->setEnabled(!ver && m_cab.Situacao != SituacaoOS::Cancelada);
+    btnEstornarPagto->setEnabled(PodeEstornar());
     for (QWidget* w : std::initializer_list<QWidget*>{edtProduto, edtDescServicos, edtDescPecas}) w->setEnabled(!ver && aberta);
     if (auto* b = findChild<QWidget*>(QStringLiteral("btnFinalizar"))) b->setEnabled(!ver);
     if (auto* b = findChild<QWidget*>(QStringLiteral("btnFaturar")))
@@ -302,11 +623,21 @@ bool TfrmCadOS::GravarCabecalho() {
         return false;
     }
     c.Nome = edtNome->text();
+    c.Atendente = m_atendentes.value(cpAtendente->ItemIndex(), 0);
     c.Descricao = edtDescricao->text();
     c.NumeroSerie = edtSerie->text();
+    c.Marca = edtMarca->text();
+    c.Modelo = edtModelo->text();
+    c.Problema = memProblema->toPlainText();
+    c.Laudo = memLaudo->toPlainText();
     c.Observacao = memObs->toPlainText();
+    QString erro;
+    if (!LerObjetoDigitadoOS(edtAno->text(), edtKm->text(), edtPlaca->text(), c, erro)) {
+        Avisar(kAtencao, erro);
+        return false;
+    }
     if (!LerAgenda(c)) return false;
-    const QString erro = GravarCabecalhoOS(m_dados, c);
+    erro = GravarCabecalhoOS(m_dados, c);
     if (!erro.isEmpty()) {
         Avisar(kAtencao, erro);
         return false;

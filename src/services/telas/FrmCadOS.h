@@ -2,12 +2,19 @@
 // "Ordem de Serviço": the editor of one order in three modes — a new order
 // (already stored), an order altered, an order only viewed. The header, the
 // lines of the three kinds with the barcode box, the discounts and totals,
-// and the footer actions: finish (F3), bill (F8), receive (F9).
+// the object of the service laid out by the type's nature, the finance page
+// (payments, parcels, refund) and the footer actions: finish (F3), bill (F8),
+// receive (F9).
 #include "services/os/EdicaoOS.h"
 
 #include <QDialog>
 
+class QGridLayout;
 class QLabel;
+class QPainter;
+class QTabWidget;
+class TBotaoBS;
+class TCampoLista;
 class QLineEdit;
 class QPlainTextEdit;
 class QStandardItemModel;
@@ -34,9 +41,23 @@ public:
     void AbrirExecucao();
     void RecarregarOS();
     QString Aba() const;
+    // The finance page's lists, read again.
+    void CarregarFinanceiro();
+    // Refunds the selected payment (button "Estornar" or its action cell).
+    void EstornarPagamento();
+    // The nature the object panel is laid out for (N, E, V or I).
+    QString NaturezaObjeto() const { return m_natureza; }
 
     QLineEdit *edtCliente = nullptr, *edtNome = nullptr, *edtDescricao = nullptr, *edtSerie = nullptr,
               *edtProduto = nullptr, *edtDescServicos = nullptr, *edtDescPecas = nullptr;
+    // The object of the service beyond its description and serial.
+    QLineEdit *edtMarca = nullptr, *edtModelo = nullptr, *edtAno = nullptr, *edtKm = nullptr, *edtPlaca = nullptr;
+    QPlainTextEdit *memProblema = nullptr, *memLaudo = nullptr;
+    QLabel *lblTipo = nullptr, *lblTituloObjeto = nullptr, *lblTituloProblema = nullptr, *lblTituloLaudo = nullptr;
+    TCampoLista* cpAtendente = nullptr;
+    QTabWidget* PageControl1 = nullptr;
+    TGradeBS *dgPagtos = nullptr, *dgParcelas = nullptr;
+    TBotaoBS* btnEstornarPagto = nullptr;
     // "Agendado para": the agenda's technician, date and time.
     QLineEdit *edtTecnicoAgenda = nullptr, *edtDataAgenda = nullptr, *edtHoraAgenda = nullptr;
     QPlainTextEdit* memObs = nullptr;
@@ -47,12 +68,28 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
     void reject() override;
 
 private:
     void MontarCabecalho(QWidget* area);
     void MontarItens(QWidget* area);
     void MontarRodape();
+    QLineEdit* CampoDoCabecalho(QWidget* pai, const char* nome, int max);
+    QPlainTextEdit* MemoDoCabecalho(QWidget* pai, const char* nome);
+    QWidget* MontarObjeto(QWidget* pai);
+    QWidget* MontarFinanceiro(QWidget* pai);
+    // The object panel's fields for the nature: none, only the description
+    // (real estate), the vehicle's (with KM, year, plate) or the equipment's.
+    void DisporObjeto();
+    // The type's description, section captions and object nature, read again
+    // only when the order or its type changed.
+    void AplicarTipo();
+    void CarregarAtendentes();
+    void DesenharAcaoDoPagamento(QPainter* p, const QRect& r, const QModelIndex& i);
+    bool PodeEstornar() const;
+    // The finance lists share their free width by weight.
+    void AjustarColunasDaTela();
     void CarregarLinhas();
     void MostrarTotais();
     void AplicarDesconto(QLineEdit* campo, const QString& tipo);
@@ -69,4 +106,11 @@ private:
     bool m_editado = false, m_carregando = false;
     QStandardItemModel* m_linhas = nullptr;
     QList<TLinhaOS> m_lista;
+    QStandardItemModel *m_pagtos = nullptr, *m_parcelas = nullptr;
+    QList<TPagamentoDaOS> m_listaPagtos;
+    QList<int> m_atendentes;  // codes behind cpAtendente's items (0: nobody)
+    QString m_natureza = QStringLiteral("E");
+    int m_tipoAplicadoOS = -1, m_tipoAplicadoTipo = -1;
+    QWidget* m_caixasObjeto[7] = {};  // Descrição, Marca, Modelo, KM, Nº Série, Ano, Placa
+    QGridLayout* m_gradeObjeto = nullptr;
 };
