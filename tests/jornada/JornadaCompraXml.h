@@ -148,7 +148,8 @@ protected:
         });
         if (titulo == "Grupo dos produtos novos") jornada->ClicarBotao("Aplicar a todos");
         jornada->Esperar("a margem da nota", [&] { return jornada->Texto("titulo") == "Margem de lucro da nota"; });
-        jornada->Digitar("30");
+        // Typed once the question's field has the keyboard, like the file name.
+        jornada->Preencher("campo", "30");
         jornada->Tecla("Return");
         for (int produto = 0; produto < 2; ++produto) {
             jornada->Esperar("o que falta no produto", [&] { return jornada->Texto("titulo") == QString::fromUtf8("Atenção"); });
