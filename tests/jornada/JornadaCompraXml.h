@@ -15,6 +15,16 @@ protected:
     // The file dialog is the program's modal window before the display has
     // given it the keyboard: the name is typed once its field has the focus,
     // and Enter pressed once the field holds the whole name.
+    // The supplier's signed note, kept under the artefacts in a file of this
+    // test's own: each test program signs with an authority of its own, so
+    // two journeys side by side writing one file would each read the other's
+    // note, signed by an authority its installation does not trust.
+    QString NotaDaJornada(const TNotaDeTeste& t, const QString& base) {
+        const QString nome = base + QLatin1Char('-') +
+                             QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()) + QStringLiteral(".xml");
+        NotaAssinada(t, nome);
+        return ArtefatoCompra(nome);
+    }
     void EscolherArquivo(const QString& arquivo) {
         ASSERT_TRUE(jornada->EsperarJanela("QFileDialog"));
         jornada->Preencher("fileNameEdit", arquivo);
@@ -45,8 +55,7 @@ protected:
         const QString raizes = QDir(Pasta()).filePath(QStringLiteral("Certificados/Raizes"));
         QDir().mkpath(raizes);
         CertificadosDeTeste::Gravar(raizes + "/ac.pem", CertificadosDeTeste::CaPem());
-        const QString arquivo = ArtefatoCompra(QStringLiteral("jornada-compra.xml"));
-        NotaAssinada(t, QStringLiteral("jornada-compra.xml"));
+        const QString arquivo = NotaDaJornada(t, QStringLiteral("jornada-compra"));
         jornada->Menu({"MnCompras", "MnCompra"});
         jornada->Widget("cxNovo");
         jornada->Foto("compras");
@@ -123,8 +132,7 @@ protected:
         const QString raizes = QDir(Pasta()).filePath(QStringLiteral("Certificados/Raizes"));
         QDir().mkpath(raizes);
         CertificadosDeTeste::Gravar(raizes + "/ac.pem", CertificadosDeTeste::CaPem());
-        const QString arquivo = ArtefatoCompra(QStringLiteral("jornada-cadastrar-todos.xml"));
-        NotaAssinada(t, QStringLiteral("jornada-cadastrar-todos.xml"));
+        const QString arquivo = NotaDaJornada(t, QStringLiteral("jornada-cadastrar-todos"));
         jornada->Menu({"MnCompras", "MnCompra"});
         jornada->Widget("cxNovo");
         jornada->Clicar("cxNovo");
