@@ -8,6 +8,7 @@
 #include "purchases/entrada/LancamentoCompra.h"
 #include "purchases/entrada/ListaCompras.h"
 #include "purchases/entrada/TextosCompras.h"
+#include "pos/DeliveryPDV.h"
 #include "registers/ListaReceber.h"
 #include "purchases/telas/FrmCPParcela.h"
 #include "purchases/telas/ModeloLinhas.h"
@@ -30,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QScopeGuard>
 #include <QVBoxLayout>
@@ -259,14 +261,20 @@ void TfrmCadCompra::CarregarFornecedores() {
 }
 
 // The supplier the combo's text names: an item's whole text, or the one item
-// holding the typed part; 0 when it names none or several.
+// holding the typed part of the name or of the CNPJ (its digits, typed with
+// or without the dots); 0 when it names none or several.
 int TfrmCadCompra::FornecedorDigitado() const {
     const QString texto = cbFornecedor->currentText().trimmed();
     if (texto.isEmpty()) return 0;
     if (const int i = cbFornecedor->findText(texto, Qt::MatchFixedString); i >= 0) return cbFornecedor->itemData(i).toInt();
+    const QString digitos = SoDigitosDoTexto(texto);
+    const bool peloCnpj = digitos.size() >= 3 && !texto.contains(QRegularExpression(QStringLiteral("[A-Za-z]")));
     int achado = 0;
     for (int i = 0; i < cbFornecedor->count(); ++i) {
-        if (!cbFornecedor->itemText(i).contains(texto, Qt::CaseInsensitive)) continue;
+        const QString item = cbFornecedor->itemText(i);
+        const bool cnpj = peloCnpj && item.contains(QStringLiteral(" | ")) &&
+                          SoDigitosDoTexto(item.section(QStringLiteral(" | "), -1)).contains(digitos);
+        if (!cnpj && !item.contains(texto, Qt::CaseInsensitive)) continue;
         if (achado) return 0;
         achado = cbFornecedor->itemData(i).toInt();
     }

@@ -254,11 +254,12 @@ TEST_F(TelasCompra, MotivoDoCancelamentoPelaJanelaDoMotivo) {
 }
 // A typed purchase from the list: the entry window opens on a purchase not
 // stored, its header typed there (the twelfth of many suppliers found by a
-// part of its name, a part two names share refused); leaving, or asking to
+// part of its name or of its CNPJ, a part two names share refused); leaving, or asking to
 // finalise, before the first line writes nothing; the first line stores the
 // header as it stands on screen, and the list shows the purchase.
 TEST_F(TelasCompra, CompraDigitadaDaListaNasceNoPrimeiroItem) {
     for (int f = 60; f < 72; ++f) Sql(SqlPessoa(f, QStringLiteral("FORNECEDOR %1").arg(f), false, true));
+    Sql("update PESSOA set CNPJ = '12.345.678/0001-95' where CODIGO = 71");
     Produto(50, "CAFE 500G", "", "0");
     const TTelaRegistrada* r = registro.Achar(ItemMenu::MnCompra);
     ASSERT_TRUE(r);
@@ -299,7 +300,8 @@ TEST_F(TelasCompra, CompraDigitadaDaListaNasceNoPrimeiroItem) {
     digitar = [&](TfrmCadCompra& c) {
         fornecedor(c, QStringLiteral("fornecedor 7"));
         EXPECT_EQ(dialogos.value(0), QString::fromUtf8("Atenção: Informe o fornecedor da compra."));
-        fornecedor(c, QStringLiteral("fornecedor 71"));
+        // By the CNPJ's digits, typed without its dots.
+        fornecedor(c, QStringLiteral("12345678"));
         EXPECT_EQ(c.cbFornecedor->currentData().toInt(), 71);
         campo(c.edNumero, QStringLiteral("12A"));
         EXPECT_EQ(dialogos.value(1), QString::fromUtf8("Atenção: O número da nota vai de 1 a 999999999, só com dígitos."));
