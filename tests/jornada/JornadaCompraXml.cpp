@@ -2,7 +2,7 @@
 // clicks: the note's file read from the purchase list, one item linked by its
 // barcode and one registered in the product register, finalised, parcelled
 // with the note's duplicata, the purchase closed; then that payable settled
-// in the payables list.
+// in the payables list; then a second note of that supplier typed by hand.
 #include "jornada/JornadaCompraXml.h"
 
 TEST_F(JornadaCompraXml, XmlDoFornecedorVinculaCadastraFinalizaEPaga) {
@@ -10,6 +10,7 @@ TEST_F(JornadaCompraXml, XmlDoFornecedorVinculaCadastraFinalizaEPaga) {
         [&] { PrimeiraExecucao(); }, [&] { Entrar(); },           [&] { Configurar(); },  [&] { Reiniciar(); },
         [&] { ImportarIBPT(); },     [&] { Produtos(); },         [&] { LerONotaDoFornecedor(); },
         [&] { CadastrarOSegundo(); }, [&] { Finalizar(); },        [&] { PagarOTitulo(); },
+        [&] { DigitarUmaCompra(); },
     };
     try {
         for (const auto& etapa : etapas) {

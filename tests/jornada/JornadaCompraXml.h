@@ -12,6 +12,24 @@
 
 class JornadaCompraXml : public Jornada {
 protected:
+    // The file dialog is the program's modal window before the display has
+    // given it the keyboard: the name is typed once its field has the focus,
+    // and Enter pressed once the field holds the whole name.
+    // The supplier's signed note, kept under the artefacts in a file of this
+    // test's own: each test program signs with an authority of its own, so
+    // two journeys side by side writing one file would each read the other's
+    // note, signed by an authority its installation does not trust.
+    QString NotaDaJornada(const TNotaDeTeste& t, const QString& base) {
+        const QString nome = base + QLatin1Char('-') +
+                             QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()) + QStringLiteral(".xml");
+        NotaAssinada(t, nome);
+        return ArtefatoCompra(nome);
+    }
+    void EscolherArquivo(const QString& arquivo) {
+        ASSERT_TRUE(jornada->EsperarJanela("QFileDialog"));
+        jornada->Preencher("fileNameEdit", arquivo);
+        jornada->Tecla("Return");
+    }
     void LerONotaDoFornecedor() {
         TItemDeTeste agua;
         agua.cProd = "AG500";
@@ -37,17 +55,16 @@ protected:
         const QString raizes = QDir(Pasta()).filePath(QStringLiteral("Certificados/Raizes"));
         QDir().mkpath(raizes);
         CertificadosDeTeste::Gravar(raizes + "/ac.pem", CertificadosDeTeste::CaPem());
-        const QString arquivo = ArtefatoCompra(QStringLiteral("jornada-compra.xml"));
-        NotaAssinada(t, QStringLiteral("jornada-compra.xml"));
+        const QString arquivo = NotaDaJornada(t, QStringLiteral("jornada-compra"));
         jornada->Menu({"MnCompras", "MnCompra"});
         jornada->Widget("cxNovo");
         jornada->Foto("compras");
         jornada->Clicar("cxNovo");
         jornada->ClicarBotao("Arquivo XML");
-        ASSERT_TRUE(jornada->EsperarJanela("QFileDialog"));
-        jornada->Digitar(arquivo);
-        jornada->Tecla("Return");
-        jornada->Esperar("o vinculo pelo codigo de barras", [&] { return jornada->Texto("titulo") == "Itens vinculados automaticamente"; });
+        EscolherArquivo(arquivo);
+        // Reading, checking the signature and linking: slow on a busy machine.
+        jornada->Esperar("o vinculo pelo codigo de barras", [&] { return jornada->Texto("titulo") == "Itens vinculados automaticamente"; },
+                         120000);
         jornada->ClicarBotao("Entendi");
         ASSERT_TRUE(jornada->EsperarJanela("FrmXml"));
         jornada->Foto("xml-da-compra");
@@ -115,15 +132,12 @@ protected:
         const QString raizes = QDir(Pasta()).filePath(QStringLiteral("Certificados/Raizes"));
         QDir().mkpath(raizes);
         CertificadosDeTeste::Gravar(raizes + "/ac.pem", CertificadosDeTeste::CaPem());
-        const QString arquivo = ArtefatoCompra(QStringLiteral("jornada-cadastrar-todos.xml"));
-        NotaAssinada(t, QStringLiteral("jornada-cadastrar-todos.xml"));
+        const QString arquivo = NotaDaJornada(t, QStringLiteral("jornada-cadastrar-todos"));
         jornada->Menu({"MnCompras", "MnCompra"});
         jornada->Widget("cxNovo");
         jornada->Clicar("cxNovo");
         jornada->ClicarBotao("Arquivo XML");
-        ASSERT_TRUE(jornada->EsperarJanela("QFileDialog"));
-        jornada->Digitar(arquivo);
-        jornada->Tecla("Return");
+        EscolherArquivo(arquivo);
         ASSERT_TRUE(jornada->EsperarJanela("FrmXml"));
         jornada->Esperar("os dois itens sem vinculo", [&] { return jornada->Texto("lbSemVinculo") == QString::fromUtf8("SEM VÍNCULO 2"); });
     }
@@ -142,7 +156,8 @@ protected:
         });
         if (titulo == "Grupo dos produtos novos") jornada->ClicarBotao("Aplicar a todos");
         jornada->Esperar("a margem da nota", [&] { return jornada->Texto("titulo") == "Margem de lucro da nota"; });
-        jornada->Digitar("30");
+        // Typed once the question's field has the keyboard, like the file name.
+        jornada->Preencher("campo", "30");
         jornada->Tecla("Return");
         for (int produto = 0; produto < 2; ++produto) {
             jornada->Esperar("o que falta no produto", [&] { return jornada->Texto("titulo") == QString::fromUtf8("Atenção"); });
@@ -162,6 +177,55 @@ protected:
                   "2:30.00");
         jornada->Tecla("Escape");
         ASSERT_TRUE(jornada->EsperarJanela("frmPrincipal"));
+    }
+    // A second note of the same supplier typed by hand: F2, "Digitar à mão",
+    // the entry window on a purchase not stored yet; F3 before any line is
+    // refused and writes nothing; the supplier found by a part of its name,
+    // the note's number and series typed, one line stored (which stores the
+    // purchase), finalised without payables.
+    void DigitarUmaCompra() {
+        const QString antes = Valor("select count(*) from COMPRA");
+        const QString produto = Valor("select min(CODIGO) from PRODUTO");
+        const QString estoque = Valor(QStringLiteral("select cast(QTD_ATUAL as integer) from PRODUTO where CODIGO = %1").arg(produto));
+        jornada->Menu({"MnCompras", "MnCompra"});
+        jornada->Widget("cxNovo");
+        jornada->Clicar("cxNovo");
+        jornada->ClicarBotao(QString::fromUtf8("Digitar à mão"));
+        ASSERT_TRUE(jornada->EsperarJanela("frmCadCompra"));
+        EXPECT_EQ(jornada->Texto("lbSituacao"), QStringLiteral("NOVO"));
+        jornada->Tecla("F3");
+        jornada->Esperar("a recusa sem itens", [&] { return jornada->Texto("mensagem") == QStringLiteral("Informe os itens da compra."); });
+        jornada->ClicarBotao("Entendi");
+        ASSERT_TRUE(jornada->EsperarJanela("frmCadCompra"));
+        EXPECT_EQ(Valor("select count(*) from COMPRA"), antes);
+        jornada->Clicar("cbFornecedor");
+        jornada->Digitar("ATACADO");
+        jornada->Tecla("Tab");
+        jornada->Esperar("o fornecedor escolhido", [&] { return jornada->Texto("cbFornecedor").startsWith("ATACADO FORNECEDOR LTDA"); });
+        jornada->Preencher("edNumero", "4521");
+        jornada->Preencher("edSerie", "2");
+        jornada->Preencher("edProduto", produto);
+        jornada->Preencher("edQtd", "6");
+        jornada->Preencher("edUnitario", "1,50");
+        jornada->Preencher("edVenda", "2,50");
+        jornada->Marcar("ckGerarFinanceiro", false);
+        jornada->Foto("compra-digitada");
+        jornada->Clicar("btGravarItem");
+        jornada->Esperar("a compra gravada com o item", [&] { return Valor("select count(*) from COMPRA_ITENS where FK_COMPRA = "
+                                                                           "(select max(ID) from COMPRA)") == "1"; });
+        EXPECT_EQ(Valor("select NR_NOTA || '|' || SERIE || '|' || STATUS || '|' || LEUXML || '|' || cast(TOTAL as numeric(15,2)) from COMPRA "
+                        "where ID = (select max(ID) from COMPRA)"),
+                  "4521|2|A|N|9.00");
+        jornada->Esperar("a situacao da compra", [&] { return jornada->Texto("lbSituacao") == QStringLiteral("ABERTA"); });
+        jornada->Tecla("F3");
+        jornada->Esperar("a confirmacao", [&] { return jornada->Texto("mensagem") == QStringLiteral("Tem certeza que FINALIZAR COMPRA?"); });
+        jornada->ClicarBotao("Sim");
+        ASSERT_TRUE(jornada->EsperarJanela("frmPrincipal"));
+        jornada->Esperar("a compra digitada fechada", [&] { return Valor("select STATUS from COMPRA where ID = (select max(ID) from COMPRA)") == "F"; });
+        EXPECT_EQ(Valor(QStringLiteral("select cast(QTD_ATUAL as integer) from PRODUTO where CODIGO = %1").arg(produto)),
+                  QString::number(estoque.toInt() + 6));
+        EXPECT_EQ(Valor("select count(*) from CPAGAR where FK_COMPRA = (select max(ID) from COMPRA)"), "0");
+        jornada->Foto("compra-digitada-na-lista");
     }
     void PagarOTitulo() {
         jornada->Menu({"MnFinanceiro", "MnContasPagar"});

@@ -16,6 +16,7 @@
 #include "registers/Travas.h"
 
 #include <QSet>
+#include <functional>
 #include <cmath>
 
 using namespace LinhaDoBanco;
@@ -137,18 +138,84 @@ QList<TLinha> Itens(TDados& d, int compra) {
                {{S("C"), compra}});
 }
 
-int NovaCompra(TDados& d, int fornecedor, const QString& numeroNota) {
-    if (fornecedor <= 0) throw ERecusa(TRecusa::Aviso(kAtencao, S("Informe o fornecedor da compra.")));
-    int id = 0;
-    GravarComTrava(d, S("nova compra"), [&] {
-        id = d.Numerador(S("COMPRA"), S("ID"), S("N"));
-        const QDate hoje = Relogio::Agora().date();
-        Inserir(d, S("COMPRA"), {{S("ID"), id}, {S("EMPRESA"), d.idEmpresa}, {S("DTENTRADA"), hoje}, {S("DTEMISSAO"), hoje},
-                                 {S("FORNECEDOR"), fornecedor}, {S("NR_NOTA"), numeroNota.trimmed().left(15)},
-                                 {S("GERA_CP"), S("S")}, {S("GERA_ES"), S("S")}, {S("AJUSTA_PV"), S("N")}, {S("AJUSTA_PC"), S("S")},
-                                 {S("LEUXML"), S("N")}, {S("EHFISCAL"), S("N")}, {S("STATUS"), S("A")}});
-    });
-    return id;
+TCabecalhoCompra CabecalhoNovo() {
+    TCabecalhoCompra c;
+    c.DtEmissao = c.DtEntrada = Relogio::Agora().date();
+    return c;
+}
+
+TRecusa ConferirFornecedor(TDados& d, TCabecalhoCompra& c, int fornecedor) {
+    if (fornecedor <= 0 || Ler(d, S("SELECT CODIGO FROM PESSOA WHERE CODIGO = :P AND FORN = 'S'"), {{S("P"), fornecedor}}).isEmpty())
+        return TRecusa::Aviso(kAtencao, S("Informe o fornecedor da compra."), S("FORNECEDOR"));
+    c.Fornecedor = fornecedor;
+    return {};
+}
+
+TRecusa ConferirChave(TCabecalhoCompra& c, const QString& digitada) {
+    const QString chave = SoAlfanumericoMaiusculo(digitada);
+    if (chave.isEmpty()) {
+        c.Chave.clear();
+        return {};
+    }
+    const TRecusa invalida = TRecusa::Aviso(kAtencao, QString::fromUtf8("Chave da NFe é Inválida"), S("CHAVE"));
+    TPartesDaChave p;
+    if (chave.size() != 44 || !ChaveDeAcessoValida(chave) || !PartesDaChave(chave, p)) return invalida;
+    if (SoDigitosDoTexto(chave.mid(18)) != chave.mid(18) || SoDigitosDoTexto(p.cUF) != p.cUF) return invalida;
+    static const QSet<int> kEstados{11, 12, 13, 14, 15, 16, 17, 21, 22, 23, 24, 25, 26, 27, 28, 29, 31, 32,
+                                    33, 35, 41, 42, 43, 50, 51, 52, 53};
+    const int mes = p.AAMM.mid(2, 2).toInt();
+    if (!kEstados.contains(p.cUF.toInt()) || SoDigitosDoTexto(p.AAMM) != p.AAMM || mes < 1 || mes > 12) return invalida;
+    c.Chave = chave;
+    c.Modelo = p.Modelo;
+    c.Serie = p.Serie;
+    c.NrNota = QString::number(p.Numero.toLongLong());
+    return {};
+}
+
+namespace {
+// Letters A-Z and digits 0-9 only (a digit of another script is not one of the note's).
+bool SoLetrasEDigitosAscii(const QString& t) {
+    for (QChar ch : t)
+        if (!((ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) || (ch >= QLatin1Char('A') && ch <= QLatin1Char('Z')))) return false;
+    return true;
+}
+}  // namespace
+
+TRecusa ConferirNota(TCabecalhoCompra& c, const QString& numero, const QString& serie, const QString& modelo) {
+    const QString n = numero.trimmed();
+    if (!n.isEmpty() && (SoDigitosDoTexto(n) != n || n.size() > 9 || n.toLongLong() <= 0))
+        return TRecusa::Aviso(kAtencao, QString::fromUtf8("O número da nota vai de 1 a 999999999, só com dígitos."), S("NR_NOTA"));
+    const QString s = serie.trimmed().toUpper(), m = modelo.trimmed().toUpper();
+    if (s.size() > 3 || !SoLetrasEDigitosAscii(s))
+        return TRecusa::Aviso(kAtencao, QString::fromUtf8("A série da nota tem até 3 letras ou dígitos."), S("SERIE"));
+    if (m.size() > 2 || !SoLetrasEDigitosAscii(m))
+        return TRecusa::Aviso(kAtencao, QString::fromUtf8("O modelo da nota tem até 2 letras ou dígitos."), S("MODELO"));
+    c.NrNota = n.isEmpty() ? QString() : QString::number(n.toLongLong());
+    c.Serie = s;
+    c.Modelo = m;
+    return {};
+}
+
+TRecusa ConferirDatas(TCabecalhoCompra& c, const QDate& emissao, const QDate& entrada) {
+    if (!emissao.isValid() || !entrada.isValid())
+        return TRecusa::Aviso(kAtencao, QString::fromUtf8("Informe as datas de emissão e de entrada."), S("DTEMISSAO"));
+    const QDate hoje = Relogio::Agora().date();
+    for (const auto& [data, campo] : {std::pair{emissao, "DTEMISSAO"}, std::pair{entrada, "DTENTRADA"}})
+        if (data < QDate(2000, 1, 1) || data > hoje)
+            return TRecusa::Aviso(kAtencao, QString::fromUtf8("As datas da compra vão de 01/01/2000 até hoje."), S(campo));
+    if (emissao > entrada)
+        return TRecusa::Aviso(kAtencao, QString::fromUtf8("A nota não pode ter sido emitida depois da entrada."), S("DTEMISSAO"));
+    c.DtEmissao = emissao;
+    c.DtEntrada = entrada;
+    return {};
+}
+
+TRecusa ConferirDespesas(TCabecalhoCompra& c, const TDespesasDoCabecalho& v) {
+    for (const Decimal* x : {&v.Frete, &v.Seguro, &v.Despesas, &v.Desconto})
+        if (*x < Decimal() || *x > Decimal::DeInteiro(999999))
+            return TRecusa::Aviso(kAtencao, QString::fromUtf8("Frete, seguro, outras despesas e desconto vão de 0 a 999.999,00."));
+    c.Despesas = {v.Frete.Arredondado(2), v.Seguro.Arredondado(2), v.Despesas.Arredondado(2), v.Desconto.Arredondado(2)};
+    return {};
 }
 
 namespace {
@@ -162,50 +229,86 @@ TRecusa PodeEditarCabecalho(TDados& d, int compra) {
         return TRecusa::Aviso(kAtencao, QString::fromUtf8("A compra não está aberta."));
     return {};
 }
-}  // namespace
 
-TRecusa DefinirChave(TDados& d, int compra, const QString& digitada) {
+// A header part of a stored purchase: checked into a scratch header, then its columns written.
+TRecusa DefinirParte(TDados& d, int compra, const QString& assunto, const std::function<TRecusa(TCabecalhoCompra&)>& conferir,
+                     const std::function<TLinha(const TCabecalhoCompra&)>& colunas) {
     if (const TRecusa r = PodeEditarCabecalho(d, compra); !r.Vazia()) return r;
-    const QString chave = SoAlfanumericoMaiusculo(digitada);
-    if (chave.isEmpty()) {
-        d.GravarAtomico(S("chave da compra"), [&] { Atualizar(d, S("COMPRA"), S("ID"), compra, {{S("CHAVE"), QVariant()}}); });
-        return {};
-    }
-    const TRecusa invalida = TRecusa::Aviso(kAtencao, QString::fromUtf8("Chave da NFe é Inválida"), S("CHAVE"));
-    TPartesDaChave p;
-    if (chave.size() != 44 || !ChaveDeAcessoValida(chave) || !PartesDaChave(chave, p)) return invalida;
-    if (SoDigitosDoTexto(chave.mid(18)) != chave.mid(18) || SoDigitosDoTexto(p.cUF) != p.cUF) return invalida;
-    static const QSet<int> kEstados{11, 12, 13, 14, 15, 16, 17, 21, 22, 23, 24, 25, 26, 27, 28, 29, 31, 32,
-                                    33, 35, 41, 42, 43, 50, 51, 52, 53};
-    const int mes = p.AAMM.mid(2, 2).toInt();
-    if (!kEstados.contains(p.cUF.toInt()) || SoDigitosDoTexto(p.AAMM) != p.AAMM || mes < 1 || mes > 12) return invalida;
-    d.GravarAtomico(S("chave da compra"), [&] {
-        Atualizar(d, S("COMPRA"), S("ID"), compra,
-                  {{S("CHAVE"), chave}, {S("MODELO"), p.Modelo}, {S("SERIE"), p.Serie}, {S("NR_NOTA"), QString::number(p.Numero.toLongLong())}});
-    });
-    return {};
-}
-
-TRecusa DefinirFornecedor(TDados& d, int compra, int fornecedor) {
-    if (const TRecusa r = PodeEditarCabecalho(d, compra); !r.Vazia()) return r;
-    if (fornecedor <= 0 || Ler(d, S("SELECT CODIGO FROM PESSOA WHERE CODIGO = :P AND FORN = 'S'"), {{S("P"), fornecedor}}).isEmpty())
-        return TRecusa::Aviso(kAtencao, S("Informe o fornecedor da compra."), S("FORNECEDOR"));
-    d.GravarAtomico(S("fornecedor da compra"), [&] { Atualizar(d, S("COMPRA"), S("ID"), compra, {{S("FORNECEDOR"), fornecedor}}); });
-    return {};
-}
-
-TRecusa DefinirDespesas(TDados& d, int compra, const TDespesasDoCabecalho& v) {
-    if (const TRecusa r = PodeEditarCabecalho(d, compra); !r.Vazia()) return r;
-    for (const Decimal* x : {&v.Frete, &v.Seguro, &v.Despesas, &v.Desconto})
-        if (*x < Decimal() || *x > Decimal::DeInteiro(999999))
-            return TRecusa::Aviso(kAtencao, QString::fromUtf8("Frete, seguro, outras despesas e desconto vão de 0 a 999.999,00."));
-    d.GravarAtomico(S("despesas da compra"), [&] {
-        Atualizar(d, S("COMPRA"), S("ID"), compra,
-                  {{S("FRETE"), V(v.Frete.Arredondado(2))}, {S("SEGURO"), V(v.Seguro.Arredondado(2))},
-                   {S("DESPESAS"), V(v.Despesas.Arredondado(2))}, {S("DESCONTO"), V(v.Desconto.Arredondado(2))}});
+    TCabecalhoCompra c;
+    if (const TRecusa r = conferir(c); !r.Vazia()) return r;
+    d.GravarAtomico(assunto, [&] {
+        Atualizar(d, S("COMPRA"), S("ID"), compra, colunas(c));
         RecalcularTotais(d, compra);
     });
     return {};
+}
+
+QVariant TextoOuNulo(const QString& t) { return t.isEmpty() ? QVariant() : QVariant(t); }
+
+// The header as a new row takes it, whole: every part checked again, a
+// supplier required (the row needs one).
+TRecusa ConferirCabecalho(TDados& d, const TCabecalhoCompra& c, TCabecalhoCompra& limpo) {
+    limpo = c;
+    if (TRecusa r = ConferirFornecedor(d, limpo, c.Fornecedor); !r.Vazia()) return r;
+    if (TRecusa r = ConferirChave(limpo, c.Chave); !r.Vazia()) return r;
+    // A number, series or model typed after the key stands; a blank one takes the key's.
+    if (TRecusa r = ConferirNota(limpo, c.NrNota.isEmpty() ? limpo.NrNota : c.NrNota, c.Serie.isEmpty() ? limpo.Serie : c.Serie,
+                                 c.Modelo.isEmpty() ? limpo.Modelo : c.Modelo);
+        !r.Vazia())
+        return r;
+    if (TRecusa r = ConferirDatas(limpo, c.DtEmissao, c.DtEntrada); !r.Vazia()) return r;
+    return ConferirDespesas(limpo, c.Despesas);
+}
+
+// The new purchase's row, in the running write: its number from the numbering service.
+int InserirCompra(TDados& d, const TCabecalhoCompra& c) {
+    const int id = d.Numerador(S("COMPRA"), S("ID"), S("N"));
+    TLinha l{{S("ID"), id}, {S("EMPRESA"), d.idEmpresa}, {S("DTENTRADA"), c.DtEntrada}, {S("DTEMISSAO"), c.DtEmissao},
+             {S("FORNECEDOR"), c.Fornecedor}, {S("NR_NOTA"), TextoOuNulo(c.NrNota)}, {S("SERIE"), TextoOuNulo(c.Serie)},
+             {S("MODELO"), TextoOuNulo(c.Modelo)}, {S("CHAVE"), TextoOuNulo(c.Chave)},
+             {S("FRETE"), V(c.Despesas.Frete)}, {S("SEGURO"), V(c.Despesas.Seguro)}, {S("DESPESAS"), V(c.Despesas.Despesas)},
+             {S("DESCONTO"), V(c.Despesas.Desconto)},
+             {S("GERA_CP"), S("S")}, {S("GERA_ES"), c.GeraEstoque ? S("S") : S("N")}, {S("AJUSTA_PV"), S("N")}, {S("AJUSTA_PC"), S("S")},
+             {S("LEUXML"), S("N")}, {S("EHFISCAL"), S("N")}, {S("STATUS"), S("A")}};
+    for (const char* z : {"SUBTOTAL", "TOTAL", "BASE_ICM", "TOTAL_ICM", "BASE_ST", "TOTAL_ST", "BASE_IPI", "TOTAL_IPI", "BASE_PIS",
+                          "TOTAL_PIS", "BASE_COF", "TOTAL_COF"})
+        l.insert(S(z), V(Decimal()));
+    Inserir(d, S("COMPRA"), l);
+    return id;
+}
+}  // namespace
+
+TRecusa DefinirChave(TDados& d, int compra, const QString& digitada) {
+    return DefinirParte(d, compra, S("chave da compra"), [&](TCabecalhoCompra& c) { return ConferirChave(c, digitada); },
+                        [](const TCabecalhoCompra& c) {
+                            if (c.Chave.isEmpty()) return TLinha{{S("CHAVE"), QVariant()}};
+                            return TLinha{{S("CHAVE"), c.Chave}, {S("MODELO"), c.Modelo}, {S("SERIE"), c.Serie}, {S("NR_NOTA"), c.NrNota}};
+                        });
+}
+
+TRecusa DefinirFornecedor(TDados& d, int compra, int fornecedor) {
+    return DefinirParte(d, compra, S("fornecedor da compra"), [&](TCabecalhoCompra& c) { return ConferirFornecedor(d, c, fornecedor); },
+                        [](const TCabecalhoCompra& c) { return TLinha{{S("FORNECEDOR"), c.Fornecedor}}; });
+}
+
+TRecusa DefinirNota(TDados& d, int compra, const QString& numero, const QString& serie, const QString& modelo) {
+    return DefinirParte(d, compra, S("numero da nota da compra"), [&](TCabecalhoCompra& c) { return ConferirNota(c, numero, serie, modelo); },
+                        [](const TCabecalhoCompra& c) {
+                            return TLinha{{S("NR_NOTA"), TextoOuNulo(c.NrNota)}, {S("SERIE"), TextoOuNulo(c.Serie)}, {S("MODELO"), TextoOuNulo(c.Modelo)}};
+                        });
+}
+
+TRecusa DefinirDatas(TDados& d, int compra, const QDate& emissao, const QDate& entrada) {
+    return DefinirParte(d, compra, S("datas da compra"), [&](TCabecalhoCompra& c) { return ConferirDatas(c, emissao, entrada); },
+                        [](const TCabecalhoCompra& c) { return TLinha{{S("DTEMISSAO"), c.DtEmissao}, {S("DTENTRADA"), c.DtEntrada}}; });
+}
+
+TRecusa DefinirDespesas(TDados& d, int compra, const TDespesasDoCabecalho& v) {
+    return DefinirParte(d, compra, S("despesas da compra"), [&](TCabecalhoCompra& c) { return ConferirDespesas(c, v); },
+                        [](const TCabecalhoCompra& c) {
+                            return TLinha{{S("FRETE"), V(c.Despesas.Frete)}, {S("SEGURO"), V(c.Despesas.Seguro)},
+                                          {S("DESPESAS"), V(c.Despesas.Despesas)}, {S("DESCONTO"), V(c.Despesas.Desconto)}};
+                        });
 }
 
 TRecusa DefinirGeraEstoque(TDados& d, int compra, bool gera) {
@@ -259,12 +362,25 @@ TRecusa ConferirItem(const TItemCompra& i) {
     return {};
 }
 
-TRecusa GravarItem(TDados& d, TItemCompra& i) {
+TRecusa GravarItem(TDados& d, TItemCompra& i, const TCabecalhoCompra* cabecalhoNovo) {
+    const bool compraNova = i.Compra <= 0;
+    TCabecalhoCompra cabecalho;
+    if (compraNova) {
+        if (!cabecalhoNovo) return TRecusa::Aviso(kAtencao, QString::fromUtf8("A compra não existe."));
+        i.Id = 0;
+        if (const TRecusa r = ConferirCabecalho(d, *cabecalhoNovo, cabecalho); !r.Vazia()) return r;
+    }
     if (const TRecusa r = ConferirItem(i); !r.Vazia()) return r;
     TRecusa recusa;
     const bool novo = i.Id == 0;
+    // A write undone (refused, or failed) leaves no purchase behind: the line goes back to a purchase not stored.
+    auto desfazer = [&] {
+        if (novo) i.Id = 0;
+        if (compraNova) i.Compra = 0;
+    };
     try {
         GravarComTrava(d, S("item da compra"), [&] {
+            if (compraNova) i.Compra = InserirCompra(d, cabecalho);
             Travar(d, i.Compra);
             const TLinha c = Compra(d, i.Compra);
             if (Txt(c, "STATUS") == QLatin1String("C") || Txt(c, "STATUS") == QLatin1String("F"))
@@ -326,12 +442,14 @@ TRecusa GravarItem(TDados& d, TItemCompra& i) {
             RecalcularTotais(d, i.Compra);
         });
     } catch (const ERecusa& e) {
-        if (novo) i.Id = 0;
+        desfazer();
         recusa = e.Recusa();
     } catch (...) {
-        if (novo) i.Id = 0;
+        desfazer();
         throw;
     }
+    if (compraNova && recusa.Vazia())
+        LogPasso(kArea, S("compra digitada gravada com o primeiro item"), QStringLiteral("compra=%1 nota=%2").arg(i.Compra).arg(cabecalho.NrNota));
     return recusa;
 }
 
@@ -367,13 +485,21 @@ int ItensSemPrecoVenda(TDados& d, int compra) {
     return n;
 }
 
+TRecusa PodeFinalizar(TDados& d, int compra) {
+    // A new purchase is stored with its first line: without one there is nothing to finalise.
+    if (compra <= 0) return TRecusa::Aviso(kAtencao, S("Informe os itens da compra."));
+    const TLinha c = Compra(d, compra);
+    if (c.isEmpty()) return TRecusa::Aviso(kAtencao, QString::fromUtf8("A compra %1 não existe mais.").arg(compra));
+    if (Txt(c, "STATUS") == QLatin1String("C")) return TRecusa::Aviso(kAtencao, QString::fromUtf8("Compra cancelada não se finaliza."));
+    if (Itens(d, compra).isEmpty()) return TRecusa::Aviso(kAtencao, S("Informe os itens da compra."));
+    if (Int(c, "FORNECEDOR") <= 0) return TRecusa::Aviso(kAtencao, S("Informe o fornecedor da compra."));
+    return {};
+}
+
 TRecusa Finalizar(TDados& d, int compra, const TOpcoesFinalizacao& o, TResultadoFinalizacao* saida) {
     TResultadoFinalizacao r;
+    if (const TRecusa p = PodeFinalizar(d, compra); !p.Vazia()) return p;
     const TLinha c0 = Compra(d, compra);
-    if (c0.isEmpty()) return TRecusa::Aviso(kAtencao, QString::fromUtf8("A compra %1 não existe mais.").arg(compra));
-    if (Txt(c0, "STATUS") == QLatin1String("C")) return TRecusa::Aviso(kAtencao, QString::fromUtf8("Compra cancelada não se finaliza."));
-    if (Itens(d, compra).isEmpty()) return TRecusa::Aviso(kAtencao, S("Informe os itens da compra."));
-    if (Int(c0, "FORNECEDOR") <= 0) return TRecusa::Aviso(kAtencao, S("Informe o fornecedor da compra."));
     const Decimal total = Dec(c0, "TOTAL");
     const bool parcelar = o.GerarFinanceiro && total > Decimal();
     if (parcelar)

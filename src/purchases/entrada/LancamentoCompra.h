@@ -7,6 +7,8 @@
 #include "purchases/entrada/ParcelasCompra.h"
 #include "registers/Recusa.h"
 
+#include <QDate>
+
 class TDados;
 
 struct TItemCompra {
@@ -35,26 +37,52 @@ struct TResultadoFinalizacao {
     QList<QPair<int, int>> Series;
 };
 
-namespace LancamentoCompra {
-TLinha Compra(TDados& dados, int compra);
-QList<TLinha> Itens(TDados& dados, int compra);
-// A new typed purchase of the company (state 'A'), its id.
-int NovaCompra(TDados& dados, int fornecedor, const QString& numeroNota);
-// "Quantidade maior que o permitido!" and the other checks of a typed line.
-TRecusa ConferirItem(const TItemCompra& item);
-TRecusa GravarItem(TDados& dados, TItemCompra& item);
-void ExcluirItem(TDados& dados, int item);
-// The access key typed on a typed purchase: cleaned to letters and digits,
-// checked (check digit, state, month, digits from the 19th character on) and
-// giving the model, series and number; refused "Chave da NFe é Inválida".
-TRecusa DefinirChave(TDados& dados, int compra, const QString& digitada);
-// The supplier of a typed open purchase: a registered person marked supplier.
-TRecusa DefinirFornecedor(TDados& dados, int compra, int fornecedor);
-// The header's freight, insurance, other expenses and discount of a typed
-// purchase; TOTAL = SUBTOTAL + IPI + freight + expenses + insurance - discount.
+// The header of a typed purchase. The entry window opens a new purchase
+// with no row (id -1) and holds its header here: nothing is written until
+// the first line stores header and line together.
 struct TDespesasDoCabecalho {
     Decimal Frete, Seguro, Despesas, Desconto;
 };
+struct TCabecalhoCompra {
+    int Fornecedor = 0;
+    QString NrNota, Serie, Modelo, Chave;
+    QDate DtEmissao, DtEntrada;
+    TDespesasDoCabecalho Despesas;
+    bool GeraEstoque = true;
+};
+
+namespace LancamentoCompra {
+TLinha Compra(TDados& dados, int compra);
+QList<TLinha> Itens(TDados& dados, int compra);
+// The header of a new typed purchase: issued and entered today, no expenses.
+TCabecalhoCompra CabecalhoNovo();
+// Each part of the header checked (and cleaned) into `cabecalho`; a refusal
+// names its field and leaves `cabecalho` as it was.
+// The supplier: a registered person marked supplier.
+TRecusa ConferirFornecedor(TDados& dados, TCabecalhoCompra& cabecalho, int fornecedor);
+// The access key, cleaned to letters and digits, checked (check digit,
+// state, month, digits from the 19th character on) and giving the model,
+// series and number; refused "Chave da NFe é Inválida". Blank clears it.
+TRecusa ConferirChave(TCabecalhoCompra& cabecalho, const QString& digitada);
+// Note number (digits, up to 9), series and model (letters and digits).
+TRecusa ConferirNota(TCabecalhoCompra& cabecalho, const QString& numero, const QString& serie, const QString& modelo);
+// Issue and entry dates: from 01/01/2000 to today, issued on or before the entry.
+TRecusa ConferirDatas(TCabecalhoCompra& cabecalho, const QDate& emissao, const QDate& entrada);
+// Freight, insurance, other expenses and discount: 0 to 999.999,00 each.
+TRecusa ConferirDespesas(TCabecalhoCompra& cabecalho, const TDespesasDoCabecalho& despesas);
+// "Quantidade maior que o permitido!" and the other checks of a typed line.
+TRecusa ConferirItem(const TItemCompra& item);
+// A line of a typed purchase. For a purchase not stored yet (item.Compra
+// 0 or less) `novo` is its header: the purchase gets its number and is
+// stored with the line in one write (item.Compra then holds it).
+TRecusa GravarItem(TDados& dados, TItemCompra& item, const TCabecalhoCompra* novo = nullptr);
+void ExcluirItem(TDados& dados, int item);
+// The header parts of a typed open purchase, checked as above and stored at once.
+TRecusa DefinirChave(TDados& dados, int compra, const QString& digitada);
+TRecusa DefinirFornecedor(TDados& dados, int compra, int fornecedor);
+TRecusa DefinirNota(TDados& dados, int compra, const QString& numero, const QString& serie, const QString& modelo);
+TRecusa DefinirDatas(TDados& dados, int compra, const QDate& emissao, const QDate& entrada);
+// TOTAL = SUBTOTAL + IPI + freight + expenses + insurance - discount.
 TRecusa DefinirDespesas(TDados& dados, int compra, const TDespesasDoCabecalho& despesas);
 // "Gera Estoque" of a typed open purchase: chosen before its first line,
 // which copies it (a line already in has moved its stock by the old choice).
@@ -63,6 +91,8 @@ TRecusa DefinirGeraEstoque(TDados& dados, int compra, bool gera);
 TRecusa AplicarMargem(TDados& dados, int compra, int item, const Decimal& margem);
 // Lines whose product would stay without a sale price.
 int ItensSemPrecoVenda(TDados& dados, int compra);
+// What "Finalizar" asks before anything else: lines, then the supplier.
+TRecusa PodeFinalizar(TDados& dados, int compra);
 // Refusals with the editor's texts; otherwise the one write.
 TRecusa Finalizar(TDados& dados, int compra, const TOpcoesFinalizacao& opcoes, TResultadoFinalizacao* resultado = nullptr);
 }

@@ -8,6 +8,7 @@
 #include "purchases/entrada/LancamentoCompra.h"
 #include "purchases/entrada/ListaCompras.h"
 #include "purchases/entrada/TextosCompras.h"
+#include "pos/DeliveryPDV.h"
 #include "registers/ListaReceber.h"
 #include "purchases/telas/FrmCPParcela.h"
 #include "purchases/telas/ModeloLinhas.h"
@@ -20,6 +21,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QSignalBlocker>
 #include <QCompleter>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -28,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QScopeGuard>
 #include <QVBoxLayout>
@@ -55,12 +59,19 @@ TfrmCadCompra::TfrmCadCompra(TDados& dados, int compra, bool somenteLeitura, QWi
         plano = p.Plano();
         return true;
     };
-    const TLinha c = LancamentoCompra::Compra(dados, compra);
+    if (m_compra <= 0) {
+        m_compra = -1;
+        m_cabecalho = LancamentoCompra::CabecalhoNovo();
+    }
+    // A new purchase shows the choices its row will take: payables yes, sale price no, stock yes.
+    const TLinha c = m_compra > 0 ? LancamentoCompra::Compra(dados, m_compra)
+                                  : TLinha{{QStringLiteral("GERA_CP"), QStringLiteral("S")}, {QStringLiteral("AJUSTA_PV"), QStringLiteral("N")},
+                                           {QStringLiteral("GERA_ES"), QStringLiteral("S")}, {QStringLiteral("LEUXML"), QStringLiteral("N")}};
     m_xml = Txt(c, "LEUXML") == QLatin1String("S");
     auto* caixa = new QVBoxLayout(this);
     caixa->setContentsMargins(0, 0, 0, 0);
-    caixa->addWidget(CriarCabecalho(this, windowTitle(),
-                                    QStringLiteral("Compra %1 · nota %2 · %3").arg(compra).arg(Txt(c, "NR_NOTA"), Txt(c, "NOME_FORNECEDOR"))));
+    m_titulo = CriarCabecalho(this, windowTitle(), Subtitulo());
+    caixa->addWidget(m_titulo);
     auto* topo = new QHBoxLayout;
     topo->setContentsMargins(20, 8, 20, 4);
     lbSituacao = Nomeado(new QLabel(this), "lbSituacao");
@@ -79,39 +90,7 @@ TfrmCadCompra::TfrmCadCompra(TDados& dados, int compra, bool somenteLeitura, QWi
     topo->addWidget(ckAtualizaPreco);
     caixa->addLayout(topo);
     m_painelCabecalho = new QWidget(this);
-    auto* lc = new QHBoxLayout(m_painelCabecalho);
-    lc->setContentsMargins(20, 0, 20, 4);
-    cbFornecedor = Nomeado(new QComboBox(m_painelCabecalho), "cbFornecedor");
-    cbFornecedor->setEditable(true);
-    cbFornecedor->setInsertPolicy(QComboBox::NoInsert);
-    cbFornecedor->setMinimumWidth(300);
-    for (const auto& [codigo, nome] : PessoasParaEscolha(dados, QStringLiteral("FORN = 'S'"))) cbFornecedor->addItem(nome, codigo);
-    cbFornecedor->completer()->setFilterMode(Qt::MatchContains);
-    cbFornecedor->completer()->setCompletionMode(QCompleter::PopupCompletion);
-    cbFornecedor->setCurrentIndex(cbFornecedor->findData(Int(c, "FORNECEDOR")));
-    connect(cbFornecedor, &QComboBox::activated, this, [this] { GravarFornecedor(); });
-    CampoRotulado(lc, QStringLiteral("Fornecedor"), cbFornecedor);
-    edChave = Nomeado(new QLineEdit(m_painelCabecalho), "edChave");
-    edChave->setMaxLength(60);
-    edChave->setMinimumWidth(330);
-    edChave->setText(Txt(c, "CHAVE"));
-    connect(edChave, &QLineEdit::editingFinished, this, [this] { GravarChave(); });
-    CampoRotulado(lc, QStringLiteral("Chave de acesso"), edChave);
-    edFrete = Nomeado(new QLineEdit(m_painelCabecalho), "edFrete");
-    edSeguro = Nomeado(new QLineEdit(m_painelCabecalho), "edSeguro");
-    edDespesas = Nomeado(new QLineEdit(m_painelCabecalho), "edDespesas");
-    edDesconto = Nomeado(new QLineEdit(m_painelCabecalho), "edDesconto");
-    const QList<QPair<QLineEdit*, const char*>> despesas{{edFrete, "FRETE"}, {edSeguro, "SEGURO"}, {edDespesas, "DESPESAS"}, {edDesconto, "DESCONTO"}};
-    for (const auto& [e, coluna] : despesas) {
-        AceitarSoValor(e);
-        e->setText(FormatarValorDigitado(Dec(c, coluna).Arredondado(2)));
-        connect(e, &QLineEdit::editingFinished, this, [this] { GravarDespesas(); });
-    }
-    CampoRotulado(lc, QStringLiteral("Frete"), edFrete);
-    CampoRotulado(lc, QStringLiteral("Seguro"), edSeguro);
-    CampoRotulado(lc, QStringLiteral("Outras"), edDespesas);
-    CampoRotulado(lc, QStringLiteral("Desconto"), edDesconto);
-    lc->addStretch();
+    MontarCabecalho(m_painelCabecalho);
     m_painelCabecalho->setVisible(!m_xml);
     m_painelCabecalho->setEnabled(!somenteLeitura);
     caixa->addWidget(m_painelCabecalho);
@@ -201,7 +180,210 @@ TfrmCadCompra::TfrmCadCompra(TDados& dados, int compra, bool somenteLeitura, QWi
     Ler();
 }
 
+// Two lines: who and which note, then the key and the note's expenses.
+void TfrmCadCompra::MontarCabecalho(QWidget* painel) {
+    auto* linhas = new QVBoxLayout(painel);
+    linhas->setContentsMargins(20, 0, 20, 4);
+    linhas->setSpacing(2);
+    auto* nota = new QHBoxLayout;
+    auto* valores = new QHBoxLayout;
+    linhas->addLayout(nota);
+    linhas->addLayout(valores);
+    cbFornecedor = Nomeado(new QComboBox(painel), "cbFornecedor");
+    cbFornecedor->setEditable(true);
+    cbFornecedor->setInsertPolicy(QComboBox::NoInsert);
+    cbFornecedor->setMinimumWidth(360);
+    CarregarFornecedores();
+    cbFornecedor->completer()->setFilterMode(Qt::MatchContains);
+    cbFornecedor->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    connect(cbFornecedor, &QComboBox::activated, this, [this] { GravarParte(TParte::Fornecedor); });
+    // A name typed and left (Tab, a click elsewhere) counts as chosen too.
+    connect(cbFornecedor->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        const int vigente = FornecedorEmVigor();
+        if (FornecedorDigitado() != vigente || cbFornecedor->currentText() != cbFornecedor->itemText(cbFornecedor->findData(vigente)))
+            GravarParte(TParte::Fornecedor);
+    });
+    CampoRotulado(nota, QStringLiteral("Fornecedor"), cbFornecedor);
+    edNumero = Nomeado(new QLineEdit(painel), "edNumero");
+    edNumero->setMaxLength(15);
+    edNumero->setFixedWidth(120);
+    edSerie = Nomeado(new QLineEdit(painel), "edSerie");
+    edSerie->setMaxLength(5);
+    edSerie->setFixedWidth(60);
+    edModelo = Nomeado(new QLineEdit(painel), "edModelo");
+    edModelo->setMaxLength(5);
+    edModelo->setFixedWidth(60);
+    for (QLineEdit* e : {edNumero, edSerie, edModelo}) connect(e, &QLineEdit::editingFinished, this, [this] { GravarNota(); });
+    CampoRotulado(nota, QString::fromUtf8("Nº da Nota"), edNumero);
+    CampoRotulado(nota, QString::fromUtf8("Série"), edSerie);
+    CampoRotulado(nota, QStringLiteral("Modelo"), edModelo);
+    edEmissao = Nomeado(new QDateEdit(painel), "edEmissao");
+    edEntrada = Nomeado(new QDateEdit(painel), "edEntrada");
+    for (QDateEdit* e : {edEmissao, edEntrada}) {
+        PrepararData(e);
+        connect(e, &QDateEdit::editingFinished, this, [this] { GravarDatas(); });
+    }
+    CampoRotulado(nota, QString::fromUtf8("Dt.Emissão"), edEmissao);
+    CampoRotulado(nota, QStringLiteral("Dt.Entrada"), edEntrada);
+    nota->addStretch();
+    edChave = Nomeado(new QLineEdit(painel), "edChave");
+    edChave->setMaxLength(60);
+    edChave->setMinimumWidth(360);
+    connect(edChave, &QLineEdit::editingFinished, this, [this] { GravarChave(); });
+    CampoRotulado(valores, QStringLiteral("Chave de acesso"), edChave);
+    edFrete = Nomeado(new QLineEdit(painel), "edFrete");
+    edSeguro = Nomeado(new QLineEdit(painel), "edSeguro");
+    edDespesas = Nomeado(new QLineEdit(painel), "edDespesas");
+    edDesconto = Nomeado(new QLineEdit(painel), "edDesconto");
+    for (QLineEdit* e : {edFrete, edSeguro, edDespesas, edDesconto}) {
+        AceitarSoValor(e);
+        connect(e, &QLineEdit::editingFinished, this, [this] { GravarDespesas(); });
+    }
+    CampoRotulado(valores, QStringLiteral("Frete"), edFrete);
+    CampoRotulado(valores, QStringLiteral("Seguro"), edSeguro);
+    CampoRotulado(valores, QStringLiteral("Outras"), edDespesas);
+    CampoRotulado(valores, QStringLiteral("Desconto"), edDesconto);
+    valores->addStretch();
+    MostrarCabecalho();
+}
+
+// The suppliers again (one may have just been registered), keeping the chosen one.
+int TfrmCadCompra::FornecedorEmVigor() const {
+    return m_compra > 0 ? Int(LancamentoCompra::Compra(m_dados, m_compra), "FORNECEDOR") : m_cabecalho.Fornecedor;
+}
+
+void TfrmCadCompra::CarregarFornecedores() {
+    const int atual = FornecedorEmVigor();
+    const QSignalBlocker bloqueio(cbFornecedor);
+    cbFornecedor->clear();
+    for (const auto& [codigo, nome] : PessoasParaEscolha(m_dados, QStringLiteral("FORN = 'S'"))) cbFornecedor->addItem(nome, codigo);
+    cbFornecedor->setCurrentIndex(cbFornecedor->findData(atual));
+}
+
+// The supplier the combo's text names: an item's whole text, or the one item
+// holding the typed part of the name or of the CNPJ (its digits, typed with
+// or without the dots); 0 when it names none or several.
+int TfrmCadCompra::FornecedorDigitado() const {
+    const QString texto = cbFornecedor->currentText().trimmed();
+    if (texto.isEmpty()) return 0;
+    if (const int i = cbFornecedor->findText(texto, Qt::MatchFixedString); i >= 0) return cbFornecedor->itemData(i).toInt();
+    const QString digitos = SoDigitosDoTexto(texto);
+    const bool peloCnpj = digitos.size() >= 3 && !texto.contains(QRegularExpression(QStringLiteral("[A-Za-z]")));
+    int achado = 0;
+    for (int i = 0; i < cbFornecedor->count(); ++i) {
+        const QString item = cbFornecedor->itemText(i);
+        const bool cnpj = peloCnpj && item.contains(QStringLiteral(" | ")) &&
+                          SoDigitosDoTexto(item.section(QStringLiteral(" | "), -1)).contains(digitos);
+        if (!cnpj && !item.contains(texto, Qt::CaseInsensitive)) continue;
+        if (achado) return 0;
+        achado = cbFornecedor->itemData(i).toInt();
+    }
+    return achado;
+}
+
+QString TfrmCadCompra::Subtitulo() const {
+    if (m_compra <= 0) return QString::fromUtf8("Compra nova, digitada · é gravada com o primeiro item");
+    const TLinha c = LancamentoCompra::Compra(m_dados, m_compra);
+    return QStringLiteral("Compra %1 · nota %2 · %3").arg(m_compra).arg(Txt(c, "NR_NOTA"), Txt(c, "NOME_FORNECEDOR"));
+}
+
+// The header's fields from the stored row, or from the new purchase's header.
+void TfrmCadCompra::MostrarCabecalho() {
+    TCabecalhoCompra h = m_cabecalho;
+    if (m_compra > 0) {
+        const TLinha c = LancamentoCompra::Compra(m_dados, m_compra);
+        h.Fornecedor = Int(c, "FORNECEDOR");
+        h.NrNota = Txt(c, "NR_NOTA");
+        h.Serie = Txt(c, "SERIE");
+        h.Modelo = Txt(c, "MODELO");
+        h.Chave = Txt(c, "CHAVE");
+        h.DtEmissao = c.value(QStringLiteral("DTEMISSAO")).toDate();
+        h.DtEntrada = c.value(QStringLiteral("DTENTRADA")).toDate();
+        h.Despesas = {Dec(c, "FRETE"), Dec(c, "SEGURO"), Dec(c, "DESPESAS"), Dec(c, "DESCONTO")};
+    }
+    {
+        const QSignalBlocker b(cbFornecedor);
+        cbFornecedor->setCurrentIndex(cbFornecedor->findData(h.Fornecedor));
+        if (cbFornecedor->currentIndex() < 0) cbFornecedor->setEditText(QString());
+    }
+    edNumero->setText(h.NrNota);
+    edSerie->setText(h.Serie);
+    edModelo->setText(h.Modelo);
+    edEmissao->setDate(h.DtEmissao);
+    edEntrada->setDate(h.DtEntrada);
+    edChave->setText(h.Chave);
+    const QList<QPair<QLineEdit*, Decimal>> despesas{
+        {edFrete, h.Despesas.Frete}, {edSeguro, h.Despesas.Seguro}, {edDespesas, h.Despesas.Despesas}, {edDesconto, h.Despesas.Desconto}};
+    for (const auto& [e, v] : despesas) e->setText(FormatarValorDigitado(v.Arredondado(2)));
+}
+
+TRecusa TfrmCadCompra::ConferirParte(TParte p, TCabecalhoCompra& h) {
+    switch (p) {
+    case TParte::Fornecedor: return LancamentoCompra::ConferirFornecedor(m_dados, h, FornecedorDigitado());
+    case TParte::Chave: return LancamentoCompra::ConferirChave(h, edChave->text());
+    case TParte::Nota: return LancamentoCompra::ConferirNota(h, edNumero->text(), edSerie->text(), edModelo->text());
+    case TParte::Datas: return LancamentoCompra::ConferirDatas(h, edEmissao->date(), edEntrada->date());
+    case TParte::Despesas:
+        return LancamentoCompra::ConferirDespesas(h, {ValorDoCampo(edFrete), ValorDoCampo(edSeguro), ValorDoCampo(edDespesas), ValorDoCampo(edDesconto)});
+    }
+    return {};
+}
+
+TRecusa TfrmCadCompra::DefinirParte(TParte p) {
+    switch (p) {
+    case TParte::Fornecedor: return LancamentoCompra::DefinirFornecedor(m_dados, m_compra, FornecedorDigitado());
+    case TParte::Chave: return LancamentoCompra::DefinirChave(m_dados, m_compra, edChave->text());
+    case TParte::Nota: return LancamentoCompra::DefinirNota(m_dados, m_compra, edNumero->text(), edSerie->text(), edModelo->text());
+    case TParte::Datas: return LancamentoCompra::DefinirDatas(m_dados, m_compra, edEmissao->date(), edEntrada->date());
+    case TParte::Despesas:
+        return LancamentoCompra::DefinirDespesas(
+            m_dados, m_compra, {ValorDoCampo(edFrete), ValorDoCampo(edSeguro), ValorDoCampo(edDespesas), ValorDoCampo(edDesconto)});
+    }
+    return {};
+}
+
+QWidget* TfrmCadCompra::CampoDaParte(TParte p) const {
+    switch (p) {
+    case TParte::Fornecedor: return cbFornecedor;
+    case TParte::Chave: return edChave;
+    case TParte::Nota: return edNumero;
+    case TParte::Datas: return edEmissao;
+    case TParte::Despesas: return edFrete;
+    }
+    return nullptr;
+}
+
+void TfrmCadCompra::GravarParte(TParte p) {
+    const TRecusa r = m_compra > 0 ? DefinirParte(p) : ConferirParte(p, m_cabecalho);
+    if (!r.Vazia()) {
+        // The supplier goes back to the one in force; a typed text stays to be mended.
+        if (p == TParte::Fornecedor) MostrarCabecalho();
+        if (QWidget* campo = CampoDaParte(p)) campo->setFocus();
+        return MostrarRecusa(r);
+    }
+    MostrarCabecalho();
+    if (m_compra > 0) m_titulo->SetSubtitulo(Subtitulo());
+    Ler();
+}
+
+void TfrmCadCompra::GravarFornecedor() { GravarParte(TParte::Fornecedor); }
+void TfrmCadCompra::GravarChave() { GravarParte(TParte::Chave); }
+void TfrmCadCompra::GravarNota() { GravarParte(TParte::Nota); }
+void TfrmCadCompra::GravarDatas() { GravarParte(TParte::Datas); }
+void TfrmCadCompra::GravarDespesas() { GravarParte(TParte::Despesas); }
+
 void TfrmCadCompra::Ler() {
+    if (m_compra <= 0) {
+        // Nothing stored yet: no lines, the header's expenses are the whole total.
+        const TDespesasDoCabecalho& v = m_cabecalho.Despesas;
+        lbSituacao->setText(QStringLiteral("NOVO"));
+        lbTotal->setText(QStringLiteral("TOTAL  ") + TextosCompras::FormatarReais((v.Frete + v.Despesas + v.Seguro - v.Desconto).Arredondado(2)));
+        m_modelo->Carregar({});
+        ckGeraEstoque->setChecked(m_cabecalho.GeraEstoque);
+        ckGeraEstoque->setEnabled(!m_somenteLeitura);
+        MostrarMargem();
+        return;
+    }
     const TLinha c = LancamentoCompra::Compra(m_dados, m_compra);
     lbSituacao->setText(TextoDaSituacao(Txt(c, "STATUS")));
     lbTotal->setText(QStringLiteral("TOTAL  ") + TextosCompras::FormatarReais(Dec(c, "TOTAL").Arredondado(2)));
@@ -215,34 +397,12 @@ void TfrmCadCompra::Ler() {
 }
 
 void TfrmCadCompra::GravarGeraEstoque() {
+    if (m_compra <= 0) {
+        m_cabecalho.GeraEstoque = ckGeraEstoque->isChecked();
+        return Ler();
+    }
     const TRecusa r = LancamentoCompra::DefinirGeraEstoque(m_dados, m_compra, ckGeraEstoque->isChecked());
     if (!r.Vazia()) MostrarRecusa(r);
-    Ler();
-}
-
-void TfrmCadCompra::GravarFornecedor() {
-    const TRecusa r = LancamentoCompra::DefinirFornecedor(m_dados, m_compra, cbFornecedor->currentData().toInt());
-    if (!r.Vazia()) {
-        cbFornecedor->setCurrentIndex(cbFornecedor->findData(Int(LancamentoCompra::Compra(m_dados, m_compra), "FORNECEDOR")));
-        return MostrarRecusa(r);
-    }
-    Ler();
-}
-
-void TfrmCadCompra::GravarChave() {
-    const TRecusa r = LancamentoCompra::DefinirChave(m_dados, m_compra, edChave->text());
-    if (!r.Vazia()) {
-        edChave->setFocus();
-        return MostrarRecusa(r);
-    }
-    edChave->setText(Txt(LancamentoCompra::Compra(m_dados, m_compra), "CHAVE"));
-    Ler();
-}
-
-void TfrmCadCompra::GravarDespesas() {
-    const TRecusa r = LancamentoCompra::DefinirDespesas(
-        m_dados, m_compra, {ValorDoCampo(edFrete), ValorDoCampo(edSeguro), ValorDoCampo(edDespesas), ValorDoCampo(edDesconto)});
-    if (!r.Vazia()) return MostrarRecusa(r);
     Ler();
 }
 
@@ -277,7 +437,11 @@ void TfrmCadCompra::Produtos() {
     Ler();
 }
 
-void TfrmCadCompra::Pessoas() { AbrirPessoa(); }
+void TfrmCadCompra::Pessoas() {
+    AbrirPessoa();
+    CarregarFornecedores();
+    MostrarCabecalho();
+}
 
 void TfrmCadCompra::GravarItem() {
     TItemCompra i;
@@ -288,8 +452,22 @@ void TfrmCadCompra::GravarItem() {
     i.Qtd = ValorDoCampo(edQtd);
     i.VlUnitario = ValorDoCampo(edUnitario);
     i.PrVenda = ValorDoCampo(edVenda);
-    const TRecusa r = LancamentoCompra::GravarItem(m_dados, i);
+    if (m_compra <= 0) {
+        // The header goes in with the first line as it stands on screen now.
+        for (TParte p : {TParte::Fornecedor, TParte::Chave, TParte::Nota, TParte::Datas, TParte::Despesas})
+            if (const TRecusa r = ConferirParte(p, m_cabecalho); !r.Vazia()) {
+                if (QWidget* campo = CampoDaParte(p)) campo->setFocus();
+                return MostrarRecusa(r);
+            }
+        m_cabecalho.GeraEstoque = ckGeraEstoque->isChecked();
+    }
+    const TRecusa r = LancamentoCompra::GravarItem(m_dados, i, m_compra <= 0 ? &m_cabecalho : nullptr);
     if (!r.Vazia()) return MostrarRecusa(r);
+    if (m_compra <= 0) {
+        m_compra = i.Compra;
+        m_titulo->SetSubtitulo(Subtitulo());
+        MostrarCabecalho();
+    }
     for (QLineEdit* e : {edProduto, edQtd, edUnitario, edVenda}) e->clear();
     edProduto->setFocus();
     Ler();
@@ -297,7 +475,12 @@ void TfrmCadCompra::GravarItem() {
 
 void TfrmCadCompra::Finalizar() {
     cxFinalizar->setEnabled(false);
-    auto reabilita = qScopeGuard([this] { Ler(); if (isVisible() && lbSituacao->text() == QLatin1String("ABERTA")) cxFinalizar->setEnabled(true); });
+    auto reabilita = qScopeGuard([this] {
+        Ler();
+        const QString s = lbSituacao->text();
+        if (isVisible() && s != QLatin1String("FECHADA") && s != QLatin1String("CANCELADA")) cxFinalizar->setEnabled(true);
+    });
+    if (const TRecusa r = LancamentoCompra::PodeFinalizar(m_dados, m_compra); !r.Vazia()) return MostrarRecusa(r);
     if (const int n = LancamentoCompra::ItensSemPrecoVenda(m_dados, m_compra); n > 0) {
         if (Escolher(TextosCompras::TituloProdutoSemPreco(), TextosCompras::TextoVinculadoSemPreco(n),
                      {QString::fromUtf8("Voltar e informar os preços"), QStringLiteral("Finalizar assim mesmo")}, {},
@@ -323,6 +506,11 @@ void TfrmCadCompra::Finalizar() {
 }
 
 void TfrmCadCompra::keyPressEvent(QKeyEvent* e) {
+    // Enter goes to the next field (a button under the focus still takes it).
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !qobject_cast<QAbstractButton*>(focusWidget())) {
+        focusNextChild();
+        return;
+    }
     if (e->key() == Qt::Key_F3 && cxFinalizar->isEnabled()) return Finalizar();
     if (e->key() == Qt::Key_F4 && m_btProdutos->isVisible()) return Produtos();
     if (e->key() == Qt::Key_F5 && m_btPessoas->isVisible()) return Pessoas();

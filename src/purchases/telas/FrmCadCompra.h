@@ -1,12 +1,18 @@
 #pragma once
 // "Lançamento de Compras": one purchase, its lines and "F3 · Finalizar"
 // (parcels, cost, sale price, state 'F'). A purchase from a supplier's XML
-// shows its lines as the note brought them; a typed one takes lines here.
+// shows its lines as the note brought them; a typed one takes header and
+// lines here. Opened on id -1 it is a new typed purchase that exists only
+// on screen until its first line stores it.
+#include "purchases/entrada/LancamentoCompra.h"
+
 #include <QDialog>
 #include <functional>
 
 class QCheckBox;
 class QComboBox;
+class QDateEdit;
+class TCabecalhoBS;
 class QLabel;
 class QRadioButton;
 class QLineEdit;
@@ -31,8 +37,14 @@ public:
     TGradeBS* grade = nullptr;
     QLabel* lbSituacao = nullptr;
     QLabel* lbTotal = nullptr;
-    // Header of a typed purchase: access key, freight, insurance, expenses, discount.
+    // Header of a typed purchase: supplier, note number, series, model, dates,
+    // access key, freight, insurance, expenses, discount.
     QComboBox* cbFornecedor = nullptr;  // typed: finds a supplier by any part of the name or CNPJ
+    QLineEdit* edNumero = nullptr;
+    QLineEdit* edSerie = nullptr;
+    QLineEdit* edModelo = nullptr;
+    QDateEdit* edEmissao = nullptr;
+    QDateEdit* edEntrada = nullptr;
     QLineEdit* edChave = nullptr;
     QLineEdit* edFrete = nullptr;
     QLineEdit* edSeguro = nullptr;
@@ -52,11 +64,16 @@ public:
     // The parcels window (replaced by tests): true with the plan concluded.
     std::function<bool(int compra, double total, TPlanoParcelas& plano)> PedirParcelas;
 
+    // The purchase on screen: -1 until a new one is stored.
+    int CompraAtual() const { return m_compra; }
+
 public slots:
     void Finalizar();
     void GravarItem();
     void GravarFornecedor();
     void GravarChave();
+    void GravarNota();
+    void GravarDatas();
     void GravarDespesas();
     void AplicarMargem();
     void GravarGeraEstoque();
@@ -68,9 +85,23 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    enum class TParte { Fornecedor, Chave, Nota, Datas, Despesas };
     void Ler();
+    void MontarCabecalho(QWidget* painel);
+    void CarregarFornecedores();
+    int FornecedorDigitado() const;
+    int FornecedorEmVigor() const;
+    // A header part: stored at once on a stored purchase, held for a new one.
+    void GravarParte(TParte parte);
+    TRecusa ConferirParte(TParte parte, TCabecalhoCompra& cabecalho);
+    TRecusa DefinirParte(TParte parte);
+    QWidget* CampoDaParte(TParte parte) const;
+    void MostrarCabecalho();
+    QString Subtitulo() const;
     TDados& m_dados;
     int m_compra;
+    TCabecalhoCompra m_cabecalho;  // the new purchase's, until its first line
+    TCabecalhoBS* m_titulo = nullptr;
     bool m_xml = false;
     TModeloLinhas* m_modelo = nullptr;
     QWidget* m_painelItem = nullptr;

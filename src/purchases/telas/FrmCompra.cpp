@@ -294,36 +294,6 @@ void TfrmCompra::TituloClick(int coluna) {
     else edInicio->setFocus();
 }
 
-// A list of choices holds 8 buttons: with more suppliers the operator first
-// types part of the name or of the CNPJ, until 8 or fewer are left. The
-// supplier's code, 0 when the operator gave up.
-int TfrmCompra::EscolherFornecedor(const QList<QPair<int, QString>>& fornecedores) {
-    constexpr int kBotoes = 8;
-    QList<QPair<int, QString>> restantes = fornecedores;
-    QString parte;
-    while (restantes.size() > kBotoes) {
-        if (!PedirTexto(QStringLiteral("Fornecedor"), QStringLiteral("%1 fornecedores: digite parte do nome ou do CNPJ.").arg(restantes.size()),
-                        QStringLiteral("Fornecedor"), parte, 60))
-            return 0;
-        const QString digitos = QString(parte).remove(QRegularExpression(QStringLiteral("[^0-9]")));
-        QList<QPair<int, QString>> achados;
-        for (const auto& f : fornecedores) {
-            const bool peloNome = !parte.trimmed().isEmpty() && f.second.contains(parte.trimmed(), Qt::CaseInsensitive);
-            const bool peloCnpj = digitos.size() >= 3 && QString(f.second).remove(QRegularExpression(QStringLiteral("[^0-9]"))).contains(digitos);
-            if (peloNome || peloCnpj) achados << f;
-        }
-        if (achados.isEmpty()) {
-            Avisar(kAtencao, QStringLiteral("Nenhum fornecedor com \"%1\".").arg(parte.trimmed()));
-            continue;
-        }
-        restantes = achados;
-    }
-    QStringList nomes;
-    for (const auto& f : restantes) nomes << f.second;
-    const int escolha = Escolher(QStringLiteral("Fornecedor"), QStringLiteral("De qual fornecedor é a compra?"), nomes, {}, {}, 0);
-    return escolha < 0 || escolha >= restantes.size() ? 0 : restantes[escolha].first;
-}
-
 void TfrmCompra::Novo() {
     const int origem = PerguntarOrigem();
     if (origem == 2) {
@@ -335,18 +305,10 @@ void TfrmCompra::Novo() {
         // The staging served its purchase (or was left): the next entry starts clean.
         ConferenciaXml::EsvaziarSlot(m_dados);
     } else if (origem == 4) {
-        const QList<QPair<int, QString>> fornecedores = PessoasParaEscolha(m_dados, QStringLiteral("FORN = 'S'"));
-        if (fornecedores.isEmpty()) return (void)Avisar(kAtencao, QStringLiteral("Cadastre o fornecedor antes de lançar a compra."));
-        const int fornecedor = EscolherFornecedor(fornecedores);
-        if (fornecedor <= 0) return;
-        QString numero;
-        if (!PedirTexto(QStringLiteral("Número da nota"), QString(), QStringLiteral("Número"), numero, 15)) return;
+        // The entry window opens on a purchase not stored yet: its header is typed there.
         LogPasso(kArea, QStringLiteral("abrindo compra nova para digitar a mao"));
-        try {
-            AbrirCompra(LancamentoCompra::NovaCompra(m_dados, fornecedor, numero), false);
-        } catch (const ERecusa& e) {
-            MostrarRecusa(e.Recusa());
-        }
+        AbrirCompra(-1, false);
+        edInicio->setFocus();
     }
     Filtrar();
 }

@@ -48,8 +48,6 @@ public:
     // none), the received-notes window (on a key, or the whole list), the
     // XML window, the editor, the reason.
     std::function<int()> PerguntarOrigem;
-    // The typed purchase's supplier, narrowed by a part of the name or CNPJ.
-    int EscolherFornecedor(const QList<QPair<int, QString>>& fornecedores);
     std::function<QString()> PedirChave;
     std::function<void(const QString& chave)> AbrirNotasDaSefaz;
     std::function<void()> AbrirXml;

@@ -277,3 +277,187 @@ TEST_F(Compra_, GeraEstoqueSoMudaAntesDoPrimeiroItem) {
     EXPECT_EQ(LancamentoCompra::DefinirGeraEstoque(*dados, compra, true).Mensagem, QString::fromUtf8("A compra não está aberta."));
     EXPECT_EQ(LancamentoCompra::DefinirGeraEstoque(*dados, 999, true).Mensagem, QString::fromUtf8("Compra 999 não existe."));
 }
+
+// A typed purchase that is not stored yet: its header held apart until the
+// first line, which stores both in one write; a refused line, or a header
+// without a supplier, leaves no purchase behind.
+TEST_F(Compra_, CompraNovaSoEGravadaComOPrimeiroItem) {
+    Sql(SqlPessoa(60, QStringLiteral("DISTRIBUIDORA"), false, true));
+    Produto(50, "CAFE 500G", "", "0");
+    TCabecalhoCompra h = LancamentoCompra::CabecalhoNovo();
+    EXPECT_EQ(h.DtEmissao, QDate(2026, 12, 20));
+    EXPECT_EQ(h.DtEntrada, QDate(2026, 12, 20));
+    ASSERT_TRUE(LancamentoCompra::ConferirNota(h, QStringLiteral("000452"), QStringLiteral("1"), QStringLiteral("55")).Vazia());
+    EXPECT_EQ(h.NrNota, QStringLiteral("452"));
+    ASSERT_TRUE(LancamentoCompra::ConferirDatas(h, QDate(2026, 12, 18), QDate(2026, 12, 19)).Vazia());
+    ASSERT_TRUE(LancamentoCompra::ConferirDespesas(h, {D("10"), {}, {}, D("4")}).Vazia());
+    TItemCompra i;
+    i.Produto = 50;
+    i.Qtd = D("6");
+    i.VlUnitario = D("5");
+    EXPECT_EQ(LancamentoCompra::GravarItem(*dados, i, &h).Mensagem, QStringLiteral("Informe o fornecedor da compra."));
+    ASSERT_TRUE(LancamentoCompra::ConferirFornecedor(*dados, h, 60).Vazia());
+    TItemCompra demais = i;
+    demais.Qtd = D("10000");
+    EXPECT_EQ(LancamentoCompra::GravarItem(*dados, demais, &h).Mensagem, QStringLiteral("Quantidade maior que o permitido!"));
+    EXPECT_EQ(demais.Compra, 0);
+    // Nor is there anything to finalise.
+    EXPECT_EQ(LancamentoCompra::Finalizar(*dados, -1, {}).Mensagem, QStringLiteral("Informe os itens da compra."));
+    EXPECT_EQ(Valor("select count(*) from COMPRA").toInt(), 0);
+
+    ASSERT_TRUE(LancamentoCompra::GravarItem(*dados, i, &h).Vazia());
+    ASSERT_GT(i.Compra, 0);
+    const QString onde = QStringLiteral("ID = %1").arg(i.Compra);
+    EXPECT_EQ(Col("COMPRA", "FORNECEDOR || '|' || NR_NOTA || '|' || SERIE || '|' || MODELO || '|' || DTEMISSAO || '|' || DTENTRADA || '|' || "
+                            "STATUS || '|' || LEUXML || '|' || GERA_ES",
+                  onde),
+              QStringLiteral("60|452|1|55|2026-12-18|2026-12-19|A|N|S"));
+    EXPECT_EQ(Col("COMPRA", "SUBTOTAL || '|' || TOTAL", onde), QStringLiteral("30.000000|36.000000"));
+    EXPECT_EQ(Col("PRODUTO", "QTD_ATUAL", "CODIGO = 50"), QStringLiteral("6.000000"));
+    EXPECT_EQ(Texto("select list(E_S || QTD_A || ' ' || MOTIVO, ';') from ACERTA_ESTOQUE"), QStringLiteral("E6.000 Entrada da nota 452"));
+    // The next line goes to that purchase.
+    TItemCompra j = i;
+    j.Id = 0;
+    j.Qtd = D("2");
+    ASSERT_TRUE(LancamentoCompra::GravarItem(*dados, j).Vazia());
+    EXPECT_EQ(j.Compra, i.Compra);
+    EXPECT_EQ(Valor("select count(*) from COMPRA").toInt(), 1);
+    EXPECT_EQ(Col("COMPRA", "TOTAL", onde), QStringLiteral("46.000000"));
+}
+
+// "Gera Estoque" chosen on a purchase not stored yet goes in with its header.
+TEST_F(Compra_, CompraNovaSemGerarEstoque) {
+    Sql(SqlPessoa(60, QStringLiteral("DISTRIBUIDORA"), false, true));
+    Produto(50, "CAFE 500G", "", "0");
+    TCabecalhoCompra h = LancamentoCompra::CabecalhoNovo();
+    ASSERT_TRUE(LancamentoCompra::ConferirFornecedor(*dados, h, 60).Vazia());
+    h.GeraEstoque = false;
+    TItemCompra i;
+    i.Produto = 50;
+    i.Qtd = D("6");
+    i.VlUnitario = D("5");
+    ASSERT_TRUE(LancamentoCompra::GravarItem(*dados, i, &h).Vazia());
+    EXPECT_EQ(Col("COMPRA", "GERA_ES", QStringLiteral("ID = %1").arg(i.Compra)), QStringLiteral("N"));
+    EXPECT_EQ(Col("PRODUTO", "QTD_ATUAL", "CODIGO = 50"), QStringLiteral("0.000000"));
+}
+
+// The first line failing in the database after the header went in: the
+// write is undone whole, no purchase without its line is left.
+TEST_F(Compra_, CompraNovaComItemQueFalhaNaoFicaGravada) {
+    Sql(SqlPessoa(60, QStringLiteral("DISTRIBUIDORA"), false, true));
+    Produto(50, "CAFE 500G", "", "0");
+    Sql("create exception E_ITEM_RECUSADO 'item recusado pelo banco'");
+    Sql("create trigger T_ITEM_RECUSADO for COMPRA_ITENS before insert as begin exception E_ITEM_RECUSADO; end");
+    TCabecalhoCompra h = LancamentoCompra::CabecalhoNovo();
+    ASSERT_TRUE(LancamentoCompra::ConferirFornecedor(*dados, h, 60).Vazia());
+    TItemCompra i;
+    i.Produto = 50;
+    i.Qtd = D("6");
+    i.VlUnitario = D("5");
+    EXPECT_ANY_THROW(LancamentoCompra::GravarItem(*dados, i, &h));
+    EXPECT_EQ(i.Compra, 0);
+    EXPECT_EQ(i.Id, 0);
+    EXPECT_EQ(Valor("select count(*) from COMPRA").toInt(), 0);
+    EXPECT_EQ(Col("PRODUTO", "QTD_ATUAL", "CODIGO = 50"), QStringLiteral("0.000000"));
+    EXPECT_EQ(Valor("select count(*) from ACERTA_ESTOQUE").toInt(), 0);
+}
+
+// Bad header input is refused at the rules, each with its message and
+// field, the header left as it was; and a header holding it, handed to the
+// first line as it is, writes nothing.
+TEST_F(Compra_, CabecalhoDigitadoRecusaEntradaRuim) {
+    Sql(SqlPessoa(60, QStringLiteral("DISTRIBUIDORA"), false, true));
+    Sql(SqlPessoa(61, QStringLiteral("SO CLIENTE"), true, false));
+    Produto(50, "CAFE 500G", "", "0");
+    using namespace LancamentoCompra;
+    const QString numeroRuim = QString::fromUtf8("O número da nota vai de 1 a 999999999, só com dígitos.");
+    const QString serieRuim = QString::fromUtf8("A série da nota tem até 3 letras ou dígitos.");
+    const QString datas = QString::fromUtf8("As datas da compra vão de 01/01/2000 até hoje.");
+    const QString fornecedor = QStringLiteral("Informe o fornecedor da compra.");
+    const QString despesas = QString::fromUtf8("Frete, seguro, outras despesas e desconto vão de 0 a 999.999,00.");
+    auto nota = [](const char* n, const char* s = "1", const char* m = "55") {
+        return [=](TCabecalhoCompra& h) { return ConferirNota(h, QString::fromUtf8(n), QString::fromUtf8(s), QString::fromUtf8(m)); };
+    };
+    auto dias = [](QDate e, QDate t) { return [=](TCabecalhoCompra& h) { return ConferirDatas(h, e, t); }; };
+    auto forn = [this](int f) { return [this, f](TCabecalhoCompra& h) { return ConferirFornecedor(*dados, h, f); }; };
+    auto frete = [](const char* v) { return [=](TCabecalhoCompra& h) { return ConferirDespesas(h, {D(v), {}, {}, {}}); }; };
+    const QDate hoje(2026, 12, 20);
+    const struct {
+        const char* oque;
+        std::function<TRecusa(TCabecalhoCompra&)> conferir;
+        QString mensagem, campo;
+    } casos[] = {
+        {"letra no numero", nota("12A"), numeroRuim, "NR_NOTA"},
+        {"digitos largos", nota("１２３"), numeroRuim, "NR_NOTA"},
+        {"digitos arabicos", nota("٣٤"), numeroRuim, "NR_NOTA"},
+        {"dez digitos", nota("1234567890"), numeroRuim, "NR_NOTA"},
+        {"zero", nota("000"), numeroRuim, "NR_NOTA"},
+        {"negativo", nota("-5"), numeroRuim, "NR_NOTA"},
+        {"serie longa", nota("1", "ABCD"), serieRuim, "SERIE"},
+        {"serie com barra", nota("1", "1/2"), serieRuim, "SERIE"},
+        {"serie acentuada", nota("1", "É"), serieRuim, "SERIE"},
+        {"modelo longo", nota("1", "1", "555"), QString::fromUtf8("O modelo da nota tem até 2 letras ou dígitos."), "MODELO"},
+        {"emissao futura", dias(hoje.addDays(1), hoje), datas, "DTEMISSAO"},
+        {"entrada futura", dias(hoje, hoje.addDays(1)), datas, "DTENTRADA"},
+        {"emissao antiga", dias(QDate(1999, 12, 31), hoje), datas, "DTEMISSAO"},
+        {"sem data", dias(QDate(), hoje), QString::fromUtf8("Informe as datas de emissão e de entrada."), "DTEMISSAO"},
+        {"emitida depois da entrada", dias(hoje, hoje.addDays(-1)), QString::fromUtf8("A nota não pode ter sido emitida depois da entrada."),
+         "DTEMISSAO"},
+        {"sem fornecedor", forn(0), fornecedor, "FORNECEDOR"},
+        {"cliente nao e fornecedor", forn(61), fornecedor, "FORNECEDOR"},
+        {"fornecedor inexistente", forn(999), fornecedor, "FORNECEDOR"},
+        {"frete negativo", frete("-1"), despesas, ""},
+        {"frete enorme", frete("1000000"), despesas, ""},
+    };
+    TCabecalhoCompra bom = CabecalhoNovo();
+    ASSERT_TRUE(ConferirFornecedor(*dados, bom, 60).Vazia());
+    ASSERT_TRUE(ConferirNota(bom, QStringLiteral("77"), QStringLiteral("1"), QStringLiteral("55")).Vazia());
+    for (const auto& caso : casos) {
+        TCabecalhoCompra h = bom;
+        const TRecusa r = caso.conferir(h);
+        EXPECT_EQ(r.Mensagem, caso.mensagem) << caso.oque;
+        EXPECT_EQ(r.Campo, caso.campo) << caso.oque;
+        EXPECT_EQ(QStringList({QString::number(h.Fornecedor), h.NrNota, h.Serie, h.Modelo, h.DtEmissao.toString(Qt::ISODate),
+                               h.DtEntrada.toString(Qt::ISODate), h.Despesas.Frete.ParaTexto()}),
+                  QStringList({"60", "77", "1", "55", "2026-12-20", "2026-12-20", Decimal().ParaTexto()}))
+            << caso.oque;
+    }
+    // Handed over without being checked, the same values stop the first line.
+    const QString chave43 = QStringLiteral("3526121122233300018155001000004321112345678");
+    const std::function<void(TCabecalhoCompra&)> cruas[] = {
+        [](TCabecalhoCompra& h) { h.NrNota = QStringLiteral("12A"); },
+        [&](TCabecalhoCompra& h) { h.DtEmissao = hoje.addDays(1); },
+        [](TCabecalhoCompra& h) { h.Fornecedor = 61; },
+        [&](TCabecalhoCompra& h) { h.Chave = chave43 + QString::number((DigitoDaChave(chave43) + 1) % 10); },
+        [](TCabecalhoCompra& h) { h.Despesas.Desconto = D("-3"); },
+    };
+    for (const auto& estragar : cruas) {
+        TCabecalhoCompra h = bom;
+        estragar(h);
+        TItemCompra i;
+        i.Produto = 50;
+        i.Qtd = D("1");
+        i.VlUnitario = D("5");
+        EXPECT_FALSE(GravarItem(*dados, i, &h).Vazia());
+        EXPECT_EQ(i.Compra, 0);
+    }
+    EXPECT_EQ(Valor("select count(*) from COMPRA").toInt(), 0);
+    EXPECT_EQ(Col("PRODUTO", "QTD_ATUAL", "CODIGO = 50"), QStringLiteral("0.000000"));
+}
+
+// Number, series, model and dates of a stored typed purchase change at
+// once, by the same checks; refused, the row keeps what it had.
+TEST_F(Compra_, NotaEDatasDaCompraGuardadaMudamNaHora) {
+    const int compra = CompraDigitada();
+    using namespace LancamentoCompra;
+    ASSERT_TRUE(DefinirNota(*dados, compra, QStringLiteral("0981"), QStringLiteral("u"), QStringLiteral("1a")).Vazia());
+    ASSERT_TRUE(DefinirDatas(*dados, compra, QDate(2026, 12, 10), QDate(2026, 12, 15)).Vazia());
+    const QString cabecalho = QStringLiteral("NR_NOTA || '|' || SERIE || '|' || MODELO || '|' || DTEMISSAO || '|' || DTENTRADA");
+    EXPECT_EQ(Col("COMPRA", cabecalho, "ID = 500"), QStringLiteral("981|U|1A|2026-12-10|2026-12-15"));
+    EXPECT_FALSE(DefinirNota(*dados, compra, QStringLiteral("98x"), QString(), QString()).Vazia());
+    EXPECT_FALSE(DefinirDatas(*dados, compra, QDate(2026, 12, 16), QDate(2026, 12, 15)).Vazia());
+    EXPECT_EQ(Col("COMPRA", cabecalho, "ID = 500"), QStringLiteral("981|U|1A|2026-12-10|2026-12-15"));
+    Sql("update COMPRA set STATUS = 'F' where ID = 500");
+    EXPECT_EQ(DefinirNota(*dados, compra, QStringLiteral("5"), QString(), QString()).Mensagem, QString::fromUtf8("A compra não está aberta."));
+    EXPECT_EQ(Col("COMPRA", "NR_NOTA", "ID = 500"), QStringLiteral("981"));
+}

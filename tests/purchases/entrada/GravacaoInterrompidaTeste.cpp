@@ -29,6 +29,27 @@ FILHO_DE_TESTE(OutroComputadorDigitaUmItem) {
     return 0;
 }
 
+// A purchase typed from scratch: not stored until its first line.
+TRecusa DigitarCompraNova(TDados& d, TItemCompra& i) {
+    TCabecalhoCompra h = LancamentoCompra::CabecalhoNovo();
+    LancamentoCompra::ConferirFornecedor(d, h, 60);
+    LancamentoCompra::ConferirNota(h, QStringLiteral("88"), QStringLiteral("1"), QString());
+    i.Compra = 0;
+    i.Produto = 50;
+    i.Qtd = Decimal::DeInteiro(3);
+    i.VlUnitario = Decimal::DeInteiro(10);
+    return LancamentoCompra::GravarItem(d, i, &h);
+}
+
+FILHO_DE_TESTE(OutroComputadorDigitaUmaCompraNova) {
+    TDados d;
+    ConectarOutroComputador(d);
+    TItemCompra i;
+    const TRecusa r = DigitarCompraNova(d, i);
+    ImprimirResultado(r.Vazia() ? QStringLiteral("GRAVOU") : r.Mensagem);
+    return 0;
+}
+
 FILHO_DE_TESTE(OutroComputadorCancelaACompra) {
     TDados d;
     ConectarOutroComputador(d);
@@ -137,6 +158,22 @@ TEST_F(GravacaoInterrompida, ItemDigitadoMortoNoMeioNaoDeixaLinhaNemEstoque) {
     ASSERT_TRUE(LancamentoCompra::GravarItem(d, i).Vazia());
     EXPECT_EQ(Valor(p, QStringLiteral("select count(*) || '|' || sum(QTD) from COMPRA_ITENS")), QStringLiteral("1|5.000000"));
     EXPECT_EQ(Valor(p, QStringLiteral("select QTD_ATUAL from PRODUTO where CODIGO = 50")), QStringLiteral("5.000000"));
+}
+// The first line of a purchase typed from scratch, killed in the middle:
+// neither the purchase nor its line is left; typed again, it enters once.
+TEST_F(GravacaoInterrompida, CompraNovaMortaNoPrimeiroItemNaoDeixaCompra) {
+    MatarNoMeio(QStringLiteral("OutroComputadorDigitaUmaCompraNova"));
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(Valor(p, QStringLiteral("select list(ID) from COMPRA")), QStringLiteral("500"));
+    EXPECT_EQ(Valor(p, QStringLiteral("select count(*) || '|' || (select count(*) from ACERTA_ESTOQUE) from COMPRA_ITENS")),
+              QStringLiteral("0|0"));
+    TDados d;
+    Conectar(d);
+    TItemCompra i;
+    ASSERT_TRUE(DigitarCompraNova(d, i).Vazia());
+    EXPECT_NE(i.Compra, 500);
+    EXPECT_EQ(Valor(p, QStringLiteral("select count(*) || '|' || min(NR_NOTA) from COMPRA where ID <> 500")), QStringLiteral("1|88"));
+    EXPECT_EQ(Valor(p, QStringLiteral("select QTD_ATUAL from PRODUTO where CODIGO = 50")), QStringLiteral("3.000000"));
 }
 TEST_F(GravacaoInterrompida, CancelarEReabrirMortosNoMeioNaoMudamNada) {
     TDados d;

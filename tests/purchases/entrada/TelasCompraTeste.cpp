@@ -252,25 +252,83 @@ TEST_F(TelasCompra, MotivoDoCancelamentoPelaJanelaDoMotivo) {
     EXPECT_TRUE(viu) << dialogos.join(" | ").toStdString();
     EXPECT_EQ(Col("COMPRA", "STATUS || '|' || MOTIVO_CANCELAMENTO", "ID = 5"), QStringLiteral("C|lancada em duplicidade"));
 }
-// A typed purchase from the list: with more suppliers than a list of choices
-// holds, a typed part of the name (or of the CNPJ) narrows them, and the
-// twelfth supplier can be picked; a part that matches none says so and asks again.
-TEST_F(TelasCompra, CompraDigitadaDaListaAchaQualquerFornecedor) {
+// A typed purchase from the list: the entry window opens on a purchase not
+// stored, its header typed there (the twelfth of many suppliers found by a
+// part of its name or of its CNPJ, a part two names share refused); leaving, or asking to
+// finalise, before the first line writes nothing; the first line stores the
+// header as it stands on screen, and the list shows the purchase.
+TEST_F(TelasCompra, CompraDigitadaDaListaNasceNoPrimeiroItem) {
     for (int f = 60; f < 72; ++f) Sql(SqlPessoa(f, QStringLiteral("FORNECEDOR %1").arg(f), false, true));
+    Sql("update PESSOA set CNPJ = '12.345.678/0001-95' where CODIGO = 71");
+    Produto(50, "CAFE 500G", "", "0");
     const TTelaRegistrada* r = registro.Achar(ItemMenu::MnCompra);
     ASSERT_TRUE(r);
     tela.reset(qobject_cast<TfrmCompra*>(r->fabrica(TContextoTela{*dados, ItemMenu::MnCompra, nullptr})));
     ASSERT_TRUE(tela);
     tela->PerguntarOrigem = [] { return 4; };
     int aberta = 0;
-    tela->AbrirCompra = [&](int compra, bool) { aberta = compra; };
-    // Every dialog takes the next text: the part, the warning, the part, the choice, the number.
-    textos = {QStringLiteral("ninguem"), QString(), QStringLiteral("fornecedor 7"), QString(), QStringLiteral("123")};
+    std::function<void(TfrmCadCompra&)> digitar;
+    tela->AbrirCompra = [&](int compra, bool leitura) {
+        aberta = compra;
+        TfrmCadCompra c(*dados, compra, leitura);
+        c.show();
+        digitar(c);
+        c.reject();
+    };
+    auto fornecedor = [](TfrmCadCompra& c, const QString& parte) {
+        c.cbFornecedor->setEditText(parte);
+        emit c.cbFornecedor->lineEdit()->editingFinished();
+    };
+    auto campo = [](QLineEdit* e, const QString& texto) {
+        e->setText(texto);
+        emit e->editingFinished();
+    };
+    digitar = [&](TfrmCadCompra& c) {
+        EXPECT_EQ(c.lbSituacao->text(), QStringLiteral("NOVO"));
+        EXPECT_EQ(c.edEmissao->date(), QDate(2026, 12, 20));
+        EXPECT_EQ(c.edEntrada->date(), QDate(2026, 12, 20));
+        fornecedor(c, QStringLiteral("fornecedor 71"));
+        campo(c.edNumero, QStringLiteral("452"));
+        c.Finalizar();
+    };
     tela->Novo();
-    ASSERT_GT(aberta, 0) << dialogos.join(" | ").toStdString();
-    EXPECT_EQ(Col("COMPRA", "FORNECEDOR", QStringLiteral("ID = %1").arg(aberta)), QStringLiteral("70"));
-    EXPECT_EQ(Col("COMPRA", "NR_NOTA", QStringLiteral("ID = %1").arg(aberta)), QStringLiteral("123"));
-    EXPECT_TRUE(dialogos.join(" | ").contains(QString::fromUtf8("Nenhum fornecedor com \"ninguem\"."))) << dialogos.join(" | ").toStdString();
+    EXPECT_EQ(aberta, -1);
+    EXPECT_TRUE(dialogos.contains(QString::fromUtf8("Atenção: Informe os itens da compra."))) << dialogos.join(" | ").toStdString();
+    EXPECT_EQ(Valor("select count(*) from COMPRA").toInt(), 0);
+
+    dialogos.clear();
+    digitar = [&](TfrmCadCompra& c) {
+        fornecedor(c, QStringLiteral("fornecedor 7"));
+        EXPECT_EQ(dialogos.value(0), QString::fromUtf8("Atenção: Informe o fornecedor da compra."));
+        // By the CNPJ's digits, typed without its dots.
+        fornecedor(c, QStringLiteral("12345678"));
+        EXPECT_EQ(c.cbFornecedor->currentData().toInt(), 71);
+        campo(c.edNumero, QStringLiteral("12A"));
+        EXPECT_EQ(dialogos.value(1), QString::fromUtf8("Atenção: O número da nota vai de 1 a 999999999, só com dígitos."));
+        c.edNumero->setText(QStringLiteral("452"));
+        campo(c.edSerie, QStringLiteral("2"));
+        c.edEmissao->setDate(QDate(2026, 12, 18));
+        emit c.edEmissao->editingFinished();
+        campo(c.edFrete, QStringLiteral("10"));
+        EXPECT_TRUE(c.lbTotal->text().contains(QStringLiteral("10,00"))) << c.lbTotal->text().toStdString();
+        EXPECT_EQ(Valor("select count(*) from COMPRA").toInt(), 0);
+        for (const char* qtd : {"3", "2"}) {
+            c.edProduto->setText(QStringLiteral("50"));
+            c.edQtd->setText(QLatin1String(qtd));
+            c.edUnitario->setText(QStringLiteral("10"));
+            c.GravarItem();
+        }
+        EXPECT_GT(c.CompraAtual(), 0);
+        EXPECT_EQ(c.lbSituacao->text(), QStringLiteral("ABERTA"));
+        EXPECT_EQ(c.grade->model()->rowCount(), 2);
+    };
+    tela->Novo();
+    EXPECT_EQ(dialogos.size(), 2) << dialogos.join(" | ").toStdString();
+    EXPECT_EQ(Texto("select list(FORNECEDOR || '|' || NR_NOTA || '|' || SERIE || '|' || DTEMISSAO || '|' || DTENTRADA || '|' || TOTAL) "
+                    "from COMPRA"),
+              QStringLiteral("71|452|2|2026-12-18|2026-12-20|60.000000"));
+    EXPECT_EQ(Col("PRODUTO", "QTD_ATUAL", "CODIGO = 50"), QStringLiteral("5.000000"));
+    EXPECT_EQ(tela->Modelo()->rowCount(), 1);
 }
 
 TEST_F(TelasCompra, CabecalhoDaCompraDigitadaFornecedorChaveEFrete) {
