@@ -5,6 +5,7 @@
 #include "platform/base/Decimal.h"
 #include "platform/base/Excecao.h"
 #include "platform/db/Consulta.h"
+#include "platform/db/ErroBanco.h"
 #include "platform/db/Transacao.h"
 #include "platform/fiscal/Xml.h"
 
@@ -67,6 +68,7 @@ int GarantirDestinatario(TConexao& c, TTransacao& tr, const TDestinatario& d, in
 // The item and the manifest's end of the route, type and totals, in one transaction.
 TImportacaoMDFe Gravar(TConexao& c, int mdfe, const TItem& item, const TDestinatario* dest, int destinatario, int usuario) {
     TImportacaoMDFe r;
+    try {
     EmTransacaoPropria(c, [&](TTransacao& tr) {
         TConsulta m(c, QStringLiteral("select FK_EMPRESA, SITUACAO from MDFE_MASTER where CODIGO = :C"), &tr);
         m.Param("C").ComoInteiro(mdfe);
@@ -103,6 +105,11 @@ TImportacaoMDFe Gravar(TConexao& c, int mdfe, const TItem& item, const TDestinat
         u.Param("C").ComoInteiro(mdfe);
         u.Executar();
     });
+    } catch (const std::exception& e) {
+        // Another computer brought the same key in first: the unique index kept this one out.
+        if (ConflitoOuDuplicada(e)) throw Excecao(QStringLiteral("Esta chave já está no manifesto."));
+        throw;
+    }
     r.Importado = true;
     if (item.Peso.EhZero()) r.Mensagem = QStringLiteral("O documento %1 entrou com peso bruto 0: confira o peso antes de transmitir.").arg(item.Numero);
     LogInfo(kMDFe, QStringLiteral("documento importado"),
