@@ -46,11 +46,11 @@ void CadastrosDoTransporte(const TSql& Sql, const QString& pastaMDFe) {
 }
 
 // The transport typed in the editor's header: the carrier, its driver, the tractor, Belém to Ananindeua and the product.
-void TransporteDoCabecalho(TJornada& j, const TValor& Valor) {
+void TransporteDoCabecalho(TJornada& j, const TValor& Valor, const QString& tipo) {
     j.Escolher("cbTransportador", "BOA VISTA TRANSPORTES (" + Valor("select CODIGO from TRANSPORTADORA") + ")");
     j.Escolher("cbMotorista", "JOAO DA SILVA (" + Valor("select CODIGO from TRANSPORTADORA_MOTORISTA") + ")");
     j.Escolher("cbPlaca", "QPA1B23");
-    j.Escolher("cbTipo", "TAC");
+    j.Escolher("cbTipo", tipo);
     j.Escolher("cbUFInicio", "PA");
     j.Escolher("cbOrigem", "BELEM (1501402)");
     j.Escolher("cbUFFim", "PA");
@@ -188,7 +188,7 @@ TEST_F(Jornada, ManifestoDigitadoTransmitidoEEncerrado) {
         EXPECT_EQ(Valor("select count(*) from CTE_DESTINATARIO"), "1");
         EXPECT_EQ(Valor("select TIPO_MDFE || '|' || QTD_CTE from MDFE_MASTER"), "NFE|1");
         EXPECT_EQ(jornada->Texto("cbUFFim") + "|" + jornada->Texto("cbDestino"), "PA|ANANINDEUA (1500800)");
-        TransporteDoCabecalho(*jornada, valor);
+        TransporteDoCabecalho(*jornada, valor, "TAC");
         // A second NF-e typed in the documents' grid: Insert opens the row, each cell left by Enter.
         jornada->Clicar("gradeDocumentos");
         jornada->Tecla("Insert");
@@ -287,7 +287,8 @@ TEST_F(Jornada, ManifestoDoCTeImportadoTransmitidoEEncerrado) {
                   "41|" + ChaveCTeEmitido() + "|25000.00|1900.000");
         EXPECT_EQ(Valor("select TIPO_MDFE || '|' || QTD_CTE || '|' || UF_FIM || '|' || ID_DESTINO from MDFE_MASTER"), "CTE|1|PA|1500800");
         EXPECT_EQ(jornada->Texto("cbTipoMDFe"), "CTE");
-        TransporteDoCabecalho(*jornada, valor);
+        // The company carries its own CT-e: no TAC payment to declare.
+        TransporteDoCabecalho(*jornada, valor, "NENHUM");
         jornada->Foto("editor-cte");
         Seguradora(*jornada, valor, "APO4100", "AVB41");
         if (HasFailure()) return;

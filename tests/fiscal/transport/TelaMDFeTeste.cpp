@@ -14,6 +14,7 @@
 #include "platform/fiscal/ChaveAcesso.h"
 #include "fiscal/transport/telas/mdfe/FrmEncerrarMDFe.h"
 #include "platform/fiscal/ClienteMDFe.h"
+#include "platform/fiscal/XmlNFe.h"
 #include "sim/sefaz/SefazSimulada.h"
 #include "ui/grid/Grade.h"
 #include "ui/kit/Botao.h"
@@ -73,7 +74,6 @@ protected:
             QWidget* editor = QApplication::focusWidget();
             ASSERT_NE(editor, nullptr);
             ASSERT_NE(editor, g) << texto.toStdString();
-            if (auto* e = qobject_cast<QLineEdit*>(editor)) e->clear();
             QTest::keyClicks(editor, texto);
             QTest::keyClick(editor, Qt::Key_Return);
             QApplication::processEvents();
@@ -497,7 +497,7 @@ TEST_F(TelaMDFe, DocumentosEPercursoDigitadosNaGrade) {
     retipar(1, "VALOR", "doze");
     EXPECT_EQ(mensagens, QStringList{"Valor e peso são números."});
     EXPECT_EQ(Valor(documentos), "1001|1|1200.50|350.500;1002|0|0.00|80.000");
-    EXPECT_EQ(Celula(g, 1, "VALOR"), "0.00");
+    EXPECT_EQ(Celula(g, 1, "VALOR"), FormatarDecimal(Decimal(), 2, 2));
     retipar(0, "VALOR", "-5");
     EXPECT_EQ(mensagens, QStringList{"O valor não pode ser negativo."});
     EXPECT_EQ(Valor(totais), "2|1200.50|430.500");

@@ -13,6 +13,7 @@
 #include "platform/base/Excecao.h"
 #include "platform/fiscal/XmlNFe.h"
 #include "ui/grid/Grade.h"
+#include "ui/grid/GridColunas.h"
 #include "ui/grid/ModeloConsulta.h"
 #include "ui/kit/Botao.h"
 #include "ui/kit/Painel.h"
@@ -271,7 +272,18 @@ void TfrmCadMDFe::PrepararColunas() {
         }
     }
     if (TColunaBS* c = gradePercurso->ColunaDoCampo(QStringLiteral("UF"))) c->KeyList = c->PickList = kUFs;
+    AjustarColunas();
+}
+
+// The documents' columns share the grid's width, the key the widest.
+void TfrmCadMDFe::AjustarColunas() {
+    if (isVisible()) AjustarColunasElasticas(gradeDocumentos, QStringLiteral("NUMERO=9;CHAVE=45;FK_DESTINATARIO=24;VALOR=12;PESO=10"));
     gradeDocumentos->viewport()->update();
+}
+
+void TfrmCadMDFe::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    AjustarColunas();
 }
 
 int TfrmCadMDFe::LinhaNova(TGradeBS* grade) const {
@@ -345,11 +357,16 @@ void TfrmCadMDFe::GravarDocumento(int linha, int coluna) {
         if (x.Codigo > 0) CarregarItens();
         return;
     }
-    const QVariantList valores = {x.Codigo, x.Chave.trimmed().mid(25, 9).toInt(), x.Chave.trimmed(), FormatarDecimal(x.Valor, 2, 2),
-                                  FormatarDecimal(x.Peso, 3, 3)};
-    const char* campos[] = {"CODIGO", "NUMERO", "CHAVE", "VALOR", "PESO"};
+    // The row shows what is stored; a value or weight not typed yet stays empty for its editor.
+    const auto celula = [&](const char* campo, const QVariant& v) {
+        m_documentos->setData(m_documentos->index(linha, ColunaDoCampo(m_documentos, QLatin1String(campo))), v);
+    };
     m_preenchendo = true;
-    for (int k = 0; k < 5; ++k) m_documentos->setData(m_documentos->index(linha, ColunaDoCampo(m_documentos, QLatin1String(campos[k]))), valores[k]);
+    celula("CODIGO", x.Codigo);
+    celula("NUMERO", x.Chave.trimmed().mid(25, 9).toInt());
+    celula("CHAVE", x.Chave.trimmed());
+    if (!Texto(m_documentos, linha, "VALOR").isEmpty()) celula("VALOR", FormatarDecimal(x.Valor, 2, 2));
+    if (!Texto(m_documentos, linha, "PESO").isEmpty()) celula("PESO", FormatarDecimal(x.Peso, 3, 3));
     m_preenchendo = false;
     btTransmitir->setEnabled(false);
     btGravar->setEnabled(true);

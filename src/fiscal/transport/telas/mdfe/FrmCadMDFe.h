@@ -66,6 +66,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void Carregar();
@@ -83,6 +84,7 @@ private:
     bool GravarCabecalho(QString& falta, const std::function<bool(const std::function<void()>&)>& tentar);
     QWidget* CriarGrades(QWidget* area);
     void PrepararColunas();
+    void AjustarColunas();
     void GravarDocumento(int linha, int coluna);
     void GravarPercurso(int linha);
     // A route row opened on a manifest not stored with its carrier and final state: the header goes first.
