@@ -1,7 +1,8 @@
 // Writes of an open or authorised manifest on a real server on loopback,
 // with a second computer: one key typed by two computers at once enters
 // once; a program killed while its payment's components are being written
-// leaves no payment behind; one killed after the authority registered its
+// leaves no payment behind, and one killed removing an insurer leaves it
+// with its endorsements; one killed after the authority registered its
 // payment event, before the answer is written down, leaves the event
 // pending, and the next try sends that same event again instead of a new
 // one the authority would refuse as a duplicate.
@@ -245,4 +246,37 @@ TEST(EventoMDFeInterrompido, ProgramaMortoAntesDeAnotarARespostaReenviaOMesmoEve
     EXPECT_EQ(Valor(p, eventos), "110116|1|631,110117|2|135");
     EXPECT_EQ(sim.Requisicoes().count(QStringLiteral("eventoMDFe")), 3);
     EnderecosMDFe::DefinirBaseDeTeste({});
+}
+
+FILHO_DE_TESTE(OutroComputadorRemoveASeguradora) {
+    TConexao c;
+    EditorMDFe::RemoverSeguradora(Conectar(c, DoAmbiente()), 1, qEnvironmentVariable("ARERAV_MDFE_SEGURADORA").toInt());
+    ImprimirResultado(QStringLiteral("REMOVEU"));
+    return 0;
+}
+
+// Killed after its endorsements were deleted and before the insurer: both stay, and removing it again takes both.
+TEST(SeguradoraMDFeInterrompida, ProgramaMortoNaRemocaoDeixaASeguradoraComSuasAverbacoes) {
+    TServidorFirebird servidor;
+    servidor.Iniciar();
+    const TParametrosConexao p = CopiaMigradaNoServidor(servidor);
+    Preparar(p, "A");
+    TConexao c;
+    Conectar(c, p);
+    const int seguradora = EditorMDFe::AdicionarSeguradora(c, 1, QStringLiteral("Emitente"), QStringLiteral("11222333000181"),
+                                                           QStringLiteral("SEGURADORA NORTE"), QStringLiteral("APO1"));
+    EditorMDFe::AdicionarAverbacao(c, 1, seguradora, QStringLiteral("AVB1"));
+    EditorMDFe::AdicionarAverbacao(c, 1, seguradora, QStringLiteral("AVB2"));
+    Retardar(p, "MDFE_SEGURADORA", "before delete", "1 = 1");
+    QProcess outro;
+    IniciarOutro(outro, "OutroComputadorRemoveASeguradora", p, {{QStringLiteral("ARERAV_MDFE_SEGURADORA"), QString::number(seguradora)}});
+    ASSERT_TRUE(EsperarDentro(p, outro, QStringLiteral("delete from MDFE_SEGURADORA"))) << SaidaDoOutroComputador(outro).toStdString();
+    Matar(p, outro);
+    const QString estado = QStringLiteral("select (select count(*) from MDFE_SEGURADORA) || '|' || (select list(AVERBACAO, ',') from "
+                                          "(select AVERBACAO from MDFE_AVERBACAO order by CODIGO)) from RDB$DATABASE");
+    EXPECT_EQ(Valor(p, estado), "1|AVB1,AVB2");
+    EditorMDFe::RemoverSeguradora(c, 1, seguradora);
+    EXPECT_EQ(Valor(p, QStringLiteral("select (select count(*) from MDFE_SEGURADORA) || '|' || (select count(*) from MDFE_AVERBACAO) from "
+                                      "RDB$DATABASE")),
+              "0|0");
 }

@@ -661,30 +661,33 @@ int AdicionarSeguradora(TConexao& c, int codigo, const QString& responsavel, con
 void AdicionarAverbacao(TConexao& c, int codigo, int seguradora, const QString& numero) {
     Exigir(!numero.trimmed().isEmpty() && numero.trimmed().size() <= 40, QStringLiteral("A averbação tem de 1 a 40 caracteres."));
     ExigirAberto(c, codigo);
-    TConsulta s(c, QStringLiteral("select 1 from MDFE_SEGURADORA where CODIGO = :S and FK_MDFE = :C"));
-    s.Param("S").ComoInteiro(seguradora);
-    s.Param("C").ComoInteiro(codigo);
-    s.Abrir();
-    Exigir(!s.Vazia(), QStringLiteral("Escolha a seguradora da averbação."));
-    Executar(c, QStringLiteral("insert into MDFE_AVERBACAO (CODIGO, FK_MDFE_SEGURADORA, AVERBACAO) "
-                               "values (GEN_ID(GEN_MDFE_AVERBACAO_ID, 1), :S, :A)"),
-             [&](TConsulta& q) {
-                 q.Param("S").ComoInteiro(seguradora);
-                 q.Param("A").ComoTexto(numero.trimmed());
-             });
+    EmTransacaoPropria(c, [&](TTransacao& tr) {
+        // The insurer held until the endorsement is in: another computer removing it meanwhile waits, or is told.
+        TConsulta s(c, QStringLiteral("select CODIGO from MDFE_SEGURADORA where CODIGO = :S and FK_MDFE = :C with lock"), &tr);
+        s.Param("S").ComoInteiro(seguradora);
+        s.Param("C").ComoInteiro(codigo);
+        s.Abrir();
+        Exigir(!s.Vazia(), QStringLiteral("Escolha a seguradora da averbação."));
+        TConsulta i(c, QStringLiteral("insert into MDFE_AVERBACAO (CODIGO, FK_MDFE_SEGURADORA, AVERBACAO) "
+                                      "values (GEN_ID(GEN_MDFE_AVERBACAO_ID, 1), :S, :A)"), &tr);
+        i.Param("S").ComoInteiro(seguradora);
+        i.Param("A").ComoTexto(numero.trimmed());
+        i.Executar();
+    });
 }
 
+// The insurer and its endorsements go together, or neither.
 void RemoverSeguradora(TConexao& c, int codigo, int seguradora) {
     ExigirAberto(c, codigo);
-    Executar(c, QStringLiteral("delete from MDFE_AVERBACAO where FK_MDFE_SEGURADORA = (select CODIGO from MDFE_SEGURADORA "
-                               "where CODIGO = :S and FK_MDFE = :C)"),
-             [&](TConsulta& q) {
-                 q.Param("S").ComoInteiro(seguradora);
-                 q.Param("C").ComoInteiro(codigo);
-             });
-    Executar(c, QStringLiteral("delete from MDFE_SEGURADORA where CODIGO = :S and FK_MDFE = :C"), [&](TConsulta& q) {
-        q.Param("S").ComoInteiro(seguradora);
-        q.Param("C").ComoInteiro(codigo);
+    EmTransacaoPropria(c, [&](TTransacao& tr) {
+        for (const char* sql : {"delete from MDFE_AVERBACAO where FK_MDFE_SEGURADORA = (select CODIGO from MDFE_SEGURADORA "
+                                "where CODIGO = :S and FK_MDFE = :C)",
+                                "delete from MDFE_SEGURADORA where CODIGO = :S and FK_MDFE = :C"}) {
+            TConsulta d(c, QString::fromLatin1(sql), &tr);
+            d.Param("S").ComoInteiro(seguradora);
+            d.Param("C").ComoInteiro(codigo);
+            d.Executar();
+        }
     });
 }
 
