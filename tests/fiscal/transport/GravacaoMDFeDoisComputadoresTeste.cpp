@@ -1,4 +1,5 @@
 // Writes of an open or authorised manifest on a real server on loopback,
+// and two companies refreshing their lists of manifests not closed at once,
 // with a second computer: one key typed by two computers at once enters
 // once; a program killed while its payment's components are being written
 // leaves no payment behind, and one killed removing an insurer leaves it
@@ -8,6 +9,7 @@
 // one the authority would refuse as a duplicate.
 #include "fiscal/transport/DmMDFe.h"
 #include "fiscal/transport/mdfe/EditorMDFe.h"
+#include "fiscal/transport/mdfe/NaoEncerradosMDFe.h"
 #include "platform/base/Excecao.h"
 #include "platform/db/Script.h"
 #include "platform/fiscal/Assinatura.h"
@@ -22,6 +24,7 @@
 #include <QFile>
 #include <QThread>
 #include <csignal>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace {
@@ -279,4 +282,59 @@ TEST(SeguradoraMDFeInterrompida, ProgramaMortoNaRemocaoDeixaASeguradoraComSuasAv
     EXPECT_EQ(Valor(p, QStringLiteral("select (select count(*) from MDFE_SEGURADORA) || '|' || (select count(*) from MDFE_AVERBACAO) from "
                                       "RDB$DATABASE")),
               "0|0");
+}
+
+namespace {
+// The not-closed manifest of each company, as the authority holds them (company 1 and company 2).
+QString ChaveNaoEncerrada(const char* cnpj) {
+    const QString semDv = QStringLiteral("432612") + QLatin1String(cnpj) + QStringLiteral("58001000000009110000009");
+    return semDv + QString::number(ChaveAcesso::Digito(semDv));
+}
+const char* const kCnpjOutraEmpresa = "34028316000103";
+
+// Ten queries of one company's list, one after another.
+void ConsultarDezVezes(TConexao& c, const TComponenteMDFe& comp, int empresa) {
+    for (int i = 0; i < 10; ++i) TNaoEncerradosMDFe(c, comp, empresa, 1).Pesquisar();
+}
+}  // namespace
+
+FILHO_DE_TESTE(OutraEmpresaConsultaNaoEncerrados) {
+    TConexao c;
+    EnderecosMDFe::DefinirBaseDeTeste(qEnvironmentVariable("ARERAV_MDFE_SEFAZ"));
+    QFile pfx(qEnvironmentVariable("ARERAV_MDFE_PFX"));
+    if (!pfx.open(QIODevice::ReadOnly)) return 2;
+    std::printf("PRONTO\n");
+    std::fflush(stdout);
+    ConsultarDezVezes(Conectar(c, DoAmbiente()), Componente(qEnvironmentVariable("ARERAV_MDFE_CA"), pfx.readAll()), 2);
+    ImprimirResultado(QStringLiteral("CONSULTOU"));
+    return 0;
+}
+
+// Two companies of one database refresh their lists at the same time, ten times each: each keeps its own manifest.
+TEST(NaoEncerradosMDFeDuasEmpresas, ConsultasAoMesmoTempoGuardamCadaUmaSuaLista) {
+    TServidorFirebird servidor;
+    servidor.Iniciar();
+    const TParametrosConexao p = CopiaMigradaNoServidor(servidor);
+    Preparar(p, "A");
+    ExecutarNoServidor(p, QStringLiteral("update or insert into EMPRESA (CODIGO, CNPJ, RAZAO, UF) values (2, '%1', 'OUTRA TRANSPORTADORA "
+                                         "LTDA', 'RS') matching (CODIGO)").arg(QLatin1String(kCnpjOutraEmpresa)));
+    TSefazSimulada sim(NotasDeTeste::PastaEsquemas());
+    sim.AutorizarMDFe(ChaveNaoEncerrada("11222333000181"), QStringLiteral("143260000000091"));
+    sim.AutorizarMDFe(ChaveNaoEncerrada(kCnpjOutraEmpresa), QStringLiteral("143260000000092"));
+    const QByteArray pfx = CertificadosDeTeste::Pfx(NotasDeTeste::CnpjEmitente, "TRANSPORTES TESTE LTDA", "pfx");
+    const QString arquivoPfx = servidor.Pasta() + QStringLiteral("/mdfe-teste.pfx");
+    CertificadosDeTeste::Gravar(arquivoPfx, pfx);
+    QProcess outro;
+    IniciarOutro(outro, "OutraEmpresaConsultaNaoEncerrados", p,
+                 {{QStringLiteral("ARERAV_MDFE_SEFAZ"), sim.Base()}, {QStringLiteral("ARERAV_MDFE_CA"), sim.ArquivoCA()},
+                  {QStringLiteral("ARERAV_MDFE_PFX"), arquivoPfx}});
+    ASSERT_TRUE(outro.waitForReadyRead(60000));
+    EnderecosMDFe::DefinirBaseDeTeste(sim.Base());
+    TConexao c;
+    ConsultarDezVezes(Conectar(c, p), Componente(sim.ArquivoCA(), pfx), 1);
+    EXPECT_TRUE(SaidaDoOutroComputador(outro).contains(QStringLiteral("RESULTADO CONSULTOU")));
+    EnderecosMDFe::DefinirBaseDeTeste({});
+    EXPECT_EQ(Valor(p, QStringLiteral("select list(FK_EMPRESA || '|' || CHAVE, ',') from (select * from MDFE_ENCERRAR order by FK_EMPRESA)")),
+              "1|" + ChaveNaoEncerrada("11222333000181") + ",2|" + ChaveNaoEncerrada(kCnpjOutraEmpresa));
+    EXPECT_GE(sim.Requisicoes().count(QStringLiteral("consMDFeNaoEnc")), 20);
 }
