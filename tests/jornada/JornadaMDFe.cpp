@@ -17,23 +17,118 @@ QString ChaveNFeDaJornada() {
 }
 
 // The NF-e 778 the shop issued before the trip, imported into the manifest by its number.
+// The road CT-e 41 the company issued as a carrier, brought into a manifest of its own (a manifest carries one kind of document).
+QString ChaveCTeEmitido() {
+    const QString semDv = QStringLiteral("1526121144477700016157001000000041100000041");
+    return semDv + QString::number(ChaveAcesso::Digito(semDv));
+}
+
 QString ChaveNFeEmitida() {
     const QString semDv = QStringLiteral("1526121144477700016155001000000778100000078");
     return semDv + QString::number(ChaveAcesso::Digito(semDv));
 }
 
+using TSql = std::function<void(const QString&)>;
+using TValor = std::function<QString(const QString&)>;
+
+// The MDF-e settings, the carrier with its driver, the tractor and the recipient both manifests carry to.
+void CadastrosDoTransporte(const TSql& Sql, const QString& pastaMDFe) {
+    Sql(QStringLiteral("update VENDAS_PARAMETROS set MDFE_SERIE = 1, MDFE_PATH_SCHEMA = '%1', MDFE_PATH_MDFE = '%2'")
+            .arg(NotasDeTeste::PastaEsquemas(), pastaMDFe));
+    Sql("insert into TRANSPORTADORA (CODIGO, EMPRESA, PESSOA, CNPJ, IE, NOME, UF, ATIVO) values (GEN_ID(GEN_TRANSPORTADORA_ID, 1), 1, "
+        "'JURÍDICA', '11222333000181', '150000006', 'BOA VISTA TRANSPORTES', 'PA', 'S')");
+    Sql("insert into TRANSPORTADORA_MOTORISTA (CODIGO, FK_TRANSPORTADORA, NOME, CNH, CPF) values (GEN_ID(GEN_TRANSPORTADORA_MOTORISTA_ID, "
+        "1), (select max(CODIGO) from TRANSPORTADORA), 'JOAO DA SILVA', '12345678900', '52998224725')");
+    Sql("insert into VEICULOS_CAVALO (PLACA, DESCRICAO, UF, RENAVAM, RNTC, TIPO, CARROCERIA, ATIVO, TARA, PESO) values ('QPA1B23', "
+        "'VOLVO', 'PA', '12345678901', '87654321', 3, 2, 'S', 8000, 30000)");
+    Sql("insert into CTE_DESTINATARIO (CODIGO, NOME, ID_CIDADE, CIDADE, UF, CNPJ, FK_EMPRESA, ATIVO) values "
+        "(GEN_ID(GEN_CTE_DESTINATARIO_ID, 1), 'ATACADO ANANINDEUA', 1500800, 'ANANINDEUA', 'PA', '34028316000103', 1, 1)");
+}
+
+// The transport typed in the editor's header: the carrier, its driver, the tractor, Belém to Ananindeua and the product.
+void TransporteDoCabecalho(TJornada& j, const TValor& Valor, const QString& tipo) {
+    j.Escolher("cbTransportador", "BOA VISTA TRANSPORTES (" + Valor("select CODIGO from TRANSPORTADORA") + ")");
+    j.Escolher("cbMotorista", "JOAO DA SILVA (" + Valor("select CODIGO from TRANSPORTADORA_MOTORISTA") + ")");
+    j.Escolher("cbPlaca", "QPA1B23");
+    j.Escolher("cbTipo", tipo);
+    j.Escolher("cbUFInicio", "PA");
+    j.Escolher("cbOrigem", "BELEM (1501402)");
+    j.Escolher("cbUFFim", "PA");
+    j.Escolher("cbDestino", "ANANINDEUA (1500800)");
+    j.Preencher("edProduto", "BOBINAS DE PAPEL");
+}
+
+// F10: who answers for the insurance, the insurer and one endorsement.
+void Seguradora(TJornada& j, const TValor& Valor, const QString& apolice, const QString& averbacao) {
+    j.Tecla("F10");
+    ASSERT_TRUE(j.EsperarJanela("frmSeguradorasMDFe"));
+    j.Escolher("cbResponsavel", "Emitente");
+    j.Preencher("edCnpj", "11222333000181");
+    j.Preencher("edNome", "SEGURADORA NORTE");
+    j.Preencher("edApolice", apolice);
+    j.Tecla("Return");
+    j.Esperar("a seguradora gravada", [&] { return Valor("select count(*) from MDFE_SEGURADORA") == "1"; });
+    j.Preencher("edAverbacao", averbacao);
+    j.Tecla("Return");
+    j.Esperar("a averbação gravada", [&] { return Valor("select count(*) from MDFE_AVERBACAO") == "1"; });
+    EXPECT_EQ(Valor("select s.RESPONSAVEL || '|' || s.CNPJ || '|' || s.NOME || '|' || s.APOLICE || '|' || a.AVERBACAO from MDFE_SEGURADORA s "
+                    "join MDFE_AVERBACAO a on a.FK_MDFE_SEGURADORA = s.CODIGO"),
+              "Emitente|11222333000181|SEGURADORA NORTE|" + apolice + "|" + averbacao);
+    j.Foto("seguradora");
+    j.Tecla("Escape");
+    ASSERT_TRUE(j.EsperarJanela("frmCadMDFe"));
+}
+
+// F2 stores, F3 sends to the simulated authority, F4 writes the DAMDFE, F12 back to the main window.
+void GravarTransmitirEImprimir(TJornada& j, const TValor& Valor, const std::function<QString(const QString&)>& naPasta) {
+    j.Tecla("F2");
+    j.Esperar("o manifesto gravado", [&] { return !j.JanelaDaVez().contains("frmCadMDFe"); });
+    j.Foto("gravado");
+    j.Tecla("Return");
+    ASSERT_TRUE(j.EsperarJanela("frmCadMDFe"));
+    j.Tecla("F3");
+    j.Esperar("o manifesto autorizado", [&] { return Valor("select SITUACAO from MDFE_MASTER") == "T"; }, 60000);
+    j.Foto("transmitido");
+    j.Tecla("Return");
+    ASSERT_TRUE(j.EsperarJanela("frmCadMDFe"));
+    j.Tecla("F4");
+    const QString chave = Valor("select CHAVE from MDFE_MASTER");
+    j.Esperar("o DAMDFE gravado", [&] { return QFileInfo::exists(naPasta("MDFe/" + chave + "-mdfe.pdf")); });
+    j.Tecla("Return");
+    ASSERT_TRUE(j.EsperarJanela("frmCadMDFe"));
+    j.Tecla("F12");
+    ASSERT_TRUE(j.EsperarJanela("frmPrincipal"));
+}
+
+// From the console on "Transmitido": F7, the authority's list of manifests not closed, F3 closes it.
+void EncerrarPeloConsole(TJornada& j, const TValor& Valor) {
+    j.Tecla("F7");
+    ASSERT_TRUE(j.EsperarJanela("frmEncerrar"));
+    j.Tecla("F2");
+    j.Esperar("a lista da Sefaz", [&] { return Valor("select count(*) from MDFE_ENCERRAR") == "1"; });
+    j.Foto("nao-encerrados");
+    j.Tecla("F3");
+    j.Esperar("o manifesto encerrado", [&] { return Valor("select SITUACAO from MDFE_MASTER") == "E"; }, 60000);
+    j.Esperar("o aviso do encerramento", [&] { return !j.JanelaDaVez().contains("frmEncerrar"); });
+    j.Foto("encerrado");
+    j.Tecla("Return");
+    ASSERT_TRUE(j.EsperarJanela("frmEncerrar"));
+    j.Clicar("btSairEncerrar");
+    ASSERT_TRUE(j.EsperarJanela("frmPrincipal"));
+    EXPECT_EQ(Valor("select count(*) || '|' || max(TIPO_EVENTO) || '|' || max(CSTAT) from MDFE_EVENTOS where TIPO_EVENTO = 110112"),
+              "1|110112|135");
+}
+
+// The console on its "Transmitido" tab, the manifest's key below the list.
+void AbaTransmitido(TJornada& j, const QString& chave) {
+    j.Clicar("abas");
+    for (int i = 0; i < 5; ++i) j.Tecla("Left");
+    j.Esperar("a aba Transmitido", [&] { return j.Texto("edChaveAtual") == chave; });
+}
+
 TEST_F(Jornada, ManifestoDigitadoTransmitidoEEncerrado) {
     const auto cadastros = [&] {
-        Sql(QStringLiteral("update VENDAS_PARAMETROS set MDFE_SERIE = 1, MDFE_PATH_SCHEMA = '%1', MDFE_PATH_MDFE = '%2'")
-                .arg(NotasDeTeste::PastaEsquemas(), NaPasta("MDFe")));
-        Sql("insert into TRANSPORTADORA (CODIGO, EMPRESA, PESSOA, CNPJ, IE, NOME, UF, ATIVO) values (GEN_ID(GEN_TRANSPORTADORA_ID, 1), 1, "
-            "'JURÍDICA', '11222333000181', '150000006', 'BOA VISTA TRANSPORTES', 'PA', 'S')");
-        Sql("insert into TRANSPORTADORA_MOTORISTA (CODIGO, FK_TRANSPORTADORA, NOME, CNH, CPF) values (GEN_ID(GEN_TRANSPORTADORA_MOTORISTA_ID, "
-            "1), (select max(CODIGO) from TRANSPORTADORA), 'JOAO DA SILVA', '12345678900', '52998224725')");
-        Sql("insert into VEICULOS_CAVALO (PLACA, DESCRICAO, UF, RENAVAM, RNTC, TIPO, CARROCERIA, ATIVO, TARA, PESO) values ('QPA1B23', "
-            "'VOLVO', 'PA', '12345678901', '87654321', 3, 2, 'S', 8000, 30000)");
-        Sql("insert into CTE_DESTINATARIO (CODIGO, NOME, ID_CIDADE, CIDADE, UF, CNPJ, FK_EMPRESA, ATIVO) values "
-            "(GEN_ID(GEN_CTE_DESTINATARIO_ID, 1), 'ATACADO ANANINDEUA', 1500800, 'ANANINDEUA', 'PA', '34028316000103', 1, 1)");
+        CadastrosDoTransporte([this](const QString& sql) { Sql(sql); }, NaPasta("MDFe"));
         // The NF-e authorised earlier to the same recipient, as the shop's issuing leaves it.
         Sql("insert into PESSOA (EMPRESA, CODIGO, TIPO, CNPJ, IE, RAZAO, FANTASIA, ENDERECO, NUMERO, BAIRRO, CODMUN, MUNICIPIO, UF, "
             "CEP, DT_CADASTRO, CLI, FORN, FUN, ADM, FAB, TRAN, ATIVO) values (1, 901, 'JURÍDICA', '34.028.316/0001-03', 'ISENTO', "
@@ -69,6 +164,7 @@ TEST_F(Jornada, ManifestoDigitadoTransmitidoEEncerrado) {
         jornada->Foto(alteracao ? "alteracao-pagamento" : "pagamento");
         jornada->ClicarBotao("Entendi");
     };
+    const TValor valor = [this](const QString& sql) { return Valor(sql); };
     const auto manifesto = [&] {
         jornada->Menu({"MnFiscal", "MnMDFe"});
         jornada->Widget("frmConsMDFe");
@@ -92,40 +188,27 @@ TEST_F(Jornada, ManifestoDigitadoTransmitidoEEncerrado) {
         EXPECT_EQ(Valor("select count(*) from CTE_DESTINATARIO"), "1");
         EXPECT_EQ(Valor("select TIPO_MDFE || '|' || QTD_CTE from MDFE_MASTER"), "NFE|1");
         EXPECT_EQ(jornada->Texto("cbUFFim") + "|" + jornada->Texto("cbDestino"), "PA|ANANINDEUA (1500800)");
-        jornada->Escolher("cbTransportador", "BOA VISTA TRANSPORTES (" + Valor("select CODIGO from TRANSPORTADORA") + ")");
-        jornada->Escolher("cbMotorista", "JOAO DA SILVA (" + Valor("select CODIGO from TRANSPORTADORA_MOTORISTA") + ")");
-        jornada->Escolher("cbPlaca", "QPA1B23");
-        jornada->Escolher("cbTipo", "TAC");
-        jornada->Escolher("cbUFInicio", "PA");
-        jornada->Escolher("cbOrigem", "BELEM (1501402)");
-        jornada->Escolher("cbUFFim", "PA");
-        jornada->Escolher("cbDestino", "ANANINDEUA (1500800)");
-        jornada->Preencher("edProduto", "BOBINAS DE PAPEL");
-        jornada->Escolher("cbDestinatario", "ATACADO ANANINDEUA (" + Valor("select CODIGO from CTE_DESTINATARIO") + ")");
-        jornada->Preencher("edChave", ChaveNFeDaJornada());
-        jornada->Preencher("edValor", "1200,50");
-        jornada->Preencher("edPeso", "350");
+        TransporteDoCabecalho(*jornada, valor, "TAC");
+        // A second NF-e typed in the documents' grid: Insert opens the row, each cell left by Enter.
+        jornada->Clicar("gradeDocumentos");
+        jornada->Tecla("Insert");
+        jornada->Digitar(ChaveNFeDaJornada());
         jornada->Tecla("Return");
-        jornada->Esperar("o documento na grade", [&] { return Valor("select count(*) from MDFE_DETALHE") == "2"; });
+        jornada->Esperar("a chave gravada", [&] { return Valor("select count(*) from MDFE_DETALHE") == "2"; });
+        jornada->Digitar("ATACADO ANANINDEUA (" + Valor("select CODIGO from CTE_DESTINATARIO") + ")");
+        jornada->Tecla("Return");
+        jornada->Digitar("1200,50");
+        jornada->Tecla("Return");
+        jornada->Digitar("350");
+        jornada->Tecla("Return");
+        jornada->Esperar("o documento na grade", [&] {
+            return Valor("select VALOR || '|' || PESO || '|' || FK_DESTINATARIO from MDFE_DETALHE where CHAVE = '" + ChaveNFeDaJornada() + "'") ==
+                   "1200.50|350.000|" + Valor("select CODIGO from CTE_DESTINATARIO");
+        });
         jornada->Foto("editor-preenchido");
-        // F10: who answers for the insurance, the insurer and one endorsement (the manifest of a carrier's CT-e carries them).
-        jornada->Tecla("F10");
-        ASSERT_TRUE(jornada->EsperarJanela("frmSeguradorasMDFe"));
-        jornada->Escolher("cbResponsavel", "Emitente");
-        jornada->Preencher("edCnpj", "11222333000181");
-        jornada->Preencher("edNome", "SEGURADORA NORTE");
-        jornada->Preencher("edApolice", "APO778899");
-        jornada->Tecla("Return");
-        jornada->Esperar("a seguradora gravada", [&] { return Valor("select count(*) from MDFE_SEGURADORA") == "1"; });
-        jornada->Preencher("edAverbacao", "AVB20261228001");
-        jornada->Tecla("Return");
-        jornada->Esperar("a averbação gravada", [&] { return Valor("select count(*) from MDFE_AVERBACAO") == "1"; });
-        EXPECT_EQ(Valor("select s.RESPONSAVEL || '|' || s.CNPJ || '|' || s.NOME || '|' || s.APOLICE || '|' || a.AVERBACAO from MDFE_SEGURADORA s "
-                        "join MDFE_AVERBACAO a on a.FK_MDFE_SEGURADORA = s.CODIGO"),
-                  "Emitente|11222333000181|SEGURADORA NORTE|APO778899|AVB20261228001");
-        jornada->Foto("seguradora");
-        jornada->Tecla("Escape");
-        ASSERT_TRUE(jornada->EsperarJanela("frmCadMDFe"));
+        // The manifest of a carrier's CT-e carries insurers.
+        Seguradora(*jornada, valor, "APO778899", "AVB20261228001");
+        if (HasFailure()) return;
         // F9: the TAC carrier's payment of the operation, with its component and where it is paid.
         jornada->Tecla("F9");
         ASSERT_TRUE(jornada->EsperarJanela("frmComplementosMDFe"));
@@ -146,27 +229,11 @@ TEST_F(Jornada, ManifestoDigitadoTransmitidoEEncerrado) {
         jornada->Foto("complementos");
         jornada->Tecla("Escape");
         ASSERT_TRUE(jornada->EsperarJanela("frmCadMDFe"));
-        jornada->Tecla("F2");
-        jornada->Esperar("o manifesto gravado", [&] { return !jornada->JanelaDaVez().contains("frmCadMDFe"); });
-        jornada->Foto("gravado");
-        jornada->Tecla("Return");
-        ASSERT_TRUE(jornada->EsperarJanela("frmCadMDFe"));
-        jornada->Tecla("F3");
-        jornada->Esperar("o manifesto autorizado", [&] { return Valor("select SITUACAO from MDFE_MASTER") == "T"; }, 60000);
-        jornada->Foto("transmitido");
-        jornada->Tecla("Return");
-        ASSERT_TRUE(jornada->EsperarJanela("frmCadMDFe"));
-        jornada->Tecla("F4");
+        GravarTransmitirEImprimir(*jornada, valor, [this](const QString& n) { return NaPasta(n); });
+        if (HasFailure()) return;
         const QString chave = Valor("select CHAVE from MDFE_MASTER");
-        jornada->Esperar("o DAMDFE gravado", [&] { return QFileInfo::exists(NaPasta("MDFe/" + chave + "-mdfe.pdf")); });
-        jornada->Tecla("Return");
-        ASSERT_TRUE(jornada->EsperarJanela("frmCadMDFe"));
-        jornada->Tecla("F12");
-        ASSERT_TRUE(jornada->EsperarJanela("frmPrincipal"));
         // The authorised manifest in "Transmitido": its payment, then the change of it, from the menu over F9.
-        jornada->Clicar("abas");
-        for (int i = 0; i < 5; ++i) jornada->Tecla("Left");
-        jornada->Esperar("a aba Transmitido", [&] { return jornada->Texto("edChaveAtual") == chave; });
+        AbaTransmitido(*jornada, chave);
         pagamento("acPagtoOperacao", false);
         jornada->Esperar("o pagamento registrado", [&] { return Valor("select list(TIPO_EVENTO || '|' || CSTAT) from MDFE_EVENTOS") == "110116|135"; });
         pagamento("acAlteracaoPagto", true);
@@ -174,25 +241,67 @@ TEST_F(Jornada, ManifestoDigitadoTransmitidoEEncerrado) {
             return Valor("select list(TIPO_EVENTO || '|' || N_SEQ_EVENTO || '|' || CSTAT, ',') from (select * from MDFE_EVENTOS order by CODIGO)") ==
                    "110116|1|135,110117|2|135";
         });
-        jornada->Tecla("F7");
-        ASSERT_TRUE(jornada->EsperarJanela("frmEncerrar"));
-        jornada->Tecla("F2");
-        jornada->Esperar("a lista da Sefaz", [&] { return Valor("select count(*) from MDFE_ENCERRAR") == "1"; });
-        jornada->Foto("nao-encerrados");
-        jornada->Tecla("F3");
-        jornada->Esperar("o manifesto encerrado", [&] { return Valor("select SITUACAO from MDFE_MASTER") == "E"; }, 60000);
-        jornada->Esperar("o aviso do encerramento", [&] { return !jornada->JanelaDaVez().contains("frmEncerrar"); });
-        jornada->Foto("encerrado");
-        jornada->Tecla("Return");
-        ASSERT_TRUE(jornada->EsperarJanela("frmEncerrar"));
-        jornada->Clicar("btSairEncerrar");
-        ASSERT_TRUE(jornada->EsperarJanela("frmPrincipal"));
-        EXPECT_EQ(Valor("select count(*) || '|' || max(TIPO_EVENTO) || '|' || max(CSTAT) from MDFE_EVENTOS where TIPO_EVENTO = 110112"),
-                  "1|110112|135");
+        EncerrarPeloConsole(*jornada, valor);
+        if (HasFailure()) return;
         EXPECT_EQ(Valor("select count(*) from MDFE_EVENTOS"), "3");
         EXPECT_TRUE(Valor("select XML from MDFE_MASTER").contains("<PIX>joao@exemplo.com.br</PIX>"));
         EXPECT_TRUE(Valor("select XML from MDFE_MASTER").contains("<chNFe>" + ChaveNFeDaJornada() + "</chNFe>"));
         EXPECT_TRUE(Valor("select XML from MDFE_MASTER").contains("<chNFe>" + ChaveNFeEmitida() + "</chNFe>"));
+        EXPECT_EQ(jornada->Erros(), QStringList());
+    };
+    const std::vector<std::function<void()>> etapas = {[&] { PrimeiraExecucao(); }, [&] { Entrar(); }, [&] { Configurar(); }, cadastros,
+                                                       manifesto};
+    try {
+        for (const auto& etapa : etapas) {
+            etapa();
+            if (HasFailure()) return;
+        }
+    } catch (const TJornada::TParada&) {
+    }
+}
+// The carrier's own road CT-e in a manifest of type CT-e: F5 brings it by its number, the header and the insurer typed,
+// then saved, sent, its DAMDFE written and closed; the authorised manifest lists the CT-e's key with its count and insurer.
+TEST_F(Jornada, ManifestoDoCTeImportadoTransmitidoEEncerrado) {
+    const TValor valor = [this](const QString& sql) { return Valor(sql); };
+    const auto cadastros = [&] {
+        CadastrosDoTransporte([this](const QString& sql) { Sql(sql); }, NaPasta("MDFe"));
+        // 1900 kg of cargo (unit 1), to the registered recipient, authorised earlier.
+        Sql(QStringLiteral("insert into CTE_MASTER (CODIGO, FKEMPRESA, NUMERO, MODELO, SERIE, SITUACAO, CHAVE, FK_DESTINATARIO, VALOR_CARGA, "
+                           "METRAGEM, QTD) values (41, 1, 41, 57, 1, 'T', '%1', (select max(CODIGO) from CTE_DESTINATARIO), 25000, '1', 1900)")
+                .arg(ChaveCTeEmitido()));
+    };
+    const auto manifesto = [&] {
+        jornada->Menu({"MnFiscal", "MnMDFe"});
+        jornada->Widget("frmConsMDFe");
+        jornada->Tecla("F2");
+        ASSERT_TRUE(jornada->EsperarJanela("frmCadMDFe"));
+        jornada->Tecla("F5");
+        ASSERT_TRUE(jornada->EsperarJanela("frmImportarMDFe"));
+        jornada->Escolher("cbTipo", "CTE");
+        jornada->Preencher("edNumero", "41");
+        jornada->Foto("importar-cte");
+        jornada->Tecla("F2");
+        ASSERT_TRUE(jornada->EsperarJanela("frmCadMDFe"));
+        jornada->Esperar("o CT-e importado", [&] { return Valor("select count(*) from MDFE_DETALHE") == "1"; });
+        EXPECT_EQ(Valor("select d.NUMERO || '|' || d.CHAVE || '|' || d.VALOR || '|' || d.PESO from MDFE_DETALHE d"),
+                  "41|" + ChaveCTeEmitido() + "|25000.00|1900.000");
+        EXPECT_EQ(Valor("select TIPO_MDFE || '|' || QTD_CTE || '|' || UF_FIM || '|' || ID_DESTINO from MDFE_MASTER"), "CTE|1|PA|1500800");
+        EXPECT_EQ(jornada->Texto("cbTipoMDFe"), "CTE");
+        // The company carries its own CT-e: no TAC payment to declare.
+        TransporteDoCabecalho(*jornada, valor, "NENHUM");
+        jornada->Foto("editor-cte");
+        Seguradora(*jornada, valor, "APO4100", "AVB41");
+        if (HasFailure()) return;
+        GravarTransmitirEImprimir(*jornada, valor, [this](const QString& n) { return NaPasta(n); });
+        if (HasFailure()) return;
+        AbaTransmitido(*jornada, Valor("select CHAVE from MDFE_MASTER"));
+        EncerrarPeloConsole(*jornada, valor);
+        if (HasFailure()) return;
+        const QString xml = Valor("select XML from MDFE_MASTER");
+        EXPECT_TRUE(xml.contains("<chCTe>" + ChaveCTeEmitido() + "</chCTe>")) << xml.toStdString();
+        EXPECT_FALSE(xml.contains("<chNFe>"));
+        EXPECT_TRUE(xml.contains("<qCTe>1</qCTe>"));
+        EXPECT_TRUE(xml.contains("<nAver>AVB41</nAver>"));
         EXPECT_EQ(jornada->Erros(), QStringList());
     };
     const std::vector<std::function<void()>> etapas = {[&] { PrimeiraExecucao(); }, [&] { Entrar(); }, [&] { Configurar(); }, cadastros,

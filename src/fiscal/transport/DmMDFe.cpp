@@ -89,6 +89,53 @@ QStringList ChavesDoTexto(const QString& texto) {
     return r;
 }
 
+namespace {
+// An event row written before sending and not yet answered (no CSTAT).
+struct TEventoPendente {
+    int linha = 0, seq = 0;
+    QByteArray xml;
+};
+TEventoPendente EventoPendente(TConexao& c, const QString& chave, int tipo) {
+    TConsulta q(c, QStringLiteral("select first 1 e.CODIGO, e.N_SEQ_EVENTO, e.XML_EVENTO from MDFE_EVENTOS e join MDFE_MASTER m on "
+                                  "m.CODIGO = e.FK_MDFE_MASTER where m.CHAVE = :C and e.TIPO_EVENTO = :T and e.CSTAT is null order by e.CODIGO"));
+    q.Param("C").ComoTexto(chave);
+    q.Param("T").ComoInteiro(tipo);
+    q.Abrir();
+    if (q.Vazia()) return {};
+    return {q.Campo(0).ComoInteiro(), q.Campo(1).ComoInteiro(), q.Campo(2).ComoTexto().toUtf8()};
+}
+// The event as it leaves, committed first: a program that dies waiting for the answer leaves it here, with its
+// sequence taken, for the next try to send again.
+int GuardarPendente(TConexao& c, const QString& chave, int tipo, int seq, const QByteArray& xml, int usuario) {
+    int linha = 0;
+    EmTransacaoPropria(c, [&](TTransacao& tr) {
+        TConsulta m(c, QStringLiteral("SELECT FIRST 1 CODIGO FROM MDFE_MASTER WHERE CHAVE = :K ORDER BY CODIGO"), &tr);
+        m.Param("K").ComoTexto(chave);
+        m.Abrir();
+        TConsulta i(c, QStringLiteral("INSERT INTO MDFE_EVENTOS (CODIGO, FK_MDFE_MASTER, TIPO_EVENTO, N_SEQ_EVENTO, DH_EVENTO, XML_EVENTO, "
+                                      "USUARIO) VALUES (GEN_ID(GEN_MDFE_EVENTOS, 1), :M, :T, :Q, LOCALTIMESTAMP, :X, :U) RETURNING CODIGO"), &tr);
+        // A key no manifest has is still logged, under code 0.
+        i.Param("M").ComoInteiro(m.Vazia() ? 0 : m.Campo(0).ComoInteiro());
+        i.Param("T").ComoInteiro(tipo);
+        i.Param("Q").ComoInteiro(seq);
+        i.Param("X").ComoTexto(QString::fromUtf8(xml));
+        // The user who sent it (not the company's code).
+        i.Param("U").ComoInteiro(usuario);
+        i.Executar();
+        linha = i.Campo(0).ComoInteiro();
+    });
+    return linha;
+}
+// Refused: the authority holds nothing, so neither does the shop.
+void ExcluirPendente(TConexao& c, int linha) {
+    EmTransacaoPropria(c, [&](TTransacao& tr) {
+        TConsulta d(c, QStringLiteral("DELETE FROM MDFE_EVENTOS WHERE CODIGO = :L AND CSTAT IS NULL"), &tr);
+        d.Param("L").ComoInteiro(linha);
+        d.Executar();
+    });
+}
+}  // namespace
+
 int ProximaSequenciaEventoMDFe(TConexao& conexao, const QString& chave) {
     TConsulta q(conexao, QStringLiteral("select max(e.N_SEQ_EVENTO) from MDFE_EVENTOS e join MDFE_MASTER m on m.CODIGO = e.FK_MDFE_MASTER "
                                         "where m.CHAVE = :C"));
@@ -220,30 +267,44 @@ bool TDmMDFe::Enviar(const TEvento& ev) {
                            Tag("nSeqEvento", QByteArray::number(ev.seq)) + "<detEvento versaoEvento=\"3.00\">" + ev.detalhe +
                            "</detEvento></infEvento></eventoMDFe>";
     const QByteArray assinado = AssinarEventoMDFe(xml, *m_comp.certificado, m_comp.pastaEsquemas, ev.xsd);
+    // An event of this kind sent before whose answer was never written down (the program died, or no answer came) goes
+    // again as it was: the authority either registers it now or says it already has it; only then a new one is sent.
+    const TEventoPendente pendente = EventoPendente(m_conexao, chave, ev.tipo);
+    if (pendente.linha > 0) {
+        LogPasso(kMDFe, QStringLiteral("reenviar evento pendente"), QStringLiteral("%1 | chave %2 | sequencia %3").arg(ev.nome, chave).arg(pendente.seq));
+        if (Entregar(chave, ev.tipo, pendente.linha, pendente.xml, true)) return true;
+    }
+    return Entregar(chave, ev.tipo, GuardarPendente(m_conexao, chave, ev.tipo, ev.seq, assinado, m_usuario), assinado, false);
+}
+
+bool TDmMDFe::Entregar(const QString& chave, int tipo, int linha, const QByteArray& assinado, bool reenvio) {
     TConfigClienteMDFe cfg;
     cfg.tpAmb = m_comp.tpAmb;
     cfg.arquivoCAs = m_comp.arquivoCAs;
     cfg.limiteSegundos = m_comp.limiteSegundos;
-    const TRespostaCTe r = TClienteMDFe(cfg, m_comp.certificado).EnviarEvento(assinado);
-    if (r.cStat != 135 && r.cStat != 136) throw Excecao(QStringLiteral("%1 - %2").arg(r.cStat).arg(r.xMotivo.trimmed()));
-    const char* situacao = ev.tipo == 110111 ? "C" : ev.tipo == 110112 ? "E" : nullptr;
+    TRespostaCTe r;
+    try {
+        r = TClienteMDFe(cfg, m_comp.certificado).EnviarEvento(assinado);
+    } catch (const std::exception& e) {
+        // Whether it arrived is unknown: the row stays pending and the next try sends this same event.
+        LogAviso(kMDFe, QStringLiteral("evento sem resposta"), QStringLiteral("chave %1 | tipo %2 | %3").arg(chave).arg(tipo).arg(MensagemDaExcecao(e)));
+        throw;
+    }
+    // 631 to a resend: the authority registered this same event the first time.
+    const bool registrado = r.cStat == 135 || r.cStat == 136 || (reenvio && r.cStat == 631);
+    if (!registrado) {
+        ExcluirPendente(m_conexao, linha);
+        if (reenvio) return false;
+        throw Excecao(QStringLiteral("%1 - %2").arg(r.cStat).arg(r.xMotivo.trimmed()));
+    }
+    const char* situacao = tipo == 110111 ? "C" : tipo == 110112 ? "E" : nullptr;
     EmTransacaoPropria(m_conexao, [&](TTransacao& tr) {
-        TConsulta m(m_conexao, QStringLiteral("SELECT FIRST 1 CODIGO FROM MDFE_MASTER WHERE CHAVE = :K ORDER BY CODIGO"), &tr);
-        m.Param("K").ComoTexto(chave);
-        m.Abrir();
-        TConsulta i(m_conexao, QStringLiteral("INSERT INTO MDFE_EVENTOS (CODIGO, FK_MDFE_MASTER, TIPO_EVENTO, N_SEQ_EVENTO, DH_EVENTO, N_PROT, "
-                                              "XML_EVENTO, CSTAT, X_MOTIVO, USUARIO) VALUES (GEN_ID(GEN_MDFE_EVENTOS, 1), :M, :T, :Q, "
-                                              "LOCALTIMESTAMP, :P, :X, :S, :MOT, :U)"), &tr);
-        // A key no manifest has is still logged, under code 0.
-        i.Param("M").ComoInteiro(m.Vazia() ? 0 : m.Campo(0).ComoInteiro());
-        i.Param("T").ComoInteiro(ev.tipo);
-        i.Param("Q").ComoInteiro(ev.seq);
+        TConsulta i(m_conexao, QStringLiteral("UPDATE MDFE_EVENTOS SET DH_EVENTO = LOCALTIMESTAMP, N_PROT = :P, CSTAT = :S, X_MOTIVO = :MOT "
+                                              "WHERE CODIGO = :L"), &tr);
         i.Param("P").ComoTexto(r.protocolo.nProt.left(20));
-        i.Param("X").ComoTexto(QString::fromUtf8(assinado));
         i.Param("S").ComoInteiro(r.cStat);
         i.Param("MOT").ComoTexto(r.xMotivo.left(255));
-        // The user who sent it (not the company's code).
-        i.Param("U").ComoInteiro(m_usuario);
+        i.Param("L").ComoInteiro(linha);
         i.Executar();
         if (!situacao) return;
         TConsulta u(m_conexao, QStringLiteral("UPDATE MDFE_MASTER SET SITUACAO = :S WHERE CHAVE = :K"), &tr);
@@ -251,6 +312,6 @@ bool TDmMDFe::Enviar(const TEvento& ev) {
         u.Param("K").ComoTexto(chave);
         u.Executar();
     });
-    LogInfo(kMDFe, QStringLiteral("evento registrado"), QStringLiteral("%1 | chave %2 | cStat %3").arg(ev.nome, chave).arg(r.cStat));
+    LogInfo(kMDFe, QStringLiteral("evento registrado"), QStringLiteral("chave %1 | tipo %2 | cStat %3").arg(chave).arg(tipo).arg(r.cStat));
     return true;
 }

@@ -70,6 +70,8 @@ public:
 private:
     struct TEvento;
     bool Enviar(const TEvento& ev);
+    // One signed event to the authority, written down before it leaves and answered after: true when registered.
+    bool Entregar(const QString& chave, int tipo, int linha, const QByteArray& assinado, bool reenvio);
     QString ProtocoloDoManifesto(const QString& chave) const;
     TConexao& m_conexao;
     TComponenteMDFe m_comp;

@@ -14,9 +14,13 @@
 #include "platform/fiscal/ChaveAcesso.h"
 #include "fiscal/transport/telas/mdfe/FrmEncerrarMDFe.h"
 #include "platform/fiscal/ClienteMDFe.h"
+#include "platform/fiscal/XmlNFe.h"
 #include "sim/sefaz/SefazSimulada.h"
+#include "ui/grid/Grade.h"
 #include "ui/kit/Botao.h"
+#include "ui/kit/FonteDados.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -26,6 +30,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTableWidget>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -57,6 +62,24 @@ protected:
         EnderecosMDFe::DefinirBaseDeTeste({});
         sim.reset();
     }
+    static int Linhas(const TGradeBS* g) { return g->model()->rowCount(); }
+    static QString Celula(const TGradeBS* g, int linha, const char* campo) {
+        return g->model()->index(linha, ColunaDoCampo(g->model(), QLatin1String(campo))).data(Qt::EditRole).toString();
+    }
+    // A row opened by Insert and its cells typed from the first, each left by Enter.
+    static void DigitarLinha(TGradeBS* g, const QStringList& celulas) {
+        g->setFocus();
+        QTest::keyClick(g, Qt::Key_Insert);
+        for (const QString& texto : celulas) {
+            QWidget* editor = QApplication::focusWidget();
+            ASSERT_NE(editor, nullptr);
+            ASSERT_NE(editor, g) << texto.toStdString();
+            QTest::keyClicks(editor, texto);
+            QTest::keyClick(editor, Qt::Key_Return);
+            QApplication::processEvents();
+            QApplication::processEvents();
+        }
+    }
     TDados dados;
     std::unique_ptr<TSefazSimulada> sim;
     TComponenteMDFe comp;
@@ -78,12 +101,10 @@ TEST_F(TelaMDFe, EditorGravaTransmiteEListaDeNaoEncerradosEncerra) {
 
     editor.cbPlaca->setCurrentText("ABC1D23");
     QTest::keyClicks(editor.edProduto, "BOBINAS DE PAPEL");
-    editor.cbDestinatario->setCurrentIndex(1);
-    QTest::keyClicks(editor.edChave, ChaveNFe(1001));
-    QTest::keyClicks(editor.edValor, "1200,50");
-    QTest::keyClicks(editor.edPeso, "350");
-    QTest::keyClick(editor.edPeso, Qt::Key_Return);
-    ASSERT_EQ(editor.gradeDocumentos->rowCount(), 1) << dialogos.join(" | ").toStdString() << mensagens.join(" | ").toStdString();
+    QApplication::setActiveWindow(&editor);
+    DigitarLinha(editor.gradeDocumentos,
+                 {ChaveNFe(1001), editor.gradeDocumentos->ColunaDoCampo("FK_DESTINATARIO")->PickList.value(0), "1200,50", "350"});
+    ASSERT_EQ(Linhas(editor.gradeDocumentos), 1) << dialogos.join(" | ").toStdString() << mensagens.join(" | ").toStdString();
     dialogos.clear();
     QTest::keyClick(&editor, Qt::Key_F2);
     EXPECT_EQ(dialogos, QStringList{"Pronto"}) << mensagens.join(" | ").toStdString();
@@ -172,7 +193,8 @@ TEST_F(TelaMDFe, CadastrosDoEditorPelasTeclasEListasRelidas) {
     editor.cbPlaca->setCurrentText("ABC1D23");
     for (int tecla : {Qt::Key_F6, Qt::Key_F7, Qt::Key_F8}) QTest::keyClick(&editor, Qt::Key(tecla));
     EXPECT_EQ(abertos, QList<int>({Qt::Key_F6, Qt::Key_F7, Qt::Key_F8}));
-    EXPECT_GE(editor.cbDestinatario->findText("RECEM CADASTRADO", Qt::MatchStartsWith), 0);
+    const QStringList destinatarios = editor.gradeDocumentos->ColunaDoCampo("FK_DESTINATARIO")->PickList;
+    EXPECT_EQ(destinatarios.filter(QRegularExpression("^RECEM CADASTRADO \\(\\d+\\)$")).size(), 1) << destinatarios.join(" | ").toStdString();
     EXPECT_GE(editor.cbPlaca->findText("NOV1A23"), 0);
     EXPECT_EQ(editor.cbPlaca->currentText(), "ABC1D23");
 }
@@ -266,9 +288,9 @@ TEST_F(TelaMDFe, ComplementosDoEditorPedemOQueFalta) {
     mensagens.clear();
     QTest::keyClick(&editor, Qt::Key_F9);
     EXPECT_EQ(mensagens, QStringList{"Informe os itens da NF-e/CT-e antes de abrir os complementos."});
-    QTest::keyClicks(editor.edChave, ChaveNFe(1001));
-    QTest::keyClick(editor.edChave, Qt::Key_Return);
-    ASSERT_EQ(editor.gradeDocumentos->rowCount(), 1) << mensagens.join(" | ").toStdString();
+    QApplication::setActiveWindow(&editor);
+    DigitarLinha(editor.gradeDocumentos, {ChaveNFe(1001)});
+    ASSERT_EQ(Valor("select count(*) from MDFE_DETALHE where FK_MDFE_MASTER = 1"), "1") << mensagens.join(" | ").toStdString();
     mensagens.clear();
     QTest::keyClick(&editor, Qt::Key_F9);
     EXPECT_EQ(mensagens, QStringList{"Informe a Placa Principal antes de abrir os complementos."});
@@ -302,8 +324,8 @@ TEST_F(TelaMDFe, ImportarPeloNumeroOuPeloXml) {
     editor.show();
     QTest::keyClick(&editor, Qt::Key_F5);
     EXPECT_EQ(vistos, QStringList{QString::number(QDialog::Accepted)});
-    ASSERT_EQ(editor.gradeDocumentos->rowCount(), 1) << mensagens.join(" | ").toStdString();
-    EXPECT_EQ(editor.gradeDocumentos->item(0, 1)->text(), chave);
+    ASSERT_EQ(Linhas(editor.gradeDocumentos), 1) << mensagens.join(" | ").toStdString();
+    EXPECT_EQ(Celula(editor.gradeDocumentos, 0, "CHAVE"), chave);
     EXPECT_EQ(Valor("select TIPO_MDFE || '|' || PESO from MDFE_MASTER m join MDFE_DETALHE d on d.FK_MDFE_MASTER = m.CODIGO"), "CTE|2500.000");
 
     editor.AbrirImportacao = [&](TfrmImportarMDFe& f) {
@@ -320,7 +342,7 @@ TEST_F(TelaMDFe, ImportarPeloNumeroOuPeloXml) {
         EXPECT_EQ(f.result(), int(QDialog::Accepted));
     };
     QTest::keyClick(&editor, Qt::Key_F5);
-    EXPECT_EQ(editor.gradeDocumentos->rowCount(), 1);
+    EXPECT_EQ(Linhas(editor.gradeDocumentos), 1);
 }
 
 // The route goes with the manifest: a state typed into a new manifest
@@ -334,8 +356,10 @@ TEST_F(TelaMDFe, PercursoDeManifestoNovoPedeTransportadoraEDestino) {
     editor.show();
     editor.cbTransportador->setCurrentIndex(0);
     ASSERT_LE(editor.cbTransportador->currentData().toInt(), 0);
-    QTest::keyClicks(editor.edUFPercurso, "SC");
-    QTest::keyClick(editor.edUFPercurso, Qt::Key_Return);
+    QApplication::setActiveWindow(&editor);
+    editor.gradePercurso->setFocus();
+    QTest::keyClick(editor.gradePercurso, Qt::Key_Insert);
+    EXPECT_EQ(Linhas(editor.gradePercurso), 0) << "nenhuma linha aberta";
     EXPECT_EQ(dialogos.value(0), "Percurso");
     EXPECT_EQ(mensagens.value(0), EditorMDFe::MensagemPercursoSemCabecalho());
     EXPECT_EQ(Valor(percurso), "0");
@@ -351,12 +375,13 @@ TEST_F(TelaMDFe, PercursoDeManifestoNovoPedeTransportadoraEDestino) {
     editor.cbTransportador->setCurrentIndex(1);
     ASSERT_GT(editor.cbTransportador->currentData().toInt(), 0);
     dialogos.clear();
-    QTest::keyClick(editor.edUFPercurso, Qt::Key_Return);
+    DigitarLinha(editor.gradePercurso, {"sc"});
     EXPECT_TRUE(dialogos.isEmpty()) << mensagens.join(" | ").toStdString();
     EXPECT_EQ(Valor(percurso), "1");
     EXPECT_EQ(Valor(QStringLiteral("select FK_TRANSPORTADOR from MDFE_MASTER where CODIGO = %1").arg(codigo)),
               editor.cbTransportador->currentData().toString());
-    EXPECT_EQ(editor.listaPercurso->count(), 1);
+    ASSERT_EQ(Linhas(editor.gradePercurso), 1);
+    EXPECT_EQ(Celula(editor.gradePercurso, 0, "UF"), "SC");
 }
 
 // F5 in a new manifest keeps what was typed and not yet saved: the carrier, the plate, the states and the product stay;
@@ -387,8 +412,8 @@ TEST_F(TelaMDFe, ImportarNaoApagaOCabecalhoDigitado) {
         QTest::keyClick(&f, Qt::Key_F2);
     };
     QTest::keyClick(&editor, Qt::Key_F5);
-    ASSERT_EQ(editor.gradeDocumentos->rowCount(), 1) << mensagens.join(" | ").toStdString();
-    EXPECT_EQ(editor.gradeDocumentos->item(0, 1)->text(), chave);
+    ASSERT_EQ(Linhas(editor.gradeDocumentos), 1) << mensagens.join(" | ").toStdString();
+    EXPECT_EQ(Celula(editor.gradeDocumentos, 0, "CHAVE"), chave);
     EXPECT_EQ(editor.cbTransportador->currentData().toInt(), 5);
     EXPECT_EQ(editor.cbMotorista->currentData().toInt(), 9);
     EXPECT_EQ(editor.cbPlaca->currentText(), "ABC1D23");
@@ -405,4 +430,106 @@ TEST_F(TelaMDFe, ImportarNaoApagaOCabecalhoDigitado) {
     EXPECT_TRUE(Valor(cabecalho).startsWith("0||")) << Valor(cabecalho).toStdString();
     editor.Gravar();
     EXPECT_EQ(Valor(cabecalho), "5|ABC1D23|SC|RS|BOBINAS");
+}
+
+// The documents and the route typed in their grids: a new row is stored when its key is left and every cell after
+// that; a refused cell says why and writes nothing (a stored row shows what is stored again); Esc gives up a row not
+// stored; CTRL + Delete removes the current row; a manifest no longer open takes no row.
+TEST_F(TelaMDFe, DocumentosEPercursoDigitadosNaGrade) {
+    const QString documentos = "select list(NUMERO || '|' || coalesce(FK_DESTINATARIO, 0) || '|' || VALOR || '|' || PESO, ';') from "
+                               "(select * from MDFE_DETALHE where FK_MDFE_MASTER = 1 order by CODIGO)";
+    const QString totais = "select QTD_CTE || '|' || VALOR_CARGA || '|' || QTD_CARGA from MDFE_MASTER where CODIGO = 1";
+    TfrmCadMDFe editor(dados, 1, nullptr);
+    editor.show();
+    QApplication::setActiveWindow(&editor);
+    TGradeBS* g = editor.gradeDocumentos;
+    const QString destinatario = g->ColunaDoCampo("FK_DESTINATARIO")->PickList.value(0);
+    ASSERT_FALSE(destinatario.isEmpty());
+
+    struct Caso {
+        const char* oque;
+        QStringList celulas;   // typed in a new row, from the key on
+        const char* aviso;     // the refusal, or none
+        const char* gravado;   // MDFE_DETALHE afterwards
+    };
+    const QString boa = ChaveNFe(1003);
+    const QString dvErrado = boa.left(43) + QString::number((boa.right(1).toInt() + 1) % 10);
+    const Caso casos[] = {
+        {"chave e o resto da linha", {ChaveNFe(1001), destinatario, "1.200,50", "350,5"}, nullptr, "1001|1|1200.50|350.500"},
+        {"só a chave: valor e peso 0", {ChaveNFe(1002)}, nullptr, "1001|1|1200.50|350.500;1002|0|0.00|0.000"},
+        {"chave repetida", {ChaveNFe(1001)}, "Esta chave já está no manifesto.", "1001|1|1200.50|350.500;1002|0|0.00|0.000"},
+        {"dígito errado", {dvErrado}, "A chave de acesso tem 44 dígitos com o dígito verificador certo.",
+         "1001|1|1200.50|350.500;1002|0|0.00|0.000"},
+    };
+    for (const Caso& c : casos) {
+        mensagens.clear();
+        g->setCurrentIndex(g->model()->index(qMax(0, Linhas(g) - 1), 2));
+        DigitarLinha(g, c.celulas);
+        EXPECT_EQ(mensagens, c.aviso ? QStringList{QString::fromUtf8(c.aviso)} : QStringList()) << c.oque;
+        EXPECT_EQ(Valor(documentos), c.gravado) << c.oque;
+        // A refused row stays on screen to be mended; Esc gives it up.
+        if (c.aviso) {
+            EXPECT_EQ(Linhas(g), 3) << c.oque;
+            QTest::keyClick(g, Qt::Key_Escape);
+            EXPECT_EQ(Linhas(g), 2) << c.oque;
+        }
+    }
+    EXPECT_EQ(Valor(totais), "2|1200.50|350.500");
+
+    // A stored row retyped: the weight stored, a text that is no number refused with the stored value shown again.
+    const auto retipar = [&](int linha, const char* campo, const QString& texto) {
+        mensagens.clear();
+        const QModelIndex i = g->model()->index(linha, ColunaDoCampo(g->model(), QLatin1String(campo)));
+        g->setFocus();
+        g->setCurrentIndex(i);
+        g->edit(i);
+        auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(e, nullptr) << campo;
+        e->clear();
+        QTest::keyClicks(e, texto);
+        QTest::keyClick(e, Qt::Key_Return);
+        QApplication::processEvents();
+        QApplication::processEvents();
+    };
+    retipar(1, "PESO", "80");
+    EXPECT_EQ(Valor(documentos), "1001|1|1200.50|350.500;1002|0|0.00|80.000");
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(" | ").toStdString();
+    retipar(1, "VALOR", "doze");
+    EXPECT_EQ(mensagens, QStringList{"Valor e peso são números."});
+    EXPECT_EQ(Valor(documentos), "1001|1|1200.50|350.500;1002|0|0.00|80.000");
+    EXPECT_EQ(Celula(g, 1, "VALOR"), FormatarDecimal(Decimal(), 2, 2));
+    retipar(0, "VALOR", "-5");
+    EXPECT_EQ(mensagens, QStringList{"O valor não pode ser negativo."});
+    EXPECT_EQ(Valor(totais), "2|1200.50|430.500");
+
+    // CTRL + Delete on the second row.
+    g->setFocus();
+    g->setCurrentIndex(g->model()->index(1, 2));
+    QTest::keyClick(&editor, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(Valor(documentos), "1001|1|1200.50|350.500");
+    EXPECT_EQ(Linhas(g), 1);
+
+    // The route: typed in lower case, retyped, a state that does not exist refused.
+    const QString percurso = "select list(UF, ',') from (select UF from MDFE_PERCURSO where FK_MDFE_MASTER = 1 order by CODIGO)";
+    DigitarLinha(editor.gradePercurso, {"sc"});
+    DigitarLinha(editor.gradePercurso, {"pr"});
+    EXPECT_EQ(Valor(percurso), "SC,PR");
+    mensagens.clear();
+    DigitarLinha(editor.gradePercurso, {"XX"});
+    EXPECT_EQ(mensagens, QStringList{"UF inválida: \"XX\"."});
+    EXPECT_EQ(Valor(percurso), "SC,PR");
+    QTest::keyClick(editor.gradePercurso, Qt::Key_Escape);
+    EXPECT_EQ(Linhas(editor.gradePercurso), 2);
+    editor.gradePercurso->setCurrentIndex(editor.gradePercurso->model()->index(0, 1));
+    QTest::keyClick(&editor, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(Valor(percurso), "PR");
+
+    // Transmitted: the grids take no row.
+    Sql("update MDFE_MASTER set SITUACAO = 'T' where CODIGO = 1");
+    TfrmCadMDFe transmitido(dados, 1, nullptr);
+    transmitido.show();
+    QApplication::setActiveWindow(&transmitido);
+    transmitido.gradeDocumentos->setFocus();
+    QTest::keyClick(transmitido.gradeDocumentos, Qt::Key_Insert);
+    EXPECT_EQ(Linhas(transmitido.gradeDocumentos), 1);
 }

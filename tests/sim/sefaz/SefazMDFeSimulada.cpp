@@ -77,6 +77,10 @@ QHash<QString, QString> TSefazSimulada::MDFeAutorizados() const {
     std::lock_guard l(m_trava);
     return m_mdfes;
 }
+void TSefazSimulada::AutorizarMDFe(const QString& chave, const QString& protocolo) {
+    std::lock_guard l(m_trava);
+    m_mdfes.insert(chave, protocolo);
+}
 void TSefazSimulada::EncerrarMDFe(const QString& chave) {
     std::lock_guard l(m_trava);
     m_mdfesEncerrados << chave;

@@ -116,6 +116,8 @@ public:
     // The MDF-e services: authorised manifest keys with their protocol, and
     // those closed (132) or cancelled (101) by an event or by the test.
     QHash<QString, QString> MDFeAutorizados() const;
+    // A manifest the authority holds as authorised without having received it (issued elsewhere).
+    void AutorizarMDFe(const QString& chave, const QString& protocolo);
     void EncerrarMDFe(const QString& chave);
     void CancelarMDFe(const QString& chave);
 

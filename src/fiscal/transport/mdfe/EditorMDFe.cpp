@@ -244,31 +244,81 @@ QString Gravar(TConexao& c, const TCabecalhoMDFe& m) {
     return {};
 }
 
-void AdicionarDocumento(TConexao& c, int codigo, const QString& chaveDada, int destinatario, const Decimal& valor, const Decimal& peso) {
+namespace {
+// The key and amounts of a document row, refused before anything is read.
+QString ConferirDocumento(const QString& chaveDada, const Decimal& valor, const Decimal& peso) {
     const QString chave = chaveDada.trimmed();
     Exigir(ChaveAcesso::Valida(chave), QStringLiteral("A chave de acesso tem 44 dígitos com o dígito verificador certo."));
     Exigir(chave.mid(20, 2) == QLatin1String("55") || chave.mid(20, 2) == QLatin1String("57"),
            QStringLiteral("A chave não é de uma NF-e (modelo 55) nem de um CT-e (modelo 57)."));
     ValorValido(valor, QStringLiteral("O valor"));
     ValorValido(peso, QStringLiteral("O peso"));
+    return chave;
+}
+void ExigirChaveNova(TConexao& c, TTransacao& tr, int codigo, const QString& chave, int documento) {
+    TConsulta e(c, QStringLiteral("select count(*) from MDFE_DETALHE where FK_MDFE_MASTER = :C and CHAVE = :K and CODIGO <> :D"), &tr);
+    e.Param("C").ComoInteiro(codigo);
+    e.Param("K").ComoTexto(chave);
+    e.Param("D").ComoInteiro(documento);
+    e.Abrir();
+    Exigir(e.Campo(0).ComoInteiro() == 0, QStringLiteral("Esta chave já está no manifesto."));
+}
+// Two computers adding one key at once both pass the check: the unique index keeps the second out.
+void ComChaveUnica(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        if (ConflitoOuDuplicada(e)) throw Excecao(QStringLiteral("Esta chave já está no manifesto."));
+        throw;
+    }
+}
+}  // namespace
+
+int AdicionarDocumento(TConexao& c, int codigo, const QString& chaveDada, int destinatario, const Decimal& valor, const Decimal& peso) {
+    const QString chave = ConferirDocumento(chaveDada, valor, peso);
+    Exigir(destinatario >= 0, QStringLiteral("Código inválido."));
     ExigirAberto(c, codigo);
-    EmTransacaoPropria(c, [&](TTransacao& tr) {
-        TConsulta e(c, QStringLiteral("select count(*) from MDFE_DETALHE where FK_MDFE_MASTER = :C and CHAVE = :K"), &tr);
-        e.Param("C").ComoInteiro(codigo);
-        e.Param("K").ComoTexto(chave);
-        e.Abrir();
-        Exigir(e.Campo(0).ComoInteiro() == 0, QStringLiteral("Esta chave já está no manifesto."));
-        TConsulta i(c, QStringLiteral("insert into MDFE_DETALHE (CODIGO, FK_MDFE_MASTER, CHAVE, NUMERO, FK_DESTINATARIO, VALOR, PESO, "
-                                      "FK_EMPRESA) select GEN_ID(GEN_MDFE_DETALHE_ID, 1), CODIGO, :K, :N, :D, :V, :P, FK_EMPRESA "
-                                      "from MDFE_MASTER where CODIGO = :C"), &tr);
-        i.Param("K").ComoTexto(chave);
-        i.Param("N").ComoInteiro(chave.mid(25, 9).toInt());
-        if (destinatario > 0) i.Param("D").ComoInteiro(destinatario); else i.Param("D").Nulo();
-        i.Param("V").ComoDecimal(valor);
-        i.Param("P").ComoDecimal(peso);
-        i.Param("C").ComoInteiro(codigo);
-        i.Executar();
-        AtualizarTotais(c, tr, codigo);
+    int id = 0;
+    ComChaveUnica([&] {
+        EmTransacaoPropria(c, [&](TTransacao& tr) {
+            ExigirChaveNova(c, tr, codigo, chave, 0);
+            TConsulta i(c, QStringLiteral("insert into MDFE_DETALHE (CODIGO, FK_MDFE_MASTER, CHAVE, NUMERO, FK_DESTINATARIO, VALOR, PESO, "
+                                          "FK_EMPRESA) select GEN_ID(GEN_MDFE_DETALHE_ID, 1), CODIGO, :K, :N, :D, :V, :P, FK_EMPRESA "
+                                          "from MDFE_MASTER where CODIGO = :C returning CODIGO"), &tr);
+            i.Param("K").ComoTexto(chave);
+            i.Param("N").ComoInteiro(chave.mid(25, 9).toInt());
+            if (destinatario > 0) i.Param("D").ComoInteiro(destinatario); else i.Param("D").Nulo();
+            i.Param("V").ComoDecimal(valor);
+            i.Param("P").ComoDecimal(peso);
+            i.Param("C").ComoInteiro(codigo);
+            i.Executar();
+            id = i.Campo(0).ComoInteiro();
+            AtualizarTotais(c, tr, codigo);
+        });
+    });
+    return id;
+}
+
+void AlterarDocumento(TConexao& c, int codigo, const TDocumentoMDFe& d) {
+    const QString chave = ConferirDocumento(d.Chave, d.Valor, d.Peso);
+    Exigir(d.Destinatario >= 0, QStringLiteral("Código inválido."));
+    ExigirAberto(c, codigo);
+    ComChaveUnica([&] {
+        EmTransacaoPropria(c, [&](TTransacao& tr) {
+            ExigirChaveNova(c, tr, codigo, chave, d.Codigo);
+            TConsulta u(c, QStringLiteral("update MDFE_DETALHE set CHAVE = :K, NUMERO = :N, FK_DESTINATARIO = :D, VALOR = :V, PESO = :P "
+                                          "where CODIGO = :X and FK_MDFE_MASTER = :C"), &tr);
+            u.Param("K").ComoTexto(chave);
+            u.Param("N").ComoInteiro(chave.mid(25, 9).toInt());
+            if (d.Destinatario > 0) u.Param("D").ComoInteiro(d.Destinatario); else u.Param("D").Nulo();
+            u.Param("V").ComoDecimal(d.Valor);
+            u.Param("P").ComoDecimal(d.Peso);
+            u.Param("X").ComoInteiro(d.Codigo);
+            u.Param("C").ComoInteiro(codigo);
+            u.Executar();
+            Exigir(u.RegistrosAfetados() == 1, QStringLiteral("O documento não é deste manifesto."));
+            AtualizarTotais(c, tr, codigo);
+        });
     });
 }
 
@@ -316,6 +366,22 @@ void RemoverPercurso(TConexao& c, int codigo, int posicao) {
                  q.Param("C").ComoInteiro(codigo);
                  q.Param("P").ComoInteiro(posicao + 1);
              });
+}
+
+std::vector<TOpcao> LinhasDoPercurso(TConexao& c, int codigo) {
+    return Opcoes(c, QStringLiteral("select CODIGO, UF from MDFE_PERCURSO where FK_MDFE_MASTER = :C order by CODIGO"),
+                  [&](TConsulta& q) { q.Param("C").ComoInteiro(codigo); });
+}
+
+void AlterarPercurso(TConexao& c, int codigo, int percurso, const QString& ufDada) {
+    const QString uf = ufDada.trimmed().toUpper();
+    Exigir(kUFs.contains(uf), QStringLiteral("UF inválida: \"%1\".").arg(ufDada));
+    ExigirAberto(c, codigo);
+    Executar(c, QStringLiteral("update MDFE_PERCURSO set UF = :U where CODIGO = :P and FK_MDFE_MASTER = :C"), [&](TConsulta& q) {
+        q.Param("U").ComoTexto(uf);
+        q.Param("P").ComoInteiro(percurso);
+        q.Param("C").ComoInteiro(codigo);
+    });
 }
 
 void AdicionarCIOT(TConexao& c, int codigo, const QString& ciot, const QString& cnpjCpf) {
@@ -595,30 +661,33 @@ int AdicionarSeguradora(TConexao& c, int codigo, const QString& responsavel, con
 void AdicionarAverbacao(TConexao& c, int codigo, int seguradora, const QString& numero) {
     Exigir(!numero.trimmed().isEmpty() && numero.trimmed().size() <= 40, QStringLiteral("A averbação tem de 1 a 40 caracteres."));
     ExigirAberto(c, codigo);
-    TConsulta s(c, QStringLiteral("select 1 from MDFE_SEGURADORA where CODIGO = :S and FK_MDFE = :C"));
-    s.Param("S").ComoInteiro(seguradora);
-    s.Param("C").ComoInteiro(codigo);
-    s.Abrir();
-    Exigir(!s.Vazia(), QStringLiteral("Escolha a seguradora da averbação."));
-    Executar(c, QStringLiteral("insert into MDFE_AVERBACAO (CODIGO, FK_MDFE_SEGURADORA, AVERBACAO) "
-                               "values (GEN_ID(GEN_MDFE_AVERBACAO_ID, 1), :S, :A)"),
-             [&](TConsulta& q) {
-                 q.Param("S").ComoInteiro(seguradora);
-                 q.Param("A").ComoTexto(numero.trimmed());
-             });
+    EmTransacaoPropria(c, [&](TTransacao& tr) {
+        // The insurer held until the endorsement is in: another computer removing it meanwhile waits, or is told.
+        TConsulta s(c, QStringLiteral("select CODIGO from MDFE_SEGURADORA where CODIGO = :S and FK_MDFE = :C with lock"), &tr);
+        s.Param("S").ComoInteiro(seguradora);
+        s.Param("C").ComoInteiro(codigo);
+        s.Abrir();
+        Exigir(!s.Vazia(), QStringLiteral("Escolha a seguradora da averbação."));
+        TConsulta i(c, QStringLiteral("insert into MDFE_AVERBACAO (CODIGO, FK_MDFE_SEGURADORA, AVERBACAO) "
+                                      "values (GEN_ID(GEN_MDFE_AVERBACAO_ID, 1), :S, :A)"), &tr);
+        i.Param("S").ComoInteiro(seguradora);
+        i.Param("A").ComoTexto(numero.trimmed());
+        i.Executar();
+    });
 }
 
+// The insurer and its endorsements go together, or neither.
 void RemoverSeguradora(TConexao& c, int codigo, int seguradora) {
     ExigirAberto(c, codigo);
-    Executar(c, QStringLiteral("delete from MDFE_AVERBACAO where FK_MDFE_SEGURADORA = (select CODIGO from MDFE_SEGURADORA "
-                               "where CODIGO = :S and FK_MDFE = :C)"),
-             [&](TConsulta& q) {
-                 q.Param("S").ComoInteiro(seguradora);
-                 q.Param("C").ComoInteiro(codigo);
-             });
-    Executar(c, QStringLiteral("delete from MDFE_SEGURADORA where CODIGO = :S and FK_MDFE = :C"), [&](TConsulta& q) {
-        q.Param("S").ComoInteiro(seguradora);
-        q.Param("C").ComoInteiro(codigo);
+    EmTransacaoPropria(c, [&](TTransacao& tr) {
+        for (const char* sql : {"delete from MDFE_AVERBACAO where FK_MDFE_SEGURADORA = (select CODIGO from MDFE_SEGURADORA "
+                                "where CODIGO = :S and FK_MDFE = :C)",
+                                "delete from MDFE_SEGURADORA where CODIGO = :S and FK_MDFE = :C"}) {
+            TConsulta d(c, QString::fromLatin1(sql), &tr);
+            d.Param("S").ComoInteiro(seguradora);
+            d.Param("C").ComoInteiro(codigo);
+            d.Executar();
+        }
     });
 }
 

@@ -60,9 +60,11 @@ QStringList Percurso(TConexao& conexao, int codigo);
 // itens da NF-e", "Informe a Placa", ...) or empty when it can be sent.
 QString Gravar(TConexao& conexao, const TCabecalhoMDFe& cabecalho);
 // A document by its 44-digit key; refuses a key already in the manifest.
-// QTD_CTE, VALOR_CARGA and QTD_CARGA follow the documents.
-void AdicionarDocumento(TConexao& conexao, int codigo, const QString& chave, int destinatario, const Decimal& valor,
-                        const Decimal& peso);
+// QTD_CTE, VALOR_CARGA and QTD_CARGA follow the documents. The new row's code.
+int AdicionarDocumento(TConexao& conexao, int codigo, const QString& chave, int destinatario, const Decimal& valor,
+                       const Decimal& peso);
+// A stored document's row retyped in the grid, with the same checks.
+void AlterarDocumento(TConexao& conexao, int codigo, const TDocumentoMDFe& documento);
 void RemoverDocumento(TConexao& conexao, int codigo, int documento);
 // The route is stored with the manifest: one not yet stored with its carrier
 // and its final state takes no route state (the editor stores the header
@@ -71,6 +73,9 @@ void AdicionarPercurso(TConexao& conexao, int codigo, const QString& uf);
 bool PercursoPedeCabecalho(TConexao& conexao, int codigo);
 QString MensagemPercursoSemCabecalho();
 void RemoverPercurso(TConexao& conexao, int codigo, int posicao);
+// The route's rows with their codes, in order; a stored state retyped in the grid.
+std::vector<TOpcao> LinhasDoPercurso(TConexao& conexao, int codigo);
+void AlterarPercurso(TConexao& conexao, int codigo, int percurso, const QString& uf);
 
 // Complements.
 void AdicionarCIOT(TConexao& conexao, int codigo, const QString& ciot, const QString& cnpjCpf);

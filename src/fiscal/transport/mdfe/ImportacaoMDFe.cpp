@@ -5,6 +5,7 @@
 #include "platform/base/Decimal.h"
 #include "platform/base/Excecao.h"
 #include "platform/db/Consulta.h"
+#include "platform/db/ErroBanco.h"
 #include "platform/db/Transacao.h"
 #include "platform/fiscal/Xml.h"
 
@@ -67,42 +68,48 @@ int GarantirDestinatario(TConexao& c, TTransacao& tr, const TDestinatario& d, in
 // The item and the manifest's end of the route, type and totals, in one transaction.
 TImportacaoMDFe Gravar(TConexao& c, int mdfe, const TItem& item, const TDestinatario* dest, int destinatario, int usuario) {
     TImportacaoMDFe r;
-    EmTransacaoPropria(c, [&](TTransacao& tr) {
-        TConsulta m(c, QStringLiteral("select FK_EMPRESA, SITUACAO from MDFE_MASTER where CODIGO = :C"), &tr);
-        m.Param("C").ComoInteiro(mdfe);
-        m.Abrir();
-        if (m.Vazia() || m.Campo(1).ComoTexto().trimmed() != QLatin1String("A"))
-            throw Excecao(QStringLiteral("Só um MDF-e ABERTO recebe documentos."));
-        const int empresa = m.Campo(0).ComoInteiro();
-        TConsulta e(c, QStringLiteral("select count(*) from MDFE_DETALHE where FK_MDFE_MASTER = :C and CHAVE = :K"), &tr);
-        e.Param("C").ComoInteiro(mdfe);
-        e.Param("K").ComoTexto(item.Chave);
-        e.Abrir();
-        if (e.Campo(0).ComoInteiro() > 0) throw Excecao(QStringLiteral("Esta chave já está no manifesto."));
-        if (dest) destinatario = GarantirDestinatario(c, tr, *dest, empresa, usuario);
-        TConsulta i(c, QStringLiteral("insert into MDFE_DETALHE (CODIGO, FK_MDFE_MASTER, CHAVE, NUMERO, FK_DESTINATARIO, VALOR, PESO, FK_EMPRESA, "
-                                      "FK_USUARIO) values (GEN_ID(GEN_MDFE_DETALHE_ID, 1), :C, :K, :N, :D, :V, :P, :E, :U)"), &tr);
-        i.Param("C").ComoInteiro(mdfe);
-        i.Param("K").ComoTexto(item.Chave);
-        i.Param("N").ComoInteiro(item.Numero);
-        if (destinatario > 0) i.Param("D").ComoInteiro(destinatario); else i.Param("D").Nulo();
-        i.Param("V").ComoDecimal(item.Valor);
-        i.Param("P").ComoDecimal(item.Peso);
-        i.Param("E").ComoInteiro(empresa);
-        i.Param("U").ComoInteiro(usuario);
-        i.Executar();
-        TConsulta u(c, QStringLiteral("update MDFE_MASTER m set TIPO_MDFE = :T, UNIDADE_CARGA = '1', "
-                                      "UF_FIM = coalesce((select d.UF from CTE_DESTINATARIO d where d.CODIGO = :D), UF_FIM), "
-                                      "ID_DESTINO = coalesce((select d.ID_CIDADE from CTE_DESTINATARIO d where d.CODIGO = :D), ID_DESTINO), "
-                                      "QTD_CTE = (select count(*) from MDFE_DETALHE x where x.FK_MDFE_MASTER = m.CODIGO), "
-                                      "VALOR_CARGA = (select coalesce(sum(x.VALOR), 0) from MDFE_DETALHE x where x.FK_MDFE_MASTER = m.CODIGO), "
-                                      "QTD_CARGA = (select coalesce(sum(x.PESO), 0) from MDFE_DETALHE x where x.FK_MDFE_MASTER = m.CODIGO) "
-                                      "where m.CODIGO = :C"), &tr);
-        u.Param("T").ComoTexto(item.TipoMDFe);
-        if (destinatario > 0) u.Param("D").ComoInteiro(destinatario); else u.Param("D").Nulo();
-        u.Param("C").ComoInteiro(mdfe);
-        u.Executar();
-    });
+    try {
+        EmTransacaoPropria(c, [&](TTransacao& tr) {
+            TConsulta m(c, QStringLiteral("select FK_EMPRESA, SITUACAO from MDFE_MASTER where CODIGO = :C"), &tr);
+            m.Param("C").ComoInteiro(mdfe);
+            m.Abrir();
+            if (m.Vazia() || m.Campo(1).ComoTexto().trimmed() != QLatin1String("A"))
+                throw Excecao(QStringLiteral("Só um MDF-e ABERTO recebe documentos."));
+            const int empresa = m.Campo(0).ComoInteiro();
+            TConsulta e(c, QStringLiteral("select count(*) from MDFE_DETALHE where FK_MDFE_MASTER = :C and CHAVE = :K"), &tr);
+            e.Param("C").ComoInteiro(mdfe);
+            e.Param("K").ComoTexto(item.Chave);
+            e.Abrir();
+            if (e.Campo(0).ComoInteiro() > 0) throw Excecao(QStringLiteral("Esta chave já está no manifesto."));
+            if (dest) destinatario = GarantirDestinatario(c, tr, *dest, empresa, usuario);
+            TConsulta i(c, QStringLiteral("insert into MDFE_DETALHE (CODIGO, FK_MDFE_MASTER, CHAVE, NUMERO, FK_DESTINATARIO, VALOR, PESO, FK_EMPRESA, "
+                                          "FK_USUARIO) values (GEN_ID(GEN_MDFE_DETALHE_ID, 1), :C, :K, :N, :D, :V, :P, :E, :U)"), &tr);
+            i.Param("C").ComoInteiro(mdfe);
+            i.Param("K").ComoTexto(item.Chave);
+            i.Param("N").ComoInteiro(item.Numero);
+            if (destinatario > 0) i.Param("D").ComoInteiro(destinatario); else i.Param("D").Nulo();
+            i.Param("V").ComoDecimal(item.Valor);
+            i.Param("P").ComoDecimal(item.Peso);
+            i.Param("E").ComoInteiro(empresa);
+            i.Param("U").ComoInteiro(usuario);
+            i.Executar();
+            TConsulta u(c, QStringLiteral("update MDFE_MASTER m set TIPO_MDFE = :T, UNIDADE_CARGA = '1', "
+                                          "UF_FIM = coalesce((select d.UF from CTE_DESTINATARIO d where d.CODIGO = :D), UF_FIM), "
+                                          "ID_DESTINO = coalesce((select d.ID_CIDADE from CTE_DESTINATARIO d where d.CODIGO = :D), ID_DESTINO), "
+                                          "QTD_CTE = (select count(*) from MDFE_DETALHE x where x.FK_MDFE_MASTER = m.CODIGO), "
+                                          "VALOR_CARGA = (select coalesce(sum(x.VALOR), 0) from MDFE_DETALHE x where x.FK_MDFE_MASTER = m.CODIGO), "
+                                          "QTD_CARGA = (select coalesce(sum(x.PESO), 0) from MDFE_DETALHE x where x.FK_MDFE_MASTER = m.CODIGO) "
+                                          "where m.CODIGO = :C"), &tr);
+            u.Param("T").ComoTexto(item.TipoMDFe);
+            if (destinatario > 0) u.Param("D").ComoInteiro(destinatario); else u.Param("D").Nulo();
+            u.Param("C").ComoInteiro(mdfe);
+            u.Executar();
+        });
+    } catch (const std::exception& e) {
+        // Another computer brought the same key in first: the unique index kept this one out.
+        if (ConflitoOuDuplicada(e)) throw Excecao(QStringLiteral("Esta chave já está no manifesto."));
+        throw;
+    }
     r.Importado = true;
     if (item.Peso.EhZero()) r.Mensagem = QStringLiteral("O documento %1 entrou com peso bruto 0: confira o peso antes de transmitir.").arg(item.Numero);
     LogInfo(kMDFe, QStringLiteral("documento importado"),

@@ -12,6 +12,9 @@
 #include "fiscal/transport/telas/mdfe/FrmSeguradorasMDFe.h"
 #include "platform/base/Excecao.h"
 #include "platform/fiscal/XmlNFe.h"
+#include "ui/grid/Grade.h"
+#include "ui/grid/GridColunas.h"
+#include "ui/grid/ModeloConsulta.h"
 #include "ui/kit/Botao.h"
 #include "ui/kit/Painel.h"
 #include "ui/kit/Rodape.h"
@@ -26,11 +29,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -45,6 +47,29 @@ void Preencher(QComboBox* cb, const std::vector<EditorMDFe::TOpcao>& opcoes, int
     cb->setCurrentIndex(qMax(0, cb->findData(atual)));
 }
 int Codigo(const QComboBox* cb) { return cb->currentData().toInt(); }
+
+const std::vector<TColunaDeLista> kColunasDocumentos = {{"CODIGO", TTipoCampo::Inteiro, "Código", 0},
+                                                        {"NUMERO", TTipoCampo::Inteiro, "Número", 80},
+                                                        {"CHAVE", TTipoCampo::Texto, "Chave", 330},
+                                                        {"FK_DESTINATARIO", TTipoCampo::Texto, "Destinatário", 190},
+                                                        {"VALOR", TTipoCampo::Texto, "Valor", 100},
+                                                        {"PESO", TTipoCampo::Texto, "Peso", 90}};
+const std::vector<TColunaDeLista> kColunasPercurso = {{"CODIGO", TTipoCampo::Inteiro, "Código", 0}, {"UF", TTipoCampo::Texto, "UF", 80}};
+
+TGradeBS* GradeDeLinhas(QWidget* pai, const char* nome, TModeloConsulta* modelo, const QString& vazio) {
+    auto* g = new TGradeBS(pai);
+    g->setObjectName(QString::fromLatin1(nome));
+    g->SetModelo(gmCadastro);
+    g->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked);
+    g->SetEnterComoTab(true);
+    g->SetTextoVazio(vazio);
+    g->setModel(modelo);
+    return g;
+}
+// What a cell holds, as text.
+QString Texto(const TModeloConsulta* m, int linha, const char* campo) {
+    return m->Valor(linha, ColunaDoCampo(m, QLatin1String(campo))).toString().trimmed();
+}
 QComboBox* Lista(QWidget* pai, const char* nome, const QStringList& itens = {}) {
     auto* cb = new QComboBox(pai);
     cb->setObjectName(QString::fromLatin1(nome));
@@ -110,44 +135,7 @@ TfrmCadMDFe::TfrmCadMDFe(TDados& dados, int codigo, QWidget* dono) : QDialog(don
     colunas->addLayout(esquerda, 2);
 
     auto* direita = new QVBoxLayout;
-    direita->addWidget(new QLabel(QStringLiteral("Itens — chave, destinatário, valor e peso; Enter inclui, CTRL + Delete exclui"), area));
-    auto* linha = new QHBoxLayout;
-    edChave = new QLineEdit(area);
-    edChave->setObjectName(QStringLiteral("edChave"));
-    edChave->setMaxLength(44);
-    edChave->setPlaceholderText(QStringLiteral("Chave de acesso (44 dígitos)"));
-    cbDestinatario = Lista(area, "cbDestinatario");
-    edValor = new QLineEdit(area);
-    edValor->setObjectName(QStringLiteral("edValor"));
-    edValor->setPlaceholderText(QStringLiteral("Valor"));
-    edPeso = new QLineEdit(area);
-    edPeso->setObjectName(QStringLiteral("edPeso"));
-    edPeso->setPlaceholderText(QStringLiteral("Peso"));
-    for (QLineEdit* e : {edChave, edValor, edPeso}) connect(e, &QLineEdit::returnPressed, this, [this] { IncluirDocumento(); });
-    linha->addWidget(edChave, 3);
-    linha->addWidget(cbDestinatario, 2);
-    linha->addWidget(edValor, 1);
-    linha->addWidget(edPeso, 1);
-    direita->addLayout(linha);
-    gradeDocumentos = new QTableWidget(0, 5, area);
-    gradeDocumentos->setObjectName(QStringLiteral("gradeDocumentos"));
-    gradeDocumentos->setHorizontalHeaderLabels({"Número", "Chave", "Destinatário", "Valor", "Peso"});
-    gradeDocumentos->horizontalHeader()->setStretchLastSection(true);
-    gradeDocumentos->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    gradeDocumentos->setSelectionBehavior(QAbstractItemView::SelectRows);
-    direita->addWidget(gradeDocumentos, 3);
-    auto* percurso = new QHBoxLayout;
-    percurso->addWidget(new QLabel(QStringLiteral("Percurso (UFs do meio da viagem)"), area));
-    edUFPercurso = new QLineEdit(area);
-    edUFPercurso->setObjectName(QStringLiteral("edUFPercurso"));
-    edUFPercurso->setMaxLength(2);
-    connect(edUFPercurso, &QLineEdit::returnPressed, this, [this] { IncluirPercurso(); });
-    percurso->addWidget(edUFPercurso);
-    direita->addLayout(percurso);
-    listaPercurso = new QListWidget(area);
-    listaPercurso->setObjectName(QStringLiteral("listaPercurso"));
-    listaPercurso->setMaximumHeight(90);
-    direita->addWidget(listaPercurso);
+    direita->addWidget(CriarGrades(area), 4);
     direita->addWidget(CriarAbas(area), 2);
     colunas->addLayout(direita, 3);
     caixa->addWidget(area, 1);
@@ -241,6 +229,194 @@ QWidget* TfrmCadMDFe::CriarAbas(QWidget* area) {
     return abasEditor;
 }
 
+QWidget* TfrmCadMDFe::CriarGrades(QWidget* area) {
+    auto* caixa = new QWidget(area);
+    auto* v = new QVBoxLayout(caixa);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(new QLabel(QStringLiteral("     Clique nas teclas [CTRL + Delete] para excluir ITEM"), caixa));
+    m_documentos = new TModeloConsulta(this);
+    gradeDocumentos = GradeDeLinhas(caixa, "gradeDocumentos", m_documentos,
+                                    QStringLiteral("Insert abre uma linha: a chave de acesso, o destinatário, o valor e o peso"));
+    v->addWidget(gradeDocumentos, 3);
+    auto* cartao = new QHBoxLayout;
+    cartao->addWidget(new QLabel(QStringLiteral("Percurso"), caixa), 0, Qt::AlignTop);
+    m_percurso = new TModeloConsulta(this);
+    gradePercurso = GradeDeLinhas(caixa, "gradePercurso", m_percurso, QStringLiteral("As UFs do meio da viagem"));
+    gradePercurso->setMaximumHeight(120);
+    cartao->addWidget(gradePercurso, 1);
+    v->addLayout(cartao, 1);
+    for (TGradeBS* g : {gradeDocumentos, gradePercurso}) {
+        g->installEventFilter(this);
+        if (g->CantoIncluir()) g->CantoIncluir()->installEventFilter(this);
+    }
+    // A cell is stored once its editor has closed (not inside the model's own signal).
+    connect(m_documentos, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& i) {
+        if (!m_preenchendo) QTimer::singleShot(0, this, [this, linha = i.row(), coluna = i.column()] { GravarDocumento(linha, coluna); });
+    });
+    connect(m_percurso, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& i) {
+        if (!m_preenchendo) QTimer::singleShot(0, this, [this, linha = i.row()] { GravarPercurso(linha); });
+    });
+    return caixa;
+}
+
+void TfrmCadMDFe::PrepararColunas() {
+    for (TGradeBS* g : {gradeDocumentos, gradePercurso})
+        if (TColunaBS* c = g->ColunaDoCampo(QStringLiteral("CODIGO"))) c->SetVisivel(false);
+    if (TColunaBS* c = gradeDocumentos->ColunaDoCampo(QStringLiteral("NUMERO"))) c->SomenteLeitura = true;
+    if (TColunaBS* c = gradeDocumentos->ColunaDoCampo(QStringLiteral("FK_DESTINATARIO"))) {
+        c->KeyList.clear();
+        c->PickList.clear();
+        for (const auto& o : EditorMDFe::Destinatarios(d.Conexao)) {
+            c->KeyList << QString::number(o.Codigo);
+            c->PickList << QStringLiteral("%1 (%2)").arg(o.Texto).arg(o.Codigo);
+        }
+    }
+    if (TColunaBS* c = gradePercurso->ColunaDoCampo(QStringLiteral("UF"))) c->KeyList = c->PickList = kUFs;
+    AjustarColunas();
+}
+
+// The documents' columns share the grid's width, the key the widest.
+void TfrmCadMDFe::AjustarColunas() {
+    if (isVisible()) AjustarColunasElasticas(gradeDocumentos, QStringLiteral("NUMERO=9;CHAVE=45;FK_DESTINATARIO=24;VALOR=12;PESO=10"));
+    gradeDocumentos->viewport()->update();
+}
+
+void TfrmCadMDFe::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    AjustarColunas();
+}
+
+int TfrmCadMDFe::LinhaNova(TGradeBS* grade) const {
+    const TModeloConsulta* m = grade == gradeDocumentos ? m_documentos : m_percurso;
+    for (int r = 0; r < m->rowCount(); ++r)
+        if (Texto(m, r, "CODIGO").isEmpty()) return r;
+    return -1;
+}
+
+void TfrmCadMDFe::NovaLinha(TGradeBS* grade) {
+    if (!grade->PodeInserir()) return;
+    const TModeloConsulta* m = grade == gradeDocumentos ? m_documentos : m_percurso;
+    if (const int nova = LinhaNova(grade); nova >= 0) {
+        grade->setFocus();
+        grade->setCurrentIndex(m->index(nova, ColunaDoCampo(m, grade == gradeDocumentos ? QStringLiteral("CHAVE") : QStringLiteral("UF"))));
+        return;
+    }
+    if (grade == gradePercurso && !PercursoPodeComecar()) return;
+    grade->Inserir();
+}
+
+bool TfrmCadMDFe::PercursoPodeComecar() {
+    bool semCabecalho = false;
+    if (!Executar(QStringLiteral("incluir percurso"), [&] { semCabecalho = EditorMDFe::PercursoPedeCabecalho(d.Conexao, m_codigo); }))
+        return false;
+    if (!semCabecalho) return true;
+    // A new manifest: the header goes first, when the carrier and the final state are on screen.
+    if (Codigo(cbTransportador) <= 0 || cbUFFim->currentText().trimmed().isEmpty()) {
+        LogAviso(QStringLiteral("MDFe"), QStringLiteral("percurso recusado: manifesto novo sem transportadora ou UF de destino"),
+                 QStringLiteral("manifesto %1").arg(m_codigo));
+        Avisar(QStringLiteral("Percurso"), EditorMDFe::MensagemPercursoSemCabecalho());
+        return false;
+    }
+    QString falta;
+    return GravarCabecalho(falta, [this](const std::function<void()>& f) { return Executar(QStringLiteral("gravar MDF-e"), f); });
+}
+
+// A document row's cell left: a new row is stored once its key is typed, a stored one on every cell; a refusal is said,
+// a stored row shows what is stored again, a new one keeps what was typed to be mended (or Esc).
+void TfrmCadMDFe::GravarDocumento(int linha, int coluna) {
+    if (linha < 0 || linha >= m_documentos->rowCount()) return;
+    Q_UNUSED(coluna);
+    TDocumentoMDFe x;
+    x.Codigo = Texto(m_documentos, linha, "CODIGO").toInt();
+    x.Chave = Texto(m_documentos, linha, "CHAVE");
+    const QString destinatario = Texto(m_documentos, linha, "FK_DESTINATARIO");
+    bool ok = true;
+    x.Destinatario = destinatario.isEmpty() ? 0 : destinatario.toInt(&ok);
+    const auto numero = [&](const char* campo) {
+        const QString t = Texto(m_documentos, linha, campo);
+        return Decimal::LerDigitado(t.isEmpty() ? QStringLiteral("0") : t);
+    };
+    const auto valor = numero("VALOR"), peso = numero("PESO");
+    const QString recusa = !ok || x.Destinatario < 0 ? QStringLiteral("Escolha o destinatário na lista.")
+                           : !valor || !peso         ? QStringLiteral("Valor e peso são números.")
+                                                     : QString();
+    if (!recusa.isEmpty()) {
+        Avisar(QStringLiteral("Atenção"), recusa);
+        if (x.Codigo > 0) CarregarItens();
+        return;
+    }
+    x.Valor = *valor;
+    x.Peso = *peso;
+    if (x.Codigo == 0 && x.Chave.isEmpty()) return;
+    const bool gravou = x.Codigo == 0 ? Executar(QStringLiteral("incluir documento"), [&] {
+        x.Codigo = EditorMDFe::AdicionarDocumento(d.Conexao, m_codigo, x.Chave, x.Destinatario, x.Valor, x.Peso);
+    })
+                                      : Executar(QStringLiteral("alterar documento"),
+                                                 [&] { EditorMDFe::AlterarDocumento(d.Conexao, m_codigo, x); });
+    if (!gravou) {
+        if (x.Codigo > 0) CarregarItens();
+        return;
+    }
+    // The row shows what is stored; a value or weight not typed yet stays empty for its editor.
+    const auto celula = [&](const char* campo, const QVariant& v) {
+        m_documentos->setData(m_documentos->index(linha, ColunaDoCampo(m_documentos, QLatin1String(campo))), v);
+    };
+    m_preenchendo = true;
+    celula("CODIGO", x.Codigo);
+    celula("NUMERO", x.Chave.trimmed().mid(25, 9).toInt());
+    celula("CHAVE", x.Chave.trimmed());
+    if (!Texto(m_documentos, linha, "VALOR").isEmpty()) celula("VALOR", FormatarDecimal(x.Valor, 2, 2));
+    if (!Texto(m_documentos, linha, "PESO").isEmpty()) celula("PESO", FormatarDecimal(x.Peso, 3, 3));
+    m_preenchendo = false;
+    btTransmitir->setEnabled(false);
+    btGravar->setEnabled(true);
+}
+
+void TfrmCadMDFe::GravarPercurso(int linha) {
+    if (linha < 0 || linha >= m_percurso->rowCount()) return;
+    const int codigo = Texto(m_percurso, linha, "CODIGO").toInt();
+    const QString uf = Texto(m_percurso, linha, "UF");
+    if (codigo == 0 && uf.isEmpty()) return;
+    if (codigo == 0) {
+        if (!Executar(QStringLiteral("incluir percurso"), [&] { EditorMDFe::AdicionarPercurso(d.Conexao, m_codigo, uf); })) return;
+    } else {
+        Executar(QStringLiteral("alterar percurso"), [&] { EditorMDFe::AlterarPercurso(d.Conexao, m_codigo, codigo, uf); });
+    }
+    CarregarItens();
+    gradePercurso->setCurrentIndex(m_percurso->index(qMin(linha, m_percurso->rowCount() - 1), ColunaDoCampo(m_percurso, QStringLiteral("UF"))));
+}
+
+void TfrmCadMDFe::ExcluirLinha(TGradeBS* grade) {
+    const int linha = grade->currentIndex().row();
+    if (linha < 0 || !grade->PodeInserir()) return;
+    if (linha == LinhaNova(grade)) return CarregarItens();
+    if (grade == gradePercurso) {
+        Executar(QStringLiteral("excluir percurso"), [&] { EditorMDFe::RemoverPercurso(d.Conexao, m_codigo, linha); });
+    } else {
+        const int doc = Texto(m_documentos, linha, "CODIGO").toInt();
+        Executar(QStringLiteral("excluir documento"), [&] { EditorMDFe::RemoverDocumento(d.Conexao, m_codigo, doc); });
+    }
+    CarregarItens();
+}
+
+bool TfrmCadMDFe::eventFilter(QObject* o, QEvent* e) {
+    for (TGradeBS* g : {gradeDocumentos, gradePercurso}) {
+        if (o == g->CantoIncluir() && e->type() == QEvent::MouseButtonPress) {
+            NovaLinha(g);
+            return true;
+        }
+        if (o != g || e->type() != QEvent::KeyPress || g->Editando()) continue;
+        const int tecla = static_cast<QKeyEvent*>(e)->key();
+        const int linha = g->currentIndex().row();
+        const bool ultima = linha < 0 || linha == g->model()->rowCount() - 1;
+        if (tecla == Qt::Key_Insert || (tecla == Qt::Key_Down && ultima && LinhaNova(g) < 0)) {
+            NovaLinha(g);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
 void TfrmCadMDFe::CarregarCidades(QComboBox* cidades, const QString& uf, int atual) {
     Preencher(cidades, EditorMDFe::Cidades(d.Conexao, uf), atual);
 }
@@ -254,7 +430,7 @@ void TfrmCadMDFe::CarregarListas() {
     cbPlaca->addItem(QString());
     cbPlaca->addItems(EditorMDFe::Placas(d.Conexao));
     cbPlaca->setCurrentText(placa);
-    Preencher(cbDestinatario, EditorMDFe::Destinatarios(d.Conexao), Codigo(cbDestinatario));
+    PrepararColunas();
 }
 
 void TfrmCadMDFe::CarregarMotoristas(int atual) { Preencher(cbMotorista, EditorMDFe::Motoristas(d.Conexao, Codigo(cbTransportador)), atual); }
@@ -292,33 +468,35 @@ void TfrmCadMDFe::Carregar() {
     ckCanalVerde->setChecked(m.CanalVerde);
     ckCarregaPosterior->setChecked(m.CarregaPosterior);
     ckAltoDesempenho->setChecked(m.AltoDesempenho);
-    Preencher(cbDestinatario, EditorMDFe::Destinatarios(d.Conexao), Codigo(cbDestinatario));
     CarregarItens();
     AplicarSituacaoNaTela();
 }
 
 // The documents and the route only: what is typed in the header stays until F2.
 void TfrmCadMDFe::CarregarItens() {
-    const auto docs = EditorMDFe::Documentos(d.Conexao, m_codigo);
-    gradeDocumentos->setRowCount(int(docs.size()));
-    for (int i = 0; i < int(docs.size()); ++i) {
-        const QStringList v = {QString::number(docs[i].Numero), docs[i].Chave, docs[i].NomeDestinatario, FormatarDecimal(docs[i].Valor, 2, 2),
-                               FormatarDecimal(docs[i].Peso, 3, 3)};
-        for (int j = 0; j < v.size(); ++j) gradeDocumentos->setItem(i, j, new QTableWidgetItem(v[j]));
-        gradeDocumentos->item(i, 0)->setData(Qt::UserRole, docs[i].Codigo);
-    }
-    listaPercurso->clear();
-    listaPercurso->addItems(EditorMDFe::Percurso(d.Conexao, m_codigo));
+    std::vector<QVariantList> docs, percurso;
+    for (const TDocumentoMDFe& x : EditorMDFe::Documentos(d.Conexao, m_codigo))
+        docs.push_back({x.Codigo, x.Numero, x.Chave, x.Destinatario > 0 ? QVariant(QString::number(x.Destinatario)) : QVariant(),
+                        FormatarDecimal(x.Valor, 2, 2), FormatarDecimal(x.Peso, 3, 3)});
+    for (const EditorMDFe::TOpcao& p : EditorMDFe::LinhasDoPercurso(d.Conexao, m_codigo)) percurso.push_back({p.Codigo, p.Texto});
+    m_preenchendo = true;
+    MostrarLinhas(gradeDocumentos, m_documentos, kColunasDocumentos, std::move(docs));
+    MostrarLinhas(gradePercurso, m_percurso, kColunasPercurso, std::move(percurso));
+    m_preenchendo = false;
+    PrepararColunas();
 }
 
 void TfrmCadMDFe::AplicarSituacaoNaTela() {
     const bool aberto = m_situacao == QLatin1String("A");
     for (QWidget* w : std::initializer_list<QWidget*>{edNumero, cbTransportador, cbMotorista, cbPlaca, cbUFInicio, cbUFFim, cbOrigem, cbDestino,
-                                                      cbTipoMDFe, cbTipo, ckCargaPropria, edProduto, edNcm, edChave, cbDestinatario, edValor,
-                                                      edPeso, edUFPercurso, edCodBarra, cbUnidadeCarga, cbTipoCarga, edInfFisco, edInfCpl,
-                                                      edCodAgPg, edInicioViagem, cbCategoria, cbRespVP, ckCanalVerde, ckCarregaPosterior,
-                                                      ckAltoDesempenho})
+                                                      cbTipoMDFe, cbTipo, ckCargaPropria, edProduto, edNcm, edCodBarra, cbUnidadeCarga,
+                                                      cbTipoCarga, edInfFisco, edInfCpl, edCodAgPg, edInicioViagem, cbCategoria, cbRespVP,
+                                                      ckCanalVerde, ckCarregaPosterior, ckAltoDesempenho})
         w->setEnabled(aberto);
+    for (TGradeBS* g : {gradeDocumentos, gradePercurso}) {
+        g->SetSomenteLeitura(!aberto);
+        g->SetInclusao(aberto);
+    }
     btGravar->setEnabled(aberto);
     btImprimir->setEnabled(m_situacao == QLatin1String("T") || m_situacao == QLatin1String("O"));
     btComplementos->setEnabled(aberto);
@@ -387,47 +565,6 @@ bool TfrmCadMDFe::GravarCabecalho(QString& falta, const std::function<bool(const
     return ok;
 }
 
-void TfrmCadMDFe::IncluirDocumento() {
-    const auto valor = Decimal::LerDigitado(edValor->text().isEmpty() ? QStringLiteral("0") : edValor->text());
-    const auto peso = Decimal::LerDigitado(edPeso->text().isEmpty() ? QStringLiteral("0") : edPeso->text());
-    if (!valor || !peso) {
-        Avisar(QStringLiteral("Atenção"), QStringLiteral("Valor e peso são números."));
-        return;
-    }
-    if (Executar(QStringLiteral("incluir documento"), [&] {
-            EditorMDFe::AdicionarDocumento(d.Conexao, m_codigo, edChave->text(), Codigo(cbDestinatario), *valor, *peso);
-        })) {
-        edChave->clear();
-        edValor->clear();
-        edPeso->clear();
-        btTransmitir->setEnabled(false);
-        btGravar->setEnabled(true);
-        CarregarItens();
-        edChave->setFocus();
-    }
-}
-
-void TfrmCadMDFe::IncluirPercurso() {
-    const QString uf = edUFPercurso->text();
-    bool semCabecalho = false;
-    if (!Executar(QStringLiteral("incluir percurso"), [&] { semCabecalho = EditorMDFe::PercursoPedeCabecalho(d.Conexao, m_codigo); })) return;
-    if (semCabecalho) {
-        // A new manifest: the header goes first, when the carrier and the final state are on screen.
-        if (Codigo(cbTransportador) <= 0 || cbUFFim->currentText().trimmed().isEmpty()) {
-            LogAviso(QStringLiteral("MDFe"), QStringLiteral("percurso recusado: manifesto novo sem transportadora ou UF de destino"),
-                     QStringLiteral("manifesto %1").arg(m_codigo));
-            Avisar(QStringLiteral("Percurso"), EditorMDFe::MensagemPercursoSemCabecalho());
-            return;
-        }
-        QString falta;
-        if (!GravarCabecalho(falta, [this](const std::function<void()>& f) { return Executar(QStringLiteral("gravar MDF-e"), f); })) return;
-    }
-    if (Executar(QStringLiteral("incluir percurso"), [&] { EditorMDFe::AdicionarPercurso(d.Conexao, m_codigo, uf); })) {
-        edUFPercurso->clear();
-        CarregarItens();
-    }
-}
-
 void TfrmCadMDFe::Transmitir() {
     btTransmitir->setEnabled(false);
     Executar(QStringLiteral("transmitir MDF-e"), [&] { TTransmissaoMDFe(d.Conexao, CriarComponente(), m_codigo, d.idUsuario).Transmitir(); });
@@ -476,7 +613,7 @@ void TfrmCadMDFe::AplicarImportacao(const TCabecalhoMDFe& antes, const TCabecalh
 
 void TfrmCadMDFe::Complementos() {
     const std::pair<bool, const char*> faltas[] = {
-        {gradeDocumentos->rowCount() == 0, "Informe os itens da NF-e/CT-e antes de abrir os complementos."},
+        {EditorMDFe::Documentos(d.Conexao, m_codigo).empty(), "Informe os itens da NF-e/CT-e antes de abrir os complementos."},
         {cbPlaca->currentText().trimmed().isEmpty(), "Informe a Placa Principal antes de abrir os complementos."},
         {cbUnidadeCarga->currentIndex() < 0, "Informe a Unidade de Carga antes de abrir os complementos."},
         {cbUFInicio->currentText().trimmed().isEmpty(), "Informe a UF de Origem antes de abrir os complementos."},
@@ -524,16 +661,14 @@ void TfrmCadMDFe::keyPressEvent(QKeyEvent* e) {
         return;
     }
     if (e->key() == Qt::Key_Delete && (e->modifiers() & Qt::ControlModifier)) {
-        if (listaPercurso->hasFocus() && listaPercurso->currentRow() >= 0) {
-            const int linha = listaPercurso->currentRow();
-            Executar(QStringLiteral("excluir percurso"), [&] { EditorMDFe::RemoverPercurso(d.Conexao, m_codigo, linha); });
-        } else if (gradeDocumentos->currentRow() >= 0) {
-            const int doc = gradeDocumentos->item(gradeDocumentos->currentRow(), 0)->data(Qt::UserRole).toInt();
-            Executar(QStringLiteral("excluir documento"), [&] { EditorMDFe::RemoverDocumento(d.Conexao, m_codigo, doc); });
-        }
-        CarregarItens();
+        ExcluirLinha(gradePercurso->hasFocus() ? gradePercurso : gradeDocumentos);
         return;
     }
-    if (e->key() == Qt::Key_Escape) return;   // F12 leaves
+    // Esc on a row not stored yet gives it up; otherwise F12 leaves.
+    if (e->key() == Qt::Key_Escape) {
+        for (TGradeBS* g : {gradeDocumentos, gradePercurso})
+            if ((g->hasFocus() || g->isAncestorOf(focusWidget())) && LinhaNova(g) >= 0) CarregarItens();
+        return;
+    }
     QDialog::keyPressEvent(e);
 }

@@ -15,11 +15,11 @@ class QDateTimeEdit;
 class QLineEdit;
 class QPlainTextEdit;
 class QTabWidget;
-class QListWidget;
 class QSpinBox;
-class QTableWidget;
 class QCheckBox;
 class TBotaoBS;
+class TGradeBS;
+class TModeloConsulta;
 class TDados;
 class TfrmImportarMDFe;
 struct TCabecalhoMDFe;
@@ -41,15 +41,13 @@ public:
     // F10: the insurers and their endorsements.
     void Seguradoras();
     void Importar();
-    void IncluirDocumento();
-    void IncluirPercurso();
 
     QSpinBox* edNumero = nullptr;
     QLabel* lbEmitente = nullptr;
     QComboBox *cbTransportador = nullptr, *cbMotorista = nullptr, *cbPlaca = nullptr, *cbUFInicio = nullptr, *cbUFFim = nullptr,
-              *cbOrigem = nullptr, *cbDestino = nullptr, *cbTipoMDFe = nullptr, *cbTipo = nullptr, *cbDestinatario = nullptr;
+              *cbOrigem = nullptr, *cbDestino = nullptr, *cbTipoMDFe = nullptr, *cbTipo = nullptr;
     QCheckBox* ckCargaPropria = nullptr;
-    QLineEdit *edProduto = nullptr, *edNcm = nullptr, *edChave = nullptr, *edValor = nullptr, *edPeso = nullptr, *edUFPercurso = nullptr;
+    QLineEdit *edProduto = nullptr, *edNcm = nullptr;
     // "Totais", "Informações do Fisco", "Informações do Contribuinte", "Adicionais".
     QTabWidget* abasEditor = nullptr;
     QComboBox *cbUnidadeCarga = nullptr, *cbTipoCarga = nullptr, *cbCategoria = nullptr, *cbRespVP = nullptr;
@@ -57,13 +55,18 @@ public:
     QPlainTextEdit *edInfFisco = nullptr, *edInfCpl = nullptr;
     QDateTimeEdit* edInicioViagem = nullptr;
     QCheckBox *ckCanalVerde = nullptr, *ckCarregaPosterior = nullptr, *ckAltoDesempenho = nullptr;
-    QTableWidget* gradeDocumentos = nullptr;
-    QListWidget* listaPercurso = nullptr;
+    // The carried documents ("Número", "Chave", "Destinatário", "Valor", "Peso") and the
+    // route's states, typed in their rows: Insert, Down on the last row or the "+" corner
+    // opens a row at the end, each cell is stored as it is left, Esc gives up a row not yet
+    // stored, CTRL + Delete removes the current one.
+    TGradeBS *gradeDocumentos = nullptr, *gradePercurso = nullptr;
     TBotaoBS *btGravar = nullptr, *btTransmitir = nullptr, *btImprimir = nullptr, *btComplementos = nullptr, *btImportar = nullptr, *btSeguro = nullptr, *btSair = nullptr,
              *btDestinatario = nullptr, *btTransportador = nullptr, *btVeiculos = nullptr;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void Carregar();
@@ -79,7 +82,20 @@ private:
     bool Executar(const QString& acao, const std::function<void()>& f);
     // The header as typed, stored through `tentar` (which shows a refusal); `falta` says what transmission still lacks.
     bool GravarCabecalho(QString& falta, const std::function<bool(const std::function<void()>&)>& tentar);
+    QWidget* CriarGrades(QWidget* area);
+    void PrepararColunas();
+    void AjustarColunas();
+    void GravarDocumento(int linha, int coluna);
+    void GravarPercurso(int linha);
+    // A route row opened on a manifest not stored with its carrier and final state: the header goes first.
+    bool PercursoPodeComecar();
+    void NovaLinha(TGradeBS* grade);
+    // The row not stored yet of a grid (-1 none).
+    int LinhaNova(TGradeBS* grade) const;
+    void ExcluirLinha(TGradeBS* grade);
     TDados& d;
     int m_codigo;
     QString m_situacao;
+    TModeloConsulta *m_documentos = nullptr, *m_percurso = nullptr;
+    bool m_preenchendo = false;
 };
