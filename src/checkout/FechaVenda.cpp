@@ -32,7 +32,8 @@ Decimal EmCentavos(const Decimal& v) { return Abs(v) > TetoDoValorEmReais() ? v 
 TConfigFechamento LerConfigFechamento(TDados& d) {
     TConsulta q(d.Conexao, QStringLiteral("select HABILITA_DESCONTO_PDV, HABILITA_ACRESCIMO, coalesce(MOSTRA_RATEIO, 'S'), "
                                           "PAGAMENTO_DINHEIRO, coalesce(DESCONTO_MAXIMO, 0), coalesce(ACRESCIMO_MAXIMO, 0), "
-                                          "LOJA_ROUPA from EMPRESA where CODIGO = :E"));
+                                          "LOJA_ROUPA, (select first 1 coalesce(P.CLIENTE_PADRAO, 0) from VENDAS_PARAMETROS P "
+                                          "where P.EMPRESA = :E) from EMPRESA where CODIGO = :E"));
     q.Param(QStringLiteral("E")).ComoInteiro(d.idEmpresa);
     q.Abrir();
     TConfigFechamento c;
@@ -44,6 +45,7 @@ TConfigFechamento LerConfigFechamento(TDados& d) {
     c.DescontoMaximo = q.Campo(4).ComoDecimal();
     c.AcrescimoMaximo = q.Campo(5).ComoDecimal();
     c.LojaRoupa = EhS(q.Campo(6));
+    c.ClientePadrao = q.Campo(7).ComoInteiro();
     return c;
 }
 
@@ -174,12 +176,8 @@ void TFechaVenda::GravarVenda(const TDinheiroETroco* dinheiro) {
     if (dinheiro) m_venda.Troco = dinheiro->Troco;
 }
 
-int TFechaVenda::ClientePadrao() {
-    TConsulta q(m_dados.Conexao, QStringLiteral("select first 1 coalesce(CLIENTE_PADRAO, 0) from VENDAS_PARAMETROS where EMPRESA = :E"));
-    q.Param(QStringLiteral("E")).ComoInteiro(m_dados.idEmpresa);
-    q.Abrir();
-    return q.Vazia() ? 0 : q.Campo(0).ComoInteiro();
-}
+// Read with the company's switches as the screen opened.
+int TFechaVenda::ClientePadrao() { return m_config.ClientePadrao; }
 
 // Every post of the sale: the customer's own document on the note, and the
 // total from subtotal, discount and surcharge.

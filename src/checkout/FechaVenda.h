@@ -78,6 +78,7 @@ struct TConfigFechamento {
     bool PagamentoDinheiro = false;
     bool LojaRoupa = false;
     Decimal DescontoMaximo, AcrescimoMaximo;
+    int ClientePadrao = 0;  // VENDAS_PARAMETROS.CLIENTE_PADRAO, 0 without one
 };
 
 // The service order a clothing shop's sale was brought from: zeros when the
