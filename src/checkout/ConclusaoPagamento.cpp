@@ -33,26 +33,24 @@ QString Milhar(const Decimal& v, int casas) {
     return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v.ParaDouble(), 'f', casas);
 }
 
-Decimal SomaDaVenda(TDados& d, const QString& sql, int venda) {
-    TConsulta q(d.Conexao, sql);
-    q.Param(QStringLiteral("V")).ComoInteiro(venda);
-    q.Abrir();
-    return q.Campo(0).ComoDecimal();
+// The lines' values of the types `tipos` accepts, as read as the conclusion began.
+template <typename F>
+Decimal SomaDasLinhas(const QList<TLinhaFPG>& linhas, F tipos) {
+    Decimal soma(0, 2);
+    for (const TLinhaFPG& l : linhas)
+        if (tipos(l.Tipo)) soma += l.Valor;
+    return soma;
 }
 
-Decimal TotalCartoesDaVenda(TDados& d, int venda) {
-    return SomaDaVenda(d, QStringLiteral("select coalesce(sum(VALOR), 0) from VENDAS_FPG where VENDAS_MASTER = :V and TIPO in "
-                                         "('C', 'E', 'I')"), venda);
-}
-
-Decimal TotalDescontoDosItens(TDados& d, int venda) {
-    return SomaDaVenda(d, QStringLiteral("select coalesce(sum(VDESCONTO), 0) from VENDAS_DETALHE where FKVENDA = :V"), venda);
+Decimal TotalCartoesDaVenda(const QList<TLinhaFPG>& linhas) {
+    return SomaDasLinhas(linhas, [](const QString& t) {
+        return t == QLatin1String("C") || t == QLatin1String("E") || t == QLatin1String("I");
+    });
 }
 
 // What is not paid in cash.
-Decimal OutrasEspecies(TDados& d, int venda) {
-    return SomaDaVenda(d, QStringLiteral("select coalesce(sum(VALOR), 0) from VENDAS_FPG where VENDAS_MASTER = :V and "
-                                         "(TIPO is null or TIPO <> 'D')"), venda);
+Decimal OutrasEspecies(const QList<TLinhaFPG>& linhas) {
+    return SomaDasLinhas(linhas, [](const QString& t) { return t != QLatin1String("D"); });
 }
 
 // The company's settings the conclusion needs, read once for it.
@@ -60,15 +58,16 @@ struct TEmpresaNaConclusao {
     QString Uf;
     bool TransmiteCartao = false;
     bool SuperTef = false;
+    TEmpresaLancamento Lancamento;  // what the posting and its check follow
 };
 
 TEmpresaNaConclusao LerEmpresaNaConclusao(TDados& d) {
-    TConsulta q(d.Conexao, QStringLiteral("select trim(UF), TRANSMITIR_CARTAO_AUTO, coalesce(SUPER_TEF_ATIVO, 0) from EMPRESA "
-                                          "where CODIGO = :E"));
+    TConsulta q(d.Conexao, QStringLiteral("select trim(UF), TRANSMITIR_CARTAO_AUTO, coalesce(SUPER_TEF_ATIVO, 0), ") +
+                               ColunasEmpresaLancamento() + QStringLiteral(" from EMPRESA where CODIGO = :E"));
     q.Param(QStringLiteral("E")).ComoInteiro(d.idEmpresa);
     q.Abrir();
     if (q.Vazia()) return {};
-    return {q.Campo(0).ComoTexto(), EhS(q.Campo(1)), q.Campo(2).ComoInteiro() == 1};
+    return {q.Campo(0).ComoTexto(), EhS(q.Campo(1)), q.Campo(2).ComoInteiro() == 1, EmpresaLancamentoLida(q, 3)};
 }
 
 void Barrar(int venda, const QString& motivo) {
@@ -208,10 +207,28 @@ struct TEsperaDaGravacao {
 // same rows: each conclusion recomputes them.
 void TFechaVenda::GravarRateiosETroco() {
     TEsperaDaGravacao espera(Espera, QStringLiteral("Gravando a venda"));
-    if (SomarAcrescimoDosItens(m_dados, m_codigo).EhZero()) RatearAcrescimo(m_dados, m_codigo);
-    if (TotalDescontoDosItens(m_dados, m_codigo).EhZero()) RatearDesconto(m_dados, m_codigo);
-    GravarDinheiroETroco(m_dados, m_codigo);
-    RecalcularTotal();
+    RatearNosItens();
+    // The cash and change from the lines read as the conclusion began, against
+    // the total the sale held then, written with the total.
+    const TDinheiroETroco dinheiro = DinheiroETroco(m_somaLida);
+    RecalcularTotal(&dinheiro);
+}
+
+// The sale's surcharge and discount spread over the items that carry no
+// share of them yet. A sale without either (as read as the conclusion began)
+// has nothing to spread and reads no item.
+void TFechaVenda::RatearNosItens() {
+    const bool subtotal = m_venda.Subtotal > Decimal();
+    const bool acrescimo = subtotal && !m_venda.Acrescimo.EhZero(), desconto = subtotal && !m_venda.Desconto.EhZero();
+    if (!acrescimo && !desconto) return;
+    TConsulta q(m_dados.Conexao, QStringLiteral("select coalesce(sum(ACRESCIMO), 0), coalesce(sum(VDESCONTO), 0) from "
+                                                "VENDAS_DETALHE where FKVENDA = :V"));
+    q.Param(QStringLiteral("V")).ComoInteiro(m_codigo);
+    q.Abrir();
+    // Spreading the surcharge leaves the discount shares as they are.
+    const bool semDesconto = q.Campo(1).ComoDecimal().EhZero();
+    if (acrescimo && q.Campo(0).ComoDecimal().EhZero()) RatearAcrescimo(m_dados, m_codigo);
+    if (desconto && semDesconto) RatearDesconto(m_dados, m_codigo);
 }
 
 // The payment against the total and the customer's checks, some of which
@@ -225,7 +242,7 @@ bool TFechaVenda::PagamentoConferido(const QString& uf, const TAutorizarSupervis
         Avisar(QString::fromUtf8("Atenção"), QStringLiteral("Total do pagamento menor que Total da Venda!"));
         return false;
     }
-    if (OutrasEspecies(m_dados, m_codigo) > m_venda.Total) {
+    if (OutrasEspecies(m_linhas) > m_venda.Total) {
         Avisar(QString::fromUtf8("Atenção"), QStringLiteral("Não exite troco para outras Especies!!!"));
         return false;
     }
@@ -259,7 +276,7 @@ bool TFechaVenda::PagamentoConferido(const QString& uf, const TAutorizarSupervis
 // checks run once: a write run again (after a reconnection, a lost commit
 // answer, a row held on the copy) keeps their answers and asks no one twice.
 TConclusao TFechaVenda::ConcluirNoCaixa(const TTerminalDesfecho& terminal, const TAutorizarSupervisor& autorizar) {
-    const Decimal totalCartao = TotalCartoesDaVenda(m_dados, m_codigo);
+    const Decimal totalCartao = TotalCartoesDaVenda(m_linhas);
     const TEmpresaNaConclusao empresa = LerEmpresaNaConclusao(m_dados);
     std::optional<bool> conferido;
     bool regravarRateios = false;
@@ -279,7 +296,7 @@ TConclusao TFechaVenda::ConcluirNoCaixa(const TTerminalDesfecho& terminal, const
                     // The wait window steps aside while the posting's own windows
                     // (installments, deposit account) ask the cashier.
                     esperaFinanceiro.emplace(Espera, QStringLiteral("Gravando o financeiro da venda"));
-                    LancarOFinanceiro();
+                    LancarOFinanceiro(empresa.Lancamento);
                 } catch (const std::exception& e) {
                     regravarRateios = !LigacaoFalhou(m_dados, e, reconexoes);
                     throw;
@@ -293,11 +310,12 @@ TConclusao TFechaVenda::ConcluirNoCaixa(const TTerminalDesfecho& terminal, const
     }
     esperaFinanceiro.reset();
     if (!*conferido) return TConclusao::Recusada;
-    if (!ConferirLancamentoFinanceiro(m_dados, m_codigo)) {
+    if (!ConferirLancamentoFinanceiro(m_dados, m_codigo, empresa.Lancamento)) {
         Barrar(m_codigo, QStringLiteral("conferencia do lancamento financeiro"));
         return TConclusao::Recusada;
     }
-    Reler();
+    // What the screen shows is what was just written: the total and the
+    // change in m_venda, the lines and their sums unchanged by the posting.
     // An installment or deposit window of the posting was left: the screen
     // stays on the payment lines, the money posted until the next conclusion.
     if (!m_dados.vChamaImpressao) return TConclusao::Recusada;
@@ -329,7 +347,7 @@ TConclusao TFechaVenda::ConcluirNoCaixa(const TTerminalDesfecho& terminal, const
 // sale's row held so two terminals concluding the same sale take turns. The
 // write run again after a commit whose answer was lost redoes the same
 // undo-and-post, so nothing doubles.
-void TFechaVenda::LancarOFinanceiro() {
+void TFechaVenda::LancarOFinanceiro(const TEmpresaLancamento& empresa) {
     TConsulta trava(m_dados.Conexao, QStringLiteral("select CODIGO from VENDAS_MASTER where CODIGO = :V with lock"));
     trava.Param(QStringLiteral("V")).ComoInteiro(m_codigo);
     trava.Abrir();
@@ -338,9 +356,11 @@ void TFechaVenda::LancarOFinanceiro() {
         throw Excecao(QString::fromUtf8("Este caixa foi fechado em outro terminal: a venda não foi concluída e "
                                         "continua aberta.\r\nAbra o caixa de novo para concluir a venda."));
     }
-    EstornaFinanceiro(m_dados, m_codigo);
-    LancarFinanceiro(m_dados, m_codigo);
-    GravarTrocoNaLinhaDinheiro(m_dados, m_codigo);
+    // A first conclusion finds nothing posted: no undo to refuse, audit or run.
+    if (VendaTemFinanceiro(m_dados, m_codigo)) EstornaFinanceiro(m_dados, m_codigo);
+    // The sale as the conclusion just wrote it.
+    LancarFinanceiro(m_dados, {m_codigo, m_venda.Cliente, m_venda.FkVendedor, m_venda.Total}, empresa);
+    GravarTrocoNaLinhaDinheiro(m_dados, m_codigo, m_venda.Troco);
     // The credit is spent once the lines' own records are in.
     if (ICreditoClienteNoFechamento* credito = CreditoClienteNoFechamento()) credito->UtilizarCreditoDaVenda(m_dados, m_codigo);
 }

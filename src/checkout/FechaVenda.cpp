@@ -11,6 +11,7 @@
 #include "platform/base/Excecao.h"
 #include "platform/db/Consulta.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include <QLocale>
@@ -31,7 +32,8 @@ Decimal EmCentavos(const Decimal& v) { return Abs(v) > TetoDoValorEmReais() ? v 
 TConfigFechamento LerConfigFechamento(TDados& d) {
     TConsulta q(d.Conexao, QStringLiteral("select HABILITA_DESCONTO_PDV, HABILITA_ACRESCIMO, coalesce(MOSTRA_RATEIO, 'S'), "
                                           "PAGAMENTO_DINHEIRO, coalesce(DESCONTO_MAXIMO, 0), coalesce(ACRESCIMO_MAXIMO, 0), "
-                                          "LOJA_ROUPA from EMPRESA where CODIGO = :E"));
+                                          "LOJA_ROUPA, (select first 1 coalesce(P.CLIENTE_PADRAO, 0) from VENDAS_PARAMETROS P "
+                                          "where P.EMPRESA = :E) from EMPRESA where CODIGO = :E"));
     q.Param(QStringLiteral("E")).ComoInteiro(d.idEmpresa);
     q.Abrir();
     TConfigFechamento c;
@@ -43,6 +45,7 @@ TConfigFechamento LerConfigFechamento(TDados& d) {
     c.DescontoMaximo = q.Campo(4).ComoDecimal();
     c.AcrescimoMaximo = q.Campo(5).ComoDecimal();
     c.LojaRoupa = EhS(q.Campo(6));
+    c.ClientePadrao = q.Campo(7).ComoInteiro();
     return c;
 }
 
@@ -81,7 +84,8 @@ void TFechaVenda::Reler() {
                 QStringLiteral("select V.ID_CLIENTE, trim(P.RAZAO), trim(P.CNPJ), V.NOME, trim(E.NOME), V.CPF_NOTA, "
                                "V.OBSERVACOES, V.SITUACAO, coalesce(V.SUBTOTAL, 0), coalesce(V.DESCONTO, 0), "
                                "coalesce(V.PERCENTUAL, 0), coalesce(V.ACRESCIMO, 0), coalesce(V.PERCENTUAL_ACRESCIMO, 0), "
-                               "coalesce(V.TOTAL, 0), coalesce(V.TROCO, 0), coalesce(V.FK_OS, 0), coalesce(V.FKORCAMENTO, 0) "
+                               "coalesce(V.TOTAL, 0), coalesce(V.TROCO, 0), coalesce(V.FK_OS, 0), coalesce(V.FKORCAMENTO, 0), "
+                               "coalesce(V.FK_VENDEDOR, 0) "
                                "from VENDAS_MASTER V left join PESSOA P on P.CODIGO = V.ID_CLIENTE left join VENDEDORES E "
                                "on E.CODIGO = V.FK_VENDEDOR where V.CODIGO = :V"));
     q.Param(QStringLiteral("V")).ComoInteiro(m_codigo);
@@ -106,19 +110,27 @@ void TFechaVenda::Reler() {
     v.Troco = q.Campo(14).ComoDecimal();
     v.FkOS = q.Campo(15).ComoInteiro();
     v.FkOrcamento = q.Campo(16).ComoInteiro();
+    v.FkVendedor = q.Campo(17).ComoInteiro();
     LerLinhas();
 }
 
+// The lines with the sums the screen weighs, in one read: the sale's row
+// joined to its lines gives its total also when it has no line yet.
 void TFechaVenda::LerLinhas() {
     TConsulta q(m_dados.Conexao,
                 QStringLiteral("select L.CODIGO, L.ID_FORMA, trim(F.DESCRICAO), trim(L.TIPO), F.ATALHO, coalesce(L.VALOR, 0), "
-                               "coalesce(L.FEZ_TEF, 'N'), coalesce(F.SUGERE_CEDULAS, 'S') from VENDAS_FPG L left join "
-                               "FORMA_PAGAMENTO F on F.CODIGO = L.ID_FORMA where L.VENDAS_MASTER = :V order by L.CODIGO"));
+                               "coalesce(L.FEZ_TEF, 'N'), coalesce(F.SUGERE_CEDULAS, 'S'), coalesce(V.TOTAL, 0), iif(L.VALOR = 0 "
+                               "and coalesce(L.FEZ_TEF, 'N') = 'N', 1, 0) from VENDAS_MASTER V left join VENDAS_FPG L on "
+                               "L.VENDAS_MASTER = V.CODIGO left join FORMA_PAGAMENTO F on F.CODIGO = L.ID_FORMA where "
+                               "V.CODIGO = :V order by L.CODIGO"));
     q.Param(QStringLiteral("V")).ComoInteiro(m_codigo);
     q.Abrir();
     m_linhas.clear();
+    m_soma = TSomaPagamentos{Decimal(), Decimal(0, 2), Decimal(0, 2)};
     QString tomadas;
     for (q.Primeiro(); !q.Eof(); q.Proximo()) {
+        m_soma.Total = q.Campo(8).ComoDecimal();
+        if (q.Campo(0).EhNulo()) continue;  // the sale without lines
         TLinhaFPG l;
         l.Codigo = q.Campo(0).ComoInteiro();
         l.Forma = q.Campo(1).ComoInteiro();
@@ -129,17 +141,25 @@ void TFechaVenda::LerLinhas() {
         l.Valor = q.Campo(5).ComoDecimal();
         l.FezTEF = EhS(q.Campo(6));
         l.SugereCedulas = EhS(q.Campo(7));
+        l.Zerada = q.Campo(9).ComoInteiro() == 1;
+        m_soma.Recebido += l.Valor;
+        if (l.Tipo == QLatin1String("D")) m_soma.Dinheiro += l.Valor;
         m_linhas << l;
     }
-    m_soma = SomaPagamentos(m_dados, m_codigo);
+    m_somaLida = m_soma;
 }
 
-void TFechaVenda::GravarVenda() {
+void TFechaVenda::GravarVenda(const TDinheiroETroco* dinheiro) {
     m_dados.GravarAtomico(QStringLiteral("venda na tela de pagamento"), [&] {
-        TConsulta q(m_dados.Conexao,
-                    QStringLiteral("update VENDAS_MASTER set SUBTOTAL = :SUBTOTAL, DESCONTO = :DESCONTO, PERCENTUAL = :PERC, "
-                                   "ACRESCIMO = :ACRESCIMO, PERCENTUAL_ACRESCIMO = :PERCA, TOTAL = :TOTAL, CPF_NOTA = :CPF, "
-                                   "ID_CLIENTE = :CLIENTE, NOME = :NOME where CODIGO = :V"));
+        const QString colunas = QStringLiteral("update VENDAS_MASTER set SUBTOTAL = :SUBTOTAL, DESCONTO = :DESCONTO, PERCENTUAL = "
+                                               ":PERC, ACRESCIMO = :ACRESCIMO, PERCENTUAL_ACRESCIMO = :PERCA, TOTAL = :TOTAL, "
+                                               "CPF_NOTA = :CPF, ID_CLIENTE = :CLIENTE, NOME = :NOME");
+        TConsulta q(m_dados.Conexao, colunas + (dinheiro ? QStringLiteral(", DINHEIRO = :DINHEIRO, TROCO = :TROCO") : QString()) +
+                                         QStringLiteral(" where CODIGO = :V"));
+        if (dinheiro) {
+            q.Param(QStringLiteral("DINHEIRO")).ComoDecimal(dinheiro->Dinheiro);
+            q.Param(QStringLiteral("TROCO")).ComoDecimal(dinheiro->Troco);
+        }
         q.Param(QStringLiteral("SUBTOTAL")).ComoDecimal(m_venda.Subtotal);
         q.Param(QStringLiteral("DESCONTO")).ComoDecimal(m_venda.Desconto);
         q.Param(QStringLiteral("PERC")).ComoDecimal(m_venda.Percentual);
@@ -153,22 +173,19 @@ void TFechaVenda::GravarVenda() {
         q.Param(QStringLiteral("V")).ComoInteiro(m_codigo);
         q.Executar();
     });
+    if (dinheiro) m_venda.Troco = dinheiro->Troco;
 }
 
-int TFechaVenda::ClientePadrao() {
-    TConsulta q(m_dados.Conexao, QStringLiteral("select first 1 coalesce(CLIENTE_PADRAO, 0) from VENDAS_PARAMETROS where EMPRESA = :E"));
-    q.Param(QStringLiteral("E")).ComoInteiro(m_dados.idEmpresa);
-    q.Abrir();
-    return q.Vazia() ? 0 : q.Campo(0).ComoInteiro();
-}
+// Read with the company's switches as the screen opened.
+int TFechaVenda::ClientePadrao() { return m_config.ClientePadrao; }
 
 // Every post of the sale: the customer's own document on the note, and the
 // total from subtotal, discount and surcharge.
-void TFechaVenda::RecalcularTotal() {
+void TFechaVenda::RecalcularTotal(const TDinheiroETroco* dinheiro) {
     if (m_venda.Cliente > 0 && m_venda.Cliente != ClientePadrao() && !m_venda.CnpjCliente.trimmed().isEmpty())
         m_venda.CpfNota = DocumentoParaNota(m_venda.CnpjCliente);
     m_venda.Total = TotalDaVenda(m_venda.Subtotal, m_venda.Desconto, m_venda.Acrescimo);
-    GravarVenda();
+    GravarVenda(dinheiro);
 }
 
 void TFechaVenda::Abrir() {
@@ -602,18 +619,16 @@ bool TFechaVenda::TirarPagamento(int forma) {
 }
 
 void TFechaVenda::LimparLinhasZeradas() {
-    // Most sales have no such line: a read tells, and only a sale that has
-    // one pays for a write and its commit.
-    const QString zeradas = QStringLiteral("from VENDAS_FPG where VENDAS_MASTER = :V and VALOR = 0 and coalesce(FEZ_TEF, 'N') = 'N'");
-    TConsulta ha(m_dados.Conexao, QStringLiteral("select first 1 1 ") + zeradas);
-    ha.Param(QStringLiteral("V")).ComoInteiro(m_codigo);
-    ha.Abrir();
-    if (!ha.Vazia())
-        m_dados.GravarAtomico(QStringLiteral("linhas zeradas da venda"), [&] {
-            TConsulta q(m_dados.Conexao, QStringLiteral("delete ") + zeradas);
-            q.Param(QStringLiteral("V")).ComoInteiro(m_codigo);
-            q.Executar();
-        });
+    // Most sales have no such line: the lines' read tells, and only a sale
+    // that has one pays for a write, its commit and a second read.
+    LerLinhas();
+    if (std::none_of(m_linhas.cbegin(), m_linhas.cend(), [](const TLinhaFPG& l) { return l.Zerada; })) return;
+    m_dados.GravarAtomico(QStringLiteral("linhas zeradas da venda"), [&] {
+        TConsulta q(m_dados.Conexao, QStringLiteral("delete from VENDAS_FPG where VENDAS_MASTER = :V and VALOR = 0 and "
+                                                    "coalesce(FEZ_TEF, 'N') = 'N'"));
+        q.Param(QStringLiteral("V")).ComoInteiro(m_codigo);
+        q.Executar();
+    });
     LerLinhas();
 }
 

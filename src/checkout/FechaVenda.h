@@ -3,6 +3,7 @@
 // (the sale, its payment lines, the banner, the notes), what opening it
 // corrects and writes, the discount and surcharge entries, posting and taking
 // out payments, and leaving without finishing. The window binds to this.
+#include "checkout/LancamentoFinanceiro.h"
 #include "checkout/PagamentosVenda.h"
 #include "checkout/SangriaSuprimento.h"
 #include "platform/base/Decimal.h"
@@ -51,6 +52,7 @@ struct TVendaFPG {
     QString Situacao;
     Decimal Subtotal, Desconto, Percentual, Acrescimo, PercentualAcrescimo, Total, Troco;
     int FkOS = 0, FkOrcamento = 0;
+    int FkVendedor = 0;
     // A sale brought from a quote or a service order keeps that document's discount.
     bool DeDocumento() const { return FkOS > 0 || FkOrcamento > 0; }
 };
@@ -64,6 +66,8 @@ struct TLinhaFPG {
     Decimal Valor;
     bool FezTEF = false;
     bool SugereCedulas = true;  // FORMA_PAGAMENTO.SUGERE_CEDULAS: the note bar shows over its card
+    // Of value 0 and not through the card terminal: LimparLinhasZeradas deletes it.
+    bool Zerada = false;
 };
 
 // The company's switches the screen follows.
@@ -74,6 +78,7 @@ struct TConfigFechamento {
     bool PagamentoDinheiro = false;
     bool LojaRoupa = false;
     Decimal DescontoMaximo, AcrescimoMaximo;
+    int ClientePadrao = 0;  // VENDAS_PARAMETROS.CLIENTE_PADRAO, 0 without one
 };
 
 // The service order a clothing shop's sale was brought from: zeros when the
@@ -216,11 +221,13 @@ private:
     bool LimitesAutorizados(const TAutorizarSupervisor& autorizar);
     void GravarRateiosETroco();
     bool PagamentoConferido(const QString& uf, const TAutorizarSupervisor& autorizar);
-    void LancarOFinanceiro();
+    void LancarOFinanceiro(const TEmpresaLancamento& empresa);
     void RegravarRateiosETroco();
     void EscolherDesfecho(const TTerminalDesfecho& t);
-    void GravarVenda();
-    void RecalcularTotal();
+    // With `dinheiro`, the sale's DINHEIRO and TROCO go in the same write.
+    void GravarVenda(const TDinheiroETroco* dinheiro = nullptr);
+    void RecalcularTotal(const TDinheiroETroco* dinheiro = nullptr);
+    void RatearNosItens();
     void LimparAcrescimo();
     void LimparDesconto();
     bool DescontoAceito(const Decimal& percentual, const Decimal& valor);
@@ -235,6 +242,9 @@ private:
     TOSDaVenda m_os;
     QList<TLinhaFPG> m_linhas;
     TSomaPagamentos m_soma;
+    // The lines' sums against the total as the last read found them in the
+    // database (m_soma's total follows the screen's).
+    TSomaPagamentos m_somaLida;
     TBotoesDesfecho m_botoes;
     bool m_concluindo = false;
 };

@@ -8,6 +8,7 @@
 #include "pos/AuditoriaPDV.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -18,16 +19,6 @@ struct TLinhaPagamento {
     QString Tipo, GeraCR, Descricao;
     Decimal Valor, Troco, Taxa;
     int Parcelas = 0, Intervalo = 0, Dias = 0, ContaDestino = 0, Administradora = 0;
-};
-
-struct TVendaLancamento {
-    int Codigo = 0, Cliente = 0, Vendedor = 0;
-    Decimal Total;
-};
-
-struct TEmpresaLancamento {
-    bool CartaoNoCaixa = false;
-    int PlanoVenda = 0, PlanoTaxa = 0, CaixaGeral = 0;
 };
 
 std::vector<TLinhaPagamento> LinhasComValor(TDados& d, int venda) {
@@ -59,14 +50,11 @@ TVendaLancamento LerVenda(TDados& d, int venda) {
 }
 
 TEmpresaLancamento LerEmpresa(TDados& d) {
-    TConsulta q(d.Conexao, QStringLiteral("select coalesce(LANCAR_CARTAO_CR, 'N'), coalesce(ID_PLANO_VENDA, 0), "
-                                          "coalesce(ID_PLANO_TAXA_CARTAO, 0), coalesce(ID_CAIXA_GERAL, 0) from EMPRESA "
-                                          "where CODIGO = :E"));
+    TConsulta q(d.Conexao, QStringLiteral("select ") + ColunasEmpresaLancamento() + QStringLiteral(" from EMPRESA where CODIGO = :E"));
     q.Param(QStringLiteral("E")).ComoInteiro(d.idEmpresa);
     q.Abrir();
     if (q.Vazia()) return {};
-    return {q.Campo(0).ComoTexto().trimmed() == QLatin1String("S"), q.Campo(1).ComoInteiro(), q.Campo(2).ComoInteiro(),
-            q.Campo(3).ComoInteiro()};
+    return EmpresaLancamentoLida(q, 0);
 }
 
 QVariant Opcional(int v) { return v > 0 ? QVariant(v) : QVariant(); }
@@ -80,17 +68,24 @@ void LancarCartao(TDados& d, const TLinhaPagamento& l, const TEmpresaLancamento&
                               (credito ? QStringLiteral(" - ") + l.Descricao : QStringLiteral(" - CARTÃO DE DÉBITO"));
     const int conta = credito && l.ContaDestino < 1 ? e.CaixaGeral : l.ContaDestino;
     const std::vector<TParcelaCartao> parcelas = ParcelasDoCartao(l.Valor, l.Parcelas, l.Taxa);
+    const int linhas = static_cast<int>(parcelas.size() + std::count_if(parcelas.begin(), parcelas.end(), [](const TParcelaCartao& p) {
+                                              return p.Taxa > Decimal();
+                                          }));
     d.GravarAtomico(QStringLiteral("cartao da venda ") + doc, [&] {
+        // Every row's key in one round trip, handed out in the rows' order.
+        const std::vector<int> codigos = d.Numeradores(QStringLiteral("CAIXA"), QStringLiteral("CODIGO"), linhas);
+        size_t proximo = 0;
         for (size_t i = 0; i < parcelas.size(); ++i) {
             const QDate data = credito ? hoje.addDays(qint64(l.Intervalo) * qint64(i + 1)) : hoje.addDays(l.Dias);
             TLinhaLivroCaixa c{data, doc, credito ? QStringLiteral("CC") : QStringLiteral("CD"), historico.left(50),
                                credito ? QStringLiteral("C") : QStringLiteral("D"), parcelas[i].Valor, Decimal(0, 2),
-                               e.PlanoVenda, conta, credito ? l.Forma : 0, l.Forma, venda};
+                               e.PlanoVenda, conta, credito ? l.Forma : 0, l.Forma, venda, codigos[proximo++]};
             InserirLinhaLivroCaixa(d, c);
             if (parcelas[i].Taxa <= Decimal()) continue;
             TLinhaLivroCaixa t{data, doc, credito ? QStringLiteral("TC") : QStringLiteral("TD"),
                                (QStringLiteral("VENDA Nº") + doc + QStringLiteral(" - TAXA CARTÃO")).left(50),
-                               c.ECartao, Decimal(0, 2), parcelas[i].Taxa, e.PlanoTaxa, conta, 0, l.Forma, venda};
+                               c.ECartao, Decimal(0, 2), parcelas[i].Taxa, e.PlanoTaxa, conta, 0, l.Forma, venda,
+                               codigos[proximo++]};
             InserirLinhaLivroCaixa(d, t);
         }
     });
@@ -176,7 +171,8 @@ void InserirLinhaLivroCaixa(TDados& d, const TLinhaLivroCaixa& l) {
                                           ":PLANO, :CONTA, :HISTORICO, :ENTRADA, :SAIDA, 0, :HORA, :ECARTAO, :USUARIO, "
                                           ":EMPRESA, :VENDA, :CADASTRO, :TIPO, :FPG, :CARTAO)"));
     const QDateTime agora = Relogio::Agora();
-    q.Param(QStringLiteral("CODIGO")).ComoInteiro(d.Numerador(QStringLiteral("CAIXA"), QStringLiteral("CODIGO"), QStringLiteral("N")));
+    q.Param(QStringLiteral("CODIGO")).ComoInteiro(
+        l.Codigo > 0 ? l.Codigo : d.Numerador(QStringLiteral("CAIXA"), QStringLiteral("CODIGO"), QStringLiteral("N")));
     q.Param(QStringLiteral("EMISSAO")).ComoData(l.Emissao);
     q.Param(QStringLiteral("DOC")).ComoTexto(l.Doc);
     q.Param(QStringLiteral("PLANO")) = Opcional(l.Plano);
@@ -226,9 +222,20 @@ std::vector<TContaBancaria> ContasBancarias(TDados& dados) {
     return r;
 }
 
-void LancarFinanceiro(TDados& dados, int venda) {
-    const TVendaLancamento v = LerVenda(dados, venda);
-    const TEmpresaLancamento e = LerEmpresa(dados);
+QString ColunasEmpresaLancamento() {
+    return QStringLiteral("coalesce(LANCAR_CARTAO_CR, 'N'), coalesce(ID_PLANO_VENDA, 0), coalesce(ID_PLANO_TAXA_CARTAO, 0), "
+                          "coalesce(ID_CAIXA_GERAL, 0)");
+}
+
+TEmpresaLancamento EmpresaLancamentoLida(const TConsulta& q, int primeira) {
+    return {q.Campo(primeira).ComoTexto().trimmed() == QLatin1String("S"), q.Campo(primeira + 1).ComoInteiro(),
+            q.Campo(primeira + 2).ComoInteiro(), q.Campo(primeira + 3).ComoInteiro()};
+}
+
+void LancarFinanceiro(TDados& dados, int venda) { LancarFinanceiro(dados, LerVenda(dados, venda), LerEmpresa(dados)); }
+
+void LancarFinanceiro(TDados& dados, const TVendaLancamento& v, const TEmpresaLancamento& e) {
+    const int venda = v.Codigo;
     Decimal trocaVale(0, 2);
     bool temTrocaVale = false;
     for (const TLinhaPagamento& l : LinhasComValor(dados, venda)) {
@@ -252,28 +259,15 @@ void LancarFinanceiro(TDados& dados, int venda) {
     if (temTrocaVale) LancarTrocaVale(dados, v, trocaVale);
 }
 
-void GravarDinheiroETroco(TDados& dados, int venda) {
-    dados.GravarAtomico(QStringLiteral("dinheiro e troco da venda"), [&] {
-        TConsulta q(dados.Conexao,
-                    QStringLiteral("update VENDAS_MASTER V set DINHEIRO = (select coalesce(sum(L.VALOR), 0) from VENDAS_FPG L "
-                                   "where L.VENDAS_MASTER = V.CODIGO and L.TIPO = 'D'), TROCO = iif((select coalesce(sum("
-                                   "L.VALOR), 0) from VENDAS_FPG L where L.VENDAS_MASTER = V.CODIGO and L.TIPO = 'D') = 0, 0, "
-                                   "(select coalesce(sum(L.VALOR), 0) from VENDAS_FPG L where L.VENDAS_MASTER = V.CODIGO) - "
-                                   "coalesce(V.TOTAL, 0)) where V.CODIGO = :V"));
-        q.Param(QStringLiteral("V")).ComoInteiro(venda);
-        q.Executar();
-    });
+TDinheiroETroco DinheiroETroco(const TSomaPagamentos& soma) {
+    if (soma.Dinheiro.EhZero()) return {soma.Dinheiro, Decimal(0, 2)};
+    return {soma.Dinheiro, soma.Recebido - soma.Total};
 }
 
-void GravarTrocoNaLinhaDinheiro(TDados& dados, int venda) {
-    Decimal troco(0, 2);
+void GravarTrocoNaLinhaDinheiro(TDados& dados, int venda, const Decimal& trocoDaVenda) {
+    const Decimal troco = trocoDaVenda < Decimal() ? Decimal(0, 2) : trocoDaVenda;
     int linha = 0, gravadas = 0;
     dados.GravarAtomico(QStringLiteral("troco na linha em dinheiro"), [&] {
-        TConsulta t(dados.Conexao, QStringLiteral("select coalesce(TROCO, 0) from VENDAS_MASTER where CODIGO = :V"));
-        t.Param(QStringLiteral("V")).ComoInteiro(venda);
-        t.Abrir();
-        troco = t.Vazia() ? Decimal(0, 2) : t.Campo(0).ComoDecimal();
-        if (troco < Decimal()) troco = Decimal(0, 2);
         linha = 0;
         if (troco > Decimal()) {
             TConsulta l(dados.Conexao, QStringLiteral("select first 1 CODIGO from VENDAS_FPG where VENDAS_MASTER = :V and "
@@ -301,8 +295,9 @@ void GravarTrocoNaLinhaDinheiro(TDados& dados, int venda) {
                 .arg(gravadas));
 }
 
-bool ConferirLancamentoFinanceiro(TDados& dados, int venda) {
-    const TEmpresaLancamento e = LerEmpresa(dados);
+bool ConferirLancamentoFinanceiro(TDados& dados, int venda) { return ConferirLancamentoFinanceiro(dados, venda, LerEmpresa(dados)); }
+
+bool ConferirLancamentoFinanceiro(TDados& dados, int venda, const TEmpresaLancamento& e) {
     // The lines with the records each one should have left, in one round
     // trip, in the order the posting took them.
     TConsulta q(dados.Conexao,

@@ -4,6 +4,7 @@
 // in the cash book, receivable titles, a customer-account entry, a deposit,
 // the exchange/voucher total — plus the sale's cash and change, the change on
 // its first cash line, and the check that every line left its records.
+#include "checkout/PagamentosVenda.h"
 #include "platform/base/Decimal.h"
 
 #include <QDate>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+class TConsulta;
 class TDados;
 
 // One row of the cash book written by the sale's posting.
@@ -19,6 +21,9 @@ struct TLinhaLivroCaixa {
     QString Doc, TipoMovimento, Historico, ECartao;
     Decimal Entrada, Saida;
     int Plano = 0, Conta = 0, Cartao = 0, Forma = 0, Venda = 0;
+    // The row's key when the caller numbered it already (several rows at
+    // once); 0: numbered here.
+    int Codigo = 0;
 };
 void InserirLinhaLivroCaixa(TDados& dados, const TLinhaLivroCaixa& linha);
 
@@ -52,13 +57,36 @@ struct TContaBancaria {
 };
 std::vector<TContaBancaria> ContasBancarias(TDados& dados);
 
+// The sale and the company's settings the posting follows.
+struct TVendaLancamento {
+    int Codigo = 0, Cliente = 0, Vendedor = 0;
+    Decimal Total;
+};
+struct TEmpresaLancamento {
+    bool CartaoNoCaixa = false;
+    int PlanoVenda = 0, PlanoTaxa = 0, CaixaGeral = 0;
+};
+// The EMPRESA columns of those settings, for a caller that reads them with
+// its own, and the settings from its query's columns starting at `primeira`.
+QString ColunasEmpresaLancamento();
+TEmpresaLancamento EmpresaLancamentoLida(const TConsulta& q, int primeira);
+
 // Posts every payment line of the sale above 0. The exchange/voucher total is
 // posted once for the sale. Raises on database errors.
 void LancarFinanceiro(TDados& dados, int venda);
-// DINHEIRO and TROCO of the sale from its lines.
-void GravarDinheiroETroco(TDados& dados, int venda);
-// The sale's change on its first cash line, 0 on every other line.
-void GravarTrocoNaLinhaDinheiro(TDados& dados, int venda);
+// The same for a sale and company already read (the sale as it was just written).
+void LancarFinanceiro(TDados& dados, const TVendaLancamento& venda, const TEmpresaLancamento& empresa);
+// DINHEIRO and TROCO of a sale from its lines' sums and the total it holds:
+// the cash lines' sum and, when there is cash, what all the lines exceed the
+// total by (below 0 when they fall short).
+struct TDinheiroETroco {
+    Decimal Dinheiro, Troco;
+};
+TDinheiroETroco DinheiroETroco(const TSomaPagamentos& soma);
+// The sale's change (its TROCO, as written with DINHEIRO) on its first cash
+// line, 0 on every other line.
+void GravarTrocoNaLinhaDinheiro(TDados& dados, int venda, const Decimal& troco);
 // Raises "Não foi gerado <method> [CONTAS RECEBER]" / "[FICHA CLIENTE]" for the
 // first line whose records are missing; checks every line.
 bool ConferirLancamentoFinanceiro(TDados& dados, int venda);
+bool ConferirLancamentoFinanceiro(TDados& dados, int venda, const TEmpresaLancamento& empresa);

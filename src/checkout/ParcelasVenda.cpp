@@ -87,9 +87,10 @@ void InserirParcelas(TDados& d, const TPedidoParcelas& p) {
                                "DESCONTO, JUROS, VRECEBIDO, VL_RESTANTE, FPG_VENDA, ID_VENDEDOR, SITUACAO, REMESSA, TIPO, "
                                "CARTAO, FKEMPRESA, FK_VENDA) values (:CODIGO, :DATA, :CLIENTE, :DOC, :VALOR, :VENC, "
                                ":HIST, 0, 0, 0, :VALOR, :FORMA, :VENDEDOR, 'A', 'N', :TIPO, :CARTAO, :EMPRESA, :VENDA)"));
+    // Every title's key in one round trip, in the installments' order.
+    const std::vector<int> codigos = d.Numeradores(QStringLiteral("CRECEBER"), QStringLiteral("CODIGO"), p.Parcelas);
     for (int i = 1; i <= p.Parcelas; ++i) {
-        q.Param(QStringLiteral("CODIGO")).ComoInteiro(
-            d.Numerador(QStringLiteral("CRECEBER"), QStringLiteral("CODIGO"), QStringLiteral("N")));
+        q.Param(QStringLiteral("CODIGO")).ComoInteiro(codigos[size_t(i - 1)]);
         q.Param(QStringLiteral("DATA")).ComoData(hoje);
         q.Param(QStringLiteral("CLIENTE")).ComoInteiro(p.idCliente);
         q.Param(QStringLiteral("DOC")).ComoTexto(QStringLiteral("%1/%2").arg(p.idVenda).arg(i));

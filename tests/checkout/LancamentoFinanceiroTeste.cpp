@@ -92,9 +92,9 @@ TEST_F(Lancamento, TrocoVaiSoParaAPrimeiraLinhaEmDinheiro) {
     Linha(1, 1, "D", "100.00");
     Linha(2, 8, "D", "10.00");
     Sql("update VENDAS_FPG set TROCO = 7 where CODIGO = 2");
-    GravarDinheiroETroco(*dados, 50);
-    EXPECT_EQ(Texto("select DINHEIRO || '/' || TROCO from VENDAS_MASTER where CODIGO = 50"), "110.00/30.00");
-    GravarTrocoNaLinhaDinheiro(*dados, 50);
+    const TDinheiroETroco dt = DinheiroETroco(SomaPagamentos(*dados, 50));
+    EXPECT_EQ(dt.Dinheiro.ComEscala(2).ParaTexto() + "/" + dt.Troco.ComEscala(2).ParaTexto(), "110.00/30.00");
+    GravarTrocoNaLinhaDinheiro(*dados, 50, dt.Troco);
     EXPECT_EQ(Coluna("select TROCO from VENDAS_FPG where VENDAS_MASTER = 50 order by CODIGO").join(' '), "30.0000 0.0000");
     EXPECT_EQ(LinhasDoLog("Fechamento").filter("venda 50 | troco 30.00 | linha 1 | linhas gravadas 2").size(), 1);
 }
@@ -129,5 +129,21 @@ TEST_F(Lancamento, TitulosFichaEConferenciaDeTodasAsLinhas) {
         FAIL() << "devia recusar";
     } catch (const std::exception& e) {
         EXPECT_EQ(QString::fromUtf8(e.what()), QString::fromUtf8("Não foi gerado FICHA [FICHA CLIENTE]"));
+    }
+}
+
+// The sale's cash and change from its lines against its total of 80,00: the
+// change only with cash among the lines, below 0 when they fall short (the
+// conclusion then refuses, with the change as it stands written).
+TEST(DinheiroETroco, TrocoSoComDinheiroENegativoQuandoFalta) {
+    const struct {
+        const char *recebido, *dinheiro, *esperado;
+    } casos[] = {{"110.00", "110.00", "110.00/30.00"}, {"110.00", "0.00", "0.00/0.00"},
+                 {"100.00", "20.00", "20.00/20.00"},   {"70.00", "70.00", "70.00/-10.00"},
+                 {"80.00", "80.00", "80.00/0.00"}};
+    for (const auto& c : casos) {
+        const TDinheiroETroco dt = DinheiroETroco({D("80.00"), D(c.recebido), D(c.dinheiro)});
+        EXPECT_EQ(dt.Dinheiro.ComEscala(2).ParaTexto() + "/" + dt.Troco.ComEscala(2).ParaTexto(), c.esperado)
+            << c.recebido << " " << c.dinheiro;
     }
 }

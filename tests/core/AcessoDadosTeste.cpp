@@ -228,3 +228,41 @@ TEST_F(AcessoDados, ChavesNumeradasPeloServidorSeguemAPoliticaDaCopia) {
     PoliticaNumeracaoLocal() = TPoliticaNumeracaoLocal();
     EXPECT_EQ(dados.Numerador("PRODUTO", "CODIGO", "N"), 6);  // inactive by default
 }
+
+// Several keys of a table numbered by its generator in one round trip:
+// consecutive and in order, and past the table's own keys when the generator
+// is behind any of them; a key the server numbers for remote copies still
+// goes one by one through its policy.
+TEST_F(AcessoDados, VariasChavesDeUmaVezSeguidasEAlemDasDaTabela) {
+    ExecutarScript(dados.Conexao, "create table CAIXA (CODIGO integer not null primary key); create sequence GEN_CAIXA_ID;");
+    const struct {
+        int linha;  // a key already in the table, 0 for none
+        const char* chaves;
+        int ressincronizado;
+    } casos[] = {
+        {0, "101 102 103", 0},
+        {100, "101 102 103", 0},  // just below the block
+        {101, "104 105 106", 1},  // its first key taken
+        {103, "104 105 106", 1},  // its last
+        {150, "151 152 153", 1},  // far above it
+    };
+    int avisos = 0;
+    for (const auto& c : casos) {
+        Executar("delete from CAIXA");
+        Executar("alter sequence GEN_CAIXA_ID restart with 99");
+        Valor("select gen_id(GEN_CAIXA_ID, 1) from RDB$DATABASE");  // stands at 100
+        if (c.linha) Executar(QStringLiteral("insert into CAIXA (CODIGO) values (%1)").arg(c.linha));
+        QStringList chaves;
+        for (int k : dados.Numeradores("CAIXA", "CODIGO", 3)) chaves << QString::number(k);
+        EXPECT_EQ(chaves.join(' '), c.chaves) << c.linha;
+        avisos += c.ressincronizado;
+        EXPECT_EQ(LinhasDoLog("Banco").filter("gerador ressincronizado").size(), avisos) << c.linha;
+    }
+    TPoliticaNumeracaoLocal& politica = PoliticaNumeracaoLocal();
+    politica.ChaveDoServidor = [](const QString& t, const QString&) { return t.compare("CAIXA", Qt::CaseInsensitive) == 0; };
+    qint64 reservada = 2'000'000'076;
+    politica.ProximaChaveReservada = [&](const QString&) { return ++reservada; };
+    const std::vector<int> daCopia = dados.Numeradores("CAIXA", "CODIGO", 2);
+    PoliticaNumeracaoLocal() = TPoliticaNumeracaoLocal();
+    EXPECT_EQ(daCopia, (std::vector<int>{2'000'000'077, 2'000'000'078}));
+}

@@ -480,3 +480,27 @@ TEST_F(ServicosFinanceiros, LimpezasPontuais) {
     EXPECT_EQ(Texto(QStringLiteral("select list(CODIGO) from CAIXA")), QStringLiteral("2"));
 }
 }  // namespace
+
+// A sale has money to undo when any one place the reversal undoes holds a row
+// of it; a credit it was given (not used), or another sale's rows, are none.
+TEST_F(ServicosFinanceiros, VendaTemFinanceiroEmQualquerLugarQueOEstornoDesfaz) {
+    const struct {
+        const char* linha;
+        bool tem;
+    } casos[] = {
+        {nullptr, false},
+        {"insert into CAIXA (CODIGO, EMPRESA, FKVENDA, ENTRADA, SAIDA) values (1, 1, 50, 1, 0)", true},
+        {"insert into CRECEBER (CODIGO, FK_VENDA, VALOR, FKEMPRESA) values (1, 50, 1, 1)", true},
+        {"insert into PESSOA_CONTA (CODIGO, FKVENDA, ENTRADA) values (1, 50, 1)", true},
+        {"insert into CONTAS_MOVIMENTO (CODIGO, FKVENDA) values (1, 50)", true},
+        {"insert into CLIENTE_CREDITO (CODIGO, FK_VENDA, TIPO) values (1, 50, 'U')", true},
+        {"insert into CLIENTE_CREDITO (CODIGO, FK_VENDA, TIPO) values (1, 50, 'C')", false},
+        {"insert into CAIXA (CODIGO, EMPRESA, FKVENDA, ENTRADA, SAIDA) values (1, 1, 51, 1, 0)", false},
+    };
+    for (const auto& c : casos) {
+        for (const char* t : {"CAIXA", "CRECEBER", "PESSOA_CONTA", "CONTAS_MOVIMENTO", "CLIENTE_CREDITO"})
+            Sql(QStringLiteral("delete from %1").arg(QLatin1String(t)));
+        if (c.linha) Sql(QLatin1String(c.linha));
+        EXPECT_EQ(VendaTemFinanceiro(*dados, 50), c.tem) << (c.linha ? c.linha : "nada");
+    }
+}

@@ -259,31 +259,59 @@ qint64 TDados::ProximoCodigoGerador(const QString& aTabela, const QString& aCamp
     const QString campo = Coluna(Conexao, tabela, aCampo);
     const QString gerador = Gerador(Conexao, aGerador);
     TPoliticaNumeracaoLocal& politica = PoliticaNumeracaoLocal();
-    const bool chaveDoServidor = politica.ChaveDoServidor(tabela, campo);
     // A remote back office on its copy takes a server key from the blocks the
     // server reserved for it, also when the table numbers by its own sequence.
-    if (chaveDoServidor && politica.ProximaChaveReservada && gerador == QStringLiteral("GEN_") + tabela + QStringLiteral("_ID"))
+    if (politica.ChaveDoServidor(tabela, campo) && politica.ProximaChaveReservada &&
+        gerador == QStringLiteral("GEN_") + tabela + QStringLiteral("_ID"))
         return politica.ProximaChaveReservada(tabela);
-    // Taking the value and looking at the table in one statement keeps two
-    // computers numbering at once apart.
+    return BlocoDoGerador(tabela, campo, gerador, 1);
+}
+
+// The last of `n` consecutive values taken from the generator at once. Taking
+// them and looking at the table in one statement keeps two computers
+// numbering at once apart; a generator found behind the table's keys steps
+// past them and the block is taken again there.
+qint64 TDados::BlocoDoGerador(const QString& tabela, const QString& campo, const QString& gerador, int n) {
+    TPoliticaNumeracaoLocal& politica = PoliticaNumeracaoLocal();
     TConsulta q(Conexao, QStringLiteral("EXECUTE BLOCK RETURNS (NOVO BIGINT, MAIOR BIGINT) AS BEGIN NOVO = GEN_ID(") +
-                             gerador + QStringLiteral(", 1); SELECT MAX(") + campo + QStringLiteral(") FROM ") + tabela +
-                             QStringLiteral(" WHERE ") + campo + QStringLiteral(" >= :NOVO INTO :MAIOR; SUSPEND; END"));
+                             gerador + QStringLiteral(", ") + QString::number(n) + QStringLiteral("); SELECT MAX(") + campo +
+                             QStringLiteral(") FROM ") + tabela + QStringLiteral(" WHERE ") + campo +
+                             QStringLiteral(" >= :NOVO") + (n > 1 ? QStringLiteral(" - ") + QString::number(n - 1) : QString()) +
+                             QStringLiteral(" INTO :MAIOR; SUSPEND; END"));
     q.Abrir();
-    qint64 novo = q.Campo(QStringLiteral("NOVO")).ComoInt64();
+    qint64 ultimo = q.Campo(QStringLiteral("NOVO")).ComoInt64();
     qint64 maior = q.Campo(QStringLiteral("MAIOR")).ComoInt64();
     // A server key never lands inside a block reserved for a remote copy.
-    if (chaveDoServidor) maior = std::max(maior, politica.MaiorChaveDoServidor(tabela, campo));
-    if (maior >= novo) {
+    if (politica.ChaveDoServidor(tabela, campo)) maior = std::max(maior, politica.MaiorChaveDoServidor(tabela, campo));
+    if (maior > ultimo - n) {
         TConsulta ajuste(Conexao, QStringLiteral("SELECT GEN_ID(") + gerador + QStringLiteral(", ") +
-                                      QString::number(maior - novo + 1) + QStringLiteral(") AS NOVO FROM RDB$DATABASE"));
+                                      QString::number(std::max<qint64>(maior - ultimo, 0) + n) +
+                                      QStringLiteral(") AS NOVO FROM RDB$DATABASE"));
         ajuste.Abrir();
-        novo = ajuste.Campo(0).ComoInt64();
+        ultimo = ajuste.Campo(0).ComoInt64();
         LogAviso(kBanco, QStringLiteral("gerador ressincronizado"),
                  gerador + QStringLiteral(" estava atras de MAX(") + tabela + '.' + campo + QStringLiteral(") = ") +
-                     QString::number(maior) + QStringLiteral("; proximo codigo ") + QString::number(novo));
+                     QString::number(maior) + QStringLiteral("; proximo codigo ") + QString::number(ultimo - n + 1));
     }
-    return novo;
+    return ultimo;
+}
+
+std::vector<int> TDados::Numeradores(const QString& Tabela, const QString& Campo, int n) {
+    std::vector<int> codigos;
+    if (n <= 0) return codigos;
+    codigos.reserve(static_cast<size_t>(n));
+    const QString gerador = GeradorDaChave(Tabela, Campo);
+    // Reserved server keys and a copy's range hand out keys one by one.
+    const bool umAUm = gerador.isEmpty() || PoliticaNumeracaoLocal().ChaveDoServidor(Tabela, Campo) ||
+                       (Campo.compare(QLatin1String("CODIGO"), Qt::CaseInsensitive) == 0 && FaixaNaCopia(*this, Tabela));
+    if (umAUm || n == 1) {
+        for (int i = 0; i < n; ++i) codigos.push_back(Numerador(Tabela, Campo, QStringLiteral("N")));
+        return codigos;
+    }
+    const QString tabela = Identificador(Tabela);
+    const qint64 ultimo = BlocoDoGerador(tabela, Coluna(Conexao, tabela, Campo), Gerador(Conexao, gerador), n);
+    for (qint64 c = ultimo - n + 1; c <= ultimo; ++c) codigos.push_back(static_cast<int>(c));
+    return codigos;
 }
 
 qint64 TDados::CodigoPorGerador(const QString& tabela, const QString& gerador, const QString& eventoFalha) {

@@ -14,6 +14,7 @@
 #include <memory>
 #include <QString>
 #include <functional>
+#include <vector>
 #include <memory>
 
 class TAnexoAntecipado;
@@ -45,6 +46,10 @@ public:
     int Numerador(const QString& Tabela, const QString& Campo, const QString& filtra, const QString& where = {},
                   const QString& Valor = {}, TTransacao* transacao = nullptr);
     qint64 ProximoCodigoGerador(const QString& aTabela, const QString& aCampo, const QString& aGerador);
+    // `n` keys of the table at once, in the order they are to be used: a
+    // table numbered by its generator takes them in one round trip, any other
+    // as `Numerador` numbers one by one.
+    std::vector<int> Numeradores(const QString& Tabela, const QString& Campo, int n);
     qint64 CodigoNFCe(const QString& aTabela);
     qint64 CodigoNFe(const QString& aTabela);
     qint64 CodigoContasMovimento();
@@ -135,6 +140,7 @@ private:
     void PassosFinais();
     qint64 NumerarNaFaixa(const QString& tabela, int faixa, const QString& gerador, TTransacao* transacao = nullptr);
     qint64 CodigoPorGerador(const QString& tabela, const QString& gerador, const QString& eventoFalha);
+    qint64 BlocoDoGerador(const QString& tabela, const QString& campo, const QString& gerador, int n);
     bool CommitVigiado();
     void ExigirTransacaoDoBloco(int nivelInicial, int r0);
     void DesfazerAtomico(const QString& assunto, int nivelInicial);

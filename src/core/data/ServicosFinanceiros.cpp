@@ -334,6 +334,17 @@ void ApagarArquivosDeRemessa(const QStringList& arquivos) {
     for (const QString& a : arquivos) ApagarArquivoDaRemessa(a);
 }
 
+bool VendaTemFinanceiro(TDados& d, int venda) {
+    TConsulta q(d.Conexao, QStringLiteral("SELECT 1 FROM RDB$DATABASE WHERE EXISTS(SELECT 1 FROM CAIXA WHERE FKVENDA = :VD) "
+                                          "OR EXISTS(SELECT 1 FROM CRECEBER WHERE FK_VENDA = :VD) OR EXISTS(SELECT 1 FROM "
+                                          "PESSOA_CONTA WHERE FKVENDA = :VD) OR EXISTS(SELECT 1 FROM CONTAS_MOVIMENTO WHERE "
+                                          "FKVENDA = :VD) OR EXISTS(SELECT 1 FROM CLIENTE_CREDITO WHERE FK_VENDA = :VD AND "
+                                          "TIPO = 'U')"));
+    q.Param(QStringLiteral("VD")) = venda;
+    q.Abrir();
+    return !q.Vazia();
+}
+
 void EstornaFinanceiro(TDados& d, int venda) {
     ConfirmarEstornoFinanceiro(d, venda);
     // Inside a caller's write (the sale's money undone and posted again) the

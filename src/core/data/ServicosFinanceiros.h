@@ -33,6 +33,9 @@ QString DescricaoSituacaoNFCe(const QString& situacao);
 // movements and used customer credit, in one write. Raises when the boleto
 // module refuses (nothing undone then).
 void EstornaFinanceiro(TDados& dados, int venda);
+// Whether the sale has any of the money EstornaFinanceiro undoes, in one read:
+// a sale without any has nothing to refuse, audit or delete.
+bool VendaTemFinanceiro(TDados& dados, int venda);
 // The parts of it, for a caller that undoes the money inside its own write:
 // the refusal (raised before anything is written), the undo itself with its
 // audit (no commit of its own when a write is open; the remittance files to
