@@ -308,26 +308,32 @@ void MedirLeitura(benchmark::State& estado, bool noServidor, bool comLista) {
     filtro.De = kDe;
     filtro.Ate = kAte;
     std::unique_ptr<TConsulta> lista;
+    int linhas = kPacote;  // the rows of the program's packet, for the bare one to match
     benchmark::DoNotOptimize(PesquisaPorParteOS(dados));
     double fases[3] = {};
     std::vector<double> programa, base;
     int vez = 0;
-    for (auto _ : estado) {
-        // The list's packet is opened outside the timing, on each side's attachment.
+    // Each side opens its list's packet (outside the timing) just before its
+    // read, so that neither finds the other's read-ahead already done.
+    bool desigual = false;
+    auto programaLe = [&] {
         if (comLista) {
             lista = ConsultarListaOS(dados, filtro);
-            const int linhas = lista->LerMais(kPacote);
-            if (leitura.Lista().AbrirPacote(kPacote) != linhas) {
-                estado.SkipWithError("o lado nu nao leu as linhas que a lista le");
-                return;
-            }
+            linhas = lista->LerMais(kPacote);
         }
-        EmTurnos(
-            vez, [&] { programa.push_back(Microssegundos([&] { benchmark::DoNotOptimize(PesquisaPorParteOS(dados)); })); },
-            [&] { base.push_back(Microssegundos([&] { leitura.Ler(fases); })); });
-        if (comLista) {
-            lista.reset();
-            leitura.Lista().FecharPacote();
+        programa.push_back(Microssegundos([&] { benchmark::DoNotOptimize(PesquisaPorParteOS(dados)); }));
+        lista.reset();
+    };
+    auto baseLe = [&] {
+        if (comLista) desigual |= leitura.Lista().AbrirPacote(kPacote) != linhas;
+        base.push_back(Microssegundos([&] { leitura.Ler(fases); }));
+        if (comLista) leitura.Lista().FecharPacote();
+    };
+    for (auto _ : estado) {
+        EmTurnos(vez, programaLe, baseLe);
+        if (desigual) {
+            estado.SkipWithError("o lado nu nao leu as linhas que a lista le");
+            return;
         }
     }
     ContarRazoes(estado, programa, base);
