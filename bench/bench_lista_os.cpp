@@ -4,7 +4,9 @@
 // two settings the list reads (search by part, the quotes card); against the
 // same rows read the bare way through the Firebird API (the list, the count
 // with the total and the counters, prepared once, one read-only read-committed
-// transaction), on the embedded engine and on a loopback server. The period
+// transaction, the company and the period in the statements' own input
+// layout), on the embedded engine and on a loopback server; a bare side that
+// reads other rows than the list stops the bench. The period
 // is this month, the order the list's opening one (code descending); the two
 // sides alternate which goes first. "razao_p50" is the list's p50 over the
 // bare p50 in the same run.
@@ -22,10 +24,10 @@
 #include <benchmark/benchmark.h>
 #include <firebird/Interface.h>
 #include <firebird/Message.h>
+#include <cstring>
 #include <memory>
 
 namespace {
-using Firebird::FbDate;  // the message macros name it unqualified
 
 constexpr int kOrdens = 200'000;
 constexpr int kPacote = 350;  // the rows a grid asks for first (TConsulta::Pacote)
@@ -98,39 +100,51 @@ public:
                                     "select coalesce(os.SITUACAO, 'A'), count(*) from OS_MASTER os where os.FK_EMPRESA = ? and "
                                     "os.DATA_EMISSAO >= ? and os.DATA_EMISSAO <= ? group by 1");
             tr->commit(&st);
+            m_entrada.Preencher(m_lista.comando);
         } catch (const Firebird::FbException& e) {
             throw FbInterno::Converter(e);
         }
     }
     ~TListaNua() {
         FbInterno::Status st;
+        m_entrada.meta->release();
         for (TComando* c : {&m_lista, &m_resumo, &m_contadores}) {
             c->saida->release();
             c->comando->free(&st);
         }
     }
-    // The rows of the packet plus those of the two totals.
-    int Ler() {
-        FB_MESSAGE(Entrada, Firebird::ThrowStatusWrapper, (FB_INTEGER, empresa)(FB_DATE, de)(FB_DATE, ate));
+    // The rows of the packet plus those of the two totals; `lista`, when
+    // given, the packet's alone.
+    int Ler(int* lista = nullptr) {
         FbInterno::Status st;
-        Firebird::ThrowStatusWrapper w(Firebird::fb_get_master_interface()->getStatus());
-        Entrada e(&w, Firebird::fb_get_master_interface());
-        e->empresaNull = 0;
-        e->empresa = 1;
-        e->deNull = 0;
-        e->de.encode(Firebird::fb_get_master_interface()->getUtilInterface(), kDe.year(), kDe.month(), kDe.day());
-        e->ateNull = 0;
-        e->ate.encode(Firebird::fb_get_master_interface()->getUtilInterface(), kAte.year(), kAte.month(), kAte.day());
         Firebird::ITransaction* tr = m_anexo->startTransaction(&st, sizeof kTpb, kTpb);
-        int n = Buscar(m_lista, tr, e, kPacote);
-        n += Buscar(m_resumo, tr, e, 1);
-        n += Buscar(m_contadores, tr, e, 100);
+        int n = Buscar(m_lista, tr, kPacote);
+        if (lista) *lista = n;
+        n += Buscar(m_resumo, tr, 1);
+        n += Buscar(m_contadores, tr, 100);
         tr->commit(&st);
-        w.dispose();
         return n;
     }
 
+    // The list's first packet read, its cursor left open as the grid leaves
+    // it (then closed with its transaction); the rows read.
+    int AbrirPacote(int linhas) {
+        FbInterno::Status st;
+        m_trPacote = m_anexo->startTransaction(&st, sizeof kTpb, kTpb);
+        m_pacote = m_lista.comando->openCursor(&st, m_trPacote, m_entrada.meta, m_entrada.buf.data(), m_lista.saida, 0);
+        int n = 0;
+        while (n < linhas && m_pacote->fetchNext(&st, m_lista.linha.data()) == Firebird::IStatus::RESULT_OK) ++n;
+        return n;
+    }
+    void FecharPacote() {
+        FbInterno::Status st;
+        m_pacote->close(&st);
+        m_trPacote->commit(&st);
+    }
+
 private:
+    Firebird::IResultSet* m_pacote = nullptr;
+    Firebird::ITransaction* m_trPacote = nullptr;
     struct TComando {
         Firebird::IStatement* comando = nullptr;
         Firebird::IMessageMetadata* saida = nullptr;
@@ -144,10 +158,9 @@ private:
         c.linha.resize(c.saida->getMessageLength(&st));
         return c;
     }
-    template <class Entrada>
-    int Buscar(TComando& c, Firebird::ITransaction* tr, Entrada& e, int maximo) {
+    int Buscar(TComando& c, Firebird::ITransaction* tr, int maximo) {
         FbInterno::Status st;
-        Firebird::IResultSet* rs = c.comando->openCursor(&st, tr, e.getMetadata(), e.getData(), c.saida, 0);
+        Firebird::IResultSet* rs = c.comando->openCursor(&st, tr, m_entrada.meta, m_entrada.buf.data(), c.saida, 0);
         int n = 0;
         while (n < maximo && rs->fetchNext(&st, c.linha.data()) == Firebird::IStatus::RESULT_OK) ++n;
         rs->close(&st);
@@ -155,8 +168,27 @@ private:
     }
     static constexpr unsigned char kTpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version,
                                              isc_tpb_nowait};
+    // The company and the period in the statements' own input layout (the
+    // three take the same parameters): an INTEGER and two DATEs.
+    struct TEntrada {
+        Firebird::IMessageMetadata* meta = nullptr;
+        std::vector<unsigned char> buf;
+        void Preencher(Firebird::IStatement* comando) {
+            FbInterno::Status st;
+            meta = comando->getInputMetadata(&st);
+            buf.assign(meta->getMessageLength(&st), 0);
+            Firebird::IUtil* util = Firebird::fb_get_master_interface()->getUtilInterface();
+            const ISC_LONG empresa = 1;
+            const ISC_DATE de = util->encodeDate(kDe.year(), kDe.month(), kDe.day());
+            const ISC_DATE ate = util->encodeDate(kAte.year(), kAte.month(), kAte.day());
+            std::memcpy(&buf[meta->getOffset(&st, 0)], &empresa, sizeof empresa);
+            std::memcpy(&buf[meta->getOffset(&st, 1)], &de, sizeof de);
+            std::memcpy(&buf[meta->getOffset(&st, 2)], &ate, sizeof ate);
+        }
+    };
     Firebird::IAttachment* m_anexo;
     TComando m_lista, m_resumo, m_contadores;
+    TEntrada m_entrada;
 };
 
 void Medir(benchmark::State& estado, bool noServidor) {
@@ -184,7 +216,14 @@ void Medir(benchmark::State& estado, bool noServidor) {
         return r.Quantidade;
     };
     recarregar();  // first use: statements prepared into the connection's cache
-    lista.Ler();
+    // A bare side that reads fewer rows (a parameter of the wrong type matches
+    // none) would make any ratio meaningless.
+    int linhasNuas = 0;
+    lista.Ler(&linhasNuas);
+    if (linhasNuas != modelo.rowCount()) {
+        estado.SkipWithError("o lado nu nao leu as linhas que a lista le");
+        return;
+    }
     std::vector<double> programa, base;
     int vez = 0;
     qint64 linhas = 0, quantidade = 0;
@@ -198,6 +237,118 @@ void Medir(benchmark::State& estado, bool noServidor) {
     estado.counters["linhas"] = static_cast<double>(linhas);
     estado.counters["ordens_no_periodo"] = static_cast<double>(quantidade);
 }
+
+// One single-row read, the list's search-by-part setting, through the data
+// layer and bare (prepared once, read in a kept read-only read-committed
+// transaction, as the data layer reads), with nothing else open or with the
+// list's first packet open on each side's attachment, as a reload leaves it:
+// on a server the next statement of that attachment then waits for the
+// server's read-ahead of the open cursor's next rows, on both sides.
+// The bare side's phases are reported apart (open, fetch, close, µs).
+class TLeituraNua {
+public:
+    explicit TLeituraNua(TConexao& c) : m_anexo(c.Anexo()), m_lista(c) {
+        FbInterno::Status st;
+        m_tr = m_anexo->startTransaction(&st, sizeof kTpb, kTpb);
+        m_comando = m_anexo->prepare(&st, m_tr, 0, "select coalesce(PESQUISA_POR_PARTE, 'N') from EMPRESA where CODIGO = ?",
+                                     SQL_DIALECT_V6, 0);
+        m_saida = m_comando->getOutputMetadata(&st);
+        m_linha.resize(m_saida->getMessageLength(&st));
+    }
+    ~TLeituraNua() {
+        FbInterno::Status st;
+        m_saida->release();
+        m_comando->free(&st);
+        m_tr->commit(&st);
+    }
+    void Ler(double fases[3]) {
+        FB_MESSAGE(Entrada, Firebird::ThrowStatusWrapper, (FB_INTEGER, empresa));
+        FbInterno::Status st;
+        Firebird::ThrowStatusWrapper w(Firebird::fb_get_master_interface()->getStatus());
+        Entrada e(&w, Firebird::fb_get_master_interface());
+        e->empresaNull = 0;
+        e->empresa = 1;
+        QElapsedTimer t;
+        t.start();
+        Firebird::IResultSet* rs = m_comando->openCursor(&st, m_tr, e.getMetadata(), e.getData(), m_saida, 0);
+        fases[0] += double(t.nsecsElapsed()) / 1000.0;
+        t.restart();
+        benchmark::DoNotOptimize(rs->fetchNext(&st, m_linha.data()));
+        fases[1] += double(t.nsecsElapsed()) / 1000.0;
+        t.restart();
+        rs->close(&st);
+        fases[2] += double(t.nsecsElapsed()) / 1000.0;
+        w.dispose();
+    }
+    TListaNua& Lista() { return m_lista; }
+
+private:
+    static constexpr unsigned char kTpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version,
+                                             isc_tpb_nowait};
+    Firebird::IAttachment* m_anexo;
+    TListaNua m_lista;
+    Firebird::ITransaction* m_tr = nullptr;
+    Firebird::IStatement* m_comando = nullptr;
+    Firebird::IMessageMetadata* m_saida = nullptr;
+    std::vector<unsigned char> m_linha;
+};
+
+void MedirLeitura(benchmark::State& estado, bool noServidor, bool comLista) {
+    TAlvo& alvo = Alvo(noServidor);
+    TDados dados;
+    dados.Conexao.Params = alvo.parametros;
+    dados.Conexao.Conectar();
+    dados.idEmpresa = 1;
+    TConexao nua;
+    nua.Params = alvo.parametros;
+    nua.Conectar();
+    TLeituraNua leitura(nua);
+    TFiltroListaOS filtro;
+    filtro.Empresa = 1;
+    filtro.De = kDe;
+    filtro.Ate = kAte;
+    std::unique_ptr<TConsulta> lista;
+    int linhas = kPacote;  // the rows of the program's packet, for the bare one to match
+    benchmark::DoNotOptimize(PesquisaPorParteOS(dados));
+    double fases[3] = {};
+    std::vector<double> programa, base;
+    int vez = 0;
+    // Each side opens its list's packet (outside the timing) just before its
+    // read, so that neither finds the other's read-ahead already done.
+    bool desigual = false;
+    auto programaLe = [&] {
+        if (comLista) {
+            lista = ConsultarListaOS(dados, filtro);
+            linhas = lista->LerMais(kPacote);
+        }
+        programa.push_back(Microssegundos([&] { benchmark::DoNotOptimize(PesquisaPorParteOS(dados)); }));
+        lista.reset();
+    };
+    auto baseLe = [&] {
+        if (comLista) desigual |= leitura.Lista().AbrirPacote(kPacote) != linhas;
+        base.push_back(Microssegundos([&] { leitura.Ler(fases); }));
+        if (comLista) leitura.Lista().FecharPacote();
+    };
+    for (auto _ : estado) {
+        EmTurnos(vez, programaLe, baseLe);
+        if (desigual) {
+            estado.SkipWithError("o lado nu nao leu as linhas que a lista le");
+            return;
+        }
+    }
+    ContarRazoes(estado, programa, base);
+    const double n = std::max<double>(1, double(base.size()));
+    estado.counters["base_abrir"] = fases[0] / n;
+    estado.counters["base_buscar"] = fases[1] / n;
+    estado.counters["base_fechar"] = fases[2] / n;
+}
+
+void LeituraServidorSo(benchmark::State& s) { MedirLeitura(s, true, false); }
+void LeituraServidorComListaAberta(benchmark::State& s) { MedirLeitura(s, true, true); }
+void LeituraEmbutidoComListaAberta(benchmark::State& s) { MedirLeitura(s, false, true); }
+BENCHMARK(LeituraServidorSo)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(LeituraServidorComListaAberta)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(LeituraEmbutidoComListaAberta)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 void ListaOSEmbutido(benchmark::State& s) { Medir(s, false); }
 void ListaOSServidor(benchmark::State& s) { Medir(s, true); }
