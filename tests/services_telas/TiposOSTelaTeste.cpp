@@ -16,6 +16,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -383,6 +384,22 @@ TEST_F(GradesDoTipoOS, EscComAlteracoesPergunta) {
         EXPECT_EQ(f.isVisible(), c.aberta);
         EXPECT_EQ(Texto("select DESCRICAO from OS_TIPO where CODIGO = 1"), QLatin1String(c.gravado));
     }
+}
+
+// The default is set on the type as the panel shows it: one just made
+// inactive is saved so and refused.
+TEST_F(GradesDoTipoOS, PadraoDefinidoComOQueOPainelMostra) {
+    TfrmCadTipoOS f(*dados);
+    f.show();
+    const QModelIndex outro = f.dgTipos->model()->index(f.dgTipos->model()->rowCount() - 1, 1);
+    f.dgTipos->setCurrentIndex(outro);
+    ASSERT_EQ(f.TipoAtual(), 900);
+    f.chkAtivo->setChecked(false);
+    dialogos.clear();
+    Clicar(f, "btnPadrao");
+    EXPECT_EQ(dialogos.value(0), QString::fromUtf8("Atenção / Tipo INATIVO não pode ser o padrão da empresa!"));
+    EXPECT_EQ(Texto("select coalesce(FK_OS_TIPO_PADRAO, 1) from EMPRESA where CODIGO = 1"), "1");
+    EXPECT_EQ(Texto("select ATIVO from OS_TIPO where CODIGO = 900"), "N");
 }
 
 // The grids fit their text columns to the window when it is resized and when

@@ -338,10 +338,15 @@ QString ExcluirTipoOS(TDados& d, int tipo) {
     });
 }
 
-QString DefinirTipoPadraoOS(TDados& d, int tipo) {
+QString PodeSerPadraoOS(TDados& d, int tipo) {
     if (TextoDe(Valor(d, QStringLiteral("select coalesce(ATIVO, 'S') from OS_TIPO where CODIGO = :T"), {{"T", tipo}},
                       QStringLiteral("N"))) != QLatin1String("S"))
         return QString::fromUtf8("Tipo INATIVO não pode ser o padrão da empresa!");
+    return {};
+}
+
+QString DefinirTipoPadraoOS(TDados& d, int tipo) {
+    if (const QString erro = PodeSerPadraoOS(d, tipo); !erro.isEmpty()) return erro;
     return Gravar(d, [&] {
         Executar(d, QStringLiteral("update EMPRESA set FK_OS_TIPO_PADRAO = :T where CODIGO = :E"), {{"T", tipo}, {"E", d.idEmpresa}});
     });

@@ -66,6 +66,8 @@ QString ExcluirChecklistTipoOS(TDados& d, int checklist);
 QString ExcluirItemChecklistTipoOS(TDados& d, int item);
 QString ExcluirTipoOS(TDados& d, int tipo);
 QString DefinirTipoPadraoOS(TDados& d, int tipo);
+// Empty when the type may be the company's default, else why not.
+QString PodeSerPadraoOS(TDados& d, int tipo);
 
 // "numero de serie" → "NUMERO_DE_SERIE".
 QString NomeDoCampoOS(const QString& nome);

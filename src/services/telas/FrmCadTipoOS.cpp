@@ -488,6 +488,13 @@ void TfrmCadTipoOS::Excluir() {
 
 void TfrmCadTipoOS::DefinirPadrao() {
     if (m_tipo <= 0) return;
+    // What the panel shows is what becomes the default (a type just made
+    // inactive is refused).
+    if (TemAlteracao() && !Gravar()) return;
+    if (const QString erro = PodeSerPadraoOS(m_dados, m_tipo); !erro.isEmpty()) {
+        Avisar(kAtencao, erro);
+        return;
+    }
     if (!Confirmar(QString::fromUtf8("Confirmação"), QStringLiteral("Definir \"") + edtDescricao->text() +
                                                          QString::fromUtf8("\" como o Tipo de OS padrão da empresa?\r\nToda OS nova "
                                                                            "nascerá com este tipo.")))
