@@ -58,7 +58,7 @@ TEST_F(TelaMensagensOS, ModeloEditadoEUsadoNaJanelaDoWhatsApp) {
     f->dgTpl->setCurrentRow(2);
     f->memoTexto->setPlainText(QStringLiteral("Pronta a OS {os}, {Cliente}: R$ {TOTAL}"));
     QTest::keyClick(f.get(), Qt::Key_F4);
-    EXPECT_EQ(dialogos.value(0), "Pronto / Modelo gravado!");
+    EXPECT_EQ(dialogos.value(0), QString::fromUtf8("Atenção / Mensagens gravadas!"));
     EXPECT_EQ(Texto("select TEXTO from OS_MSG_TEMPLATE where EVENTO = 'CONCLUSAO'"), "Pronta a OS {os}, {Cliente}: R$ {TOTAL}");
 
     TfrmWhatsOS w(*dados, 3, {});
@@ -69,6 +69,48 @@ TEST_F(TelaMensagensOS, ModeloEditadoEUsadoNaJanelaDoWhatsApp) {
     EXPECT_EQ(dialogos.value(1), QString::fromUtf8("Falta preencher / Número inválido! Informe DDD + número (ex.: 48999998888)."));
     EXPECT_EQ(Texto("select count(*) from OS_EVENTO where TIPO = 'WHATSAPP'"), "0");
 }
+// A template changed and not saved is not lost: moving to another one saves
+// it (an empty text is refused and keeps the user on it), and Esc asks first.
+TEST_F(TelaMensagensOS, AlteracaoNaoGravadaNaoSePerde) {
+    int resposta = 0;
+    DefinirApresentadorDialogo([&](const TPedidoDialogo& p) {
+        dialogos << p.titulo + QStringLiteral(" / ") + p.mensagem;
+        return TRespostaDialogo{p.botoes.size() == 3 ? resposta : 0, {}};
+    });
+    TfrmCadMsgOS f(*dados);
+    f.show();
+    f.dgTpl->setCurrentRow(0);
+    f.memoTexto->setPlainText(QStringLiteral("  "));
+    f.dgTpl->setCurrentRow(1);
+    EXPECT_EQ(dialogos.value(0), QString::fromUtf8("Atenção / O texto da mensagem não pode ficar vazio! Para desligar a oferta, "
+                                                   "desmarque o Ativo."));
+    EXPECT_EQ(f.dgTpl->currentRow(), 0);
+    f.memoTexto->setPlainText(QStringLiteral("Orcamento {OS} pronto"));
+    f.dgTpl->setCurrentRow(1);
+    EXPECT_EQ(Texto("select TEXTO from OS_MSG_TEMPLATE where EVENTO = 'ORCAMENTO'"), "Orcamento {OS} pronto");
+    EXPECT_EQ(f.dgTpl->currentRow(), 1);
+
+    const QString pergunta = QString::fromUtf8("Alterações não gravadas / Há alterações nesta tela que ainda não foram gravadas.");
+    const struct {
+        int botao;   // "Continuar aqui", "Sair sem gravar", "Gravar e sair"
+        bool aberta;
+        const char* gravado;
+    } casos[] = {{0, true, nullptr}, {1, false, nullptr}, {2, false, "Aprovado {OS}"}};
+    const QString original = Texto("select TEXTO from OS_MSG_TEMPLATE where EVENTO = 'APROVACAO'");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.botao);
+        resposta = c.botao;
+        f.show();
+        f.memoTexto->setPlainText(QStringLiteral("Aprovado {OS}"));
+        dialogos.clear();
+        QTest::keyClick(&f, Qt::Key_Escape);
+        EXPECT_EQ(dialogos.value(0), pergunta);
+        EXPECT_EQ(f.isVisible(), c.aberta);
+        EXPECT_EQ(Texto("select TEXTO from OS_MSG_TEMPLATE where EVENTO = 'APROVACAO'"), c.gravado ? QString::fromUtf8(c.gravado) : original);
+        f.dgTpl->setCurrentRow(1);
+    }
+}
+
 class WhatsDoOrcamento : public LojaComOS {
 protected:
     void SetUp() override {

@@ -16,8 +16,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -209,5 +211,218 @@ TEST_F(TelaChecklistTipoOS, FeitoNaAbaECarregadoNaOS) {
     EXPECT_EQ(Texto("select count(*) from OS_CHECKLIST_TEMPLATE_ITEM I join OS_CHECKLIST_TEMPLATE T on T.CODIGO = I.FK_TEMPLATE "
                     "where T.FK_OS_TIPO = 1"),
               "3");
+}
+}  // namespace
+
+namespace {
+// The fields, statuses and transitions grids: captions, coded columns shown as
+// their texts, and each cell saved as it is left through the type's rules; a
+// refused cell shows its message, writes nothing and shows the stored row again.
+class GradesDoTipoOS : public TelaChecklistTipoOS {
+protected:
+    void SetUp() override {
+        TelaChecklistTipoOS::SetUp();
+        Sql("insert into OS_TIPO (CODIGO, DESCRICAO, ATIVO) values (900, 'OUTRO', 'S')");
+        Sql("insert into OS_STATUS (CODIGO, FK_OS_TIPO, DESCRICAO, ORDEM, SITUACAO_ESPELHO, DE_SISTEMA, ATIVO) values (950, 900, "
+            "'DO OUTRO', 1, 'A', 'N', 'S')");
+        Sql("insert into OS_TIPO_CAMPO (CODIGO, FK_OS_TIPO, NOME, ROTULO, TIPO_DADO, OBRIGATORIO, ORDEM, ATIVO) values (70, 1, "
+            "'SERIE', 'Serie', 'C', 'N', 1, 'S')");
+        transicao = Texto("select CODIGO from OS_STATUS_TRANSICAO where FK_OS_TIPO = 1 and FK_STATUS_DE = 1 and FK_STATUS_PARA = 2")
+                        .toInt();
+    }
+    // Types a cell of the row of `codigo`, as the grid's editor does.
+    static void Digitar(TGradeBS* g, int codigo, const char* campo, const QString& texto) {
+        auto* m = qobject_cast<QStandardItemModel*>(g->model());
+        ASSERT_NE(m, nullptr);
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (m->item(r, 0)->data(Qt::UserRole).toInt() == codigo) {
+                m->setData(m->index(r, g->ColunaDoCampo(QLatin1String(campo))->Indice()), texto);
+                QApplication::processEvents();
+                return;
+            }
+        FAIL() << "no row " << codigo;
+    }
+    static QString Celula(TGradeBS* g, int codigo, const char* campo) {
+        auto* m = qobject_cast<QStandardItemModel*>(g->model());
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (m->item(r, 0)->data(Qt::UserRole).toInt() == codigo)
+                return m->item(r, g->ColunaDoCampo(QLatin1String(campo))->Indice())->text();
+        return QStringLiteral("<sem linha>");
+    }
+    static QString Titulos(TGradeBS* g) {
+        QStringList r;
+        for (int c = 0; c < g->QtdColunas(); ++c) r << g->Coluna(c)->Titulo();
+        return r.join(QLatin1Char('|'));
+    }
+    QString Foto() {
+        return Texto("select list(L, '|') from (select CODIGO || DESCRICAO || coalesce(ORDEM, '') || SITUACAO_ESPELHO || ATIVO L from "
+                     "OS_STATUS order by CODIGO)") +
+               Texto("select list(L, '|') from (select CODIGO || FK_STATUS_DE || FK_STATUS_PARA || EXIGE_SUPERVISOR || "
+                     "coalesce(CAMPO_OBRIGATORIO, '') || EFEITO_ESTOQUE L from OS_STATUS_TRANSICAO order by CODIGO)") +
+               Texto("select list(L, '|') from (select CODIGO || NOME || ROTULO || TIPO_DADO || OBRIGATORIO || coalesce(ORDEM, '') || "
+                     "ATIVO L from OS_TIPO_CAMPO order by CODIGO)");
+    }
+    int transicao = 0;
+};
+
+TEST_F(GradesDoTipoOS, CelulasEditadasPelasRegras) {
+    TfrmCadTipoOS f(*dados);
+    f.show();
+    ASSERT_EQ(f.TipoAtual(), 1);
+    ASSERT_GT(transicao, 0);
+    EXPECT_EQ(Titulos(f.dgTipos), QString::fromUtf8("Cód.|Descrição|Ativo"));
+    EXPECT_EQ(Titulos(f.dgCampos), QString::fromUtf8("Nome (identificador)|Rótulo na tela|Tipo do campo|Obrigatório|Ordem|"
+                                                     "Lista de valores (separar por ;)|Ativo"));
+    EXPECT_EQ(Titulos(f.dgStatus), QString::fromUtf8("Cód.|Descrição|Ordem|Funciona como|Sistema|Ativo"));
+    EXPECT_EQ(Titulos(f.dgTrans), QString::fromUtf8("Cód.|DE (cód)|Status DE|PARA (cód)|Status PARA|Exige supervisor?|"
+                                                    "Campo obrigatório|Efeito no estoque"));
+    EXPECT_EQ(Celula(f.dgStatus, 2, "SITUACAO_ESPELHO"), QString::fromUtf8("Concluída"));
+    EXPECT_EQ(Celula(f.dgStatus, 2, "DE_SISTEMA"), "Sim");
+    EXPECT_EQ(Celula(f.dgTrans, transicao, "EFEITO_ESTOQUE"), "Baixa estoque");
+    EXPECT_EQ(Celula(f.dgCampos, 70, "TIPO_DADO"), "Texto");
+    const QModelIndex codigo = f.dgStatus->model()->index(0, 0);
+    EXPECT_FALSE(f.dgStatus->model()->flags(codigo) & Qt::ItemIsEditable) << "the code is not typed";
+
+    const struct {
+        TGradeBS* grade;
+        int codigo;
+        const char* campo;
+        QString digitado;
+        const char* erro;
+    } recusados[] = {
+        {f.dgStatus, 1, "SITUACAO_ESPELHO", QString::fromUtf8("Concluída"),
+         "Status de sistema: o espelho de situacao nao pode ser alterado!"},
+        {f.dgStatus, 1, "SITUACAO_ESPELHO", QStringLiteral("talvez"),
+         "Funciona como inválido. Opções: Orçamento, Em aberto, Concluída, Cancelada, Faturada"},
+        {f.dgStatus, 1, "ORDEM", QString::fromUtf8("٣"), "A ordem vai de 0 a 99999."},
+        {f.dgStatus, 1, "ORDEM", QStringLiteral("100000"), "A ordem vai de 0 a 99999."},
+        {f.dgStatus, 1, "DESCRICAO", QString(41, QLatin1Char('A')), "A descrição do status passa de 40 caracteres."},
+        {f.dgStatus, 1, "ATIVO", QStringLiteral("talvez"), "Valor inválido. Opções: Sim, Não"},
+        {f.dgTrans, transicao, "EFEITO_ESTOQUE", QStringLiteral("X"),
+         "Efeito no estoque inválido. Opções: Não movimenta, Baixa estoque, Estorna (devolve)"},
+        {f.dgTrans, transicao, "FK_STATUS_DE", QStringLiteral("950"), "Status DE nao pertence a este Tipo de OS!"},
+        {f.dgTrans, transicao, "FK_STATUS_PARA", QStringLiteral("-2"), "Informe os codigos dos status DE e PARA (aba Status)!"},
+        {f.dgTrans, transicao, "FK_STATUS_PARA", QStringLiteral("1"), "Status DE e PARA devem ser diferentes!"},
+        {f.dgTrans, transicao, "CAMPO_OBRIGATORIO", QString(41, QLatin1Char('L')), "O campo obrigatório passa de 40 caracteres."},
+        {f.dgCampos, 70, "TIPO_DADO", QStringLiteral("Z"), "Tipo do campo inválido. Opções: Texto, Número, Data, Lista de opções"},
+        {f.dgCampos, 70, "NOME", QStringLiteral("  "), "Informe o nome do campo!"},
+        {f.dgCampos, 70, "NOME", QString(41, QLatin1Char('N')), "O nome do campo passa de 40 caracteres."},
+        {f.dgCampos, 70, "ORDEM", QStringLiteral("dez"), "A ordem vai de 0 a 99999."},
+    };
+    const QString antes = Foto();
+    for (const auto& r : recusados) {
+        SCOPED_TRACE(std::string(r.campo) + " = " + r.digitado.toStdString());
+        dialogos.clear();
+        Digitar(r.grade, r.codigo, r.campo, r.digitado);
+        EXPECT_EQ(dialogos.value(0), QString::fromUtf8("Atenção / ") + QString::fromUtf8(r.erro));
+        EXPECT_EQ(Foto(), antes);
+        EXPECT_NE(Celula(r.grade, r.codigo, r.campo), r.digitado) << "the grid shows the stored row again";
+    }
+
+    const struct {
+        TGradeBS* grade;
+        int codigo;
+        const char* campo;
+        QString digitado, mostrado;
+        QString consulta, gravado;
+    } aceitos[] = {
+        {f.dgTrans, transicao, "EFEITO_ESTOQUE", QStringLiteral("estorna (DEVOLVE)"), QStringLiteral("Estorna (devolve)"),
+         QStringLiteral("select EFEITO_ESTOQUE from OS_STATUS_TRANSICAO where CODIGO = %1").arg(transicao), QStringLiteral("E")},
+        {f.dgTrans, transicao, "EXIGE_SUPERVISOR", QStringLiteral("s"), QStringLiteral("Sim"),
+         QStringLiteral("select EXIGE_SUPERVISOR from OS_STATUS_TRANSICAO where CODIGO = %1").arg(transicao), QStringLiteral("S")},
+        {f.dgStatus, 1, "ORDEM", QStringLiteral("7"), QStringLiteral("7"), QStringLiteral("select ORDEM from OS_STATUS where CODIGO = 1"),
+         QStringLiteral("7")},
+        {f.dgStatus, 1, "DESCRICAO", QStringLiteral("EM BANCADA"), QStringLiteral("EM BANCADA"),
+         QStringLiteral("select DESCRICAO from OS_STATUS where CODIGO = 1"), QStringLiteral("EM BANCADA")},
+        {f.dgCampos, 70, "NOME", QStringLiteral("numero de serie"), QStringLiteral("NUMERO_DE_SERIE"),
+         QStringLiteral("select NOME from OS_TIPO_CAMPO where CODIGO = 70"), QStringLiteral("NUMERO_DE_SERIE")},
+        {f.dgCampos, 70, "TIPO_DADO", QString::fromUtf8("lista de opções"), QString::fromUtf8("Lista de opções"),
+         QStringLiteral("select TIPO_DADO from OS_TIPO_CAMPO where CODIGO = 70"), QStringLiteral("L")},
+        {f.dgCampos, 70, "OBRIGATORIO", QStringLiteral("Sim"), QStringLiteral("Sim"),
+         QStringLiteral("select OBRIGATORIO from OS_TIPO_CAMPO where CODIGO = 70"), QStringLiteral("S")},
+    };
+    for (const auto& a : aceitos) {
+        SCOPED_TRACE(std::string(a.campo) + " = " + a.digitado.toStdString());
+        dialogos.clear();
+        Digitar(a.grade, a.codigo, a.campo, a.digitado);
+        EXPECT_EQ(dialogos.join(QLatin1Char(';')), QString());
+        EXPECT_EQ(Texto(a.consulta), a.gravado);
+        EXPECT_EQ(Celula(a.grade, a.codigo, a.campo), a.mostrado);
+    }
+    // The transitions show the status under its new description.
+    EXPECT_EQ(Celula(f.dgTrans, transicao, "DESC_DE"), "EM BANCADA");
+}
+
+// Esc with the type panel changed asks before closing; each answer does what it says.
+TEST_F(GradesDoTipoOS, EscComAlteracoesPergunta) {
+    const QString pergunta = QString::fromUtf8("Alterações não gravadas / Há alterações nesta tela que ainda não foram gravadas.");
+    {
+        TfrmCadTipoOS f(*dados);
+        f.show();
+        dialogos.clear();
+        QTest::keyClick(&f, Qt::Key_Escape);
+        EXPECT_TRUE(dialogos.isEmpty()) << "nothing changed: no question";
+        EXPECT_FALSE(f.isVisible());
+    }
+    const struct {
+        const char* botao;
+        bool aberta;
+        const char* gravado;
+    } casos[] = {{"Continuar aqui", true, "GERAL"}, {"Sair sem gravar", false, "GERAL"}, {"Gravar e sair", false, "GERAL DE BANCADA"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.botao);
+        DefinirApresentadorDialogo([&](const TPedidoDialogo& p) {
+            dialogos << p.titulo + QStringLiteral(" / ") + p.mensagem;
+            return TRespostaDialogo{int(p.botoes.indexOf(QLatin1String(c.botao))), {}};
+        });
+        TfrmCadTipoOS f(*dados);
+        f.show();
+        dialogos.clear();
+        f.edtDescricao->setText(QStringLiteral("geral de bancada"));
+        QTest::keyClick(&f, Qt::Key_Escape);
+        EXPECT_EQ(dialogos.value(0), pergunta);
+        EXPECT_EQ(f.isVisible(), c.aberta);
+        EXPECT_EQ(Texto("select DESCRICAO from OS_TIPO where CODIGO = 1"), QLatin1String(c.gravado));
+    }
+}
+
+// The default is set on the type as the panel shows it: one just made
+// inactive is saved so and refused.
+TEST_F(GradesDoTipoOS, PadraoDefinidoComOQueOPainelMostra) {
+    TfrmCadTipoOS f(*dados);
+    f.show();
+    const QModelIndex outro = f.dgTipos->model()->index(f.dgTipos->model()->rowCount() - 1, 1);
+    f.dgTipos->setCurrentIndex(outro);
+    ASSERT_EQ(f.TipoAtual(), 900);
+    f.chkAtivo->setChecked(false);
+    dialogos.clear();
+    Clicar(f, "btnPadrao");
+    EXPECT_EQ(dialogos.value(0), QString::fromUtf8("Atenção / Tipo INATIVO não pode ser o padrão da empresa!"));
+    EXPECT_EQ(Texto("select coalesce(FK_OS_TIPO_PADRAO, 1) from EMPRESA where CODIGO = 1"), "1");
+    EXPECT_EQ(Texto("select ATIVO from OS_TIPO where CODIGO = 900"), "N");
+}
+
+// The grids fit their text columns to the window when it is resized and when
+// their page is shown.
+TEST_F(GradesDoTipoOS, ColunasEsticadasNoTamanhoENaAba) {
+    TfrmCadTipoOS f(*dados);
+    f.resize(1000, 700);
+    f.show();
+    QApplication::processEvents();
+    auto soma = [](TGradeBS* g) {
+        int s = 0;
+        for (int c = 0; c < g->QtdColunas(); ++c) s += g->columnWidth(c);
+        return s;
+    };
+    const int campos = f.dgCampos->ColunaDoCampo(QStringLiteral("LISTA_VALORES"))->Largura();
+    f.resize(1300, 700);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_GT(f.dgCampos->ColunaDoCampo(QStringLiteral("LISTA_VALORES"))->Largura(), campos + 60);
+    EXPECT_NEAR(soma(f.dgCampos), f.dgCampos->viewport()->width(), 24);
+    f.abas->setCurrentIndex(1);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_NEAR(soma(f.dgStatus), f.dgStatus->viewport()->width(), 24);
 }
 }  // namespace

@@ -1,4 +1,5 @@
 #include "core/dialogs/Dialogo.h"
+#include "core/dialogs/AlteracoesNaoGravadas.h"
 
 #include "core/log/Log.h"
 #include "core/log/Rastro.h"
@@ -93,6 +94,16 @@ bool Confirmar(const QString& titulo, const QString& mensagem, const QStringList
 int Escolher(const QString& titulo, const QString& mensagem, const QStringList& botoes,
              const QStringList& detalhes, const QString& nota, int padrao) {
     return MostrarDialogo(TTipoDialogo::tdPergunta, titulo, mensagem, botoes, detalhes, nota, padrao, false);
+}
+
+TSaidaComAlteracoes PerguntarAlteracoesNaoGravadas() {
+    const int r = Escolher(QString::fromUtf8("Alterações não gravadas"),
+                           QString::fromUtf8("Há alterações nesta tela que ainda não foram gravadas."),
+                           {QStringLiteral("Continuar aqui"), QStringLiteral("Sair sem gravar"), QStringLiteral("Gravar e sair")}, {},
+                           QStringLiteral("Sair sem gravar descarta o que foi digitado."), 2);
+    if (r == 1) return TSaidaComAlteracoes::Descartar;
+    if (r == 2) return TSaidaComAlteracoes::Gravar;
+    return TSaidaComAlteracoes::Continuar;
 }
 
 QStringList LinhasDe(const QString& texto) {

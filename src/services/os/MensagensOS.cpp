@@ -86,6 +86,8 @@ QList<TModeloMsgOS> ModelosMsgOS(TDados& d, bool soAtivos) {
 
 QString GravarModeloMsgOS(TDados& d, const TModeloMsgOS& m) {
     if (m.Codigo <= 0) return QStringLiteral("Modelo nao encontrado.");
+    if (m.Texto.trimmed().isEmpty())
+        return QString::fromUtf8("O texto da mensagem não pode ficar vazio! Para desligar a oferta, desmarque o Ativo.");
     if (m.Texto.size() > 1000) return QString::fromUtf8("O texto passa de 1000 caracteres.");
     if (m.Descricao.size() > 60) return QString::fromUtf8("A descrição passa de 60 caracteres.");
     try {

@@ -10,6 +10,14 @@
 using namespace BancoOS;
 
 namespace {
+constexpr int kOrdemMaxima = 99999;
+const QString kOrdemInvalida = QStringLiteral("A ordem vai de 0 a 99999.");
+
+// A text over its column is refused here, before the engine's message.
+QString Passa(const QString& v, int maximo, const QString& oque) {
+    return v.size() > maximo ? oque + QStringLiteral(" passa de %1 caracteres.").arg(maximo) : QString();
+}
+
 QString SN(bool v) { return v ? QStringLiteral("S") : QStringLiteral("N"); }
 
 QString Gravar(TDados& d, const std::function<void()>& corpo) {
@@ -49,6 +57,46 @@ QString LetraDigitadaOS(const QString& digitado, const QStringList& letras, cons
 QString SimNaoDigitadoOS(const QString& digitado, QString& oErro) {
     return LetraDigitadaOS(digitado, {QStringLiteral("S"), QStringLiteral("N")}, {QStringLiteral("Sim"), QString::fromUtf8("Não")},
                            QStringLiteral("Valor"), oErro);
+}
+
+TLetrasOS LetrasSimNaoOS() { return {{"S", "N"}, {QStringLiteral("Sim"), QString::fromUtf8("Não")}, QStringLiteral("Valor")}; }
+
+TLetrasOS LetrasTipoDadoOS() {
+    return {{"C", "N", "D", "L"},
+            {QStringLiteral("Texto"), QString::fromUtf8("Número"), QStringLiteral("Data"), QString::fromUtf8("Lista de opções")},
+            QStringLiteral("Tipo do campo")};
+}
+
+TLetrasOS LetrasEspelhoOS() {
+    return {{"O", "A", "F", "C", "I"},
+            {QString::fromUtf8("Orçamento"), QStringLiteral("Em aberto"), QString::fromUtf8("Concluída"), QStringLiteral("Cancelada"),
+             QStringLiteral("Faturada")},
+            QStringLiteral("Funciona como")};
+}
+
+TLetrasOS LetrasEfeitoEstoqueOS() {
+    return {{"N", "B", "E"},
+            {QString::fromUtf8("Não movimenta"), QStringLiteral("Baixa estoque"), QStringLiteral("Estorna (devolve)")},
+            QStringLiteral("Efeito no estoque")};
+}
+
+QString LetraDigitadaOS(const QString& digitado, const TLetrasOS& letras, QString& oErro) {
+    return LetraDigitadaOS(digitado, letras.Letras, letras.Textos, letras.Rotulo, oErro);
+}
+
+QString TextoDaLetraOS(const TLetrasOS& letras, const QString& letra) {
+    const qsizetype i = letras.Letras.indexOf(letra.trimmed().toUpper());
+    return i >= 0 ? letras.Textos.value(i) : letra.trimmed();
+}
+
+int OrdemDigitadaOS(const QString& digitado) {
+    const QString t = digitado.trimmed();
+    if (t.isEmpty()) return 0;
+    for (const QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return -1;
+    bool ok = false;
+    const int ordem = t.toInt(&ok);
+    return ok && ordem <= kOrdemMaxima ? ordem : -1;
 }
 
 QList<TOpcaoCIndOp> OpcoesCIndOpDoTipo() {
@@ -119,8 +167,13 @@ QString GravarTipoOS(TDados& d, TTipoOS& t) {
 QString GravarCampoTipoOS(TDados& d, TCampoTipoOS& c) {
     c.Nome = NomeDoCampoOS(c.Nome);
     if (c.Nome.isEmpty()) return QStringLiteral("Informe o nome do campo!");
-    if (c.Nome.size() > 60) return QString::fromUtf8("O nome do campo passa de 60 caracteres.");
     if (c.Rotulo.trimmed().isEmpty()) c.Rotulo = c.Nome;
+    c.Lista = c.Lista.trimmed();
+    for (const QString& erro : {Passa(c.Nome, 40, QStringLiteral("O nome do campo")),
+                                Passa(c.Rotulo.trimmed(), 60, QString::fromUtf8("O rótulo do campo")),
+                                Passa(c.Lista, 400, QStringLiteral("A lista de valores"))})
+        if (!erro.isEmpty()) return erro;
+    if (c.Ordem < 0 || c.Ordem > kOrdemMaxima) return kOrdemInvalida;
     c.TipoDado = c.TipoDado.trimmed().toUpper();
     if (!QStringList{QStringLiteral("C"), QStringLiteral("N"), QStringLiteral("D"), QStringLiteral("L")}.contains(c.TipoDado))
         return QStringLiteral("Tipo de dado invalido! Use C=texto, N=numero, D=data, L=lista.");
@@ -144,6 +197,8 @@ QString GravarCampoTipoOS(TDados& d, TCampoTipoOS& c) {
 QString GravarStatusTipoOS(TDados& d, TStatusTipoOS& s) {
     s.Descricao = s.Descricao.trimmed();
     if (s.Descricao.isEmpty()) return QStringLiteral("Informe a descricao do status!");
+    if (const QString erro = Passa(s.Descricao, 40, QString::fromUtf8("A descrição do status")); !erro.isEmpty()) return erro;
+    if (s.Ordem < 0 || s.Ordem > kOrdemMaxima) return kOrdemInvalida;
     s.Espelho = s.Espelho.trimmed().toUpper();
     if (s.Espelho.size() != 1 || !QStringLiteral("OAFCI").contains(s.Espelho))
         return QStringLiteral("Espelho invalido! Use O=orcamento, A=aberta, F=concluida, C=cancelada, I=faturada.");
@@ -176,6 +231,8 @@ QString GravarTransicaoTipoOS(TDados& d, TTransicaoTipoOS& t) {
     t.EfeitoEstoque = t.EfeitoEstoque.trimmed().toUpper();
     if (t.EfeitoEstoque.size() != 1 || !QStringLiteral("NBE").contains(t.EfeitoEstoque))
         return QStringLiteral("Efeito de estoque invalido! Use N=nenhum, B=baixa, E=estorno.");
+    if (const QString erro = Passa(t.CampoObrigatorio.trimmed(), 40, QString::fromUtf8("O campo obrigatório")); !erro.isEmpty())
+        return erro;
     return Gravar(d, [&] {
         if (t.Codigo <= 0)
             t.Codigo = d.Numerador(QStringLiteral("OS_STATUS_TRANSICAO"), QStringLiteral("CODIGO"), QStringLiteral("N"));
@@ -281,10 +338,15 @@ QString ExcluirTipoOS(TDados& d, int tipo) {
     });
 }
 
-QString DefinirTipoPadraoOS(TDados& d, int tipo) {
+QString PodeSerPadraoOS(TDados& d, int tipo) {
     if (TextoDe(Valor(d, QStringLiteral("select coalesce(ATIVO, 'S') from OS_TIPO where CODIGO = :T"), {{"T", tipo}},
                       QStringLiteral("N"))) != QLatin1String("S"))
         return QString::fromUtf8("Tipo INATIVO não pode ser o padrão da empresa!");
+    return {};
+}
+
+QString DefinirTipoPadraoOS(TDados& d, int tipo) {
+    if (const QString erro = PodeSerPadraoOS(d, tipo); !erro.isEmpty()) return erro;
     return Gravar(d, [&] {
         Executar(d, QStringLiteral("update EMPRESA set FK_OS_TIPO_PADRAO = :T where CODIGO = :E"), {{"T", tipo}, {"E", d.idEmpresa}});
     });
@@ -312,7 +374,7 @@ std::unique_ptr<TConsulta> ListarStatusTipoOS(TDados& d, int tipo) {
 
 std::unique_ptr<TConsulta> ListarTransicoesTipoOS(TDados& d, int tipo) {
     return Aberta(d,
-                  QStringLiteral("select T.CODIGO, SD.DESCRICAO DESC_DE, SP.DESCRICAO DESC_PARA, coalesce(T.EXIGE_SUPERVISOR, 'N') "
+                  QStringLiteral("select T.CODIGO, T.FK_STATUS_DE, SD.DESCRICAO DESC_DE, T.FK_STATUS_PARA, SP.DESCRICAO DESC_PARA, coalesce(T.EXIGE_SUPERVISOR, 'N') "
                                  "EXIGE_SUPERVISOR, T.CAMPO_OBRIGATORIO, coalesce(T.EFEITO_ESTOQUE, 'N') EFEITO_ESTOQUE from "
                                  "OS_STATUS_TRANSICAO T left join OS_STATUS SD on SD.CODIGO = T.FK_STATUS_DE left join OS_STATUS SP "
                                  "on SP.CODIGO = T.FK_STATUS_PARA where T.FK_OS_TIPO = :T order by T.CODIGO"),

@@ -66,6 +66,8 @@ QString ExcluirChecklistTipoOS(TDados& d, int checklist);
 QString ExcluirItemChecklistTipoOS(TDados& d, int item);
 QString ExcluirTipoOS(TDados& d, int tipo);
 QString DefinirTipoPadraoOS(TDados& d, int tipo);
+// Empty when the type may be the company's default, else why not.
+QString PodeSerPadraoOS(TDados& d, int tipo);
 
 // "numero de serie" → "NUMERO_DE_SERIE".
 QString NomeDoCampoOS(const QString& nome);
@@ -75,6 +77,22 @@ QString LetraDigitadaOS(const QString& digitado, const QStringList& letras, cons
                         QString& oErro);
 // "S" or "N" typed as "Sim"/"Não" or the letter (label "Valor").
 QString SimNaoDigitadoOS(const QString& digitado, QString& oErro);
+// A coded column of the type editor's grids: its letters, the text shown for
+// each, and the label of its refusal.
+struct TLetrasOS {
+    QStringList Letras, Textos;
+    QString Rotulo;
+};
+TLetrasOS LetrasSimNaoOS();
+TLetrasOS LetrasTipoDadoOS();
+TLetrasOS LetrasEspelhoOS();
+TLetrasOS LetrasEfeitoEstoqueOS();
+QString LetraDigitadaOS(const QString& digitado, const TLetrasOS& letras, QString& oErro);
+// The text of a stored letter; a letter the column does not know shows as stored.
+QString TextoDaLetraOS(const TLetrasOS& letras, const QString& letra);
+// An order typed in a grid: empty is 0; anything but ASCII digits, or a
+// number too big for the column, is -1 (which the saves refuse).
+int OrdemDigitadaOS(const QString& digitado);
 // The cIndOp choices of a type: the automatic one (empty code), then the
 // operation indicators as code + " - " + text.
 struct TOpcaoCIndOp {

@@ -1,5 +1,6 @@
 #include "services/telas/FrmCadMsgOS.h"
 
+#include "core/dialogs/AlteracoesNaoGravadas.h"
 #include "core/dialogs/Dialogo.h"
 #include "ui/kit/FocoSublinhado.h"
 #include "ui/kit/Painel.h"
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 TfrmCadMsgOS::TfrmCadMsgOS(TDados& dados, QWidget* dono) : QDialog(dono), m_dados(dados) {
@@ -61,15 +63,23 @@ TfrmCadMsgOS::TfrmCadMsgOS(TDados& dados, QWidget* dono) : QDialog(dono), m_dado
     col->addLayout(linha, 1);
     caixa->addWidget(area, 1);
     auto* barra = CriarRodape(this);
-    CriarBotaoDaFuncao(barra, QString::fromUtf8("F4 · Gravar"), QStringLiteral("Grava o modelo"), [this] {
-        if (Gravar()) InformarSucesso(QStringLiteral("Pronto"), QStringLiteral("Modelo gravado!"));
-    }, fnGravar);
+    CriarBotaoDaFuncao(barra, QString::fromUtf8("F4 · Gravar"), QStringLiteral("Grava o modelo"), [this] { GravarEAvisar(); },
+                       fnGravar);
     CriarBotaoDaFuncao(barra, QString::fromUtf8("ESC · Sair"), QStringLiteral("Fecha a janela"), [this] { reject(); }, fnSair);
     barra->setFixedHeight(64);
     caixa->addWidget(barra);
     m_modelos = ModelosMsgOS(dados, false);
     for (const TModeloMsgOS& m : m_modelos) dgTpl->addItem(m.Evento + QStringLiteral(" - ") + m.Descricao);
-    connect(dgTpl, &QListWidget::currentRowChanged, this, [this](int i) { Mostrar(i); });
+    // Moving to another template saves the one left, as a register does; a
+    // refused text keeps the user on it.
+    connect(dgTpl, &QListWidget::currentRowChanged, this, [this](int i) {
+        if (i != m_atual && TemAlteracao() && !Gravar()) {
+            const QSignalBlocker parado(dgTpl);
+            dgTpl->setCurrentRow(m_atual);
+            return;
+        }
+        Mostrar(i);
+    });
     if (!m_modelos.isEmpty()) dgTpl->setCurrentRow(0);
     InstalarFocoSublinhado(this);
 }
@@ -100,8 +110,27 @@ bool TfrmCadMsgOS::Gravar() {
 
 void TfrmCadMsgOS::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_F4) {
-        if (Gravar()) InformarSucesso(QStringLiteral("Pronto"), QStringLiteral("Modelo gravado!"));
+        GravarEAvisar();
         return;
     }
     QDialog::keyPressEvent(e);
+}
+
+void TfrmCadMsgOS::GravarEAvisar() {
+    if (Gravar()) Avisar(QString::fromUtf8("Atenção"), QStringLiteral("Mensagens gravadas!"));
+}
+
+bool TfrmCadMsgOS::TemAlteracao() const {
+    if (m_atual < 0 || m_atual >= m_modelos.size()) return false;
+    const TModeloMsgOS& m = m_modelos[m_atual];
+    return edtDescricao->text() != m.Descricao || memoTexto->toPlainText() != m.Texto || chkAtivo->isChecked() != m.Ativo;
+}
+
+void TfrmCadMsgOS::reject() {
+    if (TemAlteracao()) {
+        const TSaidaComAlteracoes r = PerguntarAlteracoesNaoGravadas();
+        if (r == TSaidaComAlteracoes::Continuar) return;
+        if (r == TSaidaComAlteracoes::Gravar && !Gravar()) return;
+    }
+    QDialog::reject();
 }

@@ -16,6 +16,9 @@ class TfrmCadMsgOS : public QDialog {
 public:
     TfrmCadMsgOS(TDados& dados, QWidget* dono = nullptr);
     bool Gravar();
+    // Whether the selected template's panel holds what is not saved yet.
+    bool TemAlteracao() const;
+    void reject() override;
 
     QListWidget* dgTpl = nullptr;
     QLineEdit* edtDescricao = nullptr;
@@ -27,6 +30,7 @@ protected:
 
 private:
     void Mostrar(int i);
+    void GravarEAvisar();
     TDados& m_dados;
     QList<TModeloMsgOS> m_modelos;
     int m_atual = -1;

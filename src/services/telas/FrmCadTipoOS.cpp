@@ -1,6 +1,7 @@
 #include "services/telas/FrmCadTipoOS.h"
 
 #include "core/data/Dados.h"
+#include "core/dialogs/AlteracoesNaoGravadas.h"
 #include "core/dialogs/Dialogo.h"
 #include "platform/db/Consulta.h"
 #include "services/os/TiposOS.h"
@@ -16,6 +17,8 @@
 
 #include <QButtonGroup>
 #include <algorithm>
+#include <optional>
+#include <QResizeEvent>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QRadioButton>
@@ -43,6 +46,145 @@ TGradeBS* Grade(const char* nome, TModeloConsulta* modelo, QWidget* pai, const Q
     g->setModel(modelo);
     return g;
 }
+
+// A column of a grid edited in place: its field, its caption and, for a coded
+// column, the letters behind the texts it shows.
+struct TColunaEditavel {
+    QString campo, titulo;
+    bool leitura = false;
+    std::optional<TLetrasOS> letras;
+};
+using TColunasEditaveis = QList<TColunaEditavel>;
+
+const TColunasEditaveis& ColunasCampos() {
+    static const TColunasEditaveis c{{"NOME", QStringLiteral("Nome (identificador)")},
+                                     {"ROTULO", QString::fromUtf8("Rótulo na tela")},
+                                     {"TIPO_DADO", QStringLiteral("Tipo do campo"), false, LetrasTipoDadoOS()},
+                                     {"OBRIGATORIO", QString::fromUtf8("Obrigatório"), false, LetrasSimNaoOS()},
+                                     {"ORDEM", QStringLiteral("Ordem")},
+                                     {"LISTA_VALORES", QStringLiteral("Lista de valores (separar por ;)")},
+                                     {"ATIVO", QStringLiteral("Ativo"), false, LetrasSimNaoOS()}};
+    return c;
+}
+
+const TColunasEditaveis& ColunasStatus() {
+    static const TColunasEditaveis c{{"CODIGO", QString::fromUtf8("Cód."), true},
+                                     {"DESCRICAO", QString::fromUtf8("Descrição")},
+                                     {"ORDEM", QStringLiteral("Ordem")},
+                                     {"SITUACAO_ESPELHO", QStringLiteral("Funciona como"), false, LetrasEspelhoOS()},
+                                     {"DE_SISTEMA", QStringLiteral("Sistema"), true, LetrasSimNaoOS()},
+                                     {"ATIVO", QStringLiteral("Ativo"), false, LetrasSimNaoOS()}};
+    return c;
+}
+
+const TColunasEditaveis& ColunasTransicoes() {
+    static const TColunasEditaveis c{{"CODIGO", QString::fromUtf8("Cód."), true},
+                                     {"FK_STATUS_DE", QString::fromUtf8("DE (cód)")},
+                                     {"DESC_DE", QStringLiteral("Status DE"), true},
+                                     {"FK_STATUS_PARA", QString::fromUtf8("PARA (cód)")},
+                                     {"DESC_PARA", QStringLiteral("Status PARA"), true},
+                                     {"EXIGE_SUPERVISOR", QStringLiteral("Exige supervisor?"), false, LetrasSimNaoOS()},
+                                     {"CAMPO_OBRIGATORIO", QString::fromUtf8("Campo obrigatório")},
+                                     {"EFEITO_ESTOQUE", QStringLiteral("Efeito no estoque"), false, LetrasEfeitoEstoqueOS()}};
+    return c;
+}
+
+const TColunasEditaveis& ColunasChecklists() {
+    static const TColunasEditaveis c{{"DESCRICAO", QStringLiteral("Checklist do tipo")},
+                                     {"ATIVO", QStringLiteral("Ativo"), false, LetrasSimNaoOS()}};
+    return c;
+}
+
+const TColunasEditaveis& ColunasItens() {
+    static const TColunasEditaveis c{{"DESCRICAO", QStringLiteral("Item do checklist")},
+                                     {"ORDEM", QStringLiteral("Ordem")},
+                                     {"ATIVO", QStringLiteral("Ativo"), false, LetrasSimNaoOS()}};
+    return c;
+}
+
+QStandardItemModel* ModeloEditavel(QObject* dono, const TColunasEditaveis& colunas) {
+    auto* m = new QStandardItemModel(0, int(colunas.size()), dono);
+    for (int c = 0; c < colunas.size(); ++c) {
+        m->setHeaderData(c, Qt::Horizontal, colunas[c].titulo);
+        m->setHeaderData(c, Qt::Horizontal, colunas[c].campo, RoleNomeDoCampo);
+    }
+    return m;
+}
+
+// A grid edited in place: its columns are found by their fields (the
+// stretching, the saves) and shown by their captions.
+TGradeBS* GradeEditavel(const char* nome, QStandardItemModel* m, const TColunasEditaveis& colunas, const QString& vazio,
+                        QWidget* pai) {
+    auto* g = new TGradeBS(pai);
+    g->setObjectName(QLatin1String(nome));
+    g->SetBotaoIncluir(false);
+    g->SetTextoVazio(vazio);
+    g->setModel(m);
+    for (int c = 0; c < colunas.size(); ++c) {
+        g->Coluna(c)->SetTitulo(colunas[c].titulo);
+        g->Coluna(c)->SomenteLeitura = colunas[c].leitura;
+    }
+    return g;
+}
+
+int CodigoNaLinha(const QStandardItemModel* m, int linha) {
+    const QStandardItem* i = m->item(linha, 0);
+    return i ? i->data(Qt::UserRole).toInt() : 0;
+}
+
+int LinhaDoCodigo(const QStandardItemModel* m, int codigo) {
+    for (int r = 0; r < m->rowCount(); ++r)
+        if (CodigoNaLinha(m, r) == codigo) return r;
+    return m->rowCount() > 0 ? 0 : -1;
+}
+
+// The rows of a read into a grid, coded columns as their texts, the row's
+// code kept in its first cell; the row of `manter` becomes the current one.
+void EncherGrade(QStandardItemModel* m, TGradeBS* g, TConsulta* q, const TColunasEditaveis& colunas, int manter) {
+    m->setRowCount(0);
+    for (; q && !q->Eof(); q->Proximo()) {
+        QList<QStandardItem*> r;
+        for (const TColunaEditavel& c : colunas) {
+            const QString v = q->Campo(c.campo).ComoTexto().trimmed();
+            auto* i = new QStandardItem(c.letras ? TextoDaLetraOS(*c.letras, v) : v);
+            i->setEditable(!c.leitura);
+            r << i;
+        }
+        r.first()->setData(q->Campo(QStringLiteral("CODIGO")).ComoInteiro(), Qt::UserRole);
+        m->appendRow(r);
+    }
+    if (const int linha = LinhaDoCodigo(m, manter); linha >= 0) g->setCurrentIndex(m->index(linha, 0));
+}
+
+// The cells of a row as typed, read by field; the first refusal is kept.
+struct TLinhaDigitada {
+    const QStandardItemModel* m;
+    int linha;
+    QString erro;
+
+    QString Texto(const QString& campo) const {
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->headerData(c, Qt::Horizontal, RoleNomeDoCampo).toString() == campo) return m->item(linha, c)->text();
+        return {};
+    }
+    QString Letra(const QString& campo, const TLetrasOS& letras) {
+        QString e;
+        const QString r = LetraDigitadaOS(Texto(campo), letras, e);
+        if (erro.isEmpty()) erro = e;
+        return r;
+    }
+    // "Ativo": anything but "Não" is active; the other marks: only "Sim" is.
+    bool Ativo(const QString& campo) { return Letra(campo, LetrasSimNaoOS()) != QLatin1String("N"); }
+    bool Sim(const QString& campo) { return Letra(campo, LetrasSimNaoOS()) == QLatin1String("S"); }
+    int Ordem(const QString& campo) const { return OrdemDigitadaOS(Texto(campo)); }
+    // A status code: digits only, else 0 (which the save refuses).
+    int Codigo(const QString& campo) const {
+        const QString t = Texto(campo).trimmed();
+        for (const QChar c : t)
+            if (c < QLatin1Char('0') || c > QLatin1Char('9')) return 0;
+        return t.toInt();
+    }
+};
 
 // A page of the tabs: its grid and, under it, a button that adds a row.
 QWidget* Pagina(TGradeBS* grade, const QString& botao, const char* nomeBotao, QObject* dono, std::function<void()> acao) {
@@ -76,6 +218,7 @@ TfrmCadTipoOS::TfrmCadTipoOS(TDados& dados, QWidget* dono) : QDialog(dono), m_da
     m_tipos = new TModeloConsulta(this);
     dgTipos = Grade("dgTipos", m_tipos, area, QStringLiteral("Nenhum tipo"));
     dgTipos->setFixedWidth(300);
+    m_tipos->SetSomenteLeitura(true);
     linha->addWidget(dgTipos);
     auto* direita = new QVBoxLayout;
     auto* g = new QGridLayout;
@@ -161,12 +304,17 @@ TfrmCadTipoOS::TfrmCadTipoOS(TDados& dados, QWidget* dono) : QDialog(dono), m_da
     g->addWidget(lblPadrao, 9, 0);
     g->addWidget(btnPadrao, 9, 1);
     direita->addLayout(g);
-    m_campos = new TModeloConsulta(this);
-    m_status = new TModeloConsulta(this);
-    m_trans = new TModeloConsulta(this);
-    dgCampos = Grade("dgCampos", m_campos, nullptr, QStringLiteral("Nenhum campo extra"));
-    dgStatus = Grade("dgStatus", m_status, nullptr, QStringLiteral("Nenhum status"));
-    dgTrans = Grade("dgTrans", m_trans, nullptr, QString::fromUtf8("Nenhuma transição"));
+    m_campos = ModeloEditavel(this, ColunasCampos());
+    m_status = ModeloEditavel(this, ColunasStatus());
+    m_trans = ModeloEditavel(this, ColunasTransicoes());
+    dgCampos = GradeEditavel("dgCampos", m_campos, ColunasCampos(), QStringLiteral("Nenhum campo extra"), nullptr);
+    dgStatus = GradeEditavel("dgStatus", m_status, ColunasStatus(), QStringLiteral("Nenhum status"), nullptr);
+    dgTrans = GradeEditavel("dgTrans", m_trans, ColunasTransicoes(), QString::fromUtf8("Nenhuma transição"), nullptr);
+    for (auto [m, gravar] : {std::pair{m_campos, &TfrmCadTipoOS::GravarLinhaCampo}, std::pair{m_status, &TfrmCadTipoOS::GravarLinhaStatus},
+                             std::pair{m_trans, &TfrmCadTipoOS::GravarLinhaTransicao}})
+        connect(m, &QStandardItemModel::itemChanged, this, [this, gravar](QStandardItem* i) {
+            if (!m_enchendo) (this->*gravar)(i->row());
+        });
     abas = new QTabWidget(area);
     abas->setObjectName(QStringLiteral("abas"));
     abas->tabBar()->setObjectName(QStringLiteral("barraAbasTipos"));
@@ -179,6 +327,9 @@ TfrmCadTipoOS::TfrmCadTipoOS(TDados& dados, QWidget* dono) : QDialog(dono), m_da
     abas->addTab(Pagina(dgTrans, QString::fromUtf8("+ Transição"), "btnNovaTransicao", this, [this] { NovaTransicao(); }),
                  QString::fromUtf8("Transições"));
     abas->addTab(MontarChecklist(), QStringLiteral("Checklist"));
+    // A page shown again has the size of the window it last saw: its grid is
+    // fitted once it gets the current one.
+    connect(abas, &QTabWidget::currentChanged, this, [this] { QTimer::singleShot(0, this, [this] { EsticarColunas(); }); });
     direita->addWidget(abas, 1);
     linha->addLayout(direita, 1);
     caixa->addWidget(area, 1);
@@ -211,6 +362,12 @@ void TfrmCadTipoOS::Listar(int manter) {
     m_carregando = true;
     auto q = ListarTiposOS(m_dados);
     m_tipos->Carregar(*q);
+    const QStringList titulos = {QString::fromUtf8("Cód."), QString::fromUtf8("Descrição"), QStringLiteral("Ativo")};
+    for (int c = 0; c < titulos.size(); ++c) dgTipos->Coluna(c)->SetTitulo(titulos[c]);
+    if (TColunaBS* ativo = dgTipos->ColunaDoCampo(QStringLiteral("ATIVO"))) {
+        ativo->KeyList = LetrasSimNaoOS().Letras;
+        ativo->PickList = LetrasSimNaoOS().Textos;
+    }
     int linha = 0;
     for (int r = 0; r < m_tipos->rowCount(); ++r)
         if (m_tipos->Valor(r, 0).toInt() == manter) linha = r;
@@ -236,19 +393,14 @@ void TfrmCadTipoOS::Mostrar(int tipo) {
     edtRotuloObjeto->setText(t.RotuloObjeto);
     MostrarCIndOp(t.CIndOp);
     lblPadrao->setVisible(m_tipo > 0 && m_tipo == TipoPadraoDaEmpresaOS(m_dados));
+    m_lido = DoPainel();
     Detalhes();
 }
 
 void TfrmCadTipoOS::Detalhes() {
-    auto campos = ListarCamposTipoOS(m_dados, m_tipo);
-    m_campos->Carregar(*campos);
-    auto status = ListarStatusTipoOS(m_dados, m_tipo);
-    m_status->Carregar(*status);
-    auto trans = ListarTransicoesTipoOS(m_dados, m_tipo);
-    m_trans->Carregar(*trans);
-    AjustarColunasElasticas(dgStatus, QStringLiteral("DESCRICAO=3;SITUACAO_ESPELHO=2"));
-    AjustarColunasElasticas(dgTrans, QStringLiteral("DESC_DE=1;DESC_PARA=1"));
-    AjustarColunasElasticas(dgCampos, QStringLiteral("NOME=2;ROTULO=2;LISTA_VALORES=3"));
+    ListarCampos(0);
+    ListarStatus(0);
+    ListarTransicoes(0);
     ListarChecklists(0);
 }
 
@@ -274,8 +426,9 @@ void TfrmCadTipoOS::Novo() {
     edtDescricao->setFocus();
 }
 
-bool TfrmCadTipoOS::Gravar() {
-    TTipoOS t = m_tipo > 0 ? LerTipoOS(m_dados, m_tipo) : TTipoOS{};
+TTipoOS TfrmCadTipoOS::DoPainel() const {
+    TTipoOS t;
+    t.Codigo = m_tipo;
     t.Descricao = edtDescricao->text();
     bool ok = false;
     t.ValidadeOrcamento = edtValidadeOrc->text().trimmed().toInt(&ok);
@@ -285,11 +438,34 @@ bool TfrmCadTipoOS::Gravar() {
     t.FaturaNFe = chkNFe->isChecked();
     t.FaturaNFSe = chkNFSe->isChecked();
     t.IniciaOrcamento = chkOrcamento->isChecked();
-    t.Natureza = NaturezasDoTipoOS().value(rgNatureza->checkedId(), t.Natureza);
+    t.Natureza = NaturezasDoTipoOS().value(rgNatureza->checkedId(), QStringLiteral("E"));
     t.RotuloProblema = edtRotuloProblema->text();
     t.RotuloLaudo = edtRotuloLaudo->text();
     t.RotuloObjeto = edtRotuloObjeto->text();
     t.CIndOp = m_codigosCIndOp.value(edtCindOp->ItemIndex());
+    return t;
+}
+
+bool TfrmCadTipoOS::TemAlteracao() const {
+    auto chave = [](const TTipoOS& t) {
+        return QStringList{t.Descricao, QString::number(t.ValidadeOrcamento), QString::number(t.Ativo), QString::number(t.MovimentaEstoque),
+                           QString::number(t.FaturaNFe), QString::number(t.FaturaNFSe), QString::number(t.IniciaOrcamento),
+                           t.Natureza, t.RotuloProblema, t.RotuloLaudo, t.RotuloObjeto, t.CIndOp};
+    };
+    return chave(DoPainel()) != chave(m_lido);
+}
+
+void TfrmCadTipoOS::reject() {
+    if (TemAlteracao()) {
+        const TSaidaComAlteracoes r = PerguntarAlteracoesNaoGravadas();
+        if (r == TSaidaComAlteracoes::Continuar) return;
+        if (r == TSaidaComAlteracoes::Gravar && !Gravar()) return;
+    }
+    QDialog::reject();
+}
+
+bool TfrmCadTipoOS::Gravar() {
+    TTipoOS t = DoPainel();
     const QString erro = GravarTipoOS(m_dados, t);
     if (!erro.isEmpty()) {
         Avisar(kAtencao, erro);
@@ -312,6 +488,13 @@ void TfrmCadTipoOS::Excluir() {
 
 void TfrmCadTipoOS::DefinirPadrao() {
     if (m_tipo <= 0) return;
+    // What the panel shows is what becomes the default (a type just made
+    // inactive is refused).
+    if (TemAlteracao() && !Gravar()) return;
+    if (const QString erro = PodeSerPadraoOS(m_dados, m_tipo); !erro.isEmpty()) {
+        Avisar(kAtencao, erro);
+        return;
+    }
     if (!Confirmar(QString::fromUtf8("Confirmação"), QStringLiteral("Definir \"") + edtDescricao->text() +
                                                          QString::fromUtf8("\" como o Tipo de OS padrão da empresa?\r\nToda OS nova "
                                                                            "nascerá com este tipo.")))
@@ -366,66 +549,22 @@ void TfrmCadTipoOS::NovaTransicao() {
     t.Tipo = m_tipo;
     t.De = de.toInt();
     t.Para = para.toInt();
-    t.EfeitoEstoque = LetraDigitadaOS(efeito.isEmpty() ? QStringLiteral("N") : efeito, {"N", "B", "E"},
-                                      {QString::fromUtf8("Não movimenta"), QStringLiteral("Baixa estoque"),
-                                       QStringLiteral("Estorna (devolve)")},
-                                      QStringLiteral("Efeito no estoque"), erro);
+    t.EfeitoEstoque = LetraDigitadaOS(efeito.isEmpty() ? QStringLiteral("N") : efeito, LetrasEfeitoEstoqueOS(), erro);
     if (erro.isEmpty()) erro = GravarTransicaoTipoOS(m_dados, t);
     if (!erro.isEmpty()) Avisar(kAtencao, erro);
     Detalhes();
 }
 
-namespace {
-QString TextoSimNao(bool v) { return v ? QStringLiteral("Sim") : QString::fromUtf8("Não"); }
-
-// A row of an in-place grid: its cells' texts, the code kept in the first.
-QList<QStandardItem*> LinhaDeGrade(int codigo, const QStringList& textos) {
-    QList<QStandardItem*> r;
-    for (const QString& t : textos) r << new QStandardItem(t);
-    r.first()->setData(codigo, Qt::UserRole);
-    return r;
-}
-
-QStandardItemModel* ModeloEditavel(QObject* dono, const QStringList& titulos) {
-    auto* m = new QStandardItemModel(0, int(titulos.size()), dono);
-    m->setHorizontalHeaderLabels(titulos);
-    m->setHeaderData(0, Qt::Horizontal, QStringLiteral("DESCRICAO"), RoleNomeDoCampo);
-    return m;
-}
-
-// A grid edited in place, under its buttons.
-TGradeBS* GradeEditavel(const char* nome, QStandardItemModel* m, const QString& vazio, QWidget* pai) {
-    auto* g = new TGradeBS(pai);
-    g->setObjectName(QLatin1String(nome));
-    g->SetBotaoIncluir(false);
-    g->SetTextoVazio(vazio);
-    g->setModel(m);
-    // The first column is found by its field for the stretching, shown by its title.
-    g->Coluna(0)->SetTitulo(m->headerData(0, Qt::Horizontal).toString());
-    return g;
-}
-
-int CodigoNaLinha(const QStandardItemModel* m, int linha) {
-    const QStandardItem* i = m->item(linha, 0);
-    return i ? i->data(Qt::UserRole).toInt() : 0;
-}
-
-int LinhaDoCodigo(const QStandardItemModel* m, int codigo) {
-    for (int r = 0; r < m->rowCount(); ++r)
-        if (CodigoNaLinha(m, r) == codigo) return r;
-    return m->rowCount() > 0 ? 0 : -1;
-}
-}  // namespace
 
 QWidget* TfrmCadTipoOS::MontarChecklist() {
     auto* w = new QWidget;
     auto* l = new QHBoxLayout(w);
-    m_chkTpl = ModeloEditavel(this, {QStringLiteral("Checklist do tipo"), QStringLiteral("Ativo")});
-    m_chkItens = ModeloEditavel(this, {QStringLiteral("Item do checklist"), QStringLiteral("Ordem"), QStringLiteral("Ativo")});
-    auto lado = [&](TGradeBS*& grade, QStandardItemModel* m, const char* nome, const QString& vazio,
+    m_chkTpl = ModeloEditavel(this, ColunasChecklists());
+    m_chkItens = ModeloEditavel(this, ColunasItens());
+    auto lado = [&](TGradeBS*& grade, QStandardItemModel* m, const TColunasEditaveis& colunas, const char* nome, const QString& vazio,
                     std::initializer_list<std::tuple<QString, const char*, std::function<void()>>> botoes) {
         auto* c = new QVBoxLayout;
-        grade = GradeEditavel(nome, m, vazio, w);
+        grade = GradeEditavel(nome, m, colunas, vazio, w);
         c->addWidget(grade, 1);
         auto* b = new QHBoxLayout;
         for (const auto& [texto, nomeBotao, acao] : botoes) {
@@ -438,22 +577,22 @@ QWidget* TfrmCadTipoOS::MontarChecklist() {
         c->addLayout(b);
         return c;
     };
-    l->addLayout(lado(dgChkTpl, m_chkTpl, "dgChkTpl", QStringLiteral("Nenhum checklist"),
+    l->addLayout(lado(dgChkTpl, m_chkTpl, ColunasChecklists(), "dgChkTpl", QStringLiteral("Nenhum checklist"),
                       {{QStringLiteral("+ Checklist"), "btnNovoChk", [this] { NovoChecklist(); }},
                        {QStringLiteral("Excluir checklist"), "btnExcluirChk", [this] { ExcluirChecklist(); }}}),
                  2);
-    l->addLayout(lado(dgChkItens, m_chkItens, "dgChkItens", QStringLiteral("Nenhum item neste checklist"),
+    l->addLayout(lado(dgChkItens, m_chkItens, ColunasItens(), "dgChkItens", QStringLiteral("Nenhum item neste checklist"),
                       {{QStringLiteral("+ Item"), "btnNovoChkItem", [this] { NovoItemChecklist(); }},
                        {QStringLiteral("Excluir item"), "btnExcluirChkItem", [this] { ExcluirItemChecklist(); }}}),
                  3);
     connect(dgChkTpl->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
-        if (!m_enchendoChk) ListarItens(0);
+        if (!m_enchendo) ListarItens(0);
     });
     connect(m_chkTpl, &QStandardItemModel::itemChanged, this, [this](QStandardItem* i) {
-        if (!m_enchendoChk) GravarLinhaChecklist(i->row());
+        if (!m_enchendo) GravarLinhaChecklist(i->row());
     });
     connect(m_chkItens, &QStandardItemModel::itemChanged, this, [this](QStandardItem* i) {
-        if (!m_enchendoChk) GravarLinhaItem(i->row());
+        if (!m_enchendo) GravarLinhaItem(i->row());
     });
     return w;
 }
@@ -463,66 +602,133 @@ int TfrmCadTipoOS::ChecklistAtual() const {
     return i.isValid() ? CodigoNaLinha(m_chkTpl, i.row()) : 0;
 }
 
+void TfrmCadTipoOS::ListarCampos(int manter) {
+    m_enchendo = true;
+    auto q = m_tipo > 0 ? ListarCamposTipoOS(m_dados, m_tipo) : nullptr;
+    EncherGrade(m_campos, dgCampos, q.get(), ColunasCampos(), manter);
+    m_enchendo = false;
+    EsticarColunas();
+}
+
+void TfrmCadTipoOS::ListarStatus(int manter) {
+    m_enchendo = true;
+    auto q = m_tipo > 0 ? ListarStatusTipoOS(m_dados, m_tipo) : nullptr;
+    EncherGrade(m_status, dgStatus, q.get(), ColunasStatus(), manter);
+    m_enchendo = false;
+    EsticarColunas();
+}
+
+void TfrmCadTipoOS::ListarTransicoes(int manter) {
+    m_enchendo = true;
+    auto q = m_tipo > 0 ? ListarTransicoesTipoOS(m_dados, m_tipo) : nullptr;
+    EncherGrade(m_trans, dgTrans, q.get(), ColunasTransicoes(), manter);
+    m_enchendo = false;
+    EsticarColunas();
+}
+
 void TfrmCadTipoOS::ListarChecklists(int manter) {
-    m_enchendoChk = true;
-    m_chkTpl->setRowCount(0);
-    if (m_tipo > 0) {
-        auto q = ListarChecklistsTipoOS(m_dados, m_tipo);
-        for (; !q->Eof(); q->Proximo())
-            m_chkTpl->appendRow(LinhaDeGrade(q->Campo("CODIGO").ComoInteiro(),
-                                             {q->Campo("DESCRICAO").ComoTexto().trimmed(),
-                                              TextoSimNao(q->Campo("ATIVO").ComoTexto().trimmed() != QLatin1String("N"))}));
-    }
-    const int linha = LinhaDoCodigo(m_chkTpl, manter);
-    if (linha >= 0) dgChkTpl->setCurrentIndex(m_chkTpl->index(linha, 0));
-    m_enchendoChk = false;
-    AjustarColunasElasticas(dgChkTpl, QStringLiteral("DESCRICAO=1"));
+    m_enchendo = true;
+    auto q = m_tipo > 0 ? ListarChecklistsTipoOS(m_dados, m_tipo) : nullptr;
+    EncherGrade(m_chkTpl, dgChkTpl, q.get(), ColunasChecklists(), manter);
+    m_enchendo = false;
+    EsticarColunas();
     ListarItens(0);
 }
 
 void TfrmCadTipoOS::ListarItens(int manter) {
-    m_enchendoChk = true;
-    m_chkItens->setRowCount(0);
-    if (const int chk = ChecklistAtual(); chk > 0) {
-        auto q = ListarItensChecklistTipoOS(m_dados, chk);
-        for (; !q->Eof(); q->Proximo())
-            m_chkItens->appendRow(LinhaDeGrade(q->Campo("CODIGO").ComoInteiro(),
-                                               {q->Campo("DESCRICAO").ComoTexto().trimmed(), q->Campo("ORDEM").ComoTexto().trimmed(),
-                                                TextoSimNao(q->Campo("ATIVO").ComoTexto().trimmed() != QLatin1String("N"))}));
-    }
-    const int linha = LinhaDoCodigo(m_chkItens, manter);
-    if (linha >= 0) dgChkItens->setCurrentIndex(m_chkItens->index(linha, 0));
-    m_enchendoChk = false;
+    m_enchendo = true;
+    const int chk = ChecklistAtual();
+    auto q = chk > 0 ? ListarItensChecklistTipoOS(m_dados, chk) : nullptr;
+    EncherGrade(m_chkItens, dgChkItens, q.get(), ColunasItens(), manter);
+    m_enchendo = false;
+    EsticarColunas();
+}
+
+void TfrmCadTipoOS::EsticarColunas() {
+    AjustarColunasElasticas(dgTipos, QStringLiteral("DESCRICAO=1"));
+    AjustarColunasElasticas(dgCampos, QStringLiteral("NOME=2;ROTULO=2;LISTA_VALORES=3"));
+    AjustarColunasElasticas(dgStatus, QStringLiteral("DESCRICAO=3;SITUACAO_ESPELHO=2"));
+    AjustarColunasElasticas(dgTrans, QStringLiteral("DESC_DE=1;DESC_PARA=1"));
+    AjustarColunasElasticas(dgChkTpl, QStringLiteral("DESCRICAO=1"));
     AjustarColunasElasticas(dgChkItens, QStringLiteral("DESCRICAO=1"));
 }
 
+void TfrmCadTipoOS::resizeEvent(QResizeEvent* e) {
+    QDialog::resizeEvent(e);
+    // The layout gives the grids their new size after this event.
+    QTimer::singleShot(0, this, [this] { EsticarColunas(); });
+}
+
+void TfrmCadTipoOS::Depois(const QString& erro, std::function<void()> reler) {
+    if (!erro.isEmpty()) Avisar(kAtencao, erro);
+    QTimer::singleShot(0, this, std::move(reler));
+}
+
+void TfrmCadTipoOS::GravarLinhaCampo(int linha) {
+    TLinhaDigitada l{m_campos, linha, {}};
+    TCampoTipoOS c;
+    c.Codigo = CodigoNaLinha(m_campos, linha);
+    c.Tipo = m_tipo;
+    c.Nome = l.Texto(QStringLiteral("NOME"));
+    c.Rotulo = l.Texto(QStringLiteral("ROTULO"));
+    c.TipoDado = l.Letra(QStringLiteral("TIPO_DADO"), LetrasTipoDadoOS());
+    c.Obrigatorio = l.Sim(QStringLiteral("OBRIGATORIO"));
+    c.Ordem = l.Ordem(QStringLiteral("ORDEM"));
+    c.Lista = l.Texto(QStringLiteral("LISTA_VALORES"));
+    c.Ativo = l.Ativo(QStringLiteral("ATIVO"));
+    Depois(l.erro.isEmpty() ? GravarCampoTipoOS(m_dados, c) : l.erro, [this, c] { ListarCampos(c.Codigo); });
+}
+
+void TfrmCadTipoOS::GravarLinhaStatus(int linha) {
+    TLinhaDigitada l{m_status, linha, {}};
+    TStatusTipoOS s;
+    s.Codigo = CodigoNaLinha(m_status, linha);
+    s.Tipo = m_tipo;
+    s.Descricao = l.Texto(QStringLiteral("DESCRICAO"));
+    s.Ordem = l.Ordem(QStringLiteral("ORDEM"));
+    s.Espelho = l.Letra(QStringLiteral("SITUACAO_ESPELHO"), LetrasEspelhoOS());
+    s.Ativo = l.Ativo(QStringLiteral("ATIVO"));
+    // The transitions show the statuses' descriptions.
+    const QModelIndex atual = dgTrans->currentIndex();
+    const int transicao = atual.isValid() ? CodigoNaLinha(m_trans, atual.row()) : 0;
+    Depois(l.erro.isEmpty() ? GravarStatusTipoOS(m_dados, s) : l.erro, [this, s, transicao] {
+        ListarStatus(s.Codigo);
+        ListarTransicoes(transicao);
+    });
+}
+
+void TfrmCadTipoOS::GravarLinhaTransicao(int linha) {
+    TLinhaDigitada l{m_trans, linha, {}};
+    TTransicaoTipoOS t;
+    t.Codigo = CodigoNaLinha(m_trans, linha);
+    t.Tipo = m_tipo;
+    t.De = l.Codigo(QStringLiteral("FK_STATUS_DE"));
+    t.Para = l.Codigo(QStringLiteral("FK_STATUS_PARA"));
+    t.ExigeSupervisor = l.Sim(QStringLiteral("EXIGE_SUPERVISOR"));
+    t.CampoObrigatorio = l.Texto(QStringLiteral("CAMPO_OBRIGATORIO"));
+    t.EfeitoEstoque = l.Letra(QStringLiteral("EFEITO_ESTOQUE"), LetrasEfeitoEstoqueOS());
+    Depois(l.erro.isEmpty() ? GravarTransicaoTipoOS(m_dados, t) : l.erro, [this, t] { ListarTransicoes(t.Codigo); });
+}
+
 void TfrmCadTipoOS::GravarLinhaChecklist(int linha) {
+    TLinhaDigitada l{m_chkTpl, linha, {}};
     TChecklistTipoOS c;
     c.Codigo = CodigoNaLinha(m_chkTpl, linha);
     c.Tipo = m_tipo;
-    c.Descricao = m_chkTpl->item(linha, 0)->text();
-    QString erro;
-    c.Ativo = SimNaoDigitadoOS(m_chkTpl->item(linha, 1)->text(), erro) != QLatin1String("N");
-    if (erro.isEmpty()) erro = GravarChecklistTipoOS(m_dados, c);
-    if (!erro.isEmpty()) Avisar(kAtencao, erro);
-    // The grid shows what is stored; rebuilt once the cell's edit is over.
-    QTimer::singleShot(0, this, [this, c] { ListarChecklists(c.Codigo); });
+    c.Descricao = l.Texto(QStringLiteral("DESCRICAO"));
+    c.Ativo = l.Ativo(QStringLiteral("ATIVO"));
+    Depois(l.erro.isEmpty() ? GravarChecklistTipoOS(m_dados, c) : l.erro, [this, c] { ListarChecklists(c.Codigo); });
 }
 
 void TfrmCadTipoOS::GravarLinhaItem(int linha) {
+    TLinhaDigitada l{m_chkItens, linha, {}};
     TItemChecklistTipoOS i;
     i.Codigo = CodigoNaLinha(m_chkItens, linha);
     i.Checklist = ChecklistAtual();
-    i.Descricao = m_chkItens->item(linha, 0)->text();
-    QString erro;
-    const QString ordem = m_chkItens->item(linha, 1)->text().trimmed();
-    bool ok = true;
-    i.Ordem = ordem.isEmpty() ? 0 : ordem.toInt(&ok);
-    if (!ok) erro = QStringLiteral("A ordem do item vai de 0 a 99999.");
-    if (erro.isEmpty()) i.Ativo = SimNaoDigitadoOS(m_chkItens->item(linha, 2)->text(), erro) != QLatin1String("N");
-    if (erro.isEmpty()) erro = GravarItemChecklistTipoOS(m_dados, i);
-    if (!erro.isEmpty()) Avisar(kAtencao, erro);
-    QTimer::singleShot(0, this, [this, i] { ListarItens(i.Codigo); });
+    i.Descricao = l.Texto(QStringLiteral("DESCRICAO"));
+    i.Ordem = l.Ordem(QStringLiteral("ORDEM"));
+    i.Ativo = l.Ativo(QStringLiteral("ATIVO"));
+    Depois(l.erro.isEmpty() ? GravarItemChecklistTipoOS(m_dados, i) : l.erro, [this, i] { ListarItens(i.Codigo); });
 }
 
 void TfrmCadTipoOS::NovoChecklist() {

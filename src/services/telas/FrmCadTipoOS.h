@@ -1,7 +1,10 @@
 #pragma once
 // "Tipos de O.S.": the order types, each with its extra fields, statuses and
 // transitions, and the company's default type.
+#include "services/os/TiposOS.h"
+
 #include <QDialog>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -49,8 +52,14 @@ public:
     TGradeBS *dgChkTpl = nullptr, *dgChkItens = nullptr;
     int ChecklistAtual() const;
 
+    // Whether the type panel holds what is not saved yet (the grids save each
+    // cell as it is left).
+    bool TemAlteracao() const;
+    void reject() override;
+
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void Listar(int manter);
@@ -60,14 +69,26 @@ private:
     QWidget* MontarChecklist();
     void ListarChecklists(int manter);
     void ListarItens(int manter);
+    void ListarCampos(int manter);
+    void ListarStatus(int manter);
+    void ListarTransicoes(int manter);
+    void GravarLinhaCampo(int linha);
+    void GravarLinhaStatus(int linha);
+    void GravarLinhaTransicao(int linha);
     void GravarLinhaChecklist(int linha);
     void GravarLinhaItem(int linha);
+    // After a refused or saved cell, the grid shows what is stored again (once
+    // the cell's edit is over).
+    void Depois(const QString& erro, std::function<void()> reler);
+    void EsticarColunas();
+    TTipoOS DoPainel() const;
     void MostrarCIndOp(const QString& codigo);
 
     TDados& m_dados;
-    TModeloConsulta *m_tipos = nullptr, *m_campos = nullptr, *m_status = nullptr, *m_trans = nullptr;
-    QStandardItemModel *m_chkTpl = nullptr, *m_chkItens = nullptr;
+    TModeloConsulta* m_tipos = nullptr;
+    QStandardItemModel *m_campos = nullptr, *m_status = nullptr, *m_trans = nullptr, *m_chkTpl = nullptr, *m_chkItens = nullptr;
+    TTipoOS m_lido;   // the type as shown, to know what the panel changed
     QStringList m_codigosCIndOp;   // the key of each entry of edtCindOp
     int m_tipo = 0;
-    bool m_carregando = false, m_enchendoChk = false;
+    bool m_carregando = false, m_enchendo = false;
 };

@@ -1,6 +1,7 @@
 #include "services/telas/FrmRecorrenciaOS.h"
 
 #include "core/data/Dados.h"
+#include "core/dialogs/AlteracoesNaoGravadas.h"
 #include "core/dialogs/Dialogo.h"
 #include "platform/base/Excecao.h"
 #include "platform/base/Relogio.h"
@@ -283,12 +284,9 @@ void TfrmRecorrenciaOS::keyPressEvent(QKeyEvent* e) {
 
 void TfrmRecorrenciaOS::reject() {
     if (m_editando) {
-        const int r = Escolher(QString::fromUtf8("Alterações não gravadas"),
-                               QString::fromUtf8("Há alterações nesta tela que ainda não foram gravadas."),
-                               {QStringLiteral("Continuar aqui"), QStringLiteral("Sair sem gravar"), QStringLiteral("Gravar e sair")},
-                               {}, QStringLiteral("Sair sem gravar descarta o que foi digitado."), 2);
-        if (r == 0 || r < 0) return;
-        if (r == 2 && !Gravar()) return;
+        const TSaidaComAlteracoes r = PerguntarAlteracoesNaoGravadas();
+        if (r == TSaidaComAlteracoes::Continuar) return;
+        if (r == TSaidaComAlteracoes::Gravar && !Gravar()) return;
     }
     QDialog::reject();
 }
