@@ -43,15 +43,31 @@ struct TResultadoFinalizacao {
 struct TDespesasDoCabecalho {
     Decimal Frete, Seguro, Despesas, Desconto;
 };
+// The header's tax totals: base and amount of ICMS, ST, IPI, PIS and COFINS.
+// Every stored or deleted line sets them to the sums of the lines; on a
+// typed purchase the operator may mend them as the note shows them.
+struct TTotaisDaCompra {
+    Decimal BaseIcms, Icms, BaseSt, St, BaseIpi, Ipi, BasePis, Pis, BaseCof, Cof;
+};
+// Column, line column summed, field caption and member of each total.
+struct TColunaDoTotal {
+    const char* Coluna;
+    const char* SomaDasLinhas;
+    const char* Rotulo;
+    Decimal TTotaisDaCompra::*Membro;
+};
+
 struct TCabecalhoCompra {
     int Fornecedor = 0;
     QString NrNota, Serie, Modelo, Chave;
     QDate DtEmissao, DtEntrada;
     TDespesasDoCabecalho Despesas;
+    TTotaisDaCompra Totais;  // a new purchase's come from its first line
     bool GeraEstoque = true;
 };
 
 namespace LancamentoCompra {
+extern const TColunaDoTotal kColunasDosTotais[10];
 TLinha Compra(TDados& dados, int compra);
 QList<TLinha> Itens(TDados& dados, int compra);
 // The header of a new typed purchase: issued and entered today, no expenses.
@@ -70,6 +86,11 @@ TRecusa ConferirNota(TCabecalhoCompra& cabecalho, const QString& numero, const Q
 TRecusa ConferirDatas(TCabecalhoCompra& cabecalho, const QDate& emissao, const QDate& entrada);
 // Freight, insurance, other expenses and discount: 0 to 999.999,00 each.
 TRecusa ConferirDespesas(TCabecalhoCompra& cabecalho, const TDespesasDoCabecalho& despesas);
+// The ten tax totals: 0 to 999.999.999,99 each; a refusal names the field.
+TRecusa ConferirTotais(TCabecalhoCompra& cabecalho, const TTotaisDaCompra& totais);
+TTotaisDaCompra TotaisDaCompra(const TLinha& compra);
+// The seal of the entry window: "NOVO", "ALTERANDO", "FECHADA", "CANCELADA".
+QString TextoDoSelo(const QString& status);
 // "Quantidade maior que o permitido!" and the other checks of a typed line.
 TRecusa ConferirItem(const TItemCompra& item);
 // A line of a typed purchase. For a purchase not stored yet (item.Compra
@@ -84,6 +105,8 @@ TRecusa DefinirNota(TDados& dados, int compra, const QString& numero, const QStr
 TRecusa DefinirDatas(TDados& dados, int compra, const QDate& emissao, const QDate& entrada);
 // TOTAL = SUBTOTAL + IPI + freight + expenses + insurance - discount.
 TRecusa DefinirDespesas(TDados& dados, int compra, const TDespesasDoCabecalho& despesas);
+// The tax totals as typed; TOTAL follows the IPI typed (the lines stay as they are).
+TRecusa DefinirTotais(TDados& dados, int compra, const TTotaisDaCompra& totais);
 // "Gera Estoque" of a typed open purchase: chosen before its first line,
 // which copies it (a line already in has moved its stock by the old choice).
 TRecusa DefinirGeraEstoque(TDados& dados, int compra, bool gera);

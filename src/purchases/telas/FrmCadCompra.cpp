@@ -20,6 +20,7 @@
 #include "ui/kit/Tema.h"
 
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QSignalBlocker>
@@ -94,6 +95,9 @@ TfrmCadCompra::TfrmCadCompra(TDados& dados, int compra, bool somenteLeitura, QWi
     m_painelCabecalho->setVisible(!m_xml);
     m_painelCabecalho->setEnabled(!somenteLeitura);
     caixa->addWidget(m_painelCabecalho);
+    m_painelTotais = new QWidget(this);
+    MontarTotais(m_painelTotais);
+    caixa->addWidget(m_painelTotais);
     m_modelo = new TModeloLinhas({{QStringLiteral("ITEM"), QStringLiteral("Item")},
                                   {QStringLiteral("FK_PRODUTO"), QString::fromUtf8("Código")},
                                   {QStringLiteral("DESCRICAO_PRODUTO"), QString::fromUtf8("Descrição")},
@@ -247,6 +251,71 @@ void TfrmCadCompra::MontarCabecalho(QWidget* painel) {
     MostrarCabecalho();
 }
 
+// Bases on one line, amounts under them; subtotal and total at the end, worked out.
+void TfrmCadCompra::MontarTotais(QWidget* painel) {
+    auto* linhas = new QVBoxLayout(painel);
+    linhas->setContentsMargins(20, 0, 20, 4);
+    linhas->setSpacing(2);
+    QHBoxLayout* fileiras[2] = {new QHBoxLayout, new QHBoxLayout};
+    for (QHBoxLayout* f : fileiras) linhas->addLayout(f);
+    static const char* const kNomes[10] = {"edBaseIcms", "edValorIcms", "edBaseSt",  "edValorSt",  "edBaseIpi",
+                                           "edValorIpi", "edBasePis",   "edValorPis", "edBaseCofins", "edValorCofins"};
+    for (int i = 0; i < 10; ++i) {
+        auto* e = Nomeado(new QLineEdit(painel), kNomes[i]);
+        e->setFixedWidth(130);
+        AceitarSoValor(e);
+        connect(e, &QLineEdit::editingFinished, this, [this] { GravarTotais(); });
+        CampoRotulado(fileiras[i % 2], QString::fromUtf8(LancamentoCompra::kColunasDosTotais[i].Rotulo), e);
+        edTotais.append(e);
+    }
+    edSubtotal = Nomeado(new QLineEdit(painel), "edSubtotal");
+    edTotalNota = Nomeado(new QLineEdit(painel), "edTotalNota");
+    for (QLineEdit* e : {edSubtotal, edTotalNota}) {
+        e->setFixedWidth(130);
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+    }
+    CampoRotulado(fileiras[0], QStringLiteral("Subtotal"), edSubtotal);
+    CampoRotulado(fileiras[1], QStringLiteral("Total da nota"), edTotalNota);
+    for (QHBoxLayout* f : fileiras) f->addStretch();
+}
+
+TTotaisDaCompra TfrmCadCompra::TotaisDigitados() const {
+    TTotaisDaCompra t;
+    for (int i = 0; i < edTotais.size(); ++i) t.*LancamentoCompra::kColunasDosTotais[i].Membro = ValorDoCampo(edTotais[i]);
+    return t;
+}
+
+// The totals as stored; typed only on a typed purchase already stored and still open.
+void TfrmCadCompra::MostrarTotais(const TLinha& c) {
+    const TTotaisDaCompra t = c.isEmpty() ? TTotaisDaCompra() : LancamentoCompra::TotaisDaCompra(c);
+    const QString status = Txt(c, "STATUS");
+    const bool digita = m_compra > 0 && !m_xml && !m_somenteLeitura && status != QLatin1String("F") && status != QLatin1String("C");
+    for (int i = 0; i < edTotais.size(); ++i) {
+        edTotais[i]->setText(FormatarValorDigitado((t.*LancamentoCompra::kColunasDosTotais[i].Membro).Arredondado(2)));
+        edTotais[i]->setReadOnly(!digita);
+        edTotais[i]->setFocusPolicy(digita ? Qt::StrongFocus : Qt::NoFocus);
+    }
+    MostrarValor(edSubtotal, Dec(c, "SUBTOTAL"));
+    MostrarValor(edTotalNota, Dec(c, "TOTAL"));
+}
+
+// The seal's colour by state: closed green, cancelled red, new blue, any other amber.
+void TfrmCadCompra::PintarSelo(const QString& status) {
+    const QString s = status.trimmed().toUpper();
+    QColor fundo(185, 137, 0);
+    if (s == QLatin1String("F")) fundo = QColor(25, 135, 84);
+    else if (s == QLatin1String("C")) fundo = QColor(220, 53, 69);
+    else if (s == QLatin1String("N")) fundo = QColor(13, 110, 253);
+    // Dark text on a light seal, white on a dark one.
+    const int brilho = (fundo.red() * 299 + fundo.green() * 587 + fundo.blue() * 114) / 1000;
+    const QColor letra = brilho >= 128 ? QColor(33, 37, 41) : QColor(255, 255, 255);
+    lbSituacao->setText(LancamentoCompra::TextoDoSelo(s));
+    lbSituacao->setAlignment(Qt::AlignCenter);
+    lbSituacao->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 4px; padding: 2px 12px;")
+                                  .arg(fundo.name(), letra.name()));
+}
+
 // The suppliers again (one may have just been registered), keeping the chosen one.
 int TfrmCadCompra::FornecedorEmVigor() const {
     return m_compra > 0 ? Int(LancamentoCompra::Compra(m_dados, m_compra), "FORNECEDOR") : m_cabecalho.Fornecedor;
@@ -325,6 +394,7 @@ TRecusa TfrmCadCompra::ConferirParte(TParte p, TCabecalhoCompra& h) {
     case TParte::Datas: return LancamentoCompra::ConferirDatas(h, edEmissao->date(), edEntrada->date());
     case TParte::Despesas:
         return LancamentoCompra::ConferirDespesas(h, {ValorDoCampo(edFrete), ValorDoCampo(edSeguro), ValorDoCampo(edDespesas), ValorDoCampo(edDesconto)});
+    case TParte::Totais: return LancamentoCompra::ConferirTotais(h, TotaisDigitados());
     }
     return {};
 }
@@ -338,17 +408,22 @@ TRecusa TfrmCadCompra::DefinirParte(TParte p) {
     case TParte::Despesas:
         return LancamentoCompra::DefinirDespesas(
             m_dados, m_compra, {ValorDoCampo(edFrete), ValorDoCampo(edSeguro), ValorDoCampo(edDespesas), ValorDoCampo(edDesconto)});
+    case TParte::Totais: return LancamentoCompra::DefinirTotais(m_dados, m_compra, TotaisDigitados());
     }
     return {};
 }
 
-QWidget* TfrmCadCompra::CampoDaParte(TParte p) const {
+QWidget* TfrmCadCompra::CampoDaParte(TParte p, const QString& coluna) const {
     switch (p) {
     case TParte::Fornecedor: return cbFornecedor;
     case TParte::Chave: return edChave;
     case TParte::Nota: return edNumero;
     case TParte::Datas: return edEmissao;
     case TParte::Despesas: return edFrete;
+    case TParte::Totais:
+        for (int i = 0; i < edTotais.size(); ++i)
+            if (coluna == QLatin1String(LancamentoCompra::kColunasDosTotais[i].Coluna)) return edTotais[i];
+        return edTotais.value(0);
     }
     return nullptr;
 }
@@ -358,7 +433,7 @@ void TfrmCadCompra::GravarParte(TParte p) {
     if (!r.Vazia()) {
         // The supplier goes back to the one in force; a typed text stays to be mended.
         if (p == TParte::Fornecedor) MostrarCabecalho();
-        if (QWidget* campo = CampoDaParte(p)) campo->setFocus();
+        if (QWidget* campo = CampoDaParte(p, r.Campo)) campo->setFocus();
         return MostrarRecusa(r);
     }
     MostrarCabecalho();
@@ -371,12 +446,14 @@ void TfrmCadCompra::GravarChave() { GravarParte(TParte::Chave); }
 void TfrmCadCompra::GravarNota() { GravarParte(TParte::Nota); }
 void TfrmCadCompra::GravarDatas() { GravarParte(TParte::Datas); }
 void TfrmCadCompra::GravarDespesas() { GravarParte(TParte::Despesas); }
+void TfrmCadCompra::GravarTotais() { GravarParte(TParte::Totais); }
 
 void TfrmCadCompra::Ler() {
     if (m_compra <= 0) {
         // Nothing stored yet: no lines, the header's expenses are the whole total.
         const TDespesasDoCabecalho& v = m_cabecalho.Despesas;
-        lbSituacao->setText(QStringLiteral("NOVO"));
+        PintarSelo(QStringLiteral("N"));
+        MostrarTotais({});
         lbTotal->setText(QStringLiteral("TOTAL  ") + TextosCompras::FormatarReais((v.Frete + v.Despesas + v.Seguro - v.Desconto).Arredondado(2)));
         m_modelo->Carregar({});
         ckGeraEstoque->setChecked(m_cabecalho.GeraEstoque);
@@ -385,7 +462,8 @@ void TfrmCadCompra::Ler() {
         return;
     }
     const TLinha c = LancamentoCompra::Compra(m_dados, m_compra);
-    lbSituacao->setText(TextoDaSituacao(Txt(c, "STATUS")));
+    PintarSelo(Txt(c, "STATUS"));
+    MostrarTotais(c);
     lbTotal->setText(QStringLiteral("TOTAL  ") + TextosCompras::FormatarReais(Dec(c, "TOTAL").Arredondado(2)));
     m_modelo->Carregar(LancamentoCompra::Itens(m_dados, m_compra));
     const bool fechada = Txt(c, "STATUS") == QLatin1String("F") || Txt(c, "STATUS") == QLatin1String("C");

@@ -319,7 +319,7 @@ TEST_F(TelasCompra, CompraDigitadaDaListaNasceNoPrimeiroItem) {
             c.GravarItem();
         }
         EXPECT_GT(c.CompraAtual(), 0);
-        EXPECT_EQ(c.lbSituacao->text(), QStringLiteral("ABERTA"));
+        EXPECT_EQ(c.lbSituacao->text(), QStringLiteral("ALTERANDO"));
         EXPECT_EQ(c.grade->model()->rowCount(), 2);
     };
     tela->Novo();
@@ -382,6 +382,79 @@ TEST_F(TelasCompra, GeraEstoqueNaBarraDaMargemAntesDoPrimeiroItem) {
     EXPECT_EQ(Col("PRODUTO", "QTD_ATUAL", "CODIGO = 50"), QStringLiteral("0.000000")) << dialogos.join(" | ").toStdString();
     EXPECT_FALSE(c.ckGeraEstoque->isEnabled());
     EXPECT_FALSE(c.ckGeraEstoque->isChecked());
+}
+
+// The entry window's seal: its text and colour by the purchase's state, a
+// purchase not stored yet being "NOVO".
+TEST_F(TelasCompra, SeloDoLancamentoPorSituacao) {
+    Sql(SqlPessoa(60, QStringLiteral("DISTRIBUIDORA"), false, true));
+    const struct {
+        int compra;
+        const char* status;
+        const char* texto;
+        const char* fundo;
+        const char* letra;
+    } casos[] = {{-1, "", "NOVO", "#0d6efd", "#ffffff"},
+                 {5, "A", "ALTERANDO", "#b98900", "#212529"},
+                 {6, "F", "FECHADA", "#198754", "#ffffff"},
+                 {7, "C", "CANCELADA", "#dc3545", "#ffffff"}};
+    for (const auto& k : casos) {
+        if (k.compra > 0)
+            Sql(QStringLiteral("insert into COMPRA (ID, EMPRESA, DTENTRADA, DTEMISSAO, FORNECEDOR, NR_NOTA, GERA_CP, GERA_ES, AJUSTA_PC, "
+                               "AJUSTA_PV, EHFISCAL, LEUXML, STATUS) values (%1, 1, '2026-12-20', '2026-12-20', 60, '9', 'S', 'S', 'S', "
+                               "'N', 'N', 'N', '%2')")
+                    .arg(k.compra)
+                    .arg(QLatin1String(k.status)));
+        TfrmCadCompra c(*dados, k.compra, false);
+        EXPECT_EQ(c.lbSituacao->text(), QLatin1String(k.texto));
+        const QString estilo = c.lbSituacao->styleSheet();
+        EXPECT_TRUE(estilo.contains(QStringLiteral("background: %1;").arg(QLatin1String(k.fundo)))) << k.texto << " " << estilo.toStdString();
+        EXPECT_TRUE(estilo.contains(QStringLiteral("color: %1;").arg(QLatin1String(k.letra)))) << k.texto << " " << estilo.toStdString();
+    }
+}
+
+// The note's tax totals in the entry window: the lines' sums shown, the IPI
+// typed over them goes into the total at once, a value out of range is
+// refused with the field focused and nothing written; shown and locked on a
+// purchase from the XML and on one not stored yet.
+TEST_F(TelasCompra, TotaisDaNotaNaJanelaDoLancamento) {
+    Sql(SqlPessoa(60, QStringLiteral("DISTRIBUIDORA"), false, true));
+    Produto(50, "CAFE 500G", "", "0");
+    Sql("insert into COMPRA (ID, EMPRESA, DTENTRADA, DTEMISSAO, FORNECEDOR, NR_NOTA, GERA_CP, GERA_ES, AJUSTA_PC, AJUSTA_PV, EHFISCAL, "
+        "LEUXML, STATUS, TOTAL, SUBTOTAL) values (5, 1, '2026-12-20', '2026-12-20', 60, '9', 'S', 'S', 'S', 'N', 'N', 'N', 'A', 0, 0)");
+    auto achar = [](TfrmCadCompra& c, const char* nome) { return c.findChild<QLineEdit*>(QLatin1String(nome)); };
+    {
+        TfrmCadCompra c(*dados, 5, false);
+        c.show();
+        ASSERT_EQ(c.edTotais.size(), 10);
+        c.edProduto->setText(QStringLiteral("50"));
+        c.edQtd->setText(QStringLiteral("10"));
+        c.edUnitario->setText(QStringLiteral("10"));
+        c.GravarItem();
+        QLineEdit* ipi = achar(c, "edValorIpi");
+        QLineEdit* baseSt = achar(c, "edBaseSt");
+        ASSERT_TRUE(ipi && baseSt);
+        EXPECT_EQ(baseSt->text(), FormatarValorDigitado(Decimal::DeInteiro(100)));
+        EXPECT_FALSE(ipi->isReadOnly());
+        ipi->setText(QStringLiteral("2,50"));
+        emit ipi->editingFinished();
+        EXPECT_EQ(Col("COMPRA", "TOTAL_IPI || '|' || TOTAL", "ID = 5"), QStringLiteral("2.500000|102.500000")) << dialogos.join(" | ").toStdString();
+        EXPECT_TRUE(c.lbTotal->text().contains(QStringLiteral("102,50"))) << c.lbTotal->text().toStdString();
+        EXPECT_EQ(c.edTotalNota->text(), QStringLiteral("102,50"));
+        EXPECT_TRUE(c.edTotalNota->isReadOnly());
+        dialogos.clear();
+        baseSt->setText(QStringLiteral("1000000000"));
+        emit baseSt->editingFinished();
+        EXPECT_EQ(dialogos.value(0), QString::fromUtf8("Atenção: Base ST vai de 0 a 999.999.999,99.")) << dialogos.join(" | ").toStdString();
+        EXPECT_EQ(c.focusWidget(), baseSt);
+        EXPECT_EQ(Col("COMPRA", "BASE_ST || '|' || TOTAL_IPI || '|' || TOTAL", "ID = 5"), QStringLiteral("100.000000|2.500000|102.500000"));
+    }
+    Sql("update COMPRA set LEUXML = 'S', BASE_ICM = 77 where ID = 5");
+    for (int compra : {5, -1}) {
+        TfrmCadCompra c(*dados, compra, false);
+        for (QLineEdit* e : c.edTotais) EXPECT_TRUE(e->isReadOnly()) << compra << " " << e->objectName().toStdString();
+        EXPECT_EQ(achar(c, "edBaseIcms")->text(), FormatarValorDigitado(Decimal::DeInteiro(compra > 0 ? 77 : 0))) << compra;
+    }
 }
 }  // namespace
 
