@@ -399,6 +399,19 @@ TRecusa AplicarMargem(TDados& d, int compra, int item, const Decimal& margem) {
     return {};
 }
 
+TItemCompra ItemDoProduto(TDados& d, int produto) {
+    TItemCompra i;
+    const QList<TLinha> p = Ler(d, S("SELECT PR_CUSTO, CSTE, CSTIPI, ALIQ_PIS, ALIQ_COF FROM PRODUTO WHERE CODIGO = :P"), {{S("P"), produto}});
+    if (p.isEmpty()) return i;
+    i.Produto = produto;
+    i.VlUnitario = Dec(p[0], "PR_CUSTO");
+    i.CstPis = i.CstCof = Txt(p[0], "CSTE");
+    i.CstIpi = Txt(p[0], "CSTIPI");
+    i.AliqPis = Dec(p[0], "ALIQ_PIS");
+    i.AliqCof = Dec(p[0], "ALIQ_COF");
+    return i;
+}
+
 TRecusa ConferirItem(const TItemCompra& i) {
     if (i.Produto <= 0) return TRecusa::Aviso(kAtencao, QString::fromUtf8("Informe o produto do item."), S("FK_PRODUTO"));
     if (i.Qtd < Decimal()) return TRecusa::Aviso(kAtencao, QString::fromUtf8("Quantidade Inválida!"), S("QTD"));
@@ -445,6 +458,9 @@ TRecusa GravarItem(TDados& d, TItemCompra& i, const TCabecalhoCompra* cabecalhoN
                      {S("FK_GRADE_PRODUTO"), i.Grade},
                      {S("CFOP"), i.Cfop.isEmpty() ? S("....") : i.Cfop},
                      {S("CST_ICM"), i.CstIcms.isEmpty() ? S("...") : i.CstIcms},
+                     {S("CST_PIS"), TextoOuNulo(i.CstPis.left(3))},
+                     {S("CST_COF"), TextoOuNulo(i.CstCof.left(3))},
+                     {S("CST_IPI"), TextoOuNulo(i.CstIpi.left(3))},
                      {S("QTD"), V(i.Qtd)},
                      {S("E_MEDIO"), V(i.Qtd)},
                      {S("VL_UNITARIO"), V(i.VlUnitario)},
@@ -505,23 +521,29 @@ TRecusa GravarItem(TDados& d, TItemCompra& i, const TCabecalhoCompra* cabecalhoN
     return recusa;
 }
 
-void ExcluirItem(TDados& d, int item) {
-    GravarComTrava(d, S("excluir item da compra"), [&] {
-        const QList<TLinha> r = Ler(d, S("SELECT * FROM COMPRA_ITENS WHERE ID = :I WITH LOCK"), {{S("I"), item}});
-        if (r.isEmpty()) return;
-        const int compra = Int(r[0], "FK_COMPRA");
-        Travar(d, compra);
-        const TLinha c = Compra(d, compra);
-        if (Txt(c, "STATUS") == QLatin1String("C") || Txt(c, "STATUS") == QLatin1String("F") || Txt(c, "LEUXML") == QLatin1String("S"))
-            throw ERecusa(TRecusa::Aviso(kAtencao, QString::fromUtf8("Este item não pode ser excluído.")));
-        if (MoveEstoque(c, Txt(r[0], "GERA_ES")))
-            Movimentar(d, Int(r[0], "FK_PRODUTO"), Int(r[0], "FK_GRADE_PRODUTO"), -Dec(r[0], "QTD"), QString::number(compra),
-                       S("Item retirado da nota ") + Txt(c, "NR_NOTA"));
-        TConsulta q(d.Conexao, S("DELETE FROM COMPRA_ITENS WHERE ID = :I"));
-        q.Param(S("I")).ComoInteiro(item);
-        q.Executar();
-        RecalcularTotais(d, compra);
-    });
+TRecusa ExcluirItem(TDados& d, int item) {
+    TRecusa recusa;
+    try {
+        GravarComTrava(d, S("excluir item da compra"), [&] {
+            const QList<TLinha> r = Ler(d, S("SELECT * FROM COMPRA_ITENS WHERE ID = :I WITH LOCK"), {{S("I"), item}});
+            if (r.isEmpty()) return;
+            const int compra = Int(r[0], "FK_COMPRA");
+            Travar(d, compra);
+            const TLinha c = Compra(d, compra);
+            if (Txt(c, "STATUS") == QLatin1String("C") || Txt(c, "STATUS") == QLatin1String("F") || Txt(c, "LEUXML") == QLatin1String("S"))
+                throw ERecusa(TRecusa::Aviso(kAtencao, QString::fromUtf8("Este item não pode ser excluído.")));
+            if (MoveEstoque(c, Txt(r[0], "GERA_ES")))
+                Movimentar(d, Int(r[0], "FK_PRODUTO"), Int(r[0], "FK_GRADE_PRODUTO"), -Dec(r[0], "QTD"), QString::number(compra),
+                           S("Item retirado da nota ") + Txt(c, "NR_NOTA"));
+            TConsulta q(d.Conexao, S("DELETE FROM COMPRA_ITENS WHERE ID = :I"));
+            q.Param(S("I")).ComoInteiro(item);
+            q.Executar();
+            RecalcularTotais(d, compra);
+        });
+    } catch (const ERecusa& e) {
+        recusa = e.Recusa();
+    }
+    return recusa;
 }
 
 int ItensSemPrecoVenda(TDados& d, int compra) {

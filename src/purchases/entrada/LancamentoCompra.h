@@ -16,7 +16,7 @@ struct TItemCompra {
     int Compra = 0;
     int Produto = 0;
     int Grade = 0;
-    QString Cfop, CstIcms;
+    QString Cfop, CstIcms, CstPis, CstCof, CstIpi;
     Decimal Qtd = Decimal::DeInteiro(1), VlUnitario, PrVenda;
     Decimal AliqIcms, AliqPis, AliqCof, AliqIpi, AliqSt;
 };
@@ -91,13 +91,18 @@ TRecusa ConferirTotais(TCabecalhoCompra& cabecalho, const TTotaisDaCompra& totai
 TTotaisDaCompra TotaisDaCompra(const TLinha& compra);
 // The seal of the entry window: "NOVO", "ALTERANDO", "FECHADA", "CANCELADA".
 QString TextoDoSelo(const QString& status);
+// A line of the product as it is chosen: its cost as the unit price, its
+// PIS/COFINS situation (CSTE) and rates, its IPI situation. Produto 0 when
+// there is no such product.
+TItemCompra ItemDoProduto(TDados& dados, int produto);
 // "Quantidade maior que o permitido!" and the other checks of a typed line.
 TRecusa ConferirItem(const TItemCompra& item);
 // A line of a typed purchase. For a purchase not stored yet (item.Compra
 // 0 or less) `novo` is its header: the purchase gets its number and is
 // stored with the line in one write (item.Compra then holds it).
 TRecusa GravarItem(TDados& dados, TItemCompra& item, const TCabecalhoCompra* novo = nullptr);
-void ExcluirItem(TDados& dados, int item);
+// A line out of a typed open purchase: its stock and ledger undone, the totals again.
+TRecusa ExcluirItem(TDados& dados, int item);
 // The header parts of a typed open purchase, checked as above and stored at once.
 TRecusa DefinirChave(TDados& dados, int compra, const QString& digitada);
 TRecusa DefinirFornecedor(TDados& dados, int compra, int fornecedor);

@@ -109,6 +109,7 @@ TfrmCadCompra::TfrmCadCompra(TDados& dados, int compra, bool somenteLeitura, QWi
                                  this);
     grade = Nomeado(new TGradeBS(this), "grade");
     grade->setModel(m_modelo);
+    grade->installEventFilter(this);
     caixa->addWidget(grade, 1);
     connect(grade, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
         if (!i.isValid() || i.row() >= m_modelo->rowCount()) return;
@@ -154,6 +155,11 @@ TfrmCadCompra::TfrmCadCompra(TDados& dados, int compra, bool somenteLeitura, QWi
     edUnitario = Nomeado(new QLineEdit(m_painelItem), "edUnitario");
     edVenda = Nomeado(new QLineEdit(m_painelItem), "edVenda");
     for (QLineEdit* e : {edQtd, edUnitario, edVenda}) AceitarSoValor(e);
+    // A product typed brings its cost as the unit price.
+    connect(edProduto, &QLineEdit::editingFinished, this, [this] {
+        const TItemCompra p = LancamentoCompra::ItemDoProduto(m_dados, edProduto->text().trimmed().toInt());
+        if (p.Produto > 0) edUnitario->setText(FormatarValorDigitado(p.VlUnitario.Arredondado(4)));
+    });
     CampoRotulado(li, QString::fromUtf8("Produto (código)"), edProduto);
     CampoRotulado(li, QStringLiteral("Quantidade"), edQtd);
     CampoRotulado(li, QString::fromUtf8("Valor unitário"), edUnitario);
@@ -522,11 +528,13 @@ void TfrmCadCompra::Pessoas() {
 }
 
 void TfrmCadCompra::GravarItem() {
-    TItemCompra i;
-    i.Compra = m_compra;
     bool ok = false;
-    i.Produto = edProduto->text().trimmed().toInt(&ok);
-    if (!ok) return MostrarRecusa(TRecusa::Aviso(QString::fromUtf8("Atenção"), QString::fromUtf8("Informe o código do produto.")));
+    const int produto = edProduto->text().trimmed().toInt(&ok);
+    if (!ok || produto <= 0) return MostrarRecusa(TRecusa::Aviso(QString::fromUtf8("Atenção"), QString::fromUtf8("Informe o código do produto.")));
+    // The product's PIS/COFINS and IPI situations and rates go with the line.
+    TItemCompra i = LancamentoCompra::ItemDoProduto(m_dados, produto);
+    i.Produto = produto;
+    i.Compra = m_compra;
     i.Qtd = ValorDoCampo(edQtd);
     i.VlUnitario = ValorDoCampo(edUnitario);
     i.PrVenda = ValorDoCampo(edVenda);
@@ -549,6 +557,29 @@ void TfrmCadCompra::GravarItem() {
     for (QLineEdit* e : {edProduto, edQtd, edUnitario, edVenda}) e->clear();
     edProduto->setFocus();
     Ler();
+}
+
+void TfrmCadCompra::ExcluirItem() {
+    const QModelIndex i = grade->currentIndex();
+    if (m_somenteLeitura || m_xml || m_compra <= 0 || !i.isValid() || i.row() >= m_modelo->rowCount()) return;
+    const TLinha l = m_modelo->Linha(i.row());
+    if (!Confirmar(QString::fromUtf8("Confirmação"),
+                   QString::fromUtf8("Excluir o item %1 (%2) da compra?").arg(Int(l, "ITEM")).arg(Txt(l, "DESCRICAO_PRODUTO"))))
+        return;
+    const TRecusa r = LancamentoCompra::ExcluirItem(m_dados, Int(l, "ID"));
+    if (!r.Vazia()) MostrarRecusa(r);
+    Ler();
+}
+
+bool TfrmCadCompra::eventFilter(QObject* alvo, QEvent* e) {
+    if (alvo == grade && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Delete && (k->modifiers() & Qt::ControlModifier)) {
+            ExcluirItem();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(alvo, e);
 }
 
 void TfrmCadCompra::Finalizar() {

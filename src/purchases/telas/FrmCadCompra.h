@@ -82,6 +82,8 @@ public slots:
     void GravarDatas();
     void GravarDespesas();
     void GravarTotais();
+    // Ctrl+Delete on the grid: the selected line out, once confirmed.
+    void ExcluirItem();
     void AplicarMargem();
     void GravarGeraEstoque();
     void MostrarMargem();
@@ -90,6 +92,7 @@ public slots:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* alvo, QEvent* e) override;
 
 private:
     enum class TParte { Fornecedor, Chave, Nota, Datas, Despesas, Totais };

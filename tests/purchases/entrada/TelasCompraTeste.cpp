@@ -25,6 +25,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QFile>
 #include <QAction>
@@ -382,6 +383,60 @@ TEST_F(TelasCompra, GeraEstoqueNaBarraDaMargemAntesDoPrimeiroItem) {
     EXPECT_EQ(Col("PRODUTO", "QTD_ATUAL", "CODIGO = 50"), QStringLiteral("0.000000")) << dialogos.join(" | ").toStdString();
     EXPECT_FALSE(c.ckGeraEstoque->isEnabled());
     EXPECT_FALSE(c.ckGeraEstoque->isChecked());
+}
+
+// A product typed brings its cost as the unit price and its PIS/COFINS and
+// IPI situations and rates into the line; Ctrl+Delete on the grid takes the
+// selected line out once confirmed, its stock back and the totals again.
+TEST_F(TelasCompra, ProdutoDigitadoTrazCustoEImpostosECtrlDeleteTiraALinha) {
+    Sql(SqlPessoa(60, QStringLiteral("DISTRIBUIDORA"), false, true));
+    Produto(50, "CAFE 500G", "", "0");
+    Produto(51, "ACUCAR 1KG", "", "0");
+    Sql("update PRODUTO set PR_CUSTO = 7.25, CSTE = '50', CSTIPI = '49', ALIQ_PIS = 1.65, ALIQ_COF = 7.60 where CODIGO = 50");
+    Sql("insert into COMPRA (ID, EMPRESA, DTENTRADA, DTEMISSAO, FORNECEDOR, NR_NOTA, GERA_CP, GERA_ES, AJUSTA_PC, AJUSTA_PV, EHFISCAL, "
+        "LEUXML, STATUS, TOTAL, SUBTOTAL) values (5, 1, '2026-12-20', '2026-12-20', 60, '9', 'S', 'S', 'S', 'N', 'N', 'N', 'A', 0, 0)");
+    TfrmCadCompra c(*dados, 5, false);
+    c.show();
+    c.edProduto->setText(QStringLiteral("50"));
+    emit c.edProduto->editingFinished();
+    EXPECT_EQ(c.edUnitario->text(), QStringLiteral("7,25"));
+    c.edQtd->setText(QStringLiteral("2"));
+    c.GravarItem();
+    c.edProduto->setText(QStringLiteral("51"));
+    c.edQtd->setText(QStringLiteral("4"));
+    c.edUnitario->setText(QStringLiteral("3"));
+    c.GravarItem();
+    EXPECT_EQ(Texto("select list(FK_PRODUTO || '|' || VL_UNITARIO || '|' || coalesce(CST_PIS, '-') || '|' || coalesce(CST_COF, '-') || '|' || "
+                    "coalesce(CST_IPI, '-') || '|' || ALIQ_PIS || '|' || VL_PIS || '|' || VL_COF, ' ') from (select * from COMPRA_ITENS "
+                    "order by ITEM)")
+                  .toStdString(),
+              "50|7.250000|50|50|49|1.65|0.240000|1.100000 51|3.000000|-|-|-|0.00|0.000000|0.000000")
+        << dialogos.join(" | ").toStdString();
+    ASSERT_EQ(c.grade->model()->rowCount(), 2);
+    EXPECT_EQ(Col("PRODUTO", "QTD_ATUAL", "CODIGO = 50"), QStringLiteral("2.000000"));
+
+    c.grade->setCurrentIndex(c.grade->model()->index(0, 0));
+    QKeyEvent ctrlDelete(QEvent::KeyPress, Qt::Key_Delete, Qt::ControlModifier);
+    respostas << QString::fromUtf8("Não");
+    QApplication::sendEvent(c.grade, &ctrlDelete);
+    EXPECT_EQ(Valor("select count(*) from COMPRA_ITENS").toInt(), 2) << dialogos.join(" | ").toStdString();
+    respostas << QStringLiteral("Sim");
+    QApplication::sendEvent(c.grade, &ctrlDelete);
+    EXPECT_EQ(Texto("select list(FK_PRODUTO) from COMPRA_ITENS"), QStringLiteral("51")) << dialogos.join(" | ").toStdString();
+    EXPECT_EQ(Col("PRODUTO", "QTD_ATUAL", "CODIGO = 50"), QStringLiteral("0.000000"));
+    EXPECT_EQ(Texto("select list(E_S || '|' || QTD_A || '|' || MOTIVO, ' ') from (select * from ACERTA_ESTOQUE where "
+                    "FKPRODUTO = 50 order by CODIGO)"),
+              QStringLiteral("E|2.000|Entrada da nota 9 S|2.000|Item retirado da nota 9"));
+    EXPECT_EQ(Col("COMPRA", "SUBTOTAL || '|' || TOTAL_PIS", "ID = 5"), QStringLiteral("12.000000|0.000000"));
+    EXPECT_EQ(c.grade->model()->rowCount(), 1);
+    // A purchase closed keeps its lines.
+    Sql("update COMPRA set STATUS = 'F' where ID = 5");
+    dialogos.clear();
+    respostas << QStringLiteral("Sim");
+    c.grade->setCurrentIndex(c.grade->model()->index(0, 0));
+    QApplication::sendEvent(c.grade, &ctrlDelete);
+    EXPECT_EQ(Valor("select count(*) from COMPRA_ITENS").toInt(), 1);
+    EXPECT_TRUE(dialogos.contains(QString::fromUtf8("Atenção: Este item não pode ser excluído."))) << dialogos.join(" | ").toStdString();
 }
 
 // The entry window's seal: its text and colour by the purchase's state, a
