@@ -164,6 +164,9 @@ TfrmCadCompra::TfrmCadCompra(TDados& dados, int compra, bool somenteLeitura, QWi
     CampoRotulado(li, QStringLiteral("Quantidade"), edQtd);
     CampoRotulado(li, QString::fromUtf8("Valor unitário"), edUnitario);
     CampoRotulado(li, QStringLiteral("Pr.Venda"), edVenda);
+    m_lbEdicao = Nomeado(new QLabel(m_painelItem), "lbEdicao");
+    m_lbEdicao->setFont(FonteDoTexto(11, true));
+    li->addWidget(m_lbEdicao);
     li->addStretch();
     m_painelItem->setVisible(!m_xml && !somenteLeitura);
     caixa->addWidget(m_painelItem);
@@ -533,6 +536,25 @@ void TfrmCadCompra::GravarItem() {
     if (!ok || produto <= 0) return MostrarRecusa(TRecusa::Aviso(QString::fromUtf8("Atenção"), QString::fromUtf8("Informe o código do produto.")));
     // The product's PIS/COFINS and IPI situations and rates go with the line.
     TItemCompra i = LancamentoCompra::ItemDoProduto(m_dados, produto);
+    const bool editando = m_itemEmEdicao > 0 && m_compra > 0;
+    if (editando) {
+        // The line edited keeps its variant, CFOP and, with the same product, its situations and rates.
+        const TLinha& a = m_linhaEmEdicao;
+        i.Id = m_itemEmEdicao;
+        i.Grade = Int(a, "FK_GRADE_PRODUTO");
+        i.Cfop = Txt(a, "CFOP") == QLatin1String("....") ? QString() : Txt(a, "CFOP");
+        i.CstIcms = Txt(a, "CST_ICM") == QLatin1String("...") ? QString() : Txt(a, "CST_ICM");
+        if (Int(a, "FK_PRODUTO") == produto) {
+            i.CstPis = Txt(a, "CST_PIS");
+            i.CstCof = Txt(a, "CST_COF");
+            i.CstIpi = Txt(a, "CST_IPI");
+            i.AliqIcms = Dec(a, "ALIQ_ICMS");
+            i.AliqPis = Dec(a, "ALIQ_PIS");
+            i.AliqCof = Dec(a, "ALIQ_COF");
+            i.AliqIpi = Dec(a, "ALIQ_IPI");
+            i.AliqSt = Dec(a, "ALIQ_ST");
+        }
+    }
     i.Produto = produto;
     i.Compra = m_compra;
     i.Qtd = ValorDoCampo(edQtd);
@@ -554,9 +576,29 @@ void TfrmCadCompra::GravarItem() {
         m_titulo->SetSubtitulo(Subtitulo());
         MostrarCabecalho();
     }
+    CancelarEdicao();
+    Ler();
+}
+
+void TfrmCadCompra::EditarItem() {
+    const QModelIndex i = grade->currentIndex();
+    if (m_somenteLeitura || m_xml || m_compra <= 0 || !i.isValid() || i.row() >= m_modelo->rowCount()) return;
+    m_linhaEmEdicao = m_modelo->Linha(i.row());
+    m_itemEmEdicao = Int(m_linhaEmEdicao, "ID");
+    edProduto->setText(QString::number(Int(m_linhaEmEdicao, "FK_PRODUTO")));
+    edQtd->setText(FormatarValorDigitado(Dec(m_linhaEmEdicao, "QTD").Arredondado(4)));
+    edUnitario->setText(FormatarValorDigitado(Dec(m_linhaEmEdicao, "VL_UNITARIO").Arredondado(4)));
+    edVenda->setText(FormatarValorDigitado(Dec(m_linhaEmEdicao, "PR_VENDA").Arredondado(2)));
+    m_lbEdicao->setText(QStringLiteral("Alterando o item %1 · Esc na grade desiste").arg(Int(m_linhaEmEdicao, "ITEM")));
+    edQtd->setFocus();
+}
+
+void TfrmCadCompra::CancelarEdicao() {
+    m_itemEmEdicao = 0;
+    m_linhaEmEdicao.clear();
+    m_lbEdicao->clear();
     for (QLineEdit* e : {edProduto, edQtd, edUnitario, edVenda}) e->clear();
     edProduto->setFocus();
-    Ler();
 }
 
 void TfrmCadCompra::ExcluirItem() {
@@ -576,6 +618,16 @@ bool TfrmCadCompra::eventFilter(QObject* alvo, QEvent* e) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (k->key() == Qt::Key_Delete && (k->modifiers() & Qt::ControlModifier)) {
             ExcluirItem();
+            return true;
+        }
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            EditarItem();
+            return true;
+        }
+        // Esc on the grid gives the line's edit up and leaves the window open.
+        if (k->key() == Qt::Key_Escape) {
+            CancelarEdicao();
+            grade->setFocus();
             return true;
         }
     }

@@ -84,6 +84,12 @@ public slots:
     void GravarTotais();
     // Ctrl+Delete on the grid: the selected line out, once confirmed.
     void ExcluirItem();
+    // Enter on the grid: the selected line into the fields, "Gravar item"
+    // then stores it over; Esc on the grid gives the edit up.
+    void EditarItem();
+    void CancelarEdicao();
+    // The line being edited (0: the fields make a new line).
+    int ItemEmEdicao() const { return m_itemEmEdicao; }
     void AplicarMargem();
     void GravarGeraEstoque();
     void MostrarMargem();
@@ -121,6 +127,9 @@ private:
     QWidget* m_painelItem = nullptr;
     QWidget* m_painelCabecalho = nullptr;
     QWidget* m_painelTotais = nullptr;
+    int m_itemEmEdicao = 0;
+    TLinha m_linhaEmEdicao;
+    QLabel* m_lbEdicao = nullptr;
     TBotaoBS* m_btProdutos = nullptr;
     TBotaoBS* m_btPessoas = nullptr;
     bool m_somenteLeitura = false;

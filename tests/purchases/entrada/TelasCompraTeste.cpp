@@ -439,6 +439,60 @@ TEST_F(TelasCompra, ProdutoDigitadoTrazCustoEImpostosECtrlDeleteTiraALinha) {
     EXPECT_TRUE(dialogos.contains(QString::fromUtf8("Atenção: Este item não pode ser excluído."))) << dialogos.join(" | ").toStdString();
 }
 
+// Enter on the grid brings the line into the fields and "Gravar item" stores
+// it over: 5 to 3 takes 2 out of stock with one ledger line, a new price
+// alone moves nothing; Esc on the grid gives the edit up, the window open.
+TEST_F(TelasCompra, LinhaAlteradaPelaGrade) {
+    Sql(SqlPessoa(60, QStringLiteral("DISTRIBUIDORA"), false, true));
+    Produto(50, "CAFE 500G", "", "0");
+    Sql("insert into COMPRA (ID, EMPRESA, DTENTRADA, DTEMISSAO, FORNECEDOR, NR_NOTA, GERA_CP, GERA_ES, AJUSTA_PC, AJUSTA_PV, EHFISCAL, "
+        "LEUXML, STATUS, TOTAL, SUBTOTAL) values (5, 1, '2026-12-20', '2026-12-20', 60, '9', 'S', 'S', 'S', 'N', 'N', 'N', 'A', 0, 0)");
+    TfrmCadCompra c(*dados, 5, false);
+    c.show();
+    c.edProduto->setText(QStringLiteral("50"));
+    c.edQtd->setText(QStringLiteral("5"));
+    c.edUnitario->setText(QStringLiteral("10"));
+    c.GravarItem();
+    auto tecla = [&](Qt::Key k) {
+        QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier);
+        QApplication::sendEvent(c.grade, &e);
+    };
+    auto editar = [&] {
+        c.grade->setCurrentIndex(c.grade->model()->index(0, 0));
+        tecla(Qt::Key_Return);
+    };
+    editar();
+    ASSERT_GT(c.ItemEmEdicao(), 0);
+    EXPECT_EQ(c.edQtd->text(), QStringLiteral("5"));
+    c.edQtd->setText(QStringLiteral("3"));
+    c.GravarItem();
+    EXPECT_EQ(c.ItemEmEdicao(), 0);
+    EXPECT_EQ(Texto("select list(QTD || '|' || VL_ITEM) from COMPRA_ITENS"), QStringLiteral("3.000000|30.000000")) << dialogos.join(" | ").toStdString();
+    EXPECT_EQ(Col("PRODUTO", "QTD_ATUAL", "CODIGO = 50"), QStringLiteral("3.000000"));
+    const QString razao = QStringLiteral("select list(E_S || QTD_A, ' ') from (select * from ACERTA_ESTOQUE where FKPRODUTO = 50 order by CODIGO)");
+    EXPECT_EQ(Texto(razao), QStringLiteral("E5.000 S2.000"));
+    EXPECT_EQ(Col("COMPRA", "TOTAL", "ID = 5"), QStringLiteral("30.000000"));
+
+    editar();
+    c.edUnitario->setText(QStringLiteral("12"));
+    c.GravarItem();
+    EXPECT_EQ(Texto("select list(QTD || '|' || VL_ITEM) from COMPRA_ITENS"), QStringLiteral("3.000000|36.000000"));
+    EXPECT_EQ(Texto(razao), QStringLiteral("E5.000 S2.000"));
+
+    editar();
+    ASSERT_GT(c.ItemEmEdicao(), 0);
+    tecla(Qt::Key_Escape);
+    EXPECT_EQ(c.ItemEmEdicao(), 0);
+    EXPECT_TRUE(c.isVisible());
+    EXPECT_TRUE(c.edQtd->text().isEmpty());
+    c.edProduto->setText(QStringLiteral("50"));
+    c.edQtd->setText(QStringLiteral("1"));
+    c.edUnitario->setText(QStringLiteral("10"));
+    c.GravarItem();
+    EXPECT_EQ(Valor("select count(*) from COMPRA_ITENS").toInt(), 2);
+    EXPECT_EQ(Col("PRODUTO", "QTD_ATUAL", "CODIGO = 50"), QStringLiteral("4.000000"));
+}
+
 // The entry window's seal: its text and colour by the purchase's state, a
 // purchase not stored yet being "NOVO".
 TEST_F(TelasCompra, SeloDoLancamentoPorSituacao) {
