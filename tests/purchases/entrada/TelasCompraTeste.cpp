@@ -536,6 +536,10 @@ TEST_F(TelasCompra, TotaisDaNotaNaJanelaDoLancamento) {
         TfrmCadCompra c(*dados, 5, false);
         c.show();
         ASSERT_EQ(c.edTotais.size(), 10);
+        // With the totals' two lines the window still fits the shop's screen.
+        EXPECT_LE(c.minimumSizeHint().width(), 1366);
+        EXPECT_LE(c.minimumSizeHint().height(), 768);
+        EXPECT_LE(c.frameGeometry().height(), 768);
         c.edProduto->setText(QStringLiteral("50"));
         c.edQtd->setText(QStringLiteral("10"));
         c.edUnitario->setText(QStringLiteral("10"));
