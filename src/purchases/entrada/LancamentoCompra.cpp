@@ -579,9 +579,11 @@ TRecusa Finalizar(TDados& d, int compra, const TOpcoesFinalizacao& o, TResultado
     if (parcelar)
         if (const TRecusa p = ConferirPlano(d, compra, total, o.Plano); !p.Vazia()) return p;
     LogPasso(kArea, S("Finalizar: intencao"),
-             QStringLiteral("compra=%1 nota=%2 total=%3 | financeiro=%4 preco=%5")
+             QStringLiteral("compra=%1 nota=%2 itens=%3 total=%4 | financeiro=%5 custo=%6 preco=%7")
                  .arg(compra)
-                 .arg(Txt(c0, "NR_NOTA"), total.Arredondado(2).ParaTexto(), o.GerarFinanceiro ? S("True") : S("False"),
+                 .arg(Txt(c0, "NR_NOTA"))
+                 .arg(Itens(d, compra).size())
+                 .arg(total.Arredondado(2).ParaTexto(), o.GerarFinanceiro ? S("True") : S("False"), Txt(c0, "AJUSTA_PC"),
                       o.AtualizaPreco ? S("True") : S("False")));
     TRecusa recusa;
     try {

@@ -5,6 +5,7 @@
 #include "registers/telas/FrmCadPessoa.h"
 #include "core/data/Dados.h"
 #include "core/dialogs/Dialogo.h"
+#include "core/log/Log.h"
 #include "purchases/entrada/LancamentoCompra.h"
 #include "purchases/entrada/ListaCompras.h"
 #include "purchases/entrada/TextosCompras.h"
@@ -191,6 +192,7 @@ TfrmCadCompra::TfrmCadCompra(TDados& dados, int compra, bool somenteLeitura, QWi
     CriarBotaoDaFuncao(barra, QString::fromUtf8("ESC · Sair"), QStringLiteral("Fecha a tela; a compra fica como está"), [this] { reject(); }, fnSair);
     caixa->addWidget(barra);
     Ler();
+    LogPasso(QStringLiteral("Compras"), QStringLiteral("abrindo o lancamento manual"), QStringLiteral("compra=%1").arg(m_compra));
 }
 
 // Two lines: who and which note, then the key and the note's expenses.
@@ -642,18 +644,25 @@ void TfrmCadCompra::Finalizar() {
         if (isVisible() && s != QLatin1String("FECHADA") && s != QLatin1String("CANCELADA")) cxFinalizar->setEnabled(true);
     });
     if (const TRecusa r = LancamentoCompra::PodeFinalizar(m_dados, m_compra); !r.Vazia()) return MostrarRecusa(r);
+    const QString area = QStringLiteral("Compras");
     if (const int n = LancamentoCompra::ItensSemPrecoVenda(m_dados, m_compra); n > 0) {
+        LogPasso(area, QStringLiteral("Finalizar: itens sem preco de venda"), QStringLiteral("%1 item(ns)").arg(n));
         if (Escolher(TextosCompras::TituloProdutoSemPreco(), TextosCompras::TextoVinculadoSemPreco(n),
                      {QString::fromUtf8("Voltar e informar os preços"), QStringLiteral("Finalizar assim mesmo")}, {},
-                     TextosCompras::NotaColunaPrVenda(), 0) != 1)
+                     TextosCompras::NotaColunaPrVenda(), 0) != 1) {
+            LogInfo(area, QStringLiteral("Finalizar cancelado pelo operador"), QStringLiteral("voltou para informar preço em %1 item(ns)").arg(n));
             return;
+        }
     }
     if (!Confirmar(QString::fromUtf8("Confirmação"), QStringLiteral("Tem certeza que FINALIZAR COMPRA?"))) return;
     TOpcoesFinalizacao o;
     o.GerarFinanceiro = ckGerarFinanceiro->isChecked();
     o.AtualizaPreco = ckAtualizaPreco->isChecked();
     const Decimal total = Dec(LancamentoCompra::Compra(m_dados, m_compra), "TOTAL").Arredondado(2);
-    if (o.GerarFinanceiro && total > Decimal() && !PedirParcelas(m_compra, total.ParaDouble(), o.Plano)) return;
+    if (o.GerarFinanceiro && total > Decimal() && !PedirParcelas(m_compra, total.ParaDouble(), o.Plano)) {
+        LogInfo(area, QStringLiteral("Finalizar: cancelado pelo operador"), QStringLiteral("compra=%1 segue ABERTA").arg(m_compra));
+        return;
+    }
     TResultadoFinalizacao r;
     const TRecusa recusa = LancamentoCompra::Finalizar(m_dados, m_compra, o, &r);
     if (!recusa.Vazia()) return MostrarRecusa(recusa);

@@ -493,6 +493,33 @@ TEST_F(TelasCompra, LinhaAlteradaPelaGrade) {
     EXPECT_EQ(Col("PRODUTO", "QTD_ATUAL", "CODIGO = 50"), QStringLiteral("4.000000"));
 }
 
+// Finalizar given up, at the sale-price question or in the parcels window,
+// leaves the purchase open and says so in the purchases' log.
+TEST_F(TelasCompra, FinalizarDesistidoFicaAbertoENoLog) {
+    Sql(SqlPessoa(60, QStringLiteral("DISTRIBUIDORA"), false, true));
+    Produto(50, "CAFE 500G", "", "0");
+    Sql("insert into COMPRA (ID, EMPRESA, DTENTRADA, DTEMISSAO, FORNECEDOR, NR_NOTA, GERA_CP, GERA_ES, AJUSTA_PC, AJUSTA_PV, EHFISCAL, "
+        "LEUXML, STATUS, TOTAL, SUBTOTAL) values (5, 1, '2026-12-20', '2026-12-20', 60, '9', 'S', 'S', 'S', 'N', 'N', 'N', 'A', 0, 0)");
+    TfrmCadCompra c(*dados, 5, false);
+    c.show();
+    c.edProduto->setText(QStringLiteral("50"));
+    c.edQtd->setText(QStringLiteral("2"));
+    c.edUnitario->setText(QStringLiteral("10"));
+    c.GravarItem();
+    int parcelas = 0;
+    c.PedirParcelas = [&](int, double, TPlanoParcelas&) { return ++parcelas, false; };
+    c.Finalizar();
+    respostas << QStringLiteral("Finalizar assim mesmo") << QStringLiteral("Sim");
+    c.Finalizar();
+    EXPECT_EQ(parcelas, 1) << dialogos.join(" | ").toStdString();
+    EXPECT_EQ(Col("COMPRA", "STATUS", "ID = 5"), QStringLiteral("A"));
+    const QString log = LinhasDoLog(QStringLiteral("Compras")).join(QLatin1Char('\n'));
+    for (const char* esperado : {"abrindo o lancamento manual", "Finalizar: itens sem preco de venda", "1 item(ns)",
+                                 "Finalizar cancelado pelo operador", "voltou para informar pre", "Finalizar: cancelado pelo operador",
+                                 "compra=5 segue ABERTA"})
+        EXPECT_TRUE(log.contains(QLatin1String(esperado))) << esperado << "\n" << log.toStdString();
+}
+
 // The entry window's seal: its text and colour by the purchase's state, a
 // purchase not stored yet being "NOVO".
 TEST_F(TelasCompra, SeloDoLancamentoPorSituacao) {
