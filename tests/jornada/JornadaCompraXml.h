@@ -216,7 +216,14 @@ protected:
         EXPECT_EQ(Valor("select NR_NOTA || '|' || SERIE || '|' || STATUS || '|' || LEUXML || '|' || cast(TOTAL as numeric(15,2)) from COMPRA "
                         "where ID = (select max(ID) from COMPRA)"),
                   "4521|2|A|N|9.00");
-        jornada->Esperar("a situacao da compra", [&] { return jornada->Texto("lbSituacao") == QStringLiteral("ABERTA"); });
+        jornada->Esperar("a situacao da compra", [&] { return jornada->Texto("lbSituacao") == QStringLiteral("ALTERANDO"); });
+        // The note's IPI typed over the lines' sum goes into the total.
+        jornada->Preencher("edValorIpi", "1,50");
+        jornada->Tecla("Tab");
+        jornada->Esperar("o IPI digitado no total", [&] {
+            return Valor("select cast(TOTAL_IPI as numeric(15,2)) || '|' || cast(TOTAL as numeric(15,2)) from COMPRA "
+                         "where ID = (select max(ID) from COMPRA)") == "1.50|10.50";
+        });
         jornada->Tecla("F3");
         jornada->Esperar("a confirmacao", [&] { return jornada->Texto("mensagem") == QStringLiteral("Tem certeza que FINALIZAR COMPRA?"); });
         jornada->ClicarBotao("Sim");

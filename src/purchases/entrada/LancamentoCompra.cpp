@@ -22,6 +22,13 @@
 using namespace LinhaDoBanco;
 
 namespace LancamentoCompra {
+const TColunaDoTotal kColunasDosTotais[10] = {
+    {"BASE_ICM", "BASE_ICMS", "Base ICMS", &TTotaisDaCompra::BaseIcms}, {"TOTAL_ICM", "VL_ICMS", "Valor ICMS", &TTotaisDaCompra::Icms},
+    {"BASE_ST", "BASE_ST", "Base ST", &TTotaisDaCompra::BaseSt},        {"TOTAL_ST", "VL_ST", "Valor ST", &TTotaisDaCompra::St},
+    {"BASE_IPI", "BASE_IPI", "Base IPI", &TTotaisDaCompra::BaseIpi},    {"TOTAL_IPI", "VL_IPI", "Valor IPI", &TTotaisDaCompra::Ipi},
+    {"BASE_PIS", "BASE_PIS", "Base PIS", &TTotaisDaCompra::BasePis},    {"TOTAL_PIS", "VL_PIS", "Valor PIS", &TTotaisDaCompra::Pis},
+    {"BASE_COF", "BASE_COF", "Base COFINS", &TTotaisDaCompra::BaseCof}, {"TOTAL_COF", "VL_COF", "Valor COFINS", &TTotaisDaCompra::Cof}};
+
 namespace {
 const QString kArea = QStringLiteral("Compras");
 const QString kAtencao = QString::fromUtf8("Atenção");
@@ -47,18 +54,27 @@ void Movimentar(TDados& d, int produto, int grade, const Decimal& delta, const Q
     TCompraController::GravarKardex(d, produto, delta > Decimal() ? S("E") : S("S"), delta, S("COMPRA ") + compra, motivo);
 }
 
-void RecalcularTotais(TDados& d, int compra) {
-    TConsulta q(d.Conexao, S("UPDATE COMPRA C SET SUBTOTAL = (SELECT COALESCE(SUM(VL_ITEM), 0) FROM COMPRA_ITENS WHERE FK_COMPRA = C.ID), "
-                             "BASE_ICM = (SELECT COALESCE(SUM(BASE_ICMS), 0) FROM COMPRA_ITENS WHERE FK_COMPRA = C.ID), "
-                             "TOTAL_ICM = (SELECT COALESCE(SUM(VL_ICMS), 0) FROM COMPRA_ITENS WHERE FK_COMPRA = C.ID), "
-                             "TOTAL_IPI = (SELECT COALESCE(SUM(VL_IPI), 0) FROM COMPRA_ITENS WHERE FK_COMPRA = C.ID) "
-                             "WHERE C.ID = :C AND C.LEUXML <> 'S'"));
-    q.Param(S("C")).ComoInteiro(compra);
-    q.Executar();
+// TOTAL of a typed purchase from its header: the lines' sum, the IPI and the
+// note's expenses (the ST retained is not added).
+void CalcularTotal(TDados& d, int compra) {
     TConsulta t(d.Conexao, S("UPDATE COMPRA SET TOTAL = SUBTOTAL + TOTAL_IPI + FRETE + DESPESAS + SEGURO - DESCONTO "
                              "WHERE ID = :C AND LEUXML <> 'S'"));
     t.Param(S("C")).ComoInteiro(compra);
     t.Executar();
+}
+
+// After a line is stored or deleted: the subtotal and the ten tax totals
+// from the lines (a total typed over goes), then TOTAL.
+void RecalcularTotais(TDados& d, int compra) {
+    if (Txt(Compra(d, compra), "LEUXML") == QLatin1String("S")) return;
+    QString somas = S("COALESCE(SUM(VL_ITEM), 0) AS SUBTOTAL");
+    for (const TColunaDoTotal& t : kColunasDosTotais)
+        somas += QStringLiteral(", COALESCE(SUM(%1), 0) AS %2").arg(QLatin1String(t.SomaDasLinhas), QLatin1String(t.Coluna));
+    const QList<TLinha> r = Ler(d, S("SELECT ") + somas + S(" FROM COMPRA_ITENS WHERE FK_COMPRA = :C"), {{S("C"), compra}});
+    TLinha colunas{{S("SUBTOTAL"), V(Dec(r.value(0), "SUBTOTAL"))}};
+    for (const TColunaDoTotal& t : kColunasDosTotais) colunas.insert(QLatin1String(t.Coluna), V(Dec(r.value(0), t.Coluna)));
+    Atualizar(d, S("COMPRA"), S("ID"), compra, colunas);
+    CalcularTotal(d, compra);
 }
 
 TItemEntrada ItemDeCusto(const TLinha& i) {
@@ -218,6 +234,33 @@ TRecusa ConferirDespesas(TCabecalhoCompra& c, const TDespesasDoCabecalho& v) {
     return {};
 }
 
+TRecusa ConferirTotais(TCabecalhoCompra& c, const TTotaisDaCompra& v) {
+    static const Decimal kMaximo = *Decimal::Ler(QStringLiteral("999999999.99"));
+    for (const TColunaDoTotal& t : kColunasDosTotais) {
+        const Decimal& x = v.*t.Membro;
+        if (x < Decimal() || x > kMaximo)
+            return TRecusa::Aviso(kAtencao, QString::fromUtf8("%1 vai de 0 a 999.999.999,99.").arg(QString::fromUtf8(t.Rotulo)),
+                                  QLatin1String(t.Coluna));
+    }
+    for (const TColunaDoTotal& t : kColunasDosTotais) c.Totais.*t.Membro = (v.*t.Membro).Arredondado(2);
+    return {};
+}
+
+TTotaisDaCompra TotaisDaCompra(const TLinha& compra) {
+    TTotaisDaCompra t;
+    for (const TColunaDoTotal& c : kColunasDosTotais) t.*c.Membro = Dec(compra, c.Coluna);
+    return t;
+}
+
+QString TextoDoSelo(const QString& status) {
+    const QString s = status.trimmed().toUpper();
+    if (s == QLatin1String("N")) return S("NOVO");
+    if (s == QLatin1String("A")) return S("ALTERANDO");
+    if (s == QLatin1String("F")) return S("FECHADA");
+    if (s == QLatin1String("C")) return S("CANCELADA");
+    return s;
+}
+
 namespace {
 // Only a typed purchase still open takes header edits.
 TRecusa PodeEditarCabecalho(TDados& d, int compra) {
@@ -238,7 +281,7 @@ TRecusa DefinirParte(TDados& d, int compra, const QString& assunto, const std::f
     if (const TRecusa r = conferir(c); !r.Vazia()) return r;
     d.GravarAtomico(assunto, [&] {
         Atualizar(d, S("COMPRA"), S("ID"), compra, colunas(c));
-        RecalcularTotais(d, compra);
+        CalcularTotal(d, compra);
     });
     return {};
 }
@@ -311,6 +354,15 @@ TRecusa DefinirDespesas(TDados& d, int compra, const TDespesasDoCabecalho& v) {
                         });
 }
 
+TRecusa DefinirTotais(TDados& d, int compra, const TTotaisDaCompra& v) {
+    return DefinirParte(d, compra, S("totais da compra"), [&](TCabecalhoCompra& c) { return ConferirTotais(c, v); },
+                        [](const TCabecalhoCompra& c) {
+                            TLinha l;
+                            for (const TColunaDoTotal& t : kColunasDosTotais) l.insert(QLatin1String(t.Coluna), V(c.Totais.*t.Membro));
+                            return l;
+                        });
+}
+
 TRecusa DefinirGeraEstoque(TDados& d, int compra, bool gera) {
     if (const TRecusa r = PodeEditarCabecalho(d, compra); !r.Vazia()) return r;
     TRecusa recusa;
@@ -345,6 +397,19 @@ TRecusa AplicarMargem(TDados& d, int compra, int item, const Decimal& margem) {
         }
     });
     return {};
+}
+
+TItemCompra ItemDoProduto(TDados& d, int produto) {
+    TItemCompra i;
+    const QList<TLinha> p = Ler(d, S("SELECT PR_CUSTO, CSTE, CSTIPI, ALIQ_PIS, ALIQ_COF FROM PRODUTO WHERE CODIGO = :P"), {{S("P"), produto}});
+    if (p.isEmpty()) return i;
+    i.Produto = produto;
+    i.VlUnitario = Dec(p[0], "PR_CUSTO");
+    i.CstPis = i.CstCof = Txt(p[0], "CSTE");
+    i.CstIpi = Txt(p[0], "CSTIPI");
+    i.AliqPis = Dec(p[0], "ALIQ_PIS");
+    i.AliqCof = Dec(p[0], "ALIQ_COF");
+    return i;
 }
 
 TRecusa ConferirItem(const TItemCompra& i) {
@@ -393,6 +458,9 @@ TRecusa GravarItem(TDados& d, TItemCompra& i, const TCabecalhoCompra* cabecalhoN
                      {S("FK_GRADE_PRODUTO"), i.Grade},
                      {S("CFOP"), i.Cfop.isEmpty() ? S("....") : i.Cfop},
                      {S("CST_ICM"), i.CstIcms.isEmpty() ? S("...") : i.CstIcms},
+                     {S("CST_PIS"), TextoOuNulo(i.CstPis.left(3))},
+                     {S("CST_COF"), TextoOuNulo(i.CstCof.left(3))},
+                     {S("CST_IPI"), TextoOuNulo(i.CstIpi.left(3))},
                      {S("QTD"), V(i.Qtd)},
                      {S("E_MEDIO"), V(i.Qtd)},
                      {S("VL_UNITARIO"), V(i.VlUnitario)},
@@ -453,23 +521,29 @@ TRecusa GravarItem(TDados& d, TItemCompra& i, const TCabecalhoCompra* cabecalhoN
     return recusa;
 }
 
-void ExcluirItem(TDados& d, int item) {
-    GravarComTrava(d, S("excluir item da compra"), [&] {
-        const QList<TLinha> r = Ler(d, S("SELECT * FROM COMPRA_ITENS WHERE ID = :I WITH LOCK"), {{S("I"), item}});
-        if (r.isEmpty()) return;
-        const int compra = Int(r[0], "FK_COMPRA");
-        Travar(d, compra);
-        const TLinha c = Compra(d, compra);
-        if (Txt(c, "STATUS") == QLatin1String("C") || Txt(c, "STATUS") == QLatin1String("F") || Txt(c, "LEUXML") == QLatin1String("S"))
-            throw ERecusa(TRecusa::Aviso(kAtencao, QString::fromUtf8("Este item não pode ser excluído.")));
-        if (MoveEstoque(c, Txt(r[0], "GERA_ES")))
-            Movimentar(d, Int(r[0], "FK_PRODUTO"), Int(r[0], "FK_GRADE_PRODUTO"), -Dec(r[0], "QTD"), QString::number(compra),
-                       S("Item retirado da nota ") + Txt(c, "NR_NOTA"));
-        TConsulta q(d.Conexao, S("DELETE FROM COMPRA_ITENS WHERE ID = :I"));
-        q.Param(S("I")).ComoInteiro(item);
-        q.Executar();
-        RecalcularTotais(d, compra);
-    });
+TRecusa ExcluirItem(TDados& d, int item) {
+    TRecusa recusa;
+    try {
+        GravarComTrava(d, S("excluir item da compra"), [&] {
+            const QList<TLinha> r = Ler(d, S("SELECT * FROM COMPRA_ITENS WHERE ID = :I WITH LOCK"), {{S("I"), item}});
+            if (r.isEmpty()) return;
+            const int compra = Int(r[0], "FK_COMPRA");
+            Travar(d, compra);
+            const TLinha c = Compra(d, compra);
+            if (Txt(c, "STATUS") == QLatin1String("C") || Txt(c, "STATUS") == QLatin1String("F") || Txt(c, "LEUXML") == QLatin1String("S"))
+                throw ERecusa(TRecusa::Aviso(kAtencao, QString::fromUtf8("Este item não pode ser excluído.")));
+            if (MoveEstoque(c, Txt(r[0], "GERA_ES")))
+                Movimentar(d, Int(r[0], "FK_PRODUTO"), Int(r[0], "FK_GRADE_PRODUTO"), -Dec(r[0], "QTD"), QString::number(compra),
+                           S("Item retirado da nota ") + Txt(c, "NR_NOTA"));
+            TConsulta q(d.Conexao, S("DELETE FROM COMPRA_ITENS WHERE ID = :I"));
+            q.Param(S("I")).ComoInteiro(item);
+            q.Executar();
+            RecalcularTotais(d, compra);
+        });
+    } catch (const ERecusa& e) {
+        recusa = e.Recusa();
+    }
+    return recusa;
 }
 
 int ItensSemPrecoVenda(TDados& d, int compra) {
@@ -505,9 +579,11 @@ TRecusa Finalizar(TDados& d, int compra, const TOpcoesFinalizacao& o, TResultado
     if (parcelar)
         if (const TRecusa p = ConferirPlano(d, compra, total, o.Plano); !p.Vazia()) return p;
     LogPasso(kArea, S("Finalizar: intencao"),
-             QStringLiteral("compra=%1 nota=%2 total=%3 | financeiro=%4 preco=%5")
+             QStringLiteral("compra=%1 nota=%2 itens=%3 total=%4 | financeiro=%5 custo=%6 preco=%7")
                  .arg(compra)
-                 .arg(Txt(c0, "NR_NOTA"), total.Arredondado(2).ParaTexto(), o.GerarFinanceiro ? S("True") : S("False"),
+                 .arg(Txt(c0, "NR_NOTA"))
+                 .arg(Itens(d, compra).size())
+                 .arg(total.Arredondado(2).ParaTexto(), o.GerarFinanceiro ? S("True") : S("False"), Txt(c0, "AJUSTA_PC"),
                       o.AtualizaPreco ? S("True") : S("False")));
     TRecusa recusa;
     try {

@@ -16,7 +16,7 @@ struct TItemCompra {
     int Compra = 0;
     int Produto = 0;
     int Grade = 0;
-    QString Cfop, CstIcms;
+    QString Cfop, CstIcms, CstPis, CstCof, CstIpi;
     Decimal Qtd = Decimal::DeInteiro(1), VlUnitario, PrVenda;
     Decimal AliqIcms, AliqPis, AliqCof, AliqIpi, AliqSt;
 };
@@ -43,15 +43,31 @@ struct TResultadoFinalizacao {
 struct TDespesasDoCabecalho {
     Decimal Frete, Seguro, Despesas, Desconto;
 };
+// The header's tax totals: base and amount of ICMS, ST, IPI, PIS and COFINS.
+// Every stored or deleted line sets them to the sums of the lines; on a
+// typed purchase the operator may mend them as the note shows them.
+struct TTotaisDaCompra {
+    Decimal BaseIcms, Icms, BaseSt, St, BaseIpi, Ipi, BasePis, Pis, BaseCof, Cof;
+};
+// Column, line column summed, field caption and member of each total.
+struct TColunaDoTotal {
+    const char* Coluna;
+    const char* SomaDasLinhas;
+    const char* Rotulo;
+    Decimal TTotaisDaCompra::*Membro;
+};
+
 struct TCabecalhoCompra {
     int Fornecedor = 0;
     QString NrNota, Serie, Modelo, Chave;
     QDate DtEmissao, DtEntrada;
     TDespesasDoCabecalho Despesas;
+    TTotaisDaCompra Totais;  // a new purchase's come from its first line
     bool GeraEstoque = true;
 };
 
 namespace LancamentoCompra {
+extern const TColunaDoTotal kColunasDosTotais[10];
 TLinha Compra(TDados& dados, int compra);
 QList<TLinha> Itens(TDados& dados, int compra);
 // The header of a new typed purchase: issued and entered today, no expenses.
@@ -70,13 +86,23 @@ TRecusa ConferirNota(TCabecalhoCompra& cabecalho, const QString& numero, const Q
 TRecusa ConferirDatas(TCabecalhoCompra& cabecalho, const QDate& emissao, const QDate& entrada);
 // Freight, insurance, other expenses and discount: 0 to 999.999,00 each.
 TRecusa ConferirDespesas(TCabecalhoCompra& cabecalho, const TDespesasDoCabecalho& despesas);
+// The ten tax totals: 0 to 999.999.999,99 each; a refusal names the field.
+TRecusa ConferirTotais(TCabecalhoCompra& cabecalho, const TTotaisDaCompra& totais);
+TTotaisDaCompra TotaisDaCompra(const TLinha& compra);
+// The seal of the entry window: "NOVO", "ALTERANDO", "FECHADA", "CANCELADA".
+QString TextoDoSelo(const QString& status);
+// A line of the product as it is chosen: its cost as the unit price, its
+// PIS/COFINS situation (CSTE) and rates, its IPI situation. Produto 0 when
+// there is no such product.
+TItemCompra ItemDoProduto(TDados& dados, int produto);
 // "Quantidade maior que o permitido!" and the other checks of a typed line.
 TRecusa ConferirItem(const TItemCompra& item);
 // A line of a typed purchase. For a purchase not stored yet (item.Compra
 // 0 or less) `novo` is its header: the purchase gets its number and is
 // stored with the line in one write (item.Compra then holds it).
 TRecusa GravarItem(TDados& dados, TItemCompra& item, const TCabecalhoCompra* novo = nullptr);
-void ExcluirItem(TDados& dados, int item);
+// A line out of a typed open purchase: its stock and ledger undone, the totals again.
+TRecusa ExcluirItem(TDados& dados, int item);
 // The header parts of a typed open purchase, checked as above and stored at once.
 TRecusa DefinirChave(TDados& dados, int compra, const QString& digitada);
 TRecusa DefinirFornecedor(TDados& dados, int compra, int fornecedor);
@@ -84,6 +110,8 @@ TRecusa DefinirNota(TDados& dados, int compra, const QString& numero, const QStr
 TRecusa DefinirDatas(TDados& dados, int compra, const QDate& emissao, const QDate& entrada);
 // TOTAL = SUBTOTAL + IPI + freight + expenses + insurance - discount.
 TRecusa DefinirDespesas(TDados& dados, int compra, const TDespesasDoCabecalho& despesas);
+// The tax totals as typed; TOTAL follows the IPI typed (the lines stay as they are).
+TRecusa DefinirTotais(TDados& dados, int compra, const TTotaisDaCompra& totais);
 // "Gera Estoque" of a typed open purchase: chosen before its first line,
 // which copies it (a line already in has moved its stock by the old choice).
 TRecusa DefinirGeraEstoque(TDados& dados, int compra, bool gera);

@@ -5,6 +5,7 @@
 #include "registers/telas/FrmCadPessoa.h"
 #include "core/data/Dados.h"
 #include "core/dialogs/Dialogo.h"
+#include "core/log/Log.h"
 #include "purchases/entrada/LancamentoCompra.h"
 #include "purchases/entrada/ListaCompras.h"
 #include "purchases/entrada/TextosCompras.h"
@@ -20,6 +21,7 @@
 #include "ui/kit/Tema.h"
 
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QSignalBlocker>
@@ -94,6 +96,9 @@ TfrmCadCompra::TfrmCadCompra(TDados& dados, int compra, bool somenteLeitura, QWi
     m_painelCabecalho->setVisible(!m_xml);
     m_painelCabecalho->setEnabled(!somenteLeitura);
     caixa->addWidget(m_painelCabecalho);
+    m_painelTotais = new QWidget(this);
+    MontarTotais(m_painelTotais);
+    caixa->addWidget(m_painelTotais);
     m_modelo = new TModeloLinhas({{QStringLiteral("ITEM"), QStringLiteral("Item")},
                                   {QStringLiteral("FK_PRODUTO"), QString::fromUtf8("Código")},
                                   {QStringLiteral("DESCRICAO_PRODUTO"), QString::fromUtf8("Descrição")},
@@ -105,6 +110,7 @@ TfrmCadCompra::TfrmCadCompra(TDados& dados, int compra, bool somenteLeitura, QWi
                                  this);
     grade = Nomeado(new TGradeBS(this), "grade");
     grade->setModel(m_modelo);
+    grade->installEventFilter(this);
     caixa->addWidget(grade, 1);
     connect(grade, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
         if (!i.isValid() || i.row() >= m_modelo->rowCount()) return;
@@ -150,10 +156,18 @@ TfrmCadCompra::TfrmCadCompra(TDados& dados, int compra, bool somenteLeitura, QWi
     edUnitario = Nomeado(new QLineEdit(m_painelItem), "edUnitario");
     edVenda = Nomeado(new QLineEdit(m_painelItem), "edVenda");
     for (QLineEdit* e : {edQtd, edUnitario, edVenda}) AceitarSoValor(e);
+    // A product typed brings its cost as the unit price.
+    connect(edProduto, &QLineEdit::editingFinished, this, [this] {
+        const TItemCompra p = LancamentoCompra::ItemDoProduto(m_dados, edProduto->text().trimmed().toInt());
+        if (p.Produto > 0) edUnitario->setText(FormatarValorDigitado(p.VlUnitario.Arredondado(4)));
+    });
     CampoRotulado(li, QString::fromUtf8("Produto (código)"), edProduto);
     CampoRotulado(li, QStringLiteral("Quantidade"), edQtd);
     CampoRotulado(li, QString::fromUtf8("Valor unitário"), edUnitario);
     CampoRotulado(li, QStringLiteral("Pr.Venda"), edVenda);
+    m_lbEdicao = Nomeado(new QLabel(m_painelItem), "lbEdicao");
+    m_lbEdicao->setFont(FonteDoTexto(11, true));
+    li->addWidget(m_lbEdicao);
     li->addStretch();
     m_painelItem->setVisible(!m_xml && !somenteLeitura);
     caixa->addWidget(m_painelItem);
@@ -178,6 +192,7 @@ TfrmCadCompra::TfrmCadCompra(TDados& dados, int compra, bool somenteLeitura, QWi
     CriarBotaoDaFuncao(barra, QString::fromUtf8("ESC · Sair"), QStringLiteral("Fecha a tela; a compra fica como está"), [this] { reject(); }, fnSair);
     caixa->addWidget(barra);
     Ler();
+    LogPasso(QStringLiteral("Compras"), QStringLiteral("abrindo o lancamento manual"), QStringLiteral("compra=%1").arg(m_compra));
 }
 
 // Two lines: who and which note, then the key and the note's expenses.
@@ -245,6 +260,71 @@ void TfrmCadCompra::MontarCabecalho(QWidget* painel) {
     CampoRotulado(valores, QStringLiteral("Desconto"), edDesconto);
     valores->addStretch();
     MostrarCabecalho();
+}
+
+// Bases on one line, amounts under them; subtotal and total at the end, worked out.
+void TfrmCadCompra::MontarTotais(QWidget* painel) {
+    auto* linhas = new QVBoxLayout(painel);
+    linhas->setContentsMargins(20, 0, 20, 4);
+    linhas->setSpacing(2);
+    QHBoxLayout* fileiras[2] = {new QHBoxLayout, new QHBoxLayout};
+    for (QHBoxLayout* f : fileiras) linhas->addLayout(f);
+    static const char* const kNomes[10] = {"edBaseIcms", "edValorIcms", "edBaseSt",  "edValorSt",  "edBaseIpi",
+                                           "edValorIpi", "edBasePis",   "edValorPis", "edBaseCofins", "edValorCofins"};
+    for (int i = 0; i < 10; ++i) {
+        auto* e = Nomeado(new QLineEdit(painel), kNomes[i]);
+        e->setFixedWidth(130);
+        AceitarSoValor(e);
+        connect(e, &QLineEdit::editingFinished, this, [this] { GravarTotais(); });
+        CampoRotulado(fileiras[i % 2], QString::fromUtf8(LancamentoCompra::kColunasDosTotais[i].Rotulo), e);
+        edTotais.append(e);
+    }
+    edSubtotal = Nomeado(new QLineEdit(painel), "edSubtotal");
+    edTotalNota = Nomeado(new QLineEdit(painel), "edTotalNota");
+    for (QLineEdit* e : {edSubtotal, edTotalNota}) {
+        e->setFixedWidth(130);
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+    }
+    CampoRotulado(fileiras[0], QStringLiteral("Subtotal"), edSubtotal);
+    CampoRotulado(fileiras[1], QStringLiteral("Total da nota"), edTotalNota);
+    for (QHBoxLayout* f : fileiras) f->addStretch();
+}
+
+TTotaisDaCompra TfrmCadCompra::TotaisDigitados() const {
+    TTotaisDaCompra t;
+    for (int i = 0; i < edTotais.size(); ++i) t.*LancamentoCompra::kColunasDosTotais[i].Membro = ValorDoCampo(edTotais[i]);
+    return t;
+}
+
+// The totals as stored; typed only on a typed purchase already stored and still open.
+void TfrmCadCompra::MostrarTotais(const TLinha& c) {
+    const TTotaisDaCompra t = c.isEmpty() ? TTotaisDaCompra() : LancamentoCompra::TotaisDaCompra(c);
+    const QString status = Txt(c, "STATUS");
+    const bool digita = m_compra > 0 && !m_xml && !m_somenteLeitura && status != QLatin1String("F") && status != QLatin1String("C");
+    for (int i = 0; i < edTotais.size(); ++i) {
+        edTotais[i]->setText(FormatarValorDigitado((t.*LancamentoCompra::kColunasDosTotais[i].Membro).Arredondado(2)));
+        edTotais[i]->setReadOnly(!digita);
+        edTotais[i]->setFocusPolicy(digita ? Qt::StrongFocus : Qt::NoFocus);
+    }
+    MostrarValor(edSubtotal, Dec(c, "SUBTOTAL"));
+    MostrarValor(edTotalNota, Dec(c, "TOTAL"));
+}
+
+// The seal's colour by state: closed green, cancelled red, new blue, any other amber.
+void TfrmCadCompra::PintarSelo(const QString& status) {
+    const QString s = status.trimmed().toUpper();
+    QColor fundo(185, 137, 0);
+    if (s == QLatin1String("F")) fundo = QColor(25, 135, 84);
+    else if (s == QLatin1String("C")) fundo = QColor(220, 53, 69);
+    else if (s == QLatin1String("N")) fundo = QColor(13, 110, 253);
+    // Dark text on a light seal, white on a dark one.
+    const int brilho = (fundo.red() * 299 + fundo.green() * 587 + fundo.blue() * 114) / 1000;
+    const QColor letra = brilho >= 128 ? QColor(33, 37, 41) : QColor(255, 255, 255);
+    lbSituacao->setText(LancamentoCompra::TextoDoSelo(s));
+    lbSituacao->setAlignment(Qt::AlignCenter);
+    lbSituacao->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 4px; padding: 2px 12px;")
+                                  .arg(fundo.name(), letra.name()));
 }
 
 // The suppliers again (one may have just been registered), keeping the chosen one.
@@ -325,6 +405,7 @@ TRecusa TfrmCadCompra::ConferirParte(TParte p, TCabecalhoCompra& h) {
     case TParte::Datas: return LancamentoCompra::ConferirDatas(h, edEmissao->date(), edEntrada->date());
     case TParte::Despesas:
         return LancamentoCompra::ConferirDespesas(h, {ValorDoCampo(edFrete), ValorDoCampo(edSeguro), ValorDoCampo(edDespesas), ValorDoCampo(edDesconto)});
+    case TParte::Totais: return LancamentoCompra::ConferirTotais(h, TotaisDigitados());
     }
     return {};
 }
@@ -338,17 +419,22 @@ TRecusa TfrmCadCompra::DefinirParte(TParte p) {
     case TParte::Despesas:
         return LancamentoCompra::DefinirDespesas(
             m_dados, m_compra, {ValorDoCampo(edFrete), ValorDoCampo(edSeguro), ValorDoCampo(edDespesas), ValorDoCampo(edDesconto)});
+    case TParte::Totais: return LancamentoCompra::DefinirTotais(m_dados, m_compra, TotaisDigitados());
     }
     return {};
 }
 
-QWidget* TfrmCadCompra::CampoDaParte(TParte p) const {
+QWidget* TfrmCadCompra::CampoDaParte(TParte p, const QString& coluna) const {
     switch (p) {
     case TParte::Fornecedor: return cbFornecedor;
     case TParte::Chave: return edChave;
     case TParte::Nota: return edNumero;
     case TParte::Datas: return edEmissao;
     case TParte::Despesas: return edFrete;
+    case TParte::Totais:
+        for (int i = 0; i < edTotais.size(); ++i)
+            if (coluna == QLatin1String(LancamentoCompra::kColunasDosTotais[i].Coluna)) return edTotais[i];
+        return edTotais.value(0);
     }
     return nullptr;
 }
@@ -358,7 +444,7 @@ void TfrmCadCompra::GravarParte(TParte p) {
     if (!r.Vazia()) {
         // The supplier goes back to the one in force; a typed text stays to be mended.
         if (p == TParte::Fornecedor) MostrarCabecalho();
-        if (QWidget* campo = CampoDaParte(p)) campo->setFocus();
+        if (QWidget* campo = CampoDaParte(p, r.Campo)) campo->setFocus();
         return MostrarRecusa(r);
     }
     MostrarCabecalho();
@@ -371,12 +457,14 @@ void TfrmCadCompra::GravarChave() { GravarParte(TParte::Chave); }
 void TfrmCadCompra::GravarNota() { GravarParte(TParte::Nota); }
 void TfrmCadCompra::GravarDatas() { GravarParte(TParte::Datas); }
 void TfrmCadCompra::GravarDespesas() { GravarParte(TParte::Despesas); }
+void TfrmCadCompra::GravarTotais() { GravarParte(TParte::Totais); }
 
 void TfrmCadCompra::Ler() {
     if (m_compra <= 0) {
         // Nothing stored yet: no lines, the header's expenses are the whole total.
         const TDespesasDoCabecalho& v = m_cabecalho.Despesas;
-        lbSituacao->setText(QStringLiteral("NOVO"));
+        PintarSelo(QStringLiteral("N"));
+        MostrarTotais({});
         lbTotal->setText(QStringLiteral("TOTAL  ") + TextosCompras::FormatarReais((v.Frete + v.Despesas + v.Seguro - v.Desconto).Arredondado(2)));
         m_modelo->Carregar({});
         ckGeraEstoque->setChecked(m_cabecalho.GeraEstoque);
@@ -385,7 +473,8 @@ void TfrmCadCompra::Ler() {
         return;
     }
     const TLinha c = LancamentoCompra::Compra(m_dados, m_compra);
-    lbSituacao->setText(TextoDaSituacao(Txt(c, "STATUS")));
+    PintarSelo(Txt(c, "STATUS"));
+    MostrarTotais(c);
     lbTotal->setText(QStringLiteral("TOTAL  ") + TextosCompras::FormatarReais(Dec(c, "TOTAL").Arredondado(2)));
     m_modelo->Carregar(LancamentoCompra::Itens(m_dados, m_compra));
     const bool fechada = Txt(c, "STATUS") == QLatin1String("F") || Txt(c, "STATUS") == QLatin1String("C");
@@ -444,11 +533,32 @@ void TfrmCadCompra::Pessoas() {
 }
 
 void TfrmCadCompra::GravarItem() {
-    TItemCompra i;
-    i.Compra = m_compra;
     bool ok = false;
-    i.Produto = edProduto->text().trimmed().toInt(&ok);
-    if (!ok) return MostrarRecusa(TRecusa::Aviso(QString::fromUtf8("Atenção"), QString::fromUtf8("Informe o código do produto.")));
+    const int produto = edProduto->text().trimmed().toInt(&ok);
+    if (!ok || produto <= 0) return MostrarRecusa(TRecusa::Aviso(QString::fromUtf8("Atenção"), QString::fromUtf8("Informe o código do produto.")));
+    // The product's PIS/COFINS and IPI situations and rates go with the line.
+    TItemCompra i = LancamentoCompra::ItemDoProduto(m_dados, produto);
+    const bool editando = m_itemEmEdicao > 0 && m_compra > 0;
+    if (editando) {
+        // The line edited keeps its variant, CFOP and, with the same product, its situations and rates.
+        const TLinha& a = m_linhaEmEdicao;
+        i.Id = m_itemEmEdicao;
+        i.Grade = Int(a, "FK_GRADE_PRODUTO");
+        i.Cfop = Txt(a, "CFOP") == QLatin1String("....") ? QString() : Txt(a, "CFOP");
+        i.CstIcms = Txt(a, "CST_ICM") == QLatin1String("...") ? QString() : Txt(a, "CST_ICM");
+        if (Int(a, "FK_PRODUTO") == produto) {
+            i.CstPis = Txt(a, "CST_PIS");
+            i.CstCof = Txt(a, "CST_COF");
+            i.CstIpi = Txt(a, "CST_IPI");
+            i.AliqIcms = Dec(a, "ALIQ_ICMS");
+            i.AliqPis = Dec(a, "ALIQ_PIS");
+            i.AliqCof = Dec(a, "ALIQ_COF");
+            i.AliqIpi = Dec(a, "ALIQ_IPI");
+            i.AliqSt = Dec(a, "ALIQ_ST");
+        }
+    }
+    i.Produto = produto;
+    i.Compra = m_compra;
     i.Qtd = ValorDoCampo(edQtd);
     i.VlUnitario = ValorDoCampo(edUnitario);
     i.PrVenda = ValorDoCampo(edVenda);
@@ -468,9 +578,62 @@ void TfrmCadCompra::GravarItem() {
         m_titulo->SetSubtitulo(Subtitulo());
         MostrarCabecalho();
     }
+    CancelarEdicao();
+    Ler();
+}
+
+void TfrmCadCompra::EditarItem() {
+    const QModelIndex i = grade->currentIndex();
+    if (m_somenteLeitura || m_xml || m_compra <= 0 || !i.isValid() || i.row() >= m_modelo->rowCount()) return;
+    m_linhaEmEdicao = m_modelo->Linha(i.row());
+    m_itemEmEdicao = Int(m_linhaEmEdicao, "ID");
+    edProduto->setText(QString::number(Int(m_linhaEmEdicao, "FK_PRODUTO")));
+    edQtd->setText(FormatarValorDigitado(Dec(m_linhaEmEdicao, "QTD").Arredondado(4)));
+    edUnitario->setText(FormatarValorDigitado(Dec(m_linhaEmEdicao, "VL_UNITARIO").Arredondado(4)));
+    edVenda->setText(FormatarValorDigitado(Dec(m_linhaEmEdicao, "PR_VENDA").Arredondado(2)));
+    m_lbEdicao->setText(QStringLiteral("Alterando o item %1 · Esc na grade desiste").arg(Int(m_linhaEmEdicao, "ITEM")));
+    edQtd->setFocus();
+}
+
+void TfrmCadCompra::CancelarEdicao() {
+    m_itemEmEdicao = 0;
+    m_linhaEmEdicao.clear();
+    m_lbEdicao->clear();
     for (QLineEdit* e : {edProduto, edQtd, edUnitario, edVenda}) e->clear();
     edProduto->setFocus();
+}
+
+void TfrmCadCompra::ExcluirItem() {
+    const QModelIndex i = grade->currentIndex();
+    if (m_somenteLeitura || m_xml || m_compra <= 0 || !i.isValid() || i.row() >= m_modelo->rowCount()) return;
+    const TLinha l = m_modelo->Linha(i.row());
+    if (!Confirmar(QString::fromUtf8("Confirmação"),
+                   QString::fromUtf8("Excluir o item %1 (%2) da compra?").arg(Int(l, "ITEM")).arg(Txt(l, "DESCRICAO_PRODUTO"))))
+        return;
+    const TRecusa r = LancamentoCompra::ExcluirItem(m_dados, Int(l, "ID"));
+    if (!r.Vazia()) MostrarRecusa(r);
     Ler();
+}
+
+bool TfrmCadCompra::eventFilter(QObject* alvo, QEvent* e) {
+    if (alvo == grade && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Delete && (k->modifiers() & Qt::ControlModifier)) {
+            ExcluirItem();
+            return true;
+        }
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            EditarItem();
+            return true;
+        }
+        // Esc on the grid gives the line's edit up and leaves the window open.
+        if (k->key() == Qt::Key_Escape) {
+            CancelarEdicao();
+            grade->setFocus();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(alvo, e);
 }
 
 void TfrmCadCompra::Finalizar() {
@@ -481,18 +644,25 @@ void TfrmCadCompra::Finalizar() {
         if (isVisible() && s != QLatin1String("FECHADA") && s != QLatin1String("CANCELADA")) cxFinalizar->setEnabled(true);
     });
     if (const TRecusa r = LancamentoCompra::PodeFinalizar(m_dados, m_compra); !r.Vazia()) return MostrarRecusa(r);
+    const QString area = QStringLiteral("Compras");
     if (const int n = LancamentoCompra::ItensSemPrecoVenda(m_dados, m_compra); n > 0) {
+        LogPasso(area, QStringLiteral("Finalizar: itens sem preco de venda"), QStringLiteral("%1 item(ns)").arg(n));
         if (Escolher(TextosCompras::TituloProdutoSemPreco(), TextosCompras::TextoVinculadoSemPreco(n),
                      {QString::fromUtf8("Voltar e informar os preços"), QStringLiteral("Finalizar assim mesmo")}, {},
-                     TextosCompras::NotaColunaPrVenda(), 0) != 1)
+                     TextosCompras::NotaColunaPrVenda(), 0) != 1) {
+            LogInfo(area, QStringLiteral("Finalizar cancelado pelo operador"), QStringLiteral("voltou para informar preço em %1 item(ns)").arg(n));
             return;
+        }
     }
     if (!Confirmar(QString::fromUtf8("Confirmação"), QStringLiteral("Tem certeza que FINALIZAR COMPRA?"))) return;
     TOpcoesFinalizacao o;
     o.GerarFinanceiro = ckGerarFinanceiro->isChecked();
     o.AtualizaPreco = ckAtualizaPreco->isChecked();
     const Decimal total = Dec(LancamentoCompra::Compra(m_dados, m_compra), "TOTAL").Arredondado(2);
-    if (o.GerarFinanceiro && total > Decimal() && !PedirParcelas(m_compra, total.ParaDouble(), o.Plano)) return;
+    if (o.GerarFinanceiro && total > Decimal() && !PedirParcelas(m_compra, total.ParaDouble(), o.Plano)) {
+        LogInfo(area, QStringLiteral("Finalizar: cancelado pelo operador"), QStringLiteral("compra=%1 segue ABERTA").arg(m_compra));
+        return;
+    }
     TResultadoFinalizacao r;
     const TRecusa recusa = LancamentoCompra::Finalizar(m_dados, m_compra, o, &r);
     if (!recusa.Vazia()) return MostrarRecusa(recusa);

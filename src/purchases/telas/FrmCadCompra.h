@@ -50,6 +50,12 @@ public:
     QLineEdit* edSeguro = nullptr;
     QLineEdit* edDespesas = nullptr;
     QLineEdit* edDesconto = nullptr;
+    // The note's tax totals, in the order of LancamentoCompra::kColunasDosTotais
+    // (edBaseIcms, edValorIcms, edBaseSt, ...): typed on a stored typed
+    // purchase, shown only on one from the XML; subtotal and total are worked out.
+    QList<QLineEdit*> edTotais;
+    QLineEdit* edSubtotal = nullptr;
+    QLineEdit* edTotalNota = nullptr;
     // Margin bar.
     QLineEdit* edMargem = nullptr;
     QRadioButton* rbItemSelecionado = nullptr;
@@ -75,6 +81,15 @@ public slots:
     void GravarNota();
     void GravarDatas();
     void GravarDespesas();
+    void GravarTotais();
+    // Ctrl+Delete on the grid: the selected line out, once confirmed.
+    void ExcluirItem();
+    // Enter on the grid: the selected line into the fields, "Gravar item"
+    // then stores it over; Esc on the grid gives the edit up.
+    void EditarItem();
+    void CancelarEdicao();
+    // The line being edited (0: the fields make a new line).
+    int ItemEmEdicao() const { return m_itemEmEdicao; }
     void AplicarMargem();
     void GravarGeraEstoque();
     void MostrarMargem();
@@ -83,9 +98,10 @@ public slots:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* alvo, QEvent* e) override;
 
 private:
-    enum class TParte { Fornecedor, Chave, Nota, Datas, Despesas };
+    enum class TParte { Fornecedor, Chave, Nota, Datas, Despesas, Totais };
     void Ler();
     void MontarCabecalho(QWidget* painel);
     void CarregarFornecedores();
@@ -95,7 +111,11 @@ private:
     void GravarParte(TParte parte);
     TRecusa ConferirParte(TParte parte, TCabecalhoCompra& cabecalho);
     TRecusa DefinirParte(TParte parte);
-    QWidget* CampoDaParte(TParte parte) const;
+    QWidget* CampoDaParte(TParte parte, const QString& coluna = {}) const;
+    void MontarTotais(QWidget* painel);
+    void MostrarTotais(const TLinha& compra);
+    TTotaisDaCompra TotaisDigitados() const;
+    void PintarSelo(const QString& status);
     void MostrarCabecalho();
     QString Subtitulo() const;
     TDados& m_dados;
@@ -106,6 +126,10 @@ private:
     TModeloLinhas* m_modelo = nullptr;
     QWidget* m_painelItem = nullptr;
     QWidget* m_painelCabecalho = nullptr;
+    QWidget* m_painelTotais = nullptr;
+    int m_itemEmEdicao = 0;
+    TLinha m_linhaEmEdicao;
+    QLabel* m_lbEdicao = nullptr;
     TBotaoBS* m_btProdutos = nullptr;
     TBotaoBS* m_btPessoas = nullptr;
     bool m_somenteLeitura = false;

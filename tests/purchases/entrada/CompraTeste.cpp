@@ -461,3 +461,77 @@ TEST_F(Compra_, NotaEDatasDaCompraGuardadaMudamNaHora) {
     EXPECT_EQ(DefinirNota(*dados, compra, QStringLiteral("5"), QString(), QString()).Mensagem, QString::fromUtf8("A compra não está aberta."));
     EXPECT_EQ(Col("COMPRA", "NR_NOTA", "ID = 500"), QStringLiteral("981"));
 }
+
+// The note's tax totals of a typed purchase: each stored line sets all ten
+// to the lines' sums; typed over, they stay while the header's other parts
+// change, and TOTAL follows the IPI typed (never the ST); bad input is
+// refused naming its field, with the row as it was; the next line sets the
+// sums again.
+TEST_F(Compra_, TotaisDaNotaDasLinhasEDigitados) {
+    const int compra = CompraDigitada("0");
+    using namespace LancamentoCompra;
+    TItemCompra i;
+    i.Compra = compra;
+    i.Produto = 50;
+    i.Qtd = D("10");
+    i.VlUnitario = D("10.00");
+    i.AliqIcms = D("18");
+    i.AliqIpi = D("10");
+    i.AliqSt = D("5");
+    i.AliqPis = D("1.65");
+    i.AliqCof = D("7.6");
+    ASSERT_TRUE(GravarItem(*dados, i).Vazia());
+    const QString totais = QStringLiteral("cast(BASE_ICM as numeric(15,2)) || ' ' || cast(TOTAL_ICM as numeric(15,2)) || ' ' || "
+                                          "cast(BASE_ST as numeric(15,2)) || ' ' || cast(TOTAL_ST as numeric(15,2)) || ' ' || "
+                                          "cast(BASE_IPI as numeric(15,2)) || ' ' || cast(TOTAL_IPI as numeric(15,2)) || ' ' || "
+                                          "cast(BASE_PIS as numeric(15,2)) || ' ' || cast(TOTAL_PIS as numeric(15,2)) || ' ' || "
+                                          "cast(BASE_COF as numeric(15,2)) || ' ' || cast(TOTAL_COF as numeric(15,2)) || ' | ' || "
+                                          "cast(SUBTOTAL as numeric(15,2)) || ' ' || cast(TOTAL as numeric(15,2))");
+    EXPECT_EQ(Col("COMPRA", totais, "ID = 500"), QStringLiteral("100.00 18.00 100.00 5.00 100.00 10.00 100.00 1.65 100.00 7.60 | 100.00 110.00"));
+
+    TTotaisDaCompra t = TotaisDaCompra(Compra(*dados, compra));
+    t.Ipi = D("12.50");
+    t.BaseIcms = D("90");
+    t.St = D("7");
+    ASSERT_TRUE(DefinirTotais(*dados, compra, t).Vazia());
+    EXPECT_EQ(Col("COMPRA", totais, "ID = 500"), QStringLiteral("90.00 18.00 100.00 7.00 100.00 12.50 100.00 1.65 100.00 7.60 | 100.00 112.50"));
+    // Freight typed afterwards keeps the totals typed.
+    ASSERT_TRUE(DefinirDespesas(*dados, compra, {D("5"), {}, {}, {}}).Vazia());
+    const QString digitados = QStringLiteral("90.00 18.00 100.00 7.00 100.00 12.50 100.00 1.65 100.00 7.60 | 100.00 117.50");
+    EXPECT_EQ(Col("COMPRA", totais, "ID = 500"), digitados);
+
+    const struct {
+        Decimal TTotaisDaCompra::*membro;
+        const char* valor;
+        const char* mensagem;
+        const char* campo;
+    } ruins[] = {{&TTotaisDaCompra::Ipi, "-0.01", "Valor IPI vai de 0 a 999.999.999,99.", "TOTAL_IPI"},
+                 {&TTotaisDaCompra::BaseSt, "1000000000", "Base ST vai de 0 a 999.999.999,99.", "BASE_ST"},
+                 {&TTotaisDaCompra::Cof, "999999999.995", "Valor COFINS vai de 0 a 999.999.999,99.", "TOTAL_COF"},
+                 {&TTotaisDaCompra::BasePis, "-100", "Base PIS vai de 0 a 999.999.999,99.", "BASE_PIS"}};
+    for (const auto& r : ruins) {
+        TTotaisDaCompra ruim = t;
+        ruim.*r.membro = D(r.valor);
+        const TRecusa recusa = DefinirTotais(*dados, compra, ruim);
+        EXPECT_EQ(recusa.Mensagem, QString::fromUtf8(r.mensagem)) << r.valor;
+        EXPECT_EQ(recusa.Campo, QLatin1String(r.campo)) << r.valor;
+        EXPECT_EQ(Col("COMPRA", totais, "ID = 500"), digitados) << r.valor;
+    }
+    TCabecalhoCompra novo = CabecalhoNovo();
+    EXPECT_FALSE(ConferirTotais(novo, {D("-1")}).Vazia());
+    EXPECT_TRUE(novo.Totais.BaseIcms.EhZero());
+
+    // A second line: the sums again, the typed values gone.
+    i.Id = 0;
+    i.Qtd = D("1");
+    ASSERT_TRUE(GravarItem(*dados, i).Vazia());
+    EXPECT_EQ(Col("COMPRA", totais, "ID = 500"), QStringLiteral("110.00 19.80 110.00 5.50 110.00 11.00 110.00 1.82 110.00 8.36 | 110.00 126.00"));
+
+    // Neither a purchase from the XML nor a finalised one takes typed totals.
+    for (const char* muda : {"LEUXML = 'S'", "STATUS = 'F'"}) {
+        Sql(QStringLiteral("update COMPRA set LEUXML = 'N', STATUS = 'A' where ID = 500"));
+        Sql(QStringLiteral("update COMPRA set %1 where ID = 500").arg(QLatin1String(muda)));
+        EXPECT_FALSE(DefinirTotais(*dados, compra, t).Vazia()) << muda;
+        EXPECT_EQ(Col("COMPRA", "cast(TOTAL_IPI as numeric(15,2))", "ID = 500"), QStringLiteral("11.00")) << muda;
+    }
+}

@@ -25,6 +25,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QFile>
 #include <QAction>
@@ -319,7 +320,7 @@ TEST_F(TelasCompra, CompraDigitadaDaListaNasceNoPrimeiroItem) {
             c.GravarItem();
         }
         EXPECT_GT(c.CompraAtual(), 0);
-        EXPECT_EQ(c.lbSituacao->text(), QStringLiteral("ABERTA"));
+        EXPECT_EQ(c.lbSituacao->text(), QStringLiteral("ALTERANDO"));
         EXPECT_EQ(c.grade->model()->rowCount(), 2);
     };
     tela->Novo();
@@ -382,6 +383,218 @@ TEST_F(TelasCompra, GeraEstoqueNaBarraDaMargemAntesDoPrimeiroItem) {
     EXPECT_EQ(Col("PRODUTO", "QTD_ATUAL", "CODIGO = 50"), QStringLiteral("0.000000")) << dialogos.join(" | ").toStdString();
     EXPECT_FALSE(c.ckGeraEstoque->isEnabled());
     EXPECT_FALSE(c.ckGeraEstoque->isChecked());
+}
+
+// A product typed brings its cost as the unit price and its PIS/COFINS and
+// IPI situations and rates into the line; Ctrl+Delete on the grid takes the
+// selected line out once confirmed, its stock back and the totals again.
+TEST_F(TelasCompra, ProdutoDigitadoTrazCustoEImpostosECtrlDeleteTiraALinha) {
+    Sql(SqlPessoa(60, QStringLiteral("DISTRIBUIDORA"), false, true));
+    Produto(50, "CAFE 500G", "", "0");
+    Produto(51, "ACUCAR 1KG", "", "0");
+    Sql("update PRODUTO set PR_CUSTO = 7.25, CSTE = '50', CSTIPI = '49', ALIQ_PIS = 1.65, ALIQ_COF = 7.60 where CODIGO = 50");
+    Sql("insert into COMPRA (ID, EMPRESA, DTENTRADA, DTEMISSAO, FORNECEDOR, NR_NOTA, GERA_CP, GERA_ES, AJUSTA_PC, AJUSTA_PV, EHFISCAL, "
+        "LEUXML, STATUS, TOTAL, SUBTOTAL) values (5, 1, '2026-12-20', '2026-12-20', 60, '9', 'S', 'S', 'S', 'N', 'N', 'N', 'A', 0, 0)");
+    TfrmCadCompra c(*dados, 5, false);
+    c.show();
+    c.edProduto->setText(QStringLiteral("50"));
+    emit c.edProduto->editingFinished();
+    EXPECT_EQ(c.edUnitario->text(), QStringLiteral("7,25"));
+    c.edQtd->setText(QStringLiteral("2"));
+    c.GravarItem();
+    c.edProduto->setText(QStringLiteral("51"));
+    c.edQtd->setText(QStringLiteral("4"));
+    c.edUnitario->setText(QStringLiteral("3"));
+    c.GravarItem();
+    EXPECT_EQ(Texto("select list(FK_PRODUTO || '|' || VL_UNITARIO || '|' || coalesce(CST_PIS, '-') || '|' || coalesce(CST_COF, '-') || '|' || "
+                    "coalesce(CST_IPI, '-') || '|' || ALIQ_PIS || '|' || VL_PIS || '|' || VL_COF, ' ') from (select * from COMPRA_ITENS "
+                    "order by ITEM)")
+                  .toStdString(),
+              "50|7.250000|50|50|49|1.65|0.240000|1.100000 51|3.000000|-|-|-|0.00|0.000000|0.000000")
+        << dialogos.join(" | ").toStdString();
+    ASSERT_EQ(c.grade->model()->rowCount(), 2);
+    EXPECT_EQ(Col("PRODUTO", "QTD_ATUAL", "CODIGO = 50"), QStringLiteral("2.000000"));
+
+    c.grade->setCurrentIndex(c.grade->model()->index(0, 0));
+    QKeyEvent ctrlDelete(QEvent::KeyPress, Qt::Key_Delete, Qt::ControlModifier);
+    respostas << QString::fromUtf8("Não");
+    QApplication::sendEvent(c.grade, &ctrlDelete);
+    EXPECT_EQ(Valor("select count(*) from COMPRA_ITENS").toInt(), 2) << dialogos.join(" | ").toStdString();
+    respostas << QStringLiteral("Sim");
+    QApplication::sendEvent(c.grade, &ctrlDelete);
+    EXPECT_EQ(Texto("select list(FK_PRODUTO) from COMPRA_ITENS"), QStringLiteral("51")) << dialogos.join(" | ").toStdString();
+    EXPECT_EQ(Col("PRODUTO", "QTD_ATUAL", "CODIGO = 50"), QStringLiteral("0.000000"));
+    EXPECT_EQ(Texto("select list(E_S || '|' || QTD_A || '|' || MOTIVO, ' ') from (select * from ACERTA_ESTOQUE where "
+                    "FKPRODUTO = 50 order by CODIGO)"),
+              QStringLiteral("E|2.000|Entrada da nota 9 S|2.000|Item retirado da nota 9"));
+    EXPECT_EQ(Col("COMPRA", "SUBTOTAL || '|' || TOTAL_PIS", "ID = 5"), QStringLiteral("12.000000|0.000000"));
+    EXPECT_EQ(c.grade->model()->rowCount(), 1);
+    // A purchase closed keeps its lines.
+    Sql("update COMPRA set STATUS = 'F' where ID = 5");
+    dialogos.clear();
+    respostas << QStringLiteral("Sim");
+    c.grade->setCurrentIndex(c.grade->model()->index(0, 0));
+    QApplication::sendEvent(c.grade, &ctrlDelete);
+    EXPECT_EQ(Valor("select count(*) from COMPRA_ITENS").toInt(), 1);
+    EXPECT_TRUE(dialogos.contains(QString::fromUtf8("Atenção: Este item não pode ser excluído."))) << dialogos.join(" | ").toStdString();
+}
+
+// Enter on the grid brings the line into the fields and "Gravar item" stores
+// it over: 5 to 3 takes 2 out of stock with one ledger line, a new price
+// alone moves nothing; Esc on the grid gives the edit up, the window open.
+TEST_F(TelasCompra, LinhaAlteradaPelaGrade) {
+    Sql(SqlPessoa(60, QStringLiteral("DISTRIBUIDORA"), false, true));
+    Produto(50, "CAFE 500G", "", "0");
+    Sql("insert into COMPRA (ID, EMPRESA, DTENTRADA, DTEMISSAO, FORNECEDOR, NR_NOTA, GERA_CP, GERA_ES, AJUSTA_PC, AJUSTA_PV, EHFISCAL, "
+        "LEUXML, STATUS, TOTAL, SUBTOTAL) values (5, 1, '2026-12-20', '2026-12-20', 60, '9', 'S', 'S', 'S', 'N', 'N', 'N', 'A', 0, 0)");
+    TfrmCadCompra c(*dados, 5, false);
+    c.show();
+    c.edProduto->setText(QStringLiteral("50"));
+    c.edQtd->setText(QStringLiteral("5"));
+    c.edUnitario->setText(QStringLiteral("10"));
+    c.GravarItem();
+    auto tecla = [&](Qt::Key k) {
+        QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier);
+        QApplication::sendEvent(c.grade, &e);
+    };
+    auto editar = [&] {
+        c.grade->setCurrentIndex(c.grade->model()->index(0, 0));
+        tecla(Qt::Key_Return);
+    };
+    editar();
+    ASSERT_GT(c.ItemEmEdicao(), 0);
+    EXPECT_EQ(c.edQtd->text(), QStringLiteral("5"));
+    c.edQtd->setText(QStringLiteral("3"));
+    c.GravarItem();
+    EXPECT_EQ(c.ItemEmEdicao(), 0);
+    EXPECT_EQ(Texto("select list(QTD || '|' || VL_ITEM) from COMPRA_ITENS"), QStringLiteral("3.000000|30.000000")) << dialogos.join(" | ").toStdString();
+    EXPECT_EQ(Col("PRODUTO", "QTD_ATUAL", "CODIGO = 50"), QStringLiteral("3.000000"));
+    const QString razao = QStringLiteral("select list(E_S || QTD_A, ' ') from (select * from ACERTA_ESTOQUE where FKPRODUTO = 50 order by CODIGO)");
+    EXPECT_EQ(Texto(razao), QStringLiteral("E5.000 S2.000"));
+    EXPECT_EQ(Col("COMPRA", "TOTAL", "ID = 5"), QStringLiteral("30.000000"));
+
+    editar();
+    c.edUnitario->setText(QStringLiteral("12"));
+    c.GravarItem();
+    EXPECT_EQ(Texto("select list(QTD || '|' || VL_ITEM) from COMPRA_ITENS"), QStringLiteral("3.000000|36.000000"));
+    EXPECT_EQ(Texto(razao), QStringLiteral("E5.000 S2.000"));
+
+    editar();
+    ASSERT_GT(c.ItemEmEdicao(), 0);
+    tecla(Qt::Key_Escape);
+    EXPECT_EQ(c.ItemEmEdicao(), 0);
+    EXPECT_TRUE(c.isVisible());
+    EXPECT_TRUE(c.edQtd->text().isEmpty());
+    c.edProduto->setText(QStringLiteral("50"));
+    c.edQtd->setText(QStringLiteral("1"));
+    c.edUnitario->setText(QStringLiteral("10"));
+    c.GravarItem();
+    EXPECT_EQ(Valor("select count(*) from COMPRA_ITENS").toInt(), 2);
+    EXPECT_EQ(Col("PRODUTO", "QTD_ATUAL", "CODIGO = 50"), QStringLiteral("4.000000"));
+}
+
+// Finalizar given up, at the sale-price question or in the parcels window,
+// leaves the purchase open and says so in the purchases' log.
+TEST_F(TelasCompra, FinalizarDesistidoFicaAbertoENoLog) {
+    Sql(SqlPessoa(60, QStringLiteral("DISTRIBUIDORA"), false, true));
+    Produto(50, "CAFE 500G", "", "0");
+    Sql("insert into COMPRA (ID, EMPRESA, DTENTRADA, DTEMISSAO, FORNECEDOR, NR_NOTA, GERA_CP, GERA_ES, AJUSTA_PC, AJUSTA_PV, EHFISCAL, "
+        "LEUXML, STATUS, TOTAL, SUBTOTAL) values (5, 1, '2026-12-20', '2026-12-20', 60, '9', 'S', 'S', 'S', 'N', 'N', 'N', 'A', 0, 0)");
+    TfrmCadCompra c(*dados, 5, false);
+    c.show();
+    c.edProduto->setText(QStringLiteral("50"));
+    c.edQtd->setText(QStringLiteral("2"));
+    c.edUnitario->setText(QStringLiteral("10"));
+    c.GravarItem();
+    int parcelas = 0;
+    c.PedirParcelas = [&](int, double, TPlanoParcelas&) { return ++parcelas, false; };
+    c.Finalizar();
+    respostas << QStringLiteral("Finalizar assim mesmo") << QStringLiteral("Sim");
+    c.Finalizar();
+    EXPECT_EQ(parcelas, 1) << dialogos.join(" | ").toStdString();
+    EXPECT_EQ(Col("COMPRA", "STATUS", "ID = 5"), QStringLiteral("A"));
+    const QString log = LinhasDoLog(QStringLiteral("Compras")).join(QLatin1Char('\n'));
+    for (const char* esperado : {"abrindo o lancamento manual", "Finalizar: itens sem preco de venda", "1 item(ns)",
+                                 "Finalizar cancelado pelo operador", "voltou para informar pre", "Finalizar: cancelado pelo operador",
+                                 "compra=5 segue ABERTA"})
+        EXPECT_TRUE(log.contains(QLatin1String(esperado))) << esperado << "\n" << log.toStdString();
+}
+
+// The entry window's seal: its text and colour by the purchase's state, a
+// purchase not stored yet being "NOVO".
+TEST_F(TelasCompra, SeloDoLancamentoPorSituacao) {
+    Sql(SqlPessoa(60, QStringLiteral("DISTRIBUIDORA"), false, true));
+    const struct {
+        int compra;
+        const char* status;
+        const char* texto;
+        const char* fundo;
+        const char* letra;
+    } casos[] = {{-1, "", "NOVO", "#0d6efd", "#ffffff"},
+                 {5, "A", "ALTERANDO", "#b98900", "#212529"},
+                 {6, "F", "FECHADA", "#198754", "#ffffff"},
+                 {7, "C", "CANCELADA", "#dc3545", "#ffffff"}};
+    for (const auto& k : casos) {
+        if (k.compra > 0)
+            Sql(QStringLiteral("insert into COMPRA (ID, EMPRESA, DTENTRADA, DTEMISSAO, FORNECEDOR, NR_NOTA, GERA_CP, GERA_ES, AJUSTA_PC, "
+                               "AJUSTA_PV, EHFISCAL, LEUXML, STATUS) values (%1, 1, '2026-12-20', '2026-12-20', 60, '9', 'S', 'S', 'S', "
+                               "'N', 'N', 'N', '%2')")
+                    .arg(k.compra)
+                    .arg(QLatin1String(k.status)));
+        TfrmCadCompra c(*dados, k.compra, false);
+        EXPECT_EQ(c.lbSituacao->text(), QLatin1String(k.texto));
+        const QString estilo = c.lbSituacao->styleSheet();
+        EXPECT_TRUE(estilo.contains(QStringLiteral("background: %1;").arg(QLatin1String(k.fundo)))) << k.texto << " " << estilo.toStdString();
+        EXPECT_TRUE(estilo.contains(QStringLiteral("color: %1;").arg(QLatin1String(k.letra)))) << k.texto << " " << estilo.toStdString();
+    }
+}
+
+// The note's tax totals in the entry window: the lines' sums shown, the IPI
+// typed over them goes into the total at once, a value out of range is
+// refused with the field focused and nothing written; shown and locked on a
+// purchase from the XML and on one not stored yet.
+TEST_F(TelasCompra, TotaisDaNotaNaJanelaDoLancamento) {
+    Sql(SqlPessoa(60, QStringLiteral("DISTRIBUIDORA"), false, true));
+    Produto(50, "CAFE 500G", "", "0");
+    Sql("insert into COMPRA (ID, EMPRESA, DTENTRADA, DTEMISSAO, FORNECEDOR, NR_NOTA, GERA_CP, GERA_ES, AJUSTA_PC, AJUSTA_PV, EHFISCAL, "
+        "LEUXML, STATUS, TOTAL, SUBTOTAL) values (5, 1, '2026-12-20', '2026-12-20', 60, '9', 'S', 'S', 'S', 'N', 'N', 'N', 'A', 0, 0)");
+    auto achar = [](TfrmCadCompra& c, const char* nome) { return c.findChild<QLineEdit*>(QLatin1String(nome)); };
+    {
+        TfrmCadCompra c(*dados, 5, false);
+        c.show();
+        ASSERT_EQ(c.edTotais.size(), 10);
+        // With the totals' two lines the window still fits the shop's screen.
+        EXPECT_LE(c.minimumSizeHint().width(), 1366);
+        EXPECT_LE(c.minimumSizeHint().height(), 768);
+        EXPECT_LE(c.frameGeometry().height(), 768);
+        c.edProduto->setText(QStringLiteral("50"));
+        c.edQtd->setText(QStringLiteral("10"));
+        c.edUnitario->setText(QStringLiteral("10"));
+        c.GravarItem();
+        QLineEdit* ipi = achar(c, "edValorIpi");
+        QLineEdit* baseSt = achar(c, "edBaseSt");
+        ASSERT_TRUE(ipi && baseSt);
+        EXPECT_EQ(baseSt->text(), FormatarValorDigitado(Decimal::DeInteiro(100)));
+        EXPECT_FALSE(ipi->isReadOnly());
+        ipi->setText(QStringLiteral("2,50"));
+        emit ipi->editingFinished();
+        EXPECT_EQ(Col("COMPRA", "TOTAL_IPI || '|' || TOTAL", "ID = 5"), QStringLiteral("2.500000|102.500000")) << dialogos.join(" | ").toStdString();
+        EXPECT_TRUE(c.lbTotal->text().contains(QStringLiteral("102,50"))) << c.lbTotal->text().toStdString();
+        EXPECT_EQ(c.edTotalNota->text(), QStringLiteral("102,50"));
+        EXPECT_TRUE(c.edTotalNota->isReadOnly());
+        dialogos.clear();
+        baseSt->setText(QStringLiteral("1000000000"));
+        emit baseSt->editingFinished();
+        EXPECT_EQ(dialogos.value(0), QString::fromUtf8("Atenção: Base ST vai de 0 a 999.999.999,99.")) << dialogos.join(" | ").toStdString();
+        EXPECT_EQ(c.focusWidget(), baseSt);
+        EXPECT_EQ(Col("COMPRA", "BASE_ST || '|' || TOTAL_IPI || '|' || TOTAL", "ID = 5"), QStringLiteral("100.000000|2.500000|102.500000"));
+    }
+    Sql("update COMPRA set LEUXML = 'S', BASE_ICM = 77 where ID = 5");
+    for (int compra : {5, -1}) {
+        TfrmCadCompra c(*dados, compra, false);
+        for (QLineEdit* e : c.edTotais) EXPECT_TRUE(e->isReadOnly()) << compra << " " << e->objectName().toStdString();
+        EXPECT_EQ(achar(c, "edBaseIcms")->text(), FormatarValorDigitado(Decimal::DeInteiro(compra > 0 ? 77 : 0))) << compra;
+    }
 }
 }  // namespace
 
