@@ -106,9 +106,17 @@ TfrmCadOS::TfrmCadOS(TDados& dados, int os, TModoCadOS modo, QWidget* dono)
     PageControl1 = new QTabWidget(area);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->setFixedHeight(190);
+    m_paginas = new TPaginasExecucaoOS(dados, os, modo == TModoCadOS::Visualizacao, this);
+    PageControl1->addTab(m_paginas->MontarLinhaDoTempo(PageControl1), QStringLiteral("Linha do Tempo"));
     PageControl1->addTab(MontarFinanceiro(PageControl1), QStringLiteral("Financeiro"));
+    PageControl1->addTab(m_paginas->MontarHoras(PageControl1), QStringLiteral("Horas Trabalhadas"));
+    PageControl1->addTab(m_paginas->MontarChecklist(PageControl1), QStringLiteral("Checklist"));
+    PageControl1->addTab(m_paginas->MontarAnexos(PageControl1), QStringLiteral("Anexos"));
+    PageControl1->addTab(m_paginas->MontarCampos(PageControl1), QStringLiteral("Campos Extras"));
     memObs->setParent(PageControl1);
     PageControl1->addTab(memObs, QString::fromUtf8("Observações"));
+    // The money of the order is what the editor is opened for most.
+    PageControl1->setCurrentIndex(1);
     col->addWidget(PageControl1);
     linha->addWidget(area, 1);
     linha->addWidget(MontarObjeto(corpo));
@@ -567,6 +575,7 @@ void TfrmCadOS::RecarregarOS() {
     m_carregando = false;
     CarregarLinhas();
     CarregarFinanceiro();
+    if (m_paginas) m_paginas->Recarregar();
     Habilitar();
 }
 
@@ -732,10 +741,23 @@ bool TfrmCadOS::AprovarOrcamento() {
 }
 
 void TfrmCadOS::AbrirExecucao() {
-    if (!GravarCabecalho()) return;
+    // The window opened shows what this one's pages hold, and this one
+    // shows afterwards what that one saved.
+    if (!GravarCabecalho() || !m_paginas->GravarCampos()) return;
     TfrmExecucaoOS f(m_dados, m_os, m_modo == TModoCadOS::Visualizacao, this);
     f.exec();
+    m_paginas->RecarregarCampos();
     RecarregarOS();
+}
+
+void TfrmCadOS::Gravar() {
+    if (m_modo == TModoCadOS::Visualizacao) return;
+    if (m_editado) {
+        if (!Confirmar(QString::fromUtf8("Confirmação"), QStringLiteral("Deseja salvar OS?"))) return;
+        if (!GravarCabecalho()) return;
+    }
+    if (!m_paginas->GravarCampos()) return;
+    InformarSucesso(QStringLiteral("Pronto"), QStringLiteral("OS salva com sucesso!"));
 }
 
 void TfrmCadOS::Finalizar() {
@@ -756,6 +778,8 @@ void TfrmCadOS::Finalizar() {
         return;
     }
     if (!Confirmar(QString::fromUtf8("Confirmação"), QStringLiteral("Tem certeza que FINALIZAR OS?"))) return;
+    // The required extra fields are checked on what is stored: what was typed goes first.
+    if (!m_paginas->GravarCampos()) return;
     TResultadoTransicaoOS r = TOSController::MudarStatusPorEspelho(m_dados, m_os, SituacaoOS::Concluida, false);
     if (!r.Sucesso && r.FaltouSupervisor &&
         SupervisorAutorizouOS(m_dados, QString::fromUtf8("Concluir a Ordem de Serviço.")))
@@ -802,6 +826,7 @@ void TfrmCadOS::Receber() {
 
 void TfrmCadOS::keyPressEvent(QKeyEvent* e) {
     switch (e->key()) {
+    case Qt::Key_F2: Gravar(); return;
     case Qt::Key_F3: Finalizar(); return;
     case Qt::Key_F5: AbrirExecucao(); return;
     case Qt::Key_F8:
@@ -829,7 +854,8 @@ void TfrmCadOS::keyPressEvent(QKeyEvent* e) {
 }
 
 void TfrmCadOS::reject() {
-    if (!GravarCabecalho()) return;
+    // Leaving keeps what was typed, the extra fields included.
+    if (!GravarCabecalho() || !m_paginas->GravarCampos()) return;
     // A new order left without anything is given back.
     if (m_modo == TModoCadOS::Inclusao) TOSController::ExcluirOSSeVazia(m_dados, m_os);
     QDialog::reject();

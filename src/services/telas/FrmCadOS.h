@@ -6,6 +6,7 @@
 // (payments, parcels, refund) and the footer actions: finish (F3), bill (F8),
 // receive (F9).
 #include "services/os/EdicaoOS.h"
+#include "services/telas/PaginasExecucaoOS.h"
 
 #include <QDialog>
 
@@ -45,6 +46,10 @@ public:
     void CarregarFinanceiro();
     // Refunds the selected payment (button "Estornar" or its action cell).
     void EstornarPagamento();
+    // F2: the header (when edited, after asking) and the extra fields saved.
+    void Gravar();
+    // The timeline, hours, checklist, attachments and extra-field pages.
+    TPaginasExecucaoOS* Execucao() const { return m_paginas; }
     // The nature the object panel is laid out for (N, E, V or I).
     QString NaturezaObjeto() const { return m_natureza; }
 
@@ -113,4 +118,5 @@ private:
     int m_tipoAplicadoOS = -1, m_tipoAplicadoTipo = -1;
     QWidget* m_caixasObjeto[7] = {};  // Descrição, Marca, Modelo, KM, Nº Série, Ano, Placa
     QGridLayout* m_gradeObjeto = nullptr;
+    TPaginasExecucaoOS* m_paginas = nullptr;
 };
