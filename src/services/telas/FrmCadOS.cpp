@@ -106,6 +106,7 @@ TfrmCadOS::TfrmCadOS(TDados& dados, int os, TModoCadOS modo, QWidget* dono)
     MontarItens(area);
     PageControl1 = new QTabWidget(area);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->tabBar()->setObjectName(QStringLiteral("abasPaginas"));
     PageControl1->setFixedHeight(190);
     m_paginas = new TPaginasExecucaoOS(dados, os, modo == TModoCadOS::Visualizacao, this);
     PageControl1->addTab(m_paginas->MontarLinhaDoTempo(PageControl1), QStringLiteral("Linha do Tempo"));
@@ -175,6 +176,7 @@ void TfrmCadOS::MontarCabecalho(QWidget* area) {
         for (const TClienteDaOS& c : ClientesParaOS(m_dados, nome)) r << TClienteDaListaBS{c.Codigo, c.Razao, c.Cnpj};
         return r;
     });
+    lstClientes->SetAncora(edtNome);
     connect(lstClientes, &TListaDeClientesBS::Escolheu, this, [this] {
         if (const auto c = lstClientes->Escolhido()) AplicarCliente(c->Codigo);
         lstClientes->Fechar();
@@ -573,6 +575,8 @@ void TfrmCadOS::MontarItens(QWidget* area) {
 
 void TfrmCadOS::MontarRodape() {
     auto* barra = CriarRodape(this);
+    CriarBotaoDaFuncao(barra, QString::fromUtf8("F2 · Gravar"), QStringLiteral("Grava a O.S sem encerrar"), [this] { Gravar(); }, fnGravar)
+        ->setObjectName(QStringLiteral("cxGravar"));
     CriarBotaoDaFuncao(barra, QString::fromUtf8("F3 · Finalizar"), QStringLiteral("Aprova o orçamento ou conclui a O.S"),
                        [this] { Finalizar(); }, fnProcessar)
         ->setObjectName(QStringLiteral("btnFinalizar"));
@@ -646,6 +650,7 @@ void TfrmCadOS::Habilitar() {
     btnEstornarPagto->setEnabled(PodeEstornar());
     for (QWidget* w : std::initializer_list<QWidget*>{edtProduto, edtDescServicos, edtDescPecas}) w->setEnabled(!ver && aberta);
     if (auto* b = findChild<QWidget*>(QStringLiteral("btnFinalizar"))) b->setEnabled(!ver);
+    if (auto* b = findChild<QWidget*>(QStringLiteral("cxGravar"))) b->setEnabled(!ver);
     if (auto* b = findChild<QWidget*>(QStringLiteral("btnFaturar")))
         b->setVisible(!ver && m_cab.Situacao == SituacaoOS::Concluida);
     if (auto* b = findChild<QWidget*>(QStringLiteral("btnReceber")))

@@ -88,7 +88,10 @@ QWidget* TPaginasExecucaoOS::MontarLinhaDoTempo(QWidget* pai) {
                               QStringLiteral("Para"), QString::fromUtf8("Usuário")});
     dgEventos = GradeDaPagina(p, "dgEventos", m_eventos, QStringLiteral("Nenhum evento nesta O.S"), true);
     dgEventos->setSelectionBehavior(QAbstractItemView::SelectRows);
-    for (const auto& [coluna, largura] : {std::pair{0, 120}, {1, 110}, {2, 420}, {3, 40}, {4, 40}, {5, 90}})
+    // A display-only list: no indicator, no bold row cutting its text.
+    dgEventos->SetIndicador(false);
+    dgEventos->SetLinhaEmNegrito(false);
+    for (const auto& [coluna, largura] : {std::pair{0, 140}, {1, 110}, {2, 340}, {3, 100}, {4, 100}, {5, 90}})
         dgEventos->Coluna(coluna)->SetLargura(largura);
     l->addWidget(dgEventos);
     RecarregarEventos();

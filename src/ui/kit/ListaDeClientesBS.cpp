@@ -37,7 +37,7 @@ void TListaDeClientesBS::Listar(const QString& texto) {
         setItem(i, 1, new QTableWidgetItem(m_clientes[i].Cnpj));
     }
     if (!m_clientes.isEmpty()) setCurrentCell(0, 0);
-    QWidget* caixa = m_campo->parentWidget() ? m_campo->parentWidget() : m_campo;
+    QWidget* caixa = m_ancora ? m_ancora : m_campo->parentWidget() ? m_campo->parentWidget() : m_campo;
     const QPoint canto = caixa->mapTo(parentWidget(), QPoint(0, caixa->height() + 2));
     const int linhas = std::clamp(int(m_clientes.size()), 1, 8);
     const int altura = m_altura > 0 ? m_altura

@@ -23,6 +23,9 @@ public:
     // list follows it. `altura` fixes the height (0: by its rows, at most 8).
     // `procurar` gets the typed text trimmed and upper-cased.
     TListaDeClientesBS(QLineEdit* campo, QWidget* janela, TProcura procurar, int altura = 0);
+    // The list opens below `ancora` (by default the field's own box, the
+    // field's parent).
+    void SetAncora(QWidget* ancora) { m_ancora = ancora; }
     // The name the document already has: typing it opens no list.
     void SetConhecido(const QString& nome) { m_conhecido = nome.trimmed().toUpper(); }
     void Listar(const QString& texto);
@@ -41,6 +44,7 @@ signals:
 
 private:
     QLineEdit* m_campo;
+    QWidget* m_ancora = nullptr;
     TProcura m_procurar;
     int m_altura;
     QString m_conhecido;
