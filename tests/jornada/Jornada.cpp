@@ -147,6 +147,18 @@ void TJornada::Clicar(const QString& nome) {
     ClicarEm(w, nome);
 }
 
+void TJornada::ClicarAPartirDaEsquerda(const QString& nome, int dx) {
+    QJsonObject w;
+    Esperar(nome + " habilitado", [&] {
+        w = Perguntar("ACHAR " + nome);
+        return w.value("achou").toBool() && w.value("habilitado").toBool();
+    });
+    ASSERT_LT(dx, w["w"].toInt()) << nome.toStdString();
+    w["x"] = w["x"].toInt() + dx - 1;
+    w["w"] = 2;
+    ClicarEm(w, nome);
+}
+
 void TJornada::ClicarBotao(const QString& texto, int ms) {
     QJsonObject w;
     Esperar("o botao \"" + texto + "\"", [&] {

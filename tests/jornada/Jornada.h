@@ -56,6 +56,9 @@ public:
     // Clicks the centre of the named widget once it is enabled and wholly on
     // the screen (a button off the screen fails the journey).
     void Clicar(const QString& nome);
+    // Clicks the named widget `dx` pixels from its left edge, half-way down
+    // (a tab of a page strip).
+    void ClicarAPartirDaEsquerda(const QString& nome, int dx);
     // Clicks the button whose caption is `texto` (dialog answers).
     void ClicarBotao(const QString& texto, int ms = 30000);
     // Opens a menu of the bar and clicks its item (a sub-menu on the way).

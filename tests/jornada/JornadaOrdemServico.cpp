@@ -41,6 +41,14 @@ protected:
         jornada->Preencher("edtCliente", "500");
         jornada->Tecla("Return");
         jornada->Esperar("o nome do cliente", [&] { return jornada->Texto("edtNome") == "MARIA DA OFICINA"; });
+        // The same customer found again by the start of her name, in the list under the box.
+        jornada->Preencher("edtNome", "MARIA DA");
+        jornada->Widget("lstClientes");
+        jornada->Foto("cliente-na-lista");
+        jornada->Tecla("Return");
+        jornada->Esperar("o cliente da lista", [&] {
+            return jornada->Texto("edtNome") == "MARIA DA OFICINA" && jornada->Texto("edtCliente") == "500" && !jornada->Existe("lstClientes");
+        });
         jornada->Preencher("edtDescricao", "NOTEBOOK");
         jornada->Clicar("edtProduto");
         jornada->Digitar("9990001");
@@ -154,6 +162,13 @@ protected:
         jornada->Foto("pagamento-estornado");
         EXPECT_EQ(Valor("select list(SAIDA) from CAIXA where HISTORICO starting with 'ESTORNO PAGTO OS No.'"), "150.00");
     }
+    // The first page of the strip: what happened to the order, newest first.
+    void LinhaDoTempo() {
+        jornada->ClicarAPartirDaEsquerda("abasPaginas", 30);
+        jornada->Widget("dgEventos");
+        jornada->Foto("linha-do-tempo-da-os");
+        EXPECT_EQ(Valor("select count(*) from OS_EVENTO where TIPO = 'SERVICO'"), "2");
+    }
     void VoltarALista() {
         jornada->Tecla("Escape");
         jornada->Esperar("a lista com a O.S", [&] { return jornada->Texto("lblQtd") == QString::fromUtf8("1 O.S no período"); });
@@ -187,7 +202,7 @@ TEST_F(JornadaOS, OrdemDoBalcaoAteFaturada) {
     const std::vector<std::function<void()>> etapas = {
         [&] { PrimeiraExecucao(); }, [&] { Entrar(); }, [&] { Cadastros(); }, [&] { AbrirOrdem(); },
         [&] { Executar(); },         [&] { Concluir(); },         [&] { Receber(); }, [&] { Encerrar(); },
-        [&] { EstornarNoFinanceiro(); }, [&] { VoltarALista(); },
+        [&] { EstornarNoFinanceiro(); }, [&] { LinhaDoTempo(); }, [&] { VoltarALista(); },
     };
     Percorrer(etapas);
 }

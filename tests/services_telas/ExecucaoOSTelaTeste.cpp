@@ -205,7 +205,7 @@ TEST_F(TelaExecucaoOS, ChecklistEAnexosNasPaginas) {
     };
     f.findChild<TBotaoBS*>(QStringLiteral("btnAddAnexo"))->Click();
     ASSERT_EQ(f.dgAnexos->model()->rowCount(), 1);
-    EXPECT_EQ(f.dgAnexos->model()->index(0, 1).data().toString(), "OS_100\\orcamento.txt");
+    EXPECT_EQ(f.dgAnexos->model()->index(0, 2).data().toString(), "OS_100\\orcamento.txt");   // after the action column
     f.dgAnexos->setCurrentIndex(f.dgAnexos->model()->index(0, 0));
     f.findChild<TBotaoBS*>(QStringLiteral("btnAbrirAnexo"))->Click();
     EXPECT_EQ(aberto, Pasta() + "/anexos/OS_100/orcamento.txt");

@@ -1,84 +1,21 @@
 #include "sales/telas/ListaDeClientes.h"
 
-#include "core/dialogs/Dialogo.h"
 #include "sales/telas/PecasDasTelasVendas.h"
 
-#include <QHeaderView>
-#include <QLineEdit>
-#include <algorithm>
-
 TListaDeClientes::TListaDeClientes(TDados& dados, QLineEdit* campo, QWidget* janela, int altura)
-    : QTableWidget(0, 2, janela), d(dados), m_campo(campo), m_altura(altura) {
-    setObjectName(QStringLiteral("lstClientes"));
-    setHorizontalHeaderLabels({QStringLiteral("Cliente"), QStringLiteral("CPF/CNPJ")});
-    setFocusPolicy(Qt::NoFocus);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    verticalHeader()->hide();
-    horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
-    hide();
-    connect(m_campo, &QLineEdit::textEdited, this, &TListaDeClientes::Listar);
-    connect(this, &QTableWidget::cellDoubleClicked, this, [this](int linha) {
-        if (linha < 0 || linha >= int(m_clientes.size())) return;
-        setCurrentCell(linha, 0);
-        m_campo->setText(m_clientes[size_t(linha)].Razao);
-        emit Escolheu();
-    });
-}
-
-void TListaDeClientes::Listar(const QString& texto) {
-    const QString nome = texto.trimmed().toUpper();
-    if (nome.isEmpty() || nome == m_conhecido) return Fechar();
-    m_clientes.clear();
-    PecasVendas::Tentar([&] { m_clientes = PedidoVenda::ClientesDoNome(d, nome); });
-    setRowCount(int(m_clientes.size()));
-    for (int i = 0; i < int(m_clientes.size()); ++i) {
-        setItem(i, 0, new QTableWidgetItem(m_clientes[size_t(i)].Razao));
-        setItem(i, 1, new QTableWidgetItem(m_clientes[size_t(i)].Cnpj));
-    }
-    if (!m_clientes.empty()) setCurrentCell(0, 0);
-    QWidget* caixa = m_campo->parentWidget() ? m_campo->parentWidget() : m_campo;
-    const QPoint canto = caixa->mapTo(parentWidget(), QPoint(0, caixa->height() + 2));
-    const int linhas = std::clamp(int(m_clientes.size()), 1, 8);
-    const int altura = m_altura > 0 ? m_altura
-                                    : horizontalHeader()->sizeHint().height() + linhas * verticalHeader()->defaultSectionSize() + 4;
-    setGeometry(canto.x(), canto.y(), std::max(caixa->width(), 420), altura);
-    show();
-    raise();
-}
-
-void TListaDeClientes::Fechar() {
-    hide();
-    setRowCount(0);
-    m_clientes.clear();
-}
+    : TListaDeClientesBS(
+          campo, janela,
+          [&dados](const QString& nome) {
+              QList<TClienteDaListaBS> r;
+              PecasVendas::Tentar([&] {
+                  for (const PedidoVenda::TClienteAchado& c : PedidoVenda::ClientesDoNome(dados, nome)) r << TClienteDaListaBS{c.Codigo, c.Razao, c.Cnpj};
+              });
+              return r;
+          },
+          altura) {}
 
 std::optional<PedidoVenda::TClienteAchado> TListaDeClientes::Escolhido() const {
-    const int linha = isVisible() ? currentRow() : -1;
-    if (linha < 0 || linha >= int(m_clientes.size())) return std::nullopt;
-    return m_clientes[size_t(linha)];
-}
-
-bool TListaDeClientes::Tecla(int tecla) {
-    if (tecla == Qt::Key_Up || tecla == Qt::Key_Down) {
-        if (!isVisible() || m_clientes.empty()) return false;
-        setCurrentCell(std::clamp(currentRow() + (tecla == Qt::Key_Down ? 1 : -1), 0, int(m_clientes.size()) - 1), 0);
-        return true;
-    }
-    if (tecla == Qt::Key_Escape && isVisible()) {
-        Fechar();
-        return true;
-    }
-    return false;
-}
-
-bool TListaDeClientes::AceitarEnter() {
-    if (isVisible() && !Escolhido()) {
-        Avisar(QStringLiteral("Falta preencher"), QStringLiteral("Escolha o Cliente"));
-        return false;
-    }
-    if (const auto c = Escolhido()) m_campo->setText(c->Razao);
-    return true;
+    const auto c = TListaDeClientesBS::Escolhido();
+    if (!c) return std::nullopt;
+    return PedidoVenda::TClienteAchado{c->Codigo, c->Razao, c->Cnpj};
 }

@@ -105,6 +105,25 @@ QList<TAnexoOS> Anexos(TDados& d, int aOS) {
     return r;
 }
 
+QList<TEventoOS> EventosDaOS(TDados& d, int aOS) {
+    QList<TEventoOS> r;
+    TConsulta q = Ler(d,
+                      QStringLiteral("select E.DATA_HORA, E.TIPO, E.DESCRICAO, E.STATUS_DE, E.STATUS_PARA, U.LOGIN as USUARIO from OS_EVENTO E "
+                                     "left join USUARIOS U on U.CODIGO = E.FK_USUARIO where E.FK_OS = :ID order by E.CODIGO desc"),
+                      {{"ID", aOS}});
+    for (; !q.Eof(); q.Proximo()) {
+        TEventoOS e;
+        if (!q.Campo(0).EhNulo()) e.dataHora = q.Campo(0).ComoDataHora();
+        e.tipo = q.Campo(1).ComoTexto().trimmed();
+        e.descricao = q.Campo(2).ComoTexto().trimmed();
+        e.statusDe = q.Campo(3).ComoTexto().trimmed();
+        e.statusPara = q.Campo(4).ComoTexto().trimmed();
+        e.usuario = q.Campo(5).ComoTexto().trimmed();
+        r << e;
+    }
+    return r;
+}
+
 QString PastaBaseAnexos(TDados& d) {
     QString base = TextoDe(Valor(d, QStringLiteral("SELECT PATH_ANEXO_OS FROM VENDAS_PARAMETROS WHERE EMPRESA = :EMP"),
                                  {{"EMP", d.idEmpresa}}));

@@ -109,7 +109,8 @@ TCabecalhoOS LerCabecalhoOS(TDados& d, int os) {
                       QStringLiteral("select CODIGO, coalesce(FK_CLIENTE, 0), coalesce(FK_OS_TIPO, 0), NOME, DESCRICAO, NUMERO_SERIE, "
                                      "OBSERVACOES, coalesce(SITUACAO, 'A'), DATA_EMISSAO, coalesce(FK_TECNICO_AGENDA, 0), DATA_AGENDADA, "
                                      "HORA_AGENDADA, coalesce(FK_ATENDENDE, 0), MARCA, MODELO, coalesce(ANO, 0), KM, PLACA, PROBLEMA, "
-                                     "LAUDO from OS_MASTER where CODIGO = :OS"),
+                                     "LAUDO, DOCUMENTO, FONE1, DATA_INICIO, HORA_INICIO, PREVISAO_ENTREGA, DATA_TERMINO, HORA_TERMINO "
+                                     "from OS_MASTER where CODIGO = :OS"),
                       {{"OS", os}});
     if (q.Vazia()) return c;
     c.Codigo = q.Campo(0).ComoInteiro();
@@ -132,6 +133,16 @@ TCabecalhoOS LerCabecalhoOS(TDados& d, int os) {
     c.Placa = q.Campo(17).ComoTexto().trimmed();
     c.Problema = q.Campo(18).ComoTexto();
     c.Laudo = q.Campo(19).ComoTexto();
+    c.Documento = q.Campo(20).ComoTexto().trimmed();
+    c.Fone = q.Campo(21).ComoTexto().trimmed();
+    const auto hora = [&](int i) {
+        return q.Campo(i).EhNulo() ? QTime() : QTime::fromString(q.Campo(i).ComoTexto().left(8), QStringLiteral("HH:mm:ss"));
+    };
+    c.DataInicio = q.Campo(22).ComoData();
+    c.HoraInicio = hora(23);
+    c.Previsao = q.Campo(24).ComoData();
+    c.DataTermino = q.Campo(25).ComoData();
+    c.HoraTermino = hora(26);
     return c;
 }
 
@@ -192,6 +203,106 @@ QString NomeDoClienteOS(TDados& d, int cliente) {
 }
 
 namespace {
+bool SoDigitosAscii(const QString& t) {
+    for (const QChar ch : t)
+        if (ch < QLatin1Char('0') || ch > QLatin1Char('9')) return false;
+    return true;
+}
+// The mask's blanks and separators alone count as nothing typed.
+bool SoMascara(const QString& t, QChar separador) {
+    for (const QChar ch : t)
+        if (ch != separador && ch != QLatin1Char(' ') && ch != QLatin1Char('_')) return false;
+    return true;
+}
+}  // namespace
+
+bool LerDataDaTelaOS(const QString& texto, const QString& campo, QDate& oData, QString& oErro) {
+    oData = {};
+    if (SoMascara(texto, QLatin1Char('/'))) return true;
+    const QStringList partes = texto.trimmed().split(QLatin1Char('/'));
+    const bool formato = partes.size() == 3 && partes[0].size() == 2 && partes[1].size() == 2 && partes[2].size() == 4 &&
+                         SoDigitosAscii(partes.join(QString()));
+    if (formato) oData = QDate(partes[2].toInt(), partes[1].toInt(), partes[0].toInt());
+    if (!formato || !oData.isValid() || oData.year() < 1900 || oData.year() > 2100) {
+        oData = {};
+        oErro = QString::fromUtf8("Data inválida em %1 (dd/mm/aaaa).").arg(campo);
+        return false;
+    }
+    return true;
+}
+
+bool LerHoraDaTelaOS(const QString& texto, const QString& campo, QTime& oHora, QString& oErro) {
+    oHora = {};
+    if (SoMascara(texto, QLatin1Char(':'))) return true;
+    const QStringList partes = texto.trimmed().split(QLatin1Char(':'));
+    const bool formato = partes.size() == 2 && partes[0].size() == 2 && partes[1].size() == 2 && SoDigitosAscii(partes.join(QString()));
+    if (formato) oHora = QTime(partes[0].toInt(), partes[1].toInt());
+    if (!formato || !oHora.isValid()) {
+        oHora = {};
+        oErro = QString::fromUtf8("Hora inválida em %1 (hh:mm).").arg(campo);
+        return false;
+    }
+    return true;
+}
+
+QString FoneDoClienteOS(const QString& celular1, const QString& celular2, const QString& fone1, const QString& fone2) {
+    for (const QString& f : {celular1, celular2, fone1, fone2})
+        if (!f.trimmed().isEmpty()) return f.trimmed();
+    return {};
+}
+
+namespace {
+const char* const kSelectClienteOS = "select codigo, cnpj, razao, celular1, celular2, fone1, fone2, ie from pessoa where ";
+
+TClienteDaOS ClienteDaLinha(TConsulta& q) {
+    TClienteDaOS c;
+    c.Codigo = q.Campo(0).ComoInteiro();
+    c.Cnpj = q.Campo(1).ComoTexto().trimmed();
+    c.Razao = q.Campo(2).ComoTexto().trimmed();
+    c.Fone = FoneDoClienteOS(q.Campo(3).ComoTexto(), q.Campo(4).ComoTexto(), q.Campo(5).ComoTexto(), q.Campo(6).ComoTexto());
+    c.Ie = q.Campo(7).ComoTexto().trimmed();
+    return c;
+}
+}  // namespace
+
+QList<TClienteDaOS> ClientesParaOS(TDados& d, const QString& texto) {
+    QList<TClienteDaOS> r;
+    const QString t = texto.trimmed().toUpper();
+    if (t.isEmpty()) return r;
+    // Typed text goes in as parameters: its % and _ only widen the search.
+    TConsulta q = Ler(d, QLatin1String(kSelectClienteOS) + QStringLiteral("cli='S' and ((razao like :razao) or (cnpj like :cnpj)) ORDER BY razao"),
+                      {{"razao", (PesquisaPorParteOS(d) ? QStringLiteral("%") : QString()) + t + QStringLiteral("%")},
+                       {"cnpj", t.left(14) + QStringLiteral("%")}});
+    for (; !q.Eof() && r.size() < 50; q.Proximo()) r << ClienteDaLinha(q);
+    return r;
+}
+
+TClienteDaOS ClienteDaOS(TDados& d, int cliente) {
+    if (cliente <= 0) return {};
+    TConsulta q = Ler(d, QLatin1String(kSelectClienteOS) + QStringLiteral("codigo = :C"),
+                      {{"C", cliente}});
+    return q.Vazia() ? TClienteDaOS{} : ClienteDaLinha(q);
+}
+
+QString AvisoDeGarantiaOS(TDados& d, int cliente, int os, const QDate& hoje) {
+    if (cliente <= 0) return {};
+    TConsulta q = Ler(d,
+                      QStringLiteral("select first 3 M.CODIGO, M.GARANTIA_FIM, M.DESCRICAO from OS_MASTER M where M.FK_CLIENTE = :CLI "
+                                     "and M.CODIGO <> :OS and M.GARANTIA_FIM >= :HOJE and M.SITUACAO in ('F', 'I') order by "
+                                     "M.GARANTIA_FIM desc"),
+                      {{"CLI", cliente}, {"OS", os}, {"HOJE", hoje}});
+    QString linhas;
+    for (; !q.Eof(); q.Proximo()) {
+        linhas += QStringLiteral("\r\nOS ") + QString::number(q.Campo(0).ComoInteiro()) + QString::fromUtf8(" - garantia até ") +
+                  q.Campo(1).ComoData().toString(QStringLiteral("dd/MM/yyyy"));
+        const QString descricao = q.Campo(2).ComoTexto().trimmed();
+        if (!descricao.isEmpty()) linhas += QStringLiteral(" (") + descricao.left(40) + QStringLiteral(")");
+    }
+    if (linhas.isEmpty()) return {};
+    return QString::fromUtf8("Este cliente tem serviço EM GARANTIA:") + linhas + QStringLiteral("\r\nVerifique antes de cobrar um retrabalho.");
+}
+
+namespace {
 bool SoAsciiAlfanumerico(const QString& t) {
     for (const QChar ch : t)
         if (!((ch >= QLatin1Char('A') && ch <= QLatin1Char('Z')) || (ch >= QLatin1Char('0') && ch <= QLatin1Char('9')))) return false;
@@ -241,10 +352,29 @@ QString RecusaDeTamanho(const TCabecalhoOS& c) {
                   {c.Marca, 30, "A marca"},           {c.Modelo, 30, "O modelo"},
                   {c.NumeroSerie, 30, "O número de série"}, {c.Placa, 7, "A placa"},
                   {c.Problema, kMemoMaximo, "O problema"},  {c.Laudo, kMemoMaximo, "O laudo"},
-                  {c.Observacao, kMemoMaximo, "A observação"}};
+                  {c.Observacao, kMemoMaximo, "A observação"}, {c.Documento, 20, "O documento"},
+                  {c.Fone, 14, "O fone"}};
     for (const auto& f : campos)
         if (f.texto.trimmed().size() > f.maximo)
             return QString::fromUtf8(f.campo) + QStringLiteral(" passa de %1 caracteres.").arg(f.maximo);
+    return {};
+}
+
+QVariant DataOuNula(const QDate& data) { return data.isValid() ? QVariant(data) : QVariant(); }
+
+bool DataNaFaixa(const QDate& data) { return !data.isValid() || (data.year() >= 1900 && data.year() <= 2100); }
+
+// Dates out of range, an end without its start or before it.
+QString RecusaDasDatas(const TCabecalhoOS& c) {
+    if (!DataNaFaixa(c.DataInicio)) return QString::fromUtf8("Data de início inválida.");
+    if (!DataNaFaixa(c.Previsao)) return QString::fromUtf8("Data de previsão inválida.");
+    if (!DataNaFaixa(c.DataTermino)) return QString::fromUtf8("Data de término inválida.");
+    if (c.HoraTermino.isValid() && !c.DataTermino.isValid()) return QString::fromUtf8("Informe a data do término.");
+    if (c.DataTermino.isValid() && c.DataInicio.isValid()) {
+        const QDateTime inicio(c.DataInicio, c.HoraInicio.isValid() ? c.HoraInicio : QTime(0, 0));
+        const QDateTime fim(c.DataTermino, c.HoraTermino.isValid() ? c.HoraTermino : QTime(23, 59, 59));
+        if (fim < inicio) return QString::fromUtf8("O término não pode ser antes do início.");
+    }
     return {};
 }
 
@@ -259,8 +389,12 @@ QString GravarCabecalhoOS(TDados& d, const TCabecalhoOS& c) {
     if (c.Ano != 0 && (c.Ano < 1900 || c.Ano > 2100)) return QString::fromUtf8("Ano inválido.");
     if (c.Km && (*c.Km < Decimal() || *c.Km > kKmMaximo)) return QString::fromUtf8("KM inválido.");
     if (!SoAsciiAlfanumerico(c.Placa.trimmed())) return QString::fromUtf8("Placa inválida.");
+    if (const QString r = RecusaDasDatas(c); !r.isEmpty()) return r;
     const TCabecalhoOS antes = LerCabecalhoOS(d, c.Codigo);
     if (antes.Codigo <= 0) return QStringLiteral("OS nao encontrada.");
+    // Every order the editor opens starts with its start; it is never blanked.
+    if ((antes.DataInicio.isValid() && !c.DataInicio.isValid()) || (antes.HoraInicio.isValid() && !c.HoraInicio.isValid()))
+        return QString::fromUtf8("Informe a data e a hora de início.");
     if (c.Cliente > 0 && NomeDoClienteOS(d, c.Cliente).isEmpty()) return QStringLiteral("Cliente nao encontrado.");
     if (c.TecnicoAgenda > 0 && NomeDoClienteOS(d, c.TecnicoAgenda).isEmpty()) return QString::fromUtf8("Técnico da agenda não encontrado.");
     // An attendant kept from before may have left the list since; a new choice must be on it.
@@ -273,7 +407,9 @@ QString GravarCabecalhoOS(TDados& d, const TCabecalhoOS& c) {
         Executar(d,
                  QStringLiteral("update OS_MASTER set FK_CLIENTE = :C, NOME = :N, DESCRICAO = :D, NUMERO_SERIE = :S, OBSERVACOES = "
                                 ":O, FK_TECNICO_AGENDA = :TA, DATA_AGENDADA = :DA, HORA_AGENDADA = :HA, FK_ATENDENDE = :AT, MARCA = "
-                                ":MA, MODELO = :MO, ANO = :AN, KM = :KM, PLACA = :PL, PROBLEMA = :PR, LAUDO = :LA where CODIGO = :OS"),
+                                ":MA, MODELO = :MO, ANO = :AN, KM = :KM, PLACA = :PL, PROBLEMA = :PR, LAUDO = :LA, DOCUMENTO = :DOC, "
+                                "FONE1 = :FO, DATA_INICIO = :DI, HORA_INICIO = :HI, PREVISAO_ENTREGA = :PE, DATA_TERMINO = :DT, "
+                                "HORA_TERMINO = :HT where CODIGO = :OS"),
                  {{"C", c.Cliente > 0 ? QVariant(c.Cliente) : QVariant()},
                   {"N", TextoOuNulo(nome.toUpper())},
                   {"D", TextoOuNulo(c.Descricao.trimmed())},
@@ -290,6 +426,13 @@ QString GravarCabecalhoOS(TDados& d, const TCabecalhoOS& c) {
                   {"PL", TextoOuNulo(c.Placa.trimmed())},
                   {"PR", TextoOuNulo(c.Problema)},
                   {"LA", TextoOuNulo(c.Laudo)},
+                  {"DOC", TextoOuNulo(c.Documento.trimmed())},
+                  {"FO", TextoOuNulo(c.Fone.trimmed())},
+                  {"DI", DataOuNula(c.DataInicio)},
+                  {"HI", c.HoraInicio.isValid() ? QVariant(c.HoraInicio) : QVariant()},
+                  {"PE", DataOuNula(c.Previsao)},
+                  {"DT", DataOuNula(c.DataTermino)},
+                  {"HT", c.HoraTermino.isValid() ? QVariant(c.HoraTermino) : QVariant()},
                   {"OS", c.Codigo}});
         RecalcularTotais(d, c.Codigo);
     });

@@ -32,6 +32,11 @@ struct TCabecalhoOS {
     QString Marca, Modelo, Placa, Problema, Laudo;
     int Ano = 0;                // 0: not given
     std::optional<Decimal> Km;  // empty: not given
+    // The customer's document and phone as taken for this order.
+    QString Documento, Fone;
+    // When the work started (required once given), is promised, and ended.
+    QDate DataInicio, Previsao, DataTermino;
+    QTime HoraInicio, HoraTermino;
 };
 // A new order of the company's default type, stored and committed at once.
 int NovaOS(TDados& d);
@@ -50,8 +55,30 @@ bool LerHoraAgendaOS(const QString& texto, QTime& oHora, QString& oErro);
 // to 9.999.999), the plate up to 7 letters and digits (a dash or blanks
 // dropped, upper-cased); empty clears. False with the message otherwise.
 bool LerObjetoDigitadoOS(const QString& ano, const QString& km, const QString& placa, TCabecalhoOS& c, QString& oErro);
-// Writes the edited fields (customer, name, attendant, the object, problem
-// and report, notes, agenda) and
+// A header date typed as dd/mm/aaaa (blank or only the mask clears) and a
+// time as hh:mm, ASCII digits only, years 1900-2100; false with the message
+// naming `campo` otherwise.
+bool LerDataDaTelaOS(const QString& texto, const QString& campo, QDate& oData, QString& oErro);
+bool LerHoraDaTelaOS(const QString& texto, const QString& campo, QTime& oHora, QString& oErro);
+
+// A customer for the order's header, as the type-ahead lists it.
+struct TClienteDaOS {
+    int Codigo = 0;
+    QString Razao, Cnpj, Ie, Fone;  // Fone: the first non-blank of the cell phones and phones
+};
+// The phone an order takes from its customer: the first non-blank, trimmed.
+QString FoneDoClienteOS(const QString& celular1, const QString& celular2, const QString& fone1, const QString& fone2);
+// Customers whose name starts with (or, with PESQUISA_POR_PARTE, holds) the
+// typed text, or whose document starts with its first 14 characters.
+QList<TClienteDaOS> ClientesParaOS(TDados& d, const QString& texto);
+TClienteDaOS ClienteDaOS(TDados& d, int cliente);
+// "Este cliente tem serviço EM GARANTIA: ..." with the customer's other
+// orders (at most three, the latest warranties first) still under warranty;
+// empty when none.
+QString AvisoDeGarantiaOS(TDados& d, int cliente, int os, const QDate& hoje);
+
+// Writes the edited fields (customer, name, document, phone, dates,
+// attendant, the object, problem and report, notes, agenda) and
 // the totals from the lines. The name comes from the customer only when the
 // customer changed (a walk-in name stays). Empty on success, else the reason.
 QString GravarCabecalhoOS(TDados& d, const TCabecalhoOS& c);

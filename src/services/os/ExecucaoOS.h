@@ -109,4 +109,11 @@ QString CaminhoDoAnexo(TDados& d, const QString& aArquivo);
 bool AnexarArquivo(TDados& d, int aOS, const QString& aOrigem, QString& oMsg);
 // The row removed; the file stays in the folder.
 bool ExcluirAnexo(TDados& d, int aCodigo, QString& oMsg);
+
+// ---- the order's timeline, newest first
+struct TEventoOS {
+    QDateTime dataHora;
+    QString tipo, descricao, statusDe, statusPara, usuario;
+};
+QList<TEventoOS> EventosDaOS(TDados& d, int aOS);
 }  // namespace ExecucaoOS

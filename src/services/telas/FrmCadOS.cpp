@@ -16,6 +16,7 @@
 #include "ui/kit/Campos.h"
 #include "ui/kit/FocoSublinhado.h"
 #include "ui/kit/FonteDados.h"
+#include "ui/kit/ListaDeClientesBS.h"
 #include "ui/kit/Painel.h"
 #include "ui/kit/Rodape.h"
 #include "ui/kit/Tema.h"
@@ -105,10 +106,19 @@ TfrmCadOS::TfrmCadOS(TDados& dados, int os, TModoCadOS modo, QWidget* dono)
     MontarItens(area);
     PageControl1 = new QTabWidget(area);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->tabBar()->setObjectName(QStringLiteral("abasPaginas"));
     PageControl1->setFixedHeight(190);
+    m_paginas = new TPaginasExecucaoOS(dados, os, modo == TModoCadOS::Visualizacao, this);
+    PageControl1->addTab(m_paginas->MontarLinhaDoTempo(PageControl1), QStringLiteral("Linha do Tempo"));
     PageControl1->addTab(MontarFinanceiro(PageControl1), QStringLiteral("Financeiro"));
+    PageControl1->addTab(m_paginas->MontarHoras(PageControl1), QStringLiteral("Horas Trabalhadas"));
+    PageControl1->addTab(m_paginas->MontarChecklist(PageControl1), QStringLiteral("Checklist"));
+    PageControl1->addTab(m_paginas->MontarAnexos(PageControl1), QStringLiteral("Anexos"));
+    PageControl1->addTab(m_paginas->MontarCampos(PageControl1), QStringLiteral("Campos Extras"));
     memObs->setParent(PageControl1);
     PageControl1->addTab(memObs, QString::fromUtf8("Observações"));
+    // The money of the order is what the editor is opened for most.
+    PageControl1->setCurrentIndex(1);
     col->addWidget(PageControl1);
     linha->addWidget(area, 1);
     linha->addWidget(MontarObjeto(corpo));
@@ -143,6 +153,35 @@ void TfrmCadOS::MontarCabecalho(QWidget* area) {
     edtCliente = campo("edtCliente", 9);
     edtCliente->setToolTip(QString::fromUtf8("Código do cliente; vazio para um cliente de passagem (digite só o nome)"));
     edtNome = campo("edtNome", 50);
+    edtNome->setPlaceholderText(QString::fromUtf8("Cliente | Razão Social ou CNPJ"));
+    edtFone = campo("edtFone", 14);
+    edtDocumento = campo("edtDocumento", 20);
+    const auto data = [&](const char* nome) {
+        QLineEdit* e = campo(nome, 10);
+        e->setInputMask(QStringLiteral("99/99/9999;_"));
+        return e;
+    };
+    const auto hora = [&](const char* nome) {
+        QLineEdit* e = campo(nome, 5);
+        e->setInputMask(QStringLiteral("99:99;_"));
+        return e;
+    };
+    edtDataInicio = data("edtDataInicio");
+    edtHoraInicio = hora("edtHoraInicio");
+    edtPrevisao = data("edtPrevisao");
+    edtDataTermino = data("edtDataTermino");
+    edtHoraTermino = hora("edtHoraTermino");
+    lstClientes = new TListaDeClientesBS(edtNome, this, [this](const QString& nome) {
+        QList<TClienteDaListaBS> r;
+        for (const TClienteDaOS& c : ClientesParaOS(m_dados, nome)) r << TClienteDaListaBS{c.Codigo, c.Razao, c.Cnpj};
+        return r;
+    });
+    lstClientes->SetAncora(edtNome);
+    connect(lstClientes, &TListaDeClientesBS::Escolheu, this, [this] {
+        if (const auto c = lstClientes->Escolhido()) AplicarCliente(c->Codigo);
+        lstClientes->Fechar();
+    });
+    edtNome->installEventFilter(this);
     edtTecnicoAgenda = campo("edtTecnicoAgenda", 9);
     edtDataAgenda = campo("edtDataAgenda", 10);
     edtHoraAgenda = campo("edtHoraAgenda", 5);
@@ -185,29 +224,45 @@ void TfrmCadOS::MontarCabecalho(QWidget* area) {
     lblTipo = Rotulo(QStringLiteral("Tipo: GERAL"), area, false);
     lblTipo->setObjectName(QStringLiteral("lblTipo"));
     connect(edtCliente, &QLineEdit::editingFinished, this, [this] {
-        if (!m_editado) return;
-        const QString nome = NomeDoClienteOS(m_dados, edtCliente->text().trimmed().toInt());
-        if (!nome.isEmpty()) edtNome->setText(nome);
+        if (!m_editado || !edtCliente->isModified()) return;
+        edtCliente->setModified(false);
+        const int codigo = edtCliente->text().trimmed().toInt();
+        if (ClienteDaOS(m_dados, codigo).Codigo > 0) AplicarCliente(codigo);
     });
     lblSituacao = Rotulo({}, area);
     lblSituacao->setObjectName(QStringLiteral("lblSituacao"));
     g->addWidget(Rotulo(QStringLiteral("Cliente (código)"), area), 0, 0);
     g->addWidget(Rotulo(QStringLiteral("Nome"), area), 0, 1);
-    g->addWidget(Rotulo(QStringLiteral("Atendente"), area), 0, 2);
-    g->addWidget(Rotulo(QString::fromUtf8("Situação"), area), 0, 3);
+    g->addWidget(Rotulo(QStringLiteral("Fone"), area), 0, 2);
+    g->addWidget(Rotulo(QStringLiteral("Documento"), area), 0, 3);
+    g->addWidget(Rotulo(QStringLiteral("Atendente"), area), 0, 4);
+    g->addWidget(Rotulo(QString::fromUtf8("Situação"), area), 0, 5);
     g->addWidget(edtCliente, 1, 0);
     g->addWidget(edtNome, 1, 1);
-    g->addWidget(cpAtendente, 1, 2);
-    g->addWidget(lblSituacao, 1, 3);
-    g->addWidget(lblTipo, 2, 0, 1, 2);
-    g->addWidget(Rotulo(QStringLiteral("Agendado para (técnico)"), area), 2, 2, 1, 2);
-    auto* agenda = new QHBoxLayout;
-    agenda->addWidget(edtTecnicoAgenda);
-    agenda->addWidget(edtDataAgenda);
-    agenda->addWidget(edtHoraAgenda);
-    g->addLayout(agenda, 3, 2, 1, 2);
+    g->addWidget(edtFone, 1, 2);
+    g->addWidget(edtDocumento, 1, 3);
+    g->addWidget(cpAtendente, 1, 4);
+    g->addWidget(lblSituacao, 1, 5);
+    g->addWidget(lblTipo, 2, 0);
+    g->addWidget(Rotulo(QStringLiteral("Agendado para (técnico)"), area), 2, 1);
+    g->addWidget(Rotulo(QString::fromUtf8("Início"), area), 2, 2);
+    g->addWidget(Rotulo(QString::fromUtf8("Previsão"), area), 2, 3);
+    g->addWidget(Rotulo(QString::fromUtf8("Término"), area), 2, 4);
+    const auto juntos = [](std::initializer_list<QLineEdit*> caixas) {
+        auto* l = new QHBoxLayout;
+        for (QLineEdit* e : caixas) l->addWidget(e);
+        return l;
+    };
+    g->addLayout(juntos({edtTecnicoAgenda, edtDataAgenda, edtHoraAgenda}), 3, 1);
+    g->addLayout(juntos({edtDataInicio, edtHoraInicio}), 3, 2);
+    g->addWidget(edtPrevisao, 3, 3);
+    g->addLayout(juntos({edtDataTermino, edtHoraTermino}), 3, 4);
+    for (QLineEdit* e : {edtHoraInicio, edtHoraTermino, edtHoraAgenda}) e->setFixedWidth(56);
+    for (QLineEdit* e : {edtDataInicio, edtPrevisao, edtDataTermino, edtDataAgenda}) e->setFixedWidth(96);
+    edtCliente->setFixedWidth(96);
+    edtTecnicoAgenda->setFixedWidth(60);
     g->setColumnStretch(1, 3);
-    g->setColumnStretch(2, 2);
+    g->setColumnStretch(4, 1);
     static_cast<QVBoxLayout*>(area->layout())->addLayout(g);
 }
 
@@ -392,6 +447,7 @@ void TfrmCadOS::AjustarColunasDaTela() {
 }
 
 bool TfrmCadOS::eventFilter(QObject* o, QEvent* e) {
+    if (o == edtNome && FiltrarNome(e)) return true;
     // The finance lists share their width again whenever their own width changes.
     if (e->type() == QEvent::Resize && (o == dgPagtos->viewport() || o == dgParcelas->viewport())) AjustarColunasDaTela();
     return QDialog::eventFilter(o, e);
@@ -519,6 +575,8 @@ void TfrmCadOS::MontarItens(QWidget* area) {
 
 void TfrmCadOS::MontarRodape() {
     auto* barra = CriarRodape(this);
+    CriarBotaoDaFuncao(barra, QString::fromUtf8("F2 · Gravar"), QStringLiteral("Grava a O.S sem encerrar"), [this] { Gravar(); }, fnGravar)
+        ->setObjectName(QStringLiteral("cxGravar"));
     CriarBotaoDaFuncao(barra, QString::fromUtf8("F3 · Finalizar"), QStringLiteral("Aprova o orçamento ou conclui a O.S"),
                        [this] { Finalizar(); }, fnProcessar)
         ->setObjectName(QStringLiteral("btnFinalizar"));
@@ -547,6 +605,17 @@ void TfrmCadOS::RecarregarOS() {
     m_cab = LerCabecalhoOS(m_dados, m_os);
     edtCliente->setText(m_cab.Cliente > 0 ? QString::number(m_cab.Cliente) : QString());
     edtNome->setText(m_cab.Nome);
+    lstClientes->SetConhecido(m_cab.Nome);
+    lstClientes->Fechar();
+    edtFone->setText(m_cab.Fone);
+    edtDocumento->setText(m_cab.Documento);
+    const auto data = [](const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); };
+    const auto hora = [](const QTime& h) { return h.isValid() ? h.toString(QStringLiteral("HH:mm")) : QString(); };
+    edtDataInicio->setText(data(m_cab.DataInicio));
+    edtHoraInicio->setText(hora(m_cab.HoraInicio));
+    edtPrevisao->setText(data(m_cab.Previsao));
+    edtDataTermino->setText(data(m_cab.DataTermino));
+    edtHoraTermino->setText(hora(m_cab.HoraTermino));
     edtDescricao->setText(m_cab.Descricao);
     edtSerie->setText(m_cab.NumeroSerie);
     edtMarca->setText(m_cab.Marca);
@@ -567,18 +636,21 @@ void TfrmCadOS::RecarregarOS() {
     m_carregando = false;
     CarregarLinhas();
     CarregarFinanceiro();
+    if (m_paginas) m_paginas->Recarregar();
     Habilitar();
 }
 
 void TfrmCadOS::Habilitar() {
     const bool ver = m_modo == TModoCadOS::Visualizacao;
     const bool aberta = m_cab.Situacao == SituacaoOS::Aberta || m_cab.Situacao == SituacaoOS::Orcamento;
-    for (QWidget* w : std::initializer_list<QWidget*>{edtCliente, edtNome, cpAtendente, edtDescricao, edtSerie, edtMarca, edtModelo,
-                                                      edtAno, edtKm, edtPlaca, memProblema, memLaudo, memObs})
+    for (QWidget* w : std::initializer_list<QWidget*>{edtCliente, edtNome, edtFone, edtDocumento, edtDataInicio, edtHoraInicio, edtPrevisao,
+                                                      edtDataTermino, edtHoraTermino, cpAtendente, edtDescricao, edtSerie, edtMarca,
+                                                      edtModelo, edtAno, edtKm, edtPlaca, memProblema, memLaudo, memObs})
         w->setEnabled(!ver && m_cab.Situacao != SituacaoOS::Cancelada);
     btnEstornarPagto->setEnabled(PodeEstornar());
     for (QWidget* w : std::initializer_list<QWidget*>{edtProduto, edtDescServicos, edtDescPecas}) w->setEnabled(!ver && aberta);
     if (auto* b = findChild<QWidget*>(QStringLiteral("btnFinalizar"))) b->setEnabled(!ver);
+    if (auto* b = findChild<QWidget*>(QStringLiteral("cxGravar"))) b->setEnabled(!ver);
     if (auto* b = findChild<QWidget*>(QStringLiteral("btnFaturar")))
         b->setVisible(!ver && m_cab.Situacao == SituacaoOS::Concluida);
     if (auto* b = findChild<QWidget*>(QStringLiteral("btnReceber")))
@@ -623,6 +695,8 @@ bool TfrmCadOS::GravarCabecalho() {
         return false;
     }
     c.Nome = edtNome->text();
+    c.Fone = edtFone->text();
+    c.Documento = edtDocumento->text();
     c.Atendente = m_atendentes.value(cpAtendente->ItemIndex(), 0);
     c.Descricao = edtDescricao->text();
     c.NumeroSerie = edtSerie->text();
@@ -636,7 +710,7 @@ bool TfrmCadOS::GravarCabecalho() {
         Avisar(kAtencao, erro);
         return false;
     }
-    if (!LerAgenda(c)) return false;
+    if (!LerAgenda(c) || !LerDatas(c)) return false;
     erro = GravarCabecalhoOS(m_dados, c);
     if (!erro.isEmpty()) {
         Avisar(kAtencao, erro);
@@ -668,6 +742,62 @@ bool TfrmCadOS::LerAgenda(TCabecalhoOS& c) {
         return false;
     }
     return true;
+}
+
+bool TfrmCadOS::LerDatas(TCabecalhoOS& c) {
+    QString erro;
+    const struct {
+        QLineEdit* caixa;
+        const char* campo;
+        QDate* data;
+        QTime* hora;
+    } caixas[] = {{edtDataInicio, "Início", &c.DataInicio, nullptr},  {edtHoraInicio, "Início", nullptr, &c.HoraInicio},
+                  {edtPrevisao, "Previsão", &c.Previsao, nullptr},    {edtDataTermino, "Término", &c.DataTermino, nullptr},
+                  {edtHoraTermino, "Término", nullptr, &c.HoraTermino}};
+    for (const auto& k : caixas) {
+        const QString campo = QString::fromUtf8(k.campo);
+        const bool ok = k.data ? LerDataDaTelaOS(k.caixa->text(), campo, *k.data, erro) : LerHoraDaTelaOS(k.caixa->text(), campo, *k.hora, erro);
+        if (!ok) {
+            Avisar(kAtencao, erro);
+            k.caixa->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+void TfrmCadOS::AplicarCliente(int cliente) {
+    const TClienteDaOS c = ClienteDaOS(m_dados, cliente);
+    if (c.Codigo <= 0) return;
+    edtCliente->setText(QString::number(c.Codigo));
+    edtNome->setText(c.Razao.left(50));
+    edtDocumento->setText(c.Ie.left(20));
+    edtFone->setText(c.Fone.left(14));
+    lstClientes->SetConhecido(edtNome->text());
+    m_editado = true;
+    const QString aviso = AvisoDeGarantiaOS(m_dados, c.Codigo, m_os, Relogio::Agora().date());
+    if (!aviso.isEmpty()) Informar(QStringLiteral("Retorno em garantia"), aviso);
+}
+
+bool TfrmCadOS::FiltrarNome(QEvent* e) {
+    if (e->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(e)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            if (!lstClientes->isVisible()) return false;
+            const auto c = lstClientes->Escolhido();
+            lstClientes->Fechar();
+            if (c) AplicarCliente(c->Codigo);
+            return true;
+        }
+        return lstClientes->Tecla(tecla);
+    }
+    // Leaving the box takes the list's current customer.
+    if (e->type() == QEvent::FocusOut && lstClientes->isVisible()) {
+        const auto c = lstClientes->Escolhido();
+        lstClientes->Fechar();
+        if (c) AplicarCliente(c->Codigo);
+    }
+    return false;
 }
 
 void TfrmCadOS::ConferirConflitoAgenda() {
@@ -732,10 +862,23 @@ bool TfrmCadOS::AprovarOrcamento() {
 }
 
 void TfrmCadOS::AbrirExecucao() {
-    if (!GravarCabecalho()) return;
+    // The window opened shows what this one's pages hold, and this one
+    // shows afterwards what that one saved.
+    if (!GravarCabecalho() || !m_paginas->GravarCampos()) return;
     TfrmExecucaoOS f(m_dados, m_os, m_modo == TModoCadOS::Visualizacao, this);
     f.exec();
+    m_paginas->RecarregarCampos();
     RecarregarOS();
+}
+
+void TfrmCadOS::Gravar() {
+    if (m_modo == TModoCadOS::Visualizacao) return;
+    if (m_editado) {
+        if (!Confirmar(QString::fromUtf8("Confirmação"), QStringLiteral("Deseja salvar OS?"))) return;
+        if (!GravarCabecalho()) return;
+    }
+    if (!m_paginas->GravarCampos()) return;
+    InformarSucesso(QStringLiteral("Pronto"), QStringLiteral("OS salva com sucesso!"));
 }
 
 void TfrmCadOS::Finalizar() {
@@ -756,6 +899,8 @@ void TfrmCadOS::Finalizar() {
         return;
     }
     if (!Confirmar(QString::fromUtf8("Confirmação"), QStringLiteral("Tem certeza que FINALIZAR OS?"))) return;
+    // The required extra fields are checked on what is stored: what was typed goes first.
+    if (!m_paginas->GravarCampos()) return;
     TResultadoTransicaoOS r = TOSController::MudarStatusPorEspelho(m_dados, m_os, SituacaoOS::Concluida, false);
     if (!r.Sucesso && r.FaltouSupervisor &&
         SupervisorAutorizouOS(m_dados, QString::fromUtf8("Concluir a Ordem de Serviço.")))
@@ -802,6 +947,7 @@ void TfrmCadOS::Receber() {
 
 void TfrmCadOS::keyPressEvent(QKeyEvent* e) {
     switch (e->key()) {
+    case Qt::Key_F2: Gravar(); return;
     case Qt::Key_F3: Finalizar(); return;
     case Qt::Key_F5: AbrirExecucao(); return;
     case Qt::Key_F8:
@@ -829,7 +975,8 @@ void TfrmCadOS::keyPressEvent(QKeyEvent* e) {
 }
 
 void TfrmCadOS::reject() {
-    if (!GravarCabecalho()) return;
+    // Leaving keeps what was typed, the extra fields included.
+    if (!GravarCabecalho() || !m_paginas->GravarCampos()) return;
     // A new order left without anything is given back.
     if (m_modo == TModoCadOS::Inclusao) TOSController::ExcluirOSSeVazia(m_dados, m_os);
     QDialog::reject();

@@ -6,6 +6,7 @@
 // (payments, parcels, refund) and the footer actions: finish (F3), bill (F8),
 // receive (F9).
 #include "services/os/EdicaoOS.h"
+#include "services/telas/PaginasExecucaoOS.h"
 
 #include <QDialog>
 
@@ -21,6 +22,7 @@ class QStandardItemModel;
 class QTabBar;
 class TDados;
 class TGradeBS;
+class TListaDeClientesBS;
 
 enum class TModoCadOS { Inclusao, Alteracao, Visualizacao };
 
@@ -45,11 +47,21 @@ public:
     void CarregarFinanceiro();
     // Refunds the selected payment (button "Estornar" or its action cell).
     void EstornarPagamento();
+    // F2: the header (when edited, after asking) and the extra fields saved.
+    void Gravar();
+    // The timeline, hours, checklist, attachments and extra-field pages.
+    TPaginasExecucaoOS* Execucao() const { return m_paginas; }
     // The nature the object panel is laid out for (N, E, V or I).
     QString NaturezaObjeto() const { return m_natureza; }
 
     QLineEdit *edtCliente = nullptr, *edtNome = nullptr, *edtDescricao = nullptr, *edtSerie = nullptr,
               *edtProduto = nullptr, *edtDescServicos = nullptr, *edtDescPecas = nullptr;
+    // The customer's phone and document, and when the work starts, is
+    // promised and ends (dates dd/mm/aaaa, times hh:mm).
+    QLineEdit *edtFone = nullptr, *edtDocumento = nullptr, *edtDataInicio = nullptr, *edtHoraInicio = nullptr, *edtPrevisao = nullptr,
+              *edtDataTermino = nullptr, *edtHoraTermino = nullptr;
+    // The customers matching the name typed.
+    TListaDeClientesBS* lstClientes = nullptr;
     // The object of the service beyond its description and serial.
     QLineEdit *edtMarca = nullptr, *edtModelo = nullptr, *edtAno = nullptr, *edtKm = nullptr, *edtPlaca = nullptr;
     QPlainTextEdit *memProblema = nullptr, *memLaudo = nullptr;
@@ -86,6 +98,13 @@ private:
     // only when the order or its type changed.
     void AplicarTipo();
     void CarregarAtendentes();
+    // The customer's code, name, document and phone into the header boxes,
+    // then the notice of the customer's other orders still under warranty.
+    void AplicarCliente(int cliente);
+    // Keys and leaving of the name box drive the customers' list.
+    bool FiltrarNome(QEvent* e);
+    // The start, promise and end boxes read into the header; false with the reason shown.
+    bool LerDatas(TCabecalhoOS& c);
     void DesenharAcaoDoPagamento(QPainter* p, const QRect& r, const QModelIndex& i);
     bool PodeEstornar() const;
     // The finance lists share their free width by weight.
@@ -113,4 +132,5 @@ private:
     int m_tipoAplicadoOS = -1, m_tipoAplicadoTipo = -1;
     QWidget* m_caixasObjeto[7] = {};  // Descrição, Marca, Modelo, KM, Nº Série, Ano, Placa
     QGridLayout* m_gradeObjeto = nullptr;
+    TPaginasExecucaoOS* m_paginas = nullptr;
 };

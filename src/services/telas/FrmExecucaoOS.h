@@ -6,6 +6,7 @@
 // "Gravar" (F2) and checked again by the order's conclusion. The rules live
 // in ExecucaoOS.
 #include "services/os/ExecucaoOS.h"
+#include "services/telas/PaginasExecucaoOS.h"
 
 #include <QDialog>
 #include <functional>
@@ -18,6 +19,10 @@ class TGradeBS;
 
 class TfrmExecucaoOS : public QDialog {
     Q_OBJECT
+    // The hours, checklist, attachments and extra-field pages, shared with
+    // the order editor's page strip.
+    TPaginasExecucaoOS* m_paginas;
+
 public:
     TfrmExecucaoOS(TDados& dados, int os, bool somenteVer, QWidget* dono = nullptr);
 
@@ -39,36 +44,26 @@ public:
     void AbrirAnexo();
     void ExcluirAnexo();
     // The file dialog and the system's opener (tests answer them).
-    std::function<QString()> EscolherArquivo;
-    std::function<bool(const QString& caminho)> AbrirArquivo;
+    std::function<QString()>& EscolherArquivo;
+    std::function<bool(const QString& caminho)>& AbrirArquivo;
     // Leaving saves the extra fields (a refusal keeps the window open).
     void reject() override;
 
     QTabWidget* paginas = nullptr;
     TGradeBS *dgServicos = nullptr, *dgHoras = nullptr, *dgChecklist = nullptr, *dgAnexos = nullptr;
     QLabel* lblComissaoPrev = nullptr;
-    QList<QWidget*> camposExtras;   // one control per field, in order
+    const QList<QWidget*>& camposExtras;   // one control per field, in order
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void Recarregar();
-    void MontarCampos(QWidget* pagina);
-    QWidget* MontarChecklist();
-    QWidget* MontarAnexos();
-    void RecarregarChecklist();
-    void RecarregarAnexos();
     int LinhaAtual() const;
 
     TDados& m_dados;
     int m_os = 0;
     bool m_somenteVer = false;
-    QStandardItemModel *m_servicos = nullptr, *m_horas = nullptr, *m_checklist = nullptr, *m_anexos = nullptr;
-    QList<ExecucaoOS::TRespostaChecklistOS> m_respostas;
-    QList<ExecucaoOS::TAnexoOS> m_listaAnexos;
+    QStandardItemModel* m_servicos = nullptr;
     QList<ExecucaoOS::TServicoOS> m_lista;
-    QList<ExecucaoOS::TApontamentoOS> m_apontamentos;
-    bool m_enchendoHoras = false;
-    QList<ExecucaoOS::TCampoExtraOS> m_campos;
 };
