@@ -58,17 +58,21 @@ void TransporteDoCabecalho(TJornada& j, const TValor& Valor, const QString& tipo
     j.Preencher("edProduto", "BOBINAS DE PAPEL");
 }
 
-// F10: who answers for the insurance, the insurer and one endorsement.
+// F10: who answers for the insurance, the insurer and one endorsement, each typed in its grid (Insert opens the row,
+// each cell left by Enter).
 void Seguradora(TJornada& j, const TValor& Valor, const QString& apolice, const QString& averbacao) {
     j.Tecla("F10");
     ASSERT_TRUE(j.EsperarJanela("frmSeguradorasMDFe"));
-    j.Escolher("cbResponsavel", "Emitente");
-    j.Preencher("edCnpj", "11222333000181");
-    j.Preencher("edNome", "SEGURADORA NORTE");
-    j.Preencher("edApolice", apolice);
-    j.Tecla("Return");
-    j.Esperar("a seguradora gravada", [&] { return Valor("select count(*) from MDFE_SEGURADORA") == "1"; });
-    j.Preencher("edAverbacao", averbacao);
+    j.Clicar("gradeSeguradoras");
+    j.Tecla("Insert");
+    for (const QString& celula : {QStringLiteral("Emitente"), QStringLiteral("11222333000181"), QStringLiteral("SEGURADORA NORTE"), apolice}) {
+        j.Digitar(celula);
+        j.Tecla("Return");
+    }
+    j.Esperar("a seguradora gravada", [&] { return Valor("select count(*) || '|' || max(APOLICE) from MDFE_SEGURADORA") == "1|" + apolice; });
+    j.Clicar("gradeAverbacoes");
+    j.Tecla("Insert");
+    j.Digitar(averbacao);
     j.Tecla("Return");
     j.Esperar("a averbação gravada", [&] { return Valor("select count(*) from MDFE_AVERBACAO") == "1"; });
     EXPECT_EQ(Valor("select s.RESPONSAVEL || '|' || s.CNPJ || '|' || s.NOME || '|' || s.APOLICE || '|' || a.AVERBACAO from MDFE_SEGURADORA s "

@@ -11,6 +11,7 @@
 #include "platform/base/Excecao.h"
 #include "fiscal/transport/telas/mdfe/FrmComplementosMDFe.h"
 #include "fiscal/transport/telas/mdfe/FrmImportarMDFe.h"
+#include "fiscal/transport/telas/mdfe/FrmSeguradorasMDFe.h"
 #include "platform/fiscal/ChaveAcesso.h"
 #include "fiscal/transport/telas/mdfe/FrmEncerrarMDFe.h"
 #include "platform/fiscal/ClienteMDFe.h"
@@ -79,6 +80,20 @@ protected:
             QApplication::processEvents();
             QApplication::processEvents();
         }
+    }
+    // A stored cell opened, cleared, typed again and left by Enter.
+    static void Retipar(TGradeBS* g, int linha, const char* campo, const QString& texto) {
+        const QModelIndex i = g->model()->index(linha, ColunaDoCampo(g->model(), QLatin1String(campo)));
+        g->setFocus();
+        g->setCurrentIndex(i);
+        g->edit(i);
+        auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(e, nullptr) << campo;
+        e->clear();
+        QTest::keyClicks(e, texto);
+        QTest::keyClick(e, Qt::Key_Return);
+        QApplication::processEvents();
+        QApplication::processEvents();
     }
     TDados dados;
     std::unique_ptr<TSefazSimulada> sim;
@@ -479,17 +494,7 @@ TEST_F(TelaMDFe, DocumentosEPercursoDigitadosNaGrade) {
     // A stored row retyped: the weight stored, a text that is no number refused with the stored value shown again.
     const auto retipar = [&](int linha, const char* campo, const QString& texto) {
         mensagens.clear();
-        const QModelIndex i = g->model()->index(linha, ColunaDoCampo(g->model(), QLatin1String(campo)));
-        g->setFocus();
-        g->setCurrentIndex(i);
-        g->edit(i);
-        auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-        ASSERT_NE(e, nullptr) << campo;
-        e->clear();
-        QTest::keyClicks(e, texto);
-        QTest::keyClick(e, Qt::Key_Return);
-        QApplication::processEvents();
-        QApplication::processEvents();
+        Retipar(g, linha, campo, texto);
     };
     retipar(1, "PESO", "80");
     EXPECT_EQ(Valor(documentos), "1001|1|1200.50|350.500;1002|0|0.00|80.000");
@@ -532,4 +537,86 @@ TEST_F(TelaMDFe, DocumentosEPercursoDigitadosNaGrade) {
     transmitido.gradeDocumentos->setFocus();
     QTest::keyClick(transmitido.gradeDocumentos, Qt::Key_Insert);
     EXPECT_EQ(Linhas(transmitido.gradeDocumentos), 1);
+}
+
+// The F10 window's insurers and endorsements typed in their grids: a new insurer is stored once its name is left, a
+// refused one says why, writes nothing and stays to be mended (Esc gives it up); a stored cell retyped is stored, or
+// refused with what is stored shown again; an endorsement needs a stored insurer; Delete takes an insurer with its
+// endorsements.
+TEST_F(TelaMDFe, SeguradorasEAverbacoesDigitadasNaGrade) {
+    const QString seguradoras = "select list(RESPONSAVEL || '|' || CNPJ || '|' || NOME || '|' || coalesce(APOLICE, ''), ';') from "
+                                "(select * from MDFE_SEGURADORA where FK_MDFE = 1 order by CODIGO)";
+    const QString averbacoes = "select list(AVERBACAO, ';') from (select * from MDFE_AVERBACAO order by CODIGO)";
+    {
+        // No insurer yet: no endorsement row opens.
+        TfrmSeguradorasMDFe vazia(dados, 1, nullptr);
+        vazia.show();
+        QApplication::setActiveWindow(&vazia);
+        vazia.gradeAverbacoes->setFocus();
+        QTest::keyClick(vazia.gradeAverbacoes, Qt::Key_Insert);
+        EXPECT_EQ(mensagens, QStringList{QString::fromUtf8("Inclua a seguradora antes das averbações.")});
+        EXPECT_EQ(Linhas(vazia.gradeAverbacoes), 0);
+    }
+    TfrmSeguradorasMDFe f(dados, 1, nullptr);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    EXPECT_LE(f.width(), 1366);
+    EXPECT_LE(f.height(), 768);
+    TGradeBS* g = f.gradeSeguradoras;
+    struct Caso {
+        const char* oque;
+        QStringList celulas;  // responsible, CNPJ, name, policy
+        const char* aviso;
+        QString gravado;
+    };
+    const QString uma = "Emitente|61198164000160|SEGURADORA X|AP-1";
+    const Caso casos[] = {
+        {"a linha inteira", {"Emitente", "61.198.164/0001-60", "SEGURADORA X", "AP-1"}, nullptr, uma},
+        {"CNPJ curto", {"Tomador", "123", "OUTRA"}, "Informe o CNPJ (14 dígitos) da seguradora.", uma},
+        {"nome longo", {"Tomador", "61198164000160", QString(31, 'N')}, "O nome da seguradora tem de 1 a 30 caracteres.", uma},
+    };
+    for (const Caso& c : casos) {
+        mensagens.clear();
+        DigitarLinha(g, c.celulas);
+        EXPECT_EQ(mensagens, c.aviso ? QStringList{QString::fromUtf8(c.aviso)} : QStringList()) << c.oque;
+        EXPECT_EQ(Valor(seguradoras), c.gravado) << c.oque;
+        if (c.aviso) {
+            EXPECT_EQ(Linhas(g), 2) << c.oque;
+            QTest::keyClick(g, Qt::Key_Escape);
+            EXPECT_EQ(Linhas(g), 1) << c.oque;
+        }
+    }
+    ASSERT_TRUE(f.isVisible()) << "Esc on a row being typed leaves the window";
+    // Retyped: the policy stored; a CNPJ too short refused with the stored one shown again.
+    mensagens.clear();
+    Retipar(g, 0, "APOLICE", "AP-2");
+    EXPECT_EQ(Valor(seguradoras), "Emitente|61198164000160|SEGURADORA X|AP-2");
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(" | ").toStdString();
+    Retipar(g, 0, "CNPJ", "1");
+    EXPECT_EQ(mensagens, QStringList{QString::fromUtf8("Informe o CNPJ (14 dígitos) da seguradora.")});
+    EXPECT_EQ(Valor(seguradoras), "Emitente|61198164000160|SEGURADORA X|AP-2");
+    EXPECT_EQ(Celula(g, 0, "CNPJ"), "61198164000160");
+
+    // The endorsements of the current insurer.
+    g->setCurrentIndex(g->model()->index(0, 1));
+    EXPECT_EQ(f.lbSeguradora->text(), QString::fromUtf8("Averbações de SEGURADORA X"));
+    mensagens.clear();
+    DigitarLinha(f.gradeAverbacoes, {"AV-9"});
+    DigitarLinha(f.gradeAverbacoes, {QString(41, '9')});
+    EXPECT_EQ(mensagens, QStringList{QString::fromUtf8("A averbação tem de 1 a 40 caracteres.")});
+    EXPECT_EQ(Valor(averbacoes), "AV-9");
+    QTest::keyClick(f.gradeAverbacoes, Qt::Key_Escape);
+    ASSERT_EQ(Linhas(f.gradeAverbacoes), 1);
+    mensagens.clear();
+    Retipar(f.gradeAverbacoes, 0, "AVERBACAO", "AV-10");
+    EXPECT_EQ(Valor(averbacoes), "AV-10");
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(" | ").toStdString();
+
+    // Delete on the insurer (confirmed) takes its endorsements too.
+    g->setFocus();
+    g->setCurrentIndex(g->model()->index(0, 1));
+    QTest::keyClick(g, Qt::Key_Delete);
+    EXPECT_EQ(Linhas(g), 0);
+    EXPECT_EQ(Linhas(f.gradeAverbacoes), 0);
+    EXPECT_EQ(Valor("select count(*) from MDFE_SEGURADORA") + "|" + Valor("select count(*) from MDFE_AVERBACAO"), "0|0");
 }

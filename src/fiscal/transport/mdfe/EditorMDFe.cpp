@@ -632,15 +632,30 @@ std::vector<TSeguradoraMDFe> Seguradoras(TConexao& c, int codigo) {
     return r;
 }
 
+namespace {
+// The insurer as stored (responsible, CNPJ digits, name, policy), or refused in Portuguese.
+TSeguradoraMDFe ConferirSeguradora(const QString& responsavel, const QString& cnpj, const QString& nome, const QString& apolice) {
+    TSeguradoraMDFe s;
+    s.Responsavel = responsavel.trimmed();
+    Exigir(s.Responsavel == QLatin1String("Emitente") || s.Responsavel == QLatin1String("Tomador"),
+           QStringLiteral("Escolha quem responde pelo seguro: Emitente ou Tomador."));
+    s.Cnpj = LimparDocumento(cnpj);
+    Exigir(s.Cnpj.size() == 14 && SoDigitos(s.Cnpj), QStringLiteral("Informe o CNPJ (14 dígitos) da seguradora."));
+    s.Nome = nome.trimmed();
+    Exigir(!s.Nome.isEmpty() && s.Nome.size() <= 30, QStringLiteral("O nome da seguradora tem de 1 a 30 caracteres."));
+    s.Apolice = apolice.trimmed();
+    Exigir(s.Apolice.size() <= 20, QStringLiteral("O número da apólice tem no máximo 20 caracteres."));
+    return s;
+}
+QString ConferirAverbacao(const QString& numero) {
+    Exigir(!numero.trimmed().isEmpty() && numero.trimmed().size() <= 40, QStringLiteral("A averbação tem de 1 a 40 caracteres."));
+    return numero.trimmed();
+}
+}  // namespace
+
 int AdicionarSeguradora(TConexao& c, int codigo, const QString& responsavel, const QString& cnpj, const QString& nome,
                         const QString& apolice) {
-    const QString resp = responsavel.trimmed();
-    Exigir(resp == QLatin1String("Emitente") || resp == QLatin1String("Tomador"),
-           QStringLiteral("Escolha quem responde pelo seguro: Emitente ou Tomador."));
-    const QString doc = LimparDocumento(cnpj);
-    Exigir(doc.size() == 14 && SoDigitos(doc), QStringLiteral("Informe o CNPJ (14 dígitos) da seguradora."));
-    Exigir(!nome.trimmed().isEmpty() && nome.trimmed().size() <= 30, QStringLiteral("O nome da seguradora tem de 1 a 30 caracteres."));
-    Exigir(apolice.trimmed().size() <= 20, QStringLiteral("O número da apólice tem no máximo 20 caracteres."));
+    const TSeguradoraMDFe s = ConferirSeguradora(responsavel, cnpj, nome, apolice);
     ExigirAberto(c, codigo);
     TConsulta g(c, QStringLiteral("select GEN_ID(GEN_MDFE_SEGURADORA_ID, 1) from RDB$DATABASE"));
     g.Abrir();
@@ -649,18 +664,37 @@ int AdicionarSeguradora(TConexao& c, int codigo, const QString& responsavel, con
                                "select :K, CODIGO, :R, :N, :D, :A, VALOR_CARGA from MDFE_MASTER where CODIGO = :C"),
              [&](TConsulta& q) {
                  q.Param("K").ComoInteiro(novo);
-                 q.Param("R").ComoTexto(resp);
-                 q.Param("N").ComoTexto(nome.trimmed());
-                 q.Param("D").ComoTexto(doc);
-                 q.Param("A").ComoTexto(apolice.trimmed());
+                 q.Param("R").ComoTexto(s.Responsavel);
+                 q.Param("N").ComoTexto(s.Nome);
+                 q.Param("D").ComoTexto(s.Cnpj);
+                 q.Param("A").ComoTexto(s.Apolice);
                  q.Param("C").ComoInteiro(codigo);
              });
     return novo;
 }
 
-void AdicionarAverbacao(TConexao& c, int codigo, int seguradora, const QString& numero) {
-    Exigir(!numero.trimmed().isEmpty() && numero.trimmed().size() <= 40, QStringLiteral("A averbação tem de 1 a 40 caracteres."));
+void AlterarSeguradora(TConexao& c, int codigo, int seguradora, const QString& responsavel, const QString& cnpj, const QString& nome,
+                       const QString& apolice) {
+    const TSeguradoraMDFe s = ConferirSeguradora(responsavel, cnpj, nome, apolice);
     ExigirAberto(c, codigo);
+    EmTransacaoPropria(c, [&](TTransacao& tr) {
+        TConsulta u(c, QStringLiteral("update MDFE_SEGURADORA set RESPONSAVEL = :R, NOME = :N, CNPJ = :D, APOLICE = :A "
+                                      "where CODIGO = :S and FK_MDFE = :C"), &tr);
+        u.Param("R").ComoTexto(s.Responsavel);
+        u.Param("N").ComoTexto(s.Nome);
+        u.Param("D").ComoTexto(s.Cnpj);
+        u.Param("A").ComoTexto(s.Apolice);
+        u.Param("S").ComoInteiro(seguradora);
+        u.Param("C").ComoInteiro(codigo);
+        u.Executar();
+        Exigir(u.RegistrosAfetados() == 1, QStringLiteral("A seguradora não é deste manifesto."));
+    });
+}
+
+int AdicionarAverbacao(TConexao& c, int codigo, int seguradora, const QString& numero) {
+    const QString averbacao = ConferirAverbacao(numero);
+    ExigirAberto(c, codigo);
+    int nova = 0;
     EmTransacaoPropria(c, [&](TTransacao& tr) {
         // The insurer held until the endorsement is in: another computer removing it meanwhile waits, or is told.
         TConsulta s(c, QStringLiteral("select CODIGO from MDFE_SEGURADORA where CODIGO = :S and FK_MDFE = :C with lock"), &tr);
@@ -668,11 +702,29 @@ void AdicionarAverbacao(TConexao& c, int codigo, int seguradora, const QString& 
         s.Param("C").ComoInteiro(codigo);
         s.Abrir();
         Exigir(!s.Vazia(), QStringLiteral("Escolha a seguradora da averbação."));
-        TConsulta i(c, QStringLiteral("insert into MDFE_AVERBACAO (CODIGO, FK_MDFE_SEGURADORA, AVERBACAO) "
-                                      "values (GEN_ID(GEN_MDFE_AVERBACAO_ID, 1), :S, :A)"), &tr);
+        TConsulta g(c, QStringLiteral("select GEN_ID(GEN_MDFE_AVERBACAO_ID, 1) from RDB$DATABASE"), &tr);
+        g.Abrir();
+        nova = g.Campo(0).ComoInteiro();
+        TConsulta i(c, QStringLiteral("insert into MDFE_AVERBACAO (CODIGO, FK_MDFE_SEGURADORA, AVERBACAO) values (:K, :S, :A)"), &tr);
+        i.Param("K").ComoInteiro(nova);
         i.Param("S").ComoInteiro(seguradora);
-        i.Param("A").ComoTexto(numero.trimmed());
+        i.Param("A").ComoTexto(averbacao);
         i.Executar();
+    });
+    return nova;
+}
+
+void AlterarAverbacao(TConexao& c, int codigo, int averbacao, const QString& numero) {
+    const QString texto = ConferirAverbacao(numero);
+    ExigirAberto(c, codigo);
+    EmTransacaoPropria(c, [&](TTransacao& tr) {
+        TConsulta u(c, QStringLiteral("update MDFE_AVERBACAO set AVERBACAO = :A where CODIGO = :K and FK_MDFE_SEGURADORA in "
+                                      "(select CODIGO from MDFE_SEGURADORA where FK_MDFE = :C)"), &tr);
+        u.Param("A").ComoTexto(texto);
+        u.Param("K").ComoInteiro(averbacao);
+        u.Param("C").ComoInteiro(codigo);
+        u.Executar();
+        Exigir(u.RegistrosAfetados() == 1, QStringLiteral("A averbação não é deste manifesto."));
     });
 }
 

@@ -147,8 +147,12 @@ std::vector<TSeguradoraMDFe> Seguradoras(TConexao& conexao, int codigo);
 // policy at most 20 characters. Insured value: the cargo's. The new code.
 int AdicionarSeguradora(TConexao& conexao, int codigo, const QString& responsavel, const QString& cnpj, const QString& nome,
                         const QString& apolice);
-// An endorsement (1 to 40 characters) of one of the manifest's insurers.
-void AdicionarAverbacao(TConexao& conexao, int codigo, int seguradora, const QString& numero);
+// A stored insurer retyped, with the same checks.
+void AlterarSeguradora(TConexao& conexao, int codigo, int seguradora, const QString& responsavel, const QString& cnpj, const QString& nome,
+                       const QString& apolice);
+// An endorsement (1 to 40 characters) of one of the manifest's insurers; the new code.
+int AdicionarAverbacao(TConexao& conexao, int codigo, int seguradora, const QString& numero);
+void AlterarAverbacao(TConexao& conexao, int codigo, int averbacao, const QString& numero);
 // An insurer goes with its endorsements.
 void RemoverSeguradora(TConexao& conexao, int codigo, int seguradora);
 void RemoverAverbacao(TConexao& conexao, int codigo, int averbacao);
