@@ -230,6 +230,15 @@ TEST_F(Jornada, ManifestoDigitadoTransmitidoEEncerrado) {
         jornada->Preencher("edPix", "joao@exemplo.com.br");
         jornada->Clicar("btBanco");
         jornada->Esperar("o PIX gravado", [&] { return Valor("select PIX from MDFE_PAGTO_BANCO") == "joao@exemplo.com.br"; });
+        // The truck's road seal, typed in the "Lacres" grid: "Adicionar" opens the row, the kind left as it starts.
+        jornada->Clicar("barraAbas");
+        for (int i = 0; i < 4; ++i) jornada->Tecla("Right");
+        for (int i = 0; i < 2; ++i) jornada->Tecla("Left");   // "Lacres"
+        jornada->Clicar("btAdicionarLacre");
+        jornada->Tecla("Return");
+        jornada->Digitar("LAC12345");
+        jornada->Tecla("Return");
+        jornada->Esperar("o lacre gravado", [&] { return Valor("select TIPO || '|' || N_LACRE from MDFE_LACRES") == "0|LAC12345"; });
         jornada->Foto("complementos");
         jornada->Tecla("Escape");
         ASSERT_TRUE(jornada->EsperarJanela("frmCadMDFe"));
@@ -249,6 +258,7 @@ TEST_F(Jornada, ManifestoDigitadoTransmitidoEEncerrado) {
         if (HasFailure()) return;
         EXPECT_EQ(Valor("select count(*) from MDFE_EVENTOS"), "3");
         EXPECT_TRUE(Valor("select XML from MDFE_MASTER").contains("<PIX>joao@exemplo.com.br</PIX>"));
+        EXPECT_TRUE(Valor("select XML from MDFE_MASTER").contains("<lacRodo><nLacre>LAC12345</nLacre></lacRodo>"));
         EXPECT_TRUE(Valor("select XML from MDFE_MASTER").contains("<chNFe>" + ChaveNFeDaJornada() + "</chNFe>"));
         EXPECT_TRUE(Valor("select XML from MDFE_MASTER").contains("<chNFe>" + ChaveNFeEmitida() + "</chNFe>"));
         EXPECT_EQ(jornada->Erros(), QStringList());
