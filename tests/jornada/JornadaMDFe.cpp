@@ -58,17 +58,21 @@ void TransporteDoCabecalho(TJornada& j, const TValor& Valor, const QString& tipo
     j.Preencher("edProduto", "BOBINAS DE PAPEL");
 }
 
-// F10: who answers for the insurance, the insurer and one endorsement.
+// F10: who answers for the insurance, the insurer and one endorsement, each typed in its grid (Insert opens the row,
+// each cell left by Enter).
 void Seguradora(TJornada& j, const TValor& Valor, const QString& apolice, const QString& averbacao) {
     j.Tecla("F10");
     ASSERT_TRUE(j.EsperarJanela("frmSeguradorasMDFe"));
-    j.Escolher("cbResponsavel", "Emitente");
-    j.Preencher("edCnpj", "11222333000181");
-    j.Preencher("edNome", "SEGURADORA NORTE");
-    j.Preencher("edApolice", apolice);
-    j.Tecla("Return");
-    j.Esperar("a seguradora gravada", [&] { return Valor("select count(*) from MDFE_SEGURADORA") == "1"; });
-    j.Preencher("edAverbacao", averbacao);
+    j.Clicar("gradeSeguradoras");
+    j.Tecla("Insert");
+    for (const QString& celula : {QStringLiteral("Emitente"), QStringLiteral("11222333000181"), QStringLiteral("SEGURADORA NORTE"), apolice}) {
+        j.Digitar(celula);
+        j.Tecla("Return");
+    }
+    j.Esperar("a seguradora gravada", [&] { return Valor("select count(*) || '|' || max(APOLICE) from MDFE_SEGURADORA") == "1|" + apolice; });
+    j.Clicar("gradeAverbacoes");
+    j.Tecla("Insert");
+    j.Digitar(averbacao);
     j.Tecla("Return");
     j.Esperar("a averbação gravada", [&] { return Valor("select count(*) from MDFE_AVERBACAO") == "1"; });
     EXPECT_EQ(Valor("select s.RESPONSAVEL || '|' || s.CNPJ || '|' || s.NOME || '|' || s.APOLICE || '|' || a.AVERBACAO from MDFE_SEGURADORA s "
@@ -226,6 +230,15 @@ TEST_F(Jornada, ManifestoDigitadoTransmitidoEEncerrado) {
         jornada->Preencher("edPix", "joao@exemplo.com.br");
         jornada->Clicar("btBanco");
         jornada->Esperar("o PIX gravado", [&] { return Valor("select PIX from MDFE_PAGTO_BANCO") == "joao@exemplo.com.br"; });
+        // The truck's road seal, typed in the "Lacres" grid: "Adicionar" opens the row, the kind left as it starts.
+        jornada->Clicar("barraAbas");
+        for (int i = 0; i < 4; ++i) jornada->Tecla("Right");
+        for (int i = 0; i < 2; ++i) jornada->Tecla("Left");   // "Lacres"
+        jornada->Clicar("btAdicionarLacre");
+        jornada->Tecla("Return");
+        jornada->Digitar("LAC12345");
+        jornada->Tecla("Return");
+        jornada->Esperar("o lacre gravado", [&] { return Valor("select TIPO || '|' || N_LACRE from MDFE_LACRES") == "0|LAC12345"; });
         jornada->Foto("complementos");
         jornada->Tecla("Escape");
         ASSERT_TRUE(jornada->EsperarJanela("frmCadMDFe"));
@@ -245,6 +258,7 @@ TEST_F(Jornada, ManifestoDigitadoTransmitidoEEncerrado) {
         if (HasFailure()) return;
         EXPECT_EQ(Valor("select count(*) from MDFE_EVENTOS"), "3");
         EXPECT_TRUE(Valor("select XML from MDFE_MASTER").contains("<PIX>joao@exemplo.com.br</PIX>"));
+        EXPECT_TRUE(Valor("select XML from MDFE_MASTER").contains("<lacRodo><nLacre>LAC12345</nLacre></lacRodo>"));
         EXPECT_TRUE(Valor("select XML from MDFE_MASTER").contains("<chNFe>" + ChaveNFeDaJornada() + "</chNFe>"));
         EXPECT_TRUE(Valor("select XML from MDFE_MASTER").contains("<chNFe>" + ChaveNFeEmitida() + "</chNFe>"));
         EXPECT_EQ(jornada->Erros(), QStringList());

@@ -136,6 +136,16 @@ void ExcluirPendente(TConexao& c, int linha) {
 }
 }  // namespace
 
+std::vector<TEventoPendenteMDFe> EventosPendentesMDFe(TConexao& c, int codigoManifesto) {
+    TConsulta q(c, QStringLiteral("select TIPO_EVENTO, N_SEQ_EVENTO, DH_EVENTO from MDFE_EVENTOS where FK_MDFE_MASTER = :M and CSTAT is null "
+                                  "order by CODIGO"));
+    q.Param("M").ComoInteiro(codigoManifesto);
+    q.Abrir();
+    std::vector<TEventoPendenteMDFe> r;
+    for (; !q.Eof(); q.Proximo()) r.push_back({q.Campo(0).ComoInteiro(), q.Campo(1).ComoInteiro(), q.Campo(2).ComoDataHora()});
+    return r;
+}
+
 int ProximaSequenciaEventoMDFe(TConexao& conexao, const QString& chave) {
     TConsulta q(conexao, QStringLiteral("select max(e.N_SEQ_EVENTO) from MDFE_EVENTOS e join MDFE_MASTER m on m.CODIGO = e.FK_MDFE_MASTER "
                                         "where m.CHAVE = :C"));
@@ -275,6 +285,14 @@ bool TDmMDFe::Enviar(const TEvento& ev) {
         if (Entregar(chave, ev.tipo, pendente.linha, pendente.xml, true)) return true;
     }
     return Entregar(chave, ev.tipo, GuardarPendente(m_conexao, chave, ev.tipo, ev.seq, assinado, m_usuario), assinado, false);
+}
+
+bool TDmMDFe::ReenviarPendente(const QString& chaveDada, int tipo) {
+    const QString chave = ChaveSemPrefixo(chaveDada);
+    const TEventoPendente pendente = EventoPendente(m_conexao, chave, tipo);
+    if (pendente.linha <= 0) throw Excecao(QStringLiteral("Este MDF-e não tem evento %1 pendente.").arg(tipo));
+    LogPasso(kMDFe, QStringLiteral("reenviar evento pendente"), QStringLiteral("tipo %1 | chave %2 | sequencia %3").arg(tipo).arg(chave).arg(pendente.seq));
+    return Entregar(chave, tipo, pendente.linha, pendente.xml, true);
 }
 
 bool TDmMDFe::Entregar(const QString& chave, int tipo, int linha, const QByteArray& assinado, bool reenvio) {

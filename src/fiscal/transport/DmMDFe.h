@@ -1,4 +1,5 @@
 #pragma once
+#include <QDateTime>
 // The MDF-e events the program sends: cancellation, closing, inclusion of a
 // driver or of DF-e, payment of the operation and its change. Each event is
 // checked against its schema and signed before it leaves; each registered
@@ -50,6 +51,15 @@ int ProximaSequenciaEventoMDFe(TConexao& conexao, const QString& chave);
 // Protocol of the last registered closing of a key; empty when none.
 QString ProtocoloEncerramentoMDFe(TConexao& conexao, const QString& chave);
 
+// An event sent whose answer was never written down (no answer came, or the program stopped first): it keeps its
+// sequence and goes again as it was.
+struct TEventoPendenteMDFe {
+    int Tipo = 0, Sequencia = 0;
+    QDateTime Hora;
+};
+// The pending events of one manifest, oldest first.
+std::vector<TEventoPendenteMDFe> EventosPendentesMDFe(TConexao& conexao, int codigoManifesto);
+
 class TDmMDFe {
 public:
     // The company's MDF-e settings: environment, schema folder
@@ -66,6 +76,9 @@ public:
     bool EnviarInclusaoDFe(const QString& chave, const QString& cnpjEmit, const QStringList& chavesNFe, int nPercurso, int nSeq);
     bool EnviarPagtoOperacao(const QString& chave, const QString& cnpjEmit, const TMDFePagtoEvento& pagto, int nSeq);
     bool EnviarAlteracaoPagto(const QString& chave, const QString& cnpjEmit, const TMDFePagtoEvento& pagto, int nSeq);
+    // The pending event of `tipo` of a key sent again as it was: true when the authority registers it (or says it
+    // already has it), false when it refuses it (the row goes, so it can be sent anew); no answer raises and it stays.
+    bool ReenviarPendente(const QString& chave, int tipo);
 
 private:
     struct TEvento;

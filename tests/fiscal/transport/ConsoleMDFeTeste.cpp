@@ -429,3 +429,65 @@ TEST_F(TelaConsoleMDFe, RelatorioPelaDataDeEmissao) {
                                          .arg(tela->edInicio->date().toString("dd/MM/yyyy"), hoje.toString("dd/MM/yyyy"))});
     EXPECT_TRUE(tela->btRelatorio->isEnabled());
 }
+
+// A payment event sent without an answer stays pending: the event menu lists it under the five and sends it again as
+// it was, with its sequence. The authority that had it says so (kept as registered), one that never got it registers
+// it now, a refusal drops it (the item goes), and no answer again keeps it listed.
+TEST_F(TelaConsoleMDFe, EventoPendenteListadoNoMenuEReenviado) {
+    auto tela = Console();
+    const auto passo = [](int cStat, int semResposta) {
+        TSefazSimulada::TPasso p;
+        p.cStat = cStat;
+        p.segundosSemResposta = semResposta;
+        return p;
+    };
+    // The payment's row of one sequence: its answer, 0 pending, none when dropped.
+    const auto linha = [&](const QString& seq) {
+        return Valor("select list(TIPO_EVENTO || ':' || coalesce(CSTAT, 0), ',') from MDFE_EVENTOS where N_SEQ_EVENTO = " + seq);
+    };
+    const auto menu = [&] {
+        QTest::qWait(350);   // the menu's own closing click is ignored for 300 ms
+        QTest::keyClick(tela.get(), Qt::Key_F9);
+        QStringList r;
+        for (QAction* a : tela->FMenuEventos->actions())
+            if (!a->isSeparator()) r << a->text();
+        tela->FMenuEventos->hide();
+        return r;
+    };
+    struct Caso {
+        const char* oque;
+        bool chegou;        // the first send reached the authority before the line went quiet
+        int resposta;       // the scripted answer to the resend (0: the authority's own)
+        const char* aviso;  // the last message shown
+        const char* gravado;
+        bool segueNoMenu;
+    };
+    const Caso casos[] = {
+        {"a Sefaz já tinha", true, 0, "Evento Pagamento da Operação registrado na Sefaz.", "110116:631", false},
+        {"a Sefaz nunca recebeu", false, 0, "Evento Pagamento da Operação registrado na Sefaz.", "110116:135", false},
+        {"a Sefaz recusa", false, 580, "A Sefaz não registrou o evento Pagamento da Operação. Ele foi descartado: envie-o de novo pelo menu.",
+         "", false},
+        {"sem resposta de novo", false, -1, nullptr, "110116:0", true},
+    };
+    for (const Caso& c : casos) {
+        // Each case its own sequence: the authority remembers what it registered.
+        const QString seq = Valor("select coalesce(max(N_SEQ_EVENTO), 0) + 1 from MDFE_EVENTOS");
+        const QString item = QString::fromUtf8("Reenviar pendente: Pagamento da Operação (110116), sequência ") + seq;
+        sim->Roteirizar(passo(c.chegou ? 135 : 500, 3));
+        Responder(kPagamento);
+        QTest::keyClick(tela.get(), Qt::Key_F5, Qt::ShiftModifier);
+        ASSERT_EQ(linha(seq), "110116:0") << c.oque << " | " << mensagens.join(" | ").toStdString();
+        ASSERT_TRUE(menu().contains(item)) << c.oque;
+        if (c.resposta > 0) sim->Roteirizar(passo(c.resposta, 0));
+        if (c.resposta < 0) sim->Roteirizar(passo(500, 3));
+        Responder({});
+        QAction* reenviar = tela->FMenuEventos->findChild<QAction*>("acReenviarPendente110116");
+        ASSERT_NE(reenviar, nullptr) << c.oque;
+        reenviar->trigger();
+        QTest::qWait(50);
+        if (c.aviso) EXPECT_EQ(mensagens.value(mensagens.size() - 1), QString::fromUtf8(c.aviso)) << c.oque;
+        else EXPECT_EQ(dialogos.value(0), "MDF-e") << c.oque << " | " << mensagens.join(" | ").toStdString();
+        EXPECT_EQ(linha(seq), c.gravado) << c.oque;
+        EXPECT_EQ(menu().contains(item), c.segueNoMenu) << c.oque;
+    }
+}

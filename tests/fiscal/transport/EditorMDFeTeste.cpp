@@ -6,7 +6,6 @@
 
 #include "core/data/Dados.h"
 #include "core/dialogs/Dialogo.h"
-#include "fiscal/transport/telas/mdfe/FrmSeguradorasMDFe.h"
 #include "platform/fiscal/ChaveAcesso.h"
 
 #include <QLabel>
@@ -228,47 +227,6 @@ TEST_F(EditorMDFeTeste, SeguradorasEAverbacoesNoManifesto) {
     EXPECT_FALSE(Erro([&] { EditorMDFe::AdicionarSeguradora(*con, 1, "Emitente", "61.198.164/0001-60", "SEGURADORA X", "AP-1"); }).isEmpty());
     EXPECT_FALSE(Erro([&] { EditorMDFe::RemoverSeguradora(*con, 1, s2); }).isEmpty());
     EXPECT_EQ(EditorMDFe::Seguradoras(*con, 1).size(), 1u);
-}
-
-// The F10 window of the editor: an insurer typed and included, its
-// endorsement under it, then Del (confirmed) takes both away.
-TEST_F(EditorMDFeTeste, JanelaDaSeguradoraIncluiEExclui) {
-    TDados dados;
-    dados.Conexao.Params = banco.Parametros();
-    dados.Conexao.Conectar();
-    dados.idEmpresa = 1;
-    QStringList perguntas;
-    DefinirApresentadorDialogo([&](const TPedidoDialogo& p) {
-        perguntas << p.titulo + ": " + p.mensagem;
-        return TRespostaDialogo{1, {}};
-    });
-    TfrmSeguradorasMDFe f(dados, 1, nullptr);
-    f.show();
-    EXPECT_LE(f.width(), 1366);
-    EXPECT_LE(f.height(), 768);
-    f.edCnpj->setText("61.198.164/0001-60");
-    f.edNome->setText("SEGURADORA X");
-    f.edApolice->setText("AP-1");
-    f.IncluirSeguradora();
-    ASSERT_EQ(f.listaSeguradoras->count(), 1) << perguntas.join(" | ").toStdString();
-    EXPECT_EQ(f.listaSeguradoras->item(0)->text(), "Emitente - SEGURADORA X - CNPJ 61198164000160 - apólice AP-1");
-    f.edAverbacao->setText("AV-9");
-    f.IncluirAverbacao();
-    ASSERT_EQ(f.listaAverbacoes->count(), 1);
-    EXPECT_EQ(f.lbSeguradora->text(), "Averbações de SEGURADORA X");
-    // A bad CNPJ is refused in Portuguese and nothing is added.
-    f.edCnpj->setText("123");
-    f.edNome->setText("OUTRA");
-    perguntas.clear();
-    f.IncluirSeguradora();
-    EXPECT_EQ(perguntas, QStringList{QString::fromUtf8("Atenção: Informe o CNPJ (14 dígitos) da seguradora.")});
-    EXPECT_EQ(f.listaSeguradoras->count(), 1);
-    f.listaSeguradoras->setFocus();
-    f.Excluir();
-    EXPECT_EQ(f.listaSeguradoras->count(), 0);
-    EXPECT_EQ(f.listaAverbacoes->count(), 0);
-    EXPECT_EQ(Valor("select count(*) from MDFE_SEGURADORA") + "|" + Valor("select count(*) from MDFE_AVERBACAO"), "0|0");
-    DefinirApresentadorDialogo({});
 }
 
 // The complements' refusals: each in Portuguese, nothing written; a transmitted manifest's payment takes no more components.

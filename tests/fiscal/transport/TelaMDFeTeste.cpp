@@ -11,6 +11,7 @@
 #include "platform/base/Excecao.h"
 #include "fiscal/transport/telas/mdfe/FrmComplementosMDFe.h"
 #include "fiscal/transport/telas/mdfe/FrmImportarMDFe.h"
+#include "fiscal/transport/telas/mdfe/FrmSeguradorasMDFe.h"
 #include "platform/fiscal/ChaveAcesso.h"
 #include "fiscal/transport/telas/mdfe/FrmEncerrarMDFe.h"
 #include "platform/fiscal/ClienteMDFe.h"
@@ -79,6 +80,20 @@ protected:
             QApplication::processEvents();
             QApplication::processEvents();
         }
+    }
+    // A stored cell opened, cleared, typed again and left by Enter.
+    static void Retipar(TGradeBS* g, int linha, const char* campo, const QString& texto) {
+        const QModelIndex i = g->model()->index(linha, ColunaDoCampo(g->model(), QLatin1String(campo)));
+        g->setFocus();
+        g->setCurrentIndex(i);
+        g->edit(i);
+        auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(e, nullptr) << campo;
+        e->clear();
+        QTest::keyClicks(e, texto);
+        QTest::keyClick(e, Qt::Key_Return);
+        QApplication::processEvents();
+        QApplication::processEvents();
     }
     TDados dados;
     std::unique_ptr<TSefazSimulada> sim;
@@ -204,6 +219,7 @@ TEST_F(TelaMDFe, CadastrosDoEditorPelasTeclasEListasRelidas) {
 TEST_F(TelaMDFe, ComplementosPorAbaGravamListamEExcluem) {
     TfrmComplementosMDFe f(dados, 1, nullptr);
     f.show();
+    QApplication::setActiveWindow(&f);
     EXPECT_LE(f.frameGeometry().width(), 1366);
     EXPECT_LE(f.frameGeometry().height(), 768);
     const QStringList abas = {"CIOT", "Vale-Pedágio", "Lacres", "Lotação", "Pagamento"};
@@ -216,21 +232,19 @@ TEST_F(TelaMDFe, ComplementosPorAbaGravamListamEExcluem) {
         for (int j = 0; j < g->columnCount(); ++j) r << (g->item(l, j) ? g->item(l, j)->text() : QString());
         return r.join('|');
     };
-    QTest::keyClicks(f.edCIOT, "123456789012");
-    QTest::keyClicks(f.edCIOTDocumento, "11.222.333/0001-81");
-    f.IncluirCIOT();
-    ASSERT_EQ(f.gradeCIOT->rowCount(), 1) << mensagens.join(" | ").toStdString();
-    EXPECT_EQ(linha(f.gradeCIOT, 0), "123456789012|11222333000181");
-    QTest::keyClicks(f.edValeFornecedor, "61198164000160");
-    QTest::keyClicks(f.edValeValor, "50,00");
-    f.cbValeTipo->setCurrentText("Cupom");
-    f.IncluirValePedagio();
-    ASSERT_EQ(f.gradeVale->rowCount(), 1) << mensagens.join(" | ").toStdString();
-    EXPECT_TRUE(linha(f.gradeVale, 0).endsWith("|Cupom")) << linha(f.gradeVale, 0).toStdString();
-    f.cbLacreTipo->setCurrentText("Unidade Carga");
-    QTest::keyClicks(f.edLacre, "L-77");
-    f.IncluirLacre();
-    EXPECT_EQ(linha(f.gradeLacres, 0), "Unidade Carga|L-77");
+    // CIOT, toll voucher and seal typed in their rows, each stored once the cell that completes it is left.
+    f.abas->setCurrentIndex(0);
+    DigitarLinha(f.gradeCIOT, {"123456789012", "11.222.333/0001-81"});
+    ASSERT_EQ(Linhas(f.gradeCIOT), 1) << mensagens.join(" | ").toStdString();
+    EXPECT_EQ(Valor("select list(CIOT || '|' || CNPJCPF) from MDFE_CIOT"), "123456789012|11222333000181");
+    f.abas->setCurrentIndex(1);
+    DigitarLinha(f.gradeVale, {"61198164000160", "", "", "50,00", "Cupom"});
+    EXPECT_EQ(Valor("select list(CNPJ_FORN || '|' || coalesce(CNPJ_PG, '-') || '|' || V_VALE_PED || '|' || TP_VALE_PED) from MDFE_VALE_PEDAGIO"),
+              "61198164000160|-|50.00|2")
+        << mensagens.join(" | ").toStdString();
+    f.abas->setCurrentIndex(2);
+    DigitarLinha(f.gradeLacres, {"Unidade Carga", "L-77"});
+    EXPECT_EQ(Valor("select list(TIPO || '|' || N_LACRE) from MDFE_LACRES"), "2|L-77") << mensagens.join(" | ").toStdString();
     QTest::keyClicks(f.edCarregaDocumento, "11222333000181");
     QTest::keyClicks(f.edCepCarrega, "95010000");
     QTest::keyClicks(f.edCarregaUF, "rs");
@@ -278,6 +292,63 @@ TEST_F(TelaMDFe, ComplementosPorAbaGravamListamEExcluem) {
     EXPECT_EQ(Valor("select (select count(*) from MDFE_PAGTO) || '|' || (select count(*) from MDFE_PAGTO_COMP) || '|' || "
                     "(select count(*) from MDFE_PAGTO_BANCO) from RDB$DATABASE"),
               "0|0|0");
+}
+
+// CIOT, toll voucher and seal rows refused cell by cell: the reason in Portuguese, nothing written, the row kept to be
+// mended until Esc; a stored seal retyped is stored, or refused with what is stored shown again; "Excluir" asks first.
+TEST_F(TelaMDFe, ComplementosDigitadosNaGradeRecusadosSemGravar) {
+    TfrmComplementosMDFe f(dados, 1, nullptr);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    struct Caso {
+        const char* oque;
+        int aba;
+        TGradeBS* grade;
+        QStringList celulas;
+        const char* aviso;
+        const char* tabela;
+    };
+    const Caso casos[] = {
+        {"CIOT curto", 0, f.gradeCIOT, {"12345678901", "11222333000181"}, "O CIOT tem 12 dígitos.", "MDFE_CIOT"},
+        {"CPF do CIOT curto", 0, f.gradeCIOT, {"123456789012", "1122233300018"}, "Informe o CPF (11 dígitos) ou o CNPJ (14 dígitos) do CIOT.",
+         "MDFE_CIOT"},
+        {"valor que não é número", 1, f.gradeVale, {"61198164000160", "", "", "doze"}, "O valor do vale-pedágio é um número.",
+         "MDFE_VALE_PEDAGIO"},
+        {"valor negativo", 1, f.gradeVale, {"61198164000160", "", "", "-5"}, "O valor do vale-pedágio não pode ser negativo.",
+         "MDFE_VALE_PEDAGIO"},
+        {"fornecedora sem CNPJ", 1, f.gradeVale, {"6119816400016", "", "", "5"}, "Informe o CNPJ (14 dígitos) da fornecedora do vale-pedágio.",
+         "MDFE_VALE_PEDAGIO"},
+        {"lacre longo", 2, f.gradeLacres, {"Unidade Transp.", QString(21, 'L')}, "O lacre tem de 1 a 20 caracteres.", "MDFE_LACRES"},
+    };
+    for (const Caso& c : casos) {
+        f.abas->setCurrentIndex(c.aba);
+        mensagens.clear();
+        DigitarLinha(c.grade, c.celulas);
+        EXPECT_EQ(mensagens, QStringList{QString::fromUtf8(c.aviso)}) << c.oque;
+        EXPECT_EQ(Valor(QStringLiteral("select count(*) from %1").arg(QLatin1String(c.tabela))), "0") << c.oque;
+        EXPECT_EQ(Linhas(c.grade), 1) << c.oque;
+        QTest::keyClick(c.grade, Qt::Key_Escape);
+        EXPECT_EQ(Linhas(c.grade), 0) << c.oque;
+        ASSERT_TRUE(f.isVisible()) << c.oque;
+    }
+    const QString lacres = "select list(TIPO || '|' || N_LACRE) from MDFE_LACRES";
+    f.abas->setCurrentIndex(2);
+    DigitarLinha(f.gradeLacres, {"", "L-1"});
+    EXPECT_EQ(Valor(lacres), "0|L-1");
+    mensagens.clear();
+    Retipar(f.gradeLacres, 0, "N_LACRE", "L-2");
+    EXPECT_EQ(Valor(lacres), "0|L-2");
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(" | ").toStdString();
+    Retipar(f.gradeLacres, 0, "N_LACRE", QString(21, 'L'));
+    EXPECT_EQ(mensagens, QStringList{"O lacre tem de 1 a 20 caracteres."});
+    EXPECT_EQ(Valor(lacres), "0|L-2");
+    EXPECT_EQ(Celula(f.gradeLacres, 0, "N_LACRE"), "L-2");
+    mensagens.clear();
+    f.gradeLacres->setCurrentIndex(f.gradeLacres->model()->index(0, 1));
+    f.findChild<TBotaoBS*>("btExcluirLacre")->Click();
+    EXPECT_EQ(mensagens, QStringList{"Excluir este lacre?"});
+    EXPECT_EQ(Valor("select count(*) from MDFE_LACRES"), "0");
+    EXPECT_EQ(Linhas(f.gradeLacres), 0);
 }
 
 // F9 asks first for what the complements hang on, in order, then stores the header before opening them.
@@ -479,17 +550,7 @@ TEST_F(TelaMDFe, DocumentosEPercursoDigitadosNaGrade) {
     // A stored row retyped: the weight stored, a text that is no number refused with the stored value shown again.
     const auto retipar = [&](int linha, const char* campo, const QString& texto) {
         mensagens.clear();
-        const QModelIndex i = g->model()->index(linha, ColunaDoCampo(g->model(), QLatin1String(campo)));
-        g->setFocus();
-        g->setCurrentIndex(i);
-        g->edit(i);
-        auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-        ASSERT_NE(e, nullptr) << campo;
-        e->clear();
-        QTest::keyClicks(e, texto);
-        QTest::keyClick(e, Qt::Key_Return);
-        QApplication::processEvents();
-        QApplication::processEvents();
+        Retipar(g, linha, campo, texto);
     };
     retipar(1, "PESO", "80");
     EXPECT_EQ(Valor(documentos), "1001|1|1200.50|350.500;1002|0|0.00|80.000");
@@ -532,4 +593,86 @@ TEST_F(TelaMDFe, DocumentosEPercursoDigitadosNaGrade) {
     transmitido.gradeDocumentos->setFocus();
     QTest::keyClick(transmitido.gradeDocumentos, Qt::Key_Insert);
     EXPECT_EQ(Linhas(transmitido.gradeDocumentos), 1);
+}
+
+// The F10 window's insurers and endorsements typed in their grids: a new insurer is stored once its name is left, a
+// refused one says why, writes nothing and stays to be mended (Esc gives it up); a stored cell retyped is stored, or
+// refused with what is stored shown again; an endorsement needs a stored insurer; Delete takes an insurer with its
+// endorsements.
+TEST_F(TelaMDFe, SeguradorasEAverbacoesDigitadasNaGrade) {
+    const QString seguradoras = "select list(RESPONSAVEL || '|' || CNPJ || '|' || NOME || '|' || coalesce(APOLICE, ''), ';') from "
+                                "(select * from MDFE_SEGURADORA where FK_MDFE = 1 order by CODIGO)";
+    const QString averbacoes = "select list(AVERBACAO, ';') from (select * from MDFE_AVERBACAO order by CODIGO)";
+    {
+        // No insurer yet: no endorsement row opens.
+        TfrmSeguradorasMDFe vazia(dados, 1, nullptr);
+        vazia.show();
+        QApplication::setActiveWindow(&vazia);
+        vazia.gradeAverbacoes->setFocus();
+        QTest::keyClick(vazia.gradeAverbacoes, Qt::Key_Insert);
+        EXPECT_EQ(mensagens, QStringList{QString::fromUtf8("Inclua a seguradora antes das averbações.")});
+        EXPECT_EQ(Linhas(vazia.gradeAverbacoes), 0);
+    }
+    TfrmSeguradorasMDFe f(dados, 1, nullptr);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    EXPECT_LE(f.width(), 1366);
+    EXPECT_LE(f.height(), 768);
+    TGradeBS* g = f.gradeSeguradoras;
+    struct Caso {
+        const char* oque;
+        QStringList celulas;  // responsible, CNPJ, name, policy
+        const char* aviso;
+        QString gravado;
+    };
+    const QString uma = "Emitente|61198164000160|SEGURADORA X|AP-1";
+    const Caso casos[] = {
+        {"a linha inteira", {"Emitente", "61.198.164/0001-60", "SEGURADORA X", "AP-1"}, nullptr, uma},
+        {"CNPJ curto", {"Tomador", "123", "OUTRA"}, "Informe o CNPJ (14 dígitos) da seguradora.", uma},
+        {"nome longo", {"Tomador", "61198164000160", QString(31, 'N')}, "O nome da seguradora tem de 1 a 30 caracteres.", uma},
+    };
+    for (const Caso& c : casos) {
+        mensagens.clear();
+        DigitarLinha(g, c.celulas);
+        EXPECT_EQ(mensagens, c.aviso ? QStringList{QString::fromUtf8(c.aviso)} : QStringList()) << c.oque;
+        EXPECT_EQ(Valor(seguradoras), c.gravado) << c.oque;
+        if (c.aviso) {
+            EXPECT_EQ(Linhas(g), 2) << c.oque;
+            QTest::keyClick(g, Qt::Key_Escape);
+            EXPECT_EQ(Linhas(g), 1) << c.oque;
+        }
+    }
+    ASSERT_TRUE(f.isVisible()) << "Esc on a row being typed leaves the window";
+    // Retyped: the policy stored; a CNPJ too short refused with the stored one shown again.
+    mensagens.clear();
+    Retipar(g, 0, "APOLICE", "AP-2");
+    EXPECT_EQ(Valor(seguradoras), "Emitente|61198164000160|SEGURADORA X|AP-2");
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(" | ").toStdString();
+    Retipar(g, 0, "CNPJ", "1");
+    EXPECT_EQ(mensagens, QStringList{QString::fromUtf8("Informe o CNPJ (14 dígitos) da seguradora.")});
+    EXPECT_EQ(Valor(seguradoras), "Emitente|61198164000160|SEGURADORA X|AP-2");
+    EXPECT_EQ(Celula(g, 0, "CNPJ"), "61198164000160");
+
+    // The endorsements of the current insurer.
+    g->setCurrentIndex(g->model()->index(0, 1));
+    EXPECT_EQ(f.lbSeguradora->text(), QString::fromUtf8("Averbações de SEGURADORA X"));
+    mensagens.clear();
+    DigitarLinha(f.gradeAverbacoes, {"AV-9"});
+    DigitarLinha(f.gradeAverbacoes, {QString(41, '9')});
+    EXPECT_EQ(mensagens, QStringList{QString::fromUtf8("A averbação tem de 1 a 40 caracteres.")});
+    EXPECT_EQ(Valor(averbacoes), "AV-9");
+    QTest::keyClick(f.gradeAverbacoes, Qt::Key_Escape);
+    ASSERT_EQ(Linhas(f.gradeAverbacoes), 1);
+    mensagens.clear();
+    Retipar(f.gradeAverbacoes, 0, "AVERBACAO", "AV-10");
+    EXPECT_EQ(Valor(averbacoes), "AV-10");
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(" | ").toStdString();
+
+    // Delete on the insurer (confirmed) takes its endorsements too.
+    g->setFocus();
+    g->setCurrentIndex(g->model()->index(0, 1));
+    QTest::keyClick(g, Qt::Key_Delete);
+    EXPECT_EQ(Linhas(g), 0);
+    EXPECT_EQ(Linhas(f.gradeAverbacoes), 0);
+    EXPECT_EQ(Valor("select count(*) from MDFE_SEGURADORA") + "|" + Valor("select count(*) from MDFE_AVERBACAO"), "0|0");
 }

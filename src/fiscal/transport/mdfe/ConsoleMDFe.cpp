@@ -338,6 +338,24 @@ TBotoesConsoleMDFe BotoesDoConsoleMDFe(bool incluir, bool editar, int aba) {
     return b;
 }
 
+QString NomeDoEventoMDFe(int tipo) {
+    static const std::pair<int, const char*> nomes[] = {{110111, "Cancelamento"},          {110112, "Encerramento"},
+                                                        {110113, "Cancelar Encerramento"}, {110114, "Incluir Condutor"},
+                                                        {110115, "Incluir DF-e"},          {110116, "Pagamento da Operação"},
+                                                        {110117, "Alteração do Pagamento"}};
+    for (const auto& [t, nome] : nomes)
+        if (t == tipo) return QString::fromUtf8(nome);
+    return QString::number(tipo);
+}
+
+bool ReenviarEventoPendenteMDFe(TConexao& c, const TComponenteMDFe& comp, int codigo, int tipo, int usuario) {
+    TConsulta q(c, QStringLiteral("select CHAVE from MDFE_MASTER where CODIGO = :C"));
+    q.Param("C").ComoInteiro(codigo);
+    q.Abrir();
+    if (q.Vazia() || q.Campo(0).EhNulo()) throw Excecao(QStringLiteral("O MDF-e não tem chave."));
+    return TDmMDFe(c, comp, usuario).ReenviarPendente(q.Campo(0).ComoTexto().trimmed(), tipo);
+}
+
 bool EventoDoMenuHabilitado(TEventoMenuMDFe evento, const QString& situacao) {
     const QString s = situacao.trimmed().toUpper();
     return evento == TEventoMenuMDFe::CancelarEncerramento ? s == QLatin1String("E") : s == QLatin1String("T");

@@ -129,6 +129,12 @@ struct TBotoesConsoleMDFe {
 };
 TBotoesConsoleMDFe BotoesDoConsoleMDFe(bool incluir, bool editar, int aba);
 
+// What an event type is called on screen ("Pagamento da Operação"...); the code itself for one not known.
+QString NomeDoEventoMDFe(int tipo);
+// A pending event of the manifest (EventosPendentesMDFe) sent again as it was: true registered, false refused by
+// the authority (it is dropped and can be sent anew). No answer raises, and it stays pending.
+bool ReenviarEventoPendenteMDFe(TConexao& conexao, const TComponenteMDFe& componente, int codigo, int tipo, int usuario);
+
 // The five events of the console's menu, in menu order.
 enum class TEventoMenuMDFe { IncluirCondutor, IncluirDFe, CancelarEncerramento, PagtoOperacao, AlteracaoPagto };
 // Each offered only to the situation it applies to: closing cancelled on

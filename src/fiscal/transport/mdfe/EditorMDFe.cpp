@@ -43,6 +43,18 @@ void Executar(TConexao& c, const QString& sql, const std::function<void(TConsult
     });
 }
 
+// An insert ending in "returning CODIGO": the new row's code.
+int Inserir(TConexao& c, const QString& sql, const std::function<void(TConsulta&)>& p) {
+    int codigo = 0;
+    EmTransacaoPropria(c, [&](TTransacao& tr) {
+        TConsulta q(c, sql + QStringLiteral(" returning CODIGO"), &tr);
+        p(q);
+        q.Executar();
+        codigo = q.Campo(0).ComoInteiro();
+    });
+    return codigo;
+}
+
 void ExigirAberto(TConexao& c, int codigo) {
     TConsulta q(c, QStringLiteral("select SITUACAO from MDFE_MASTER where CODIGO = :C"));
     q.Param("C").ComoInteiro(codigo);
@@ -384,29 +396,72 @@ void AlterarPercurso(TConexao& c, int codigo, int percurso, const QString& ufDad
     });
 }
 
-void AdicionarCIOT(TConexao& c, int codigo, const QString& ciot, const QString& cnpjCpf) {
+namespace {
+// A CIOT (12 digits) and the CPF or CNPJ of its contracting party, as stored; refused in Portuguese.
+std::pair<QString, QString> ConferirCIOT(const QString& ciot, const QString& cnpjCpf) {
     const QString doc = LimparDocumento(cnpjCpf);
     Exigir(ciot.trimmed().size() == 12 && SoDigitos(ciot.trimmed()), QStringLiteral("O CIOT tem 12 dígitos."));
     Exigir((doc.size() == 11 || doc.size() == 14) && SoDigitos(doc), QStringLiteral("Informe o CPF (11 dígitos) ou o CNPJ (14 dígitos) do CIOT."));
+    return {ciot.trimmed(), doc};
+}
+QString ConferirLacre(const QString& numero, int tipo) {
+    Exigir(!numero.trimmed().isEmpty() && numero.trimmed().size() <= 20, QStringLiteral("O lacre tem de 1 a 20 caracteres."));
+    Exigir(tipo >= 0 && tipo <= 2, QStringLiteral("O tipo do lacre é Rodoviário, Unidade Transp. ou Unidade Carga."));
+    return numero.trimmed();
+}
+// One stored row of a manifest's complement changed: `sql` names :X (the row) and :C (the manifest).
+void AlterarDoManifesto(TConexao& c, int codigo, const QString& sql, const std::function<void(TConsulta&)>& p) {
     ExigirAberto(c, codigo);
-    Executar(c, QStringLiteral("insert into MDFE_CIOT (CODIGO, FK_MDFE_MASTER, CIOT, CNPJCPF) values (GEN_ID(GEN_MDFE_CIOT, 1), :C, :I, :D)"),
+    EmTransacaoPropria(c, [&](TTransacao& tr) {
+        TConsulta u(c, sql, &tr);
+        p(u);
+        u.Param("C").ComoInteiro(codigo);
+        u.Executar();
+        Exigir(u.RegistrosAfetados() == 1, QStringLiteral("A linha não é deste manifesto."));
+    });
+}
+}  // namespace
+
+int AdicionarCIOT(TConexao& c, int codigo, const QString& ciotDado, const QString& cnpjCpf) {
+    const auto [ciot, doc] = ConferirCIOT(ciotDado, cnpjCpf);
+    ExigirAberto(c, codigo);
+    return Inserir(c, QStringLiteral("insert into MDFE_CIOT (CODIGO, FK_MDFE_MASTER, CIOT, CNPJCPF) values (GEN_ID(GEN_MDFE_CIOT, 1), :C, :I, :D)"),
              [&](TConsulta& q) {
                  q.Param("C").ComoInteiro(codigo);
-                 q.Param("I").ComoTexto(ciot.trimmed());
+                 q.Param("I").ComoTexto(ciot);
                  q.Param("D").ComoTexto(doc);
              });
 }
 
-void AdicionarLacre(TConexao& c, int codigo, const QString& numero, int tipo) {
-    Exigir(!numero.trimmed().isEmpty() && numero.trimmed().size() <= 20, QStringLiteral("O lacre tem de 1 a 20 caracteres."));
-    Exigir(tipo >= 0 && tipo <= 2, QStringLiteral("O tipo do lacre é Rodoviário, Unidade Transp. ou Unidade Carga."));
+void AlterarCIOT(TConexao& c, int codigo, int linha, const QString& ciotDado, const QString& cnpjCpf) {
+    const auto [ciot, doc] = ConferirCIOT(ciotDado, cnpjCpf);
+    AlterarDoManifesto(c, codigo, QStringLiteral("update MDFE_CIOT set CIOT = :I, CNPJCPF = :D where CODIGO = :X and FK_MDFE_MASTER = :C"),
+                       [&](TConsulta& q) {
+                           q.Param("I").ComoTexto(ciot);
+                           q.Param("D").ComoTexto(doc);
+                           q.Param("X").ComoInteiro(linha);
+                       });
+}
+
+int AdicionarLacre(TConexao& c, int codigo, const QString& numeroDado, int tipo) {
+    const QString numero = ConferirLacre(numeroDado, tipo);
     ExigirAberto(c, codigo);
-    Executar(c, QStringLiteral("insert into MDFE_LACRES (CODIGO, FK_MDFE_MASTER, TIPO, N_LACRE) values (GEN_ID(GEN_MDFE_LACRES, 1), :C, :T, :N)"),
+    return Inserir(c, QStringLiteral("insert into MDFE_LACRES (CODIGO, FK_MDFE_MASTER, TIPO, N_LACRE) values (GEN_ID(GEN_MDFE_LACRES, 1), :C, :T, :N)"),
              [&](TConsulta& q) {
                  q.Param("C").ComoInteiro(codigo);
                  q.Param("T").ComoInteiro(tipo);
-                 q.Param("N").ComoTexto(numero.trimmed());
+                 q.Param("N").ComoTexto(numero);
              });
+}
+
+void AlterarLacre(TConexao& c, int codigo, int linha, const QString& numeroDado, int tipo) {
+    const QString numero = ConferirLacre(numeroDado, tipo);
+    AlterarDoManifesto(c, codigo, QStringLiteral("update MDFE_LACRES set TIPO = :T, N_LACRE = :N where CODIGO = :X and FK_MDFE_MASTER = :C"),
+                       [&](TConsulta& q) {
+                           q.Param("T").ComoInteiro(tipo);
+                           q.Param("N").ComoTexto(numero);
+                           q.Param("X").ComoInteiro(linha);
+                       });
 }
 
 namespace {
@@ -525,27 +580,53 @@ void RemoverPagamento(TConexao& c, int pagamento) {
         }
     });
 }
-void AdicionarValePedagio(TConexao& c, int codigo, const QString& cnpjFornecedor, const QString& documentoPagador,
-                          const QString& numeroCompra, const Decimal& valor, int tipo) {
-    const QString fornecedor = LimparDocumento(cnpjFornecedor), pagador = LimparDocumento(documentoPagador);
-    Exigir(fornecedor.size() == 14 && SoDigitos(fornecedor), QStringLiteral("Informe o CNPJ (14 dígitos) da fornecedora do vale-pedágio."));
-    Exigir(pagador.isEmpty() || ((pagador.size() == 11 || pagador.size() == 14) && SoDigitos(pagador)),
+namespace {
+struct TValeConferido {
+    QString fornecedor, pagador, compra;
+};
+TValeConferido ConferirValePedagio(const QString& cnpjFornecedor, const QString& documentoPagador, const QString& numeroCompra,
+                                   const Decimal& valor, int tipo) {
+    TValeConferido v{LimparDocumento(cnpjFornecedor), LimparDocumento(documentoPagador), numeroCompra.trimmed()};
+    Exigir(v.fornecedor.size() == 14 && SoDigitos(v.fornecedor), QStringLiteral("Informe o CNPJ (14 dígitos) da fornecedora do vale-pedágio."));
+    Exigir(v.pagador.isEmpty() || ((v.pagador.size() == 11 || v.pagador.size() == 14) && SoDigitos(v.pagador)),
            QStringLiteral("O pagador do vale-pedágio tem CPF (11 dígitos) ou CNPJ (14 dígitos)."));
-    Exigir(numeroCompra.trimmed().size() <= 20, QStringLiteral("O número da compra do vale-pedágio tem no máximo 20 caracteres."));
+    Exigir(v.compra.size() <= 20, QStringLiteral("O número da compra do vale-pedágio tem no máximo 20 caracteres."));
     Exigir(tipo >= 1 && tipo <= 4, QStringLiteral("O tipo do vale-pedágio vai de 1 a 4."));
     ValorValido(valor, QStringLiteral("O valor do vale-pedágio"));
     Exigir(!valor.EhZero(), QStringLiteral("Informe o valor do vale-pedágio."));
+    return v;
+}
+void ParametrosDoVale(TConsulta& q, const TValeConferido& v, const Decimal& valor, int tipo) {
+    q.Param("F").ComoTexto(v.fornecedor);
+    if (v.pagador.isEmpty()) q.Param("P").Nulo(); else q.Param("P").ComoTexto(v.pagador);
+    if (v.compra.isEmpty()) q.Param("N").Nulo(); else q.Param("N").ComoTexto(v.compra);
+    q.Param("V").ComoDecimal(valor.Arredondado(2));
+    q.Param("T").ComoInteiro(tipo);
+}
+}  // namespace
+
+int AdicionarValePedagio(TConexao& c, int codigo, const QString& cnpjFornecedor, const QString& documentoPagador,
+                          const QString& numeroCompra, const Decimal& valor, int tipo) {
+    const TValeConferido v = ConferirValePedagio(cnpjFornecedor, documentoPagador, numeroCompra, valor, tipo);
     ExigirAberto(c, codigo);
-    Executar(c, QStringLiteral("insert into MDFE_VALE_PEDAGIO (CODIGO, FK_MDFE_MASTER, CNPJ_FORN, CNPJ_PG, N_COMPRA, V_VALE_PED, TP_VALE_PED) "
+    return Inserir(c, QStringLiteral("insert into MDFE_VALE_PEDAGIO (CODIGO, FK_MDFE_MASTER, CNPJ_FORN, CNPJ_PG, N_COMPRA, V_VALE_PED, TP_VALE_PED) "
                                "values (GEN_ID(GEN_MDFE_VALE_PEDAGIO, 1), :C, :F, :P, :N, :V, :T)"),
              [&](TConsulta& q) {
                  q.Param("C").ComoInteiro(codigo);
-                 q.Param("F").ComoTexto(fornecedor);
-                 if (pagador.isEmpty()) q.Param("P").Nulo(); else q.Param("P").ComoTexto(pagador);
-                 if (numeroCompra.trimmed().isEmpty()) q.Param("N").Nulo(); else q.Param("N").ComoTexto(numeroCompra.trimmed());
-                 q.Param("V").ComoDecimal(valor.Arredondado(2));
-                 q.Param("T").ComoInteiro(tipo);
+                 ParametrosDoVale(q, v, valor, tipo);
              });
+}
+
+void AlterarValePedagio(TConexao& c, int codigo, int linha, const QString& cnpjFornecedor, const QString& documentoPagador,
+                        const QString& numeroCompra, const Decimal& valor, int tipo) {
+    const TValeConferido v = ConferirValePedagio(cnpjFornecedor, documentoPagador, numeroCompra, valor, tipo);
+    AlterarDoManifesto(c, codigo,
+                       QStringLiteral("update MDFE_VALE_PEDAGIO set CNPJ_FORN = :F, CNPJ_PG = :P, N_COMPRA = :N, V_VALE_PED = :V, TP_VALE_PED = :T "
+                                      "where CODIGO = :X and FK_MDFE_MASTER = :C"),
+                       [&](TConsulta& q) {
+                           ParametrosDoVale(q, v, valor, tipo);
+                           q.Param("X").ComoInteiro(linha);
+                       });
 }
 
 void DefinirLotacao(TConexao& c, int codigo, const QString& cepOrigem, const QString& cepDestino) {
@@ -632,15 +713,30 @@ std::vector<TSeguradoraMDFe> Seguradoras(TConexao& c, int codigo) {
     return r;
 }
 
+namespace {
+// The insurer as stored (responsible, CNPJ digits, name, policy), or refused in Portuguese.
+TSeguradoraMDFe ConferirSeguradora(const QString& responsavel, const QString& cnpj, const QString& nome, const QString& apolice) {
+    TSeguradoraMDFe s;
+    s.Responsavel = responsavel.trimmed();
+    Exigir(s.Responsavel == QLatin1String("Emitente") || s.Responsavel == QLatin1String("Tomador"),
+           QStringLiteral("Escolha quem responde pelo seguro: Emitente ou Tomador."));
+    s.Cnpj = LimparDocumento(cnpj);
+    Exigir(s.Cnpj.size() == 14 && SoDigitos(s.Cnpj), QStringLiteral("Informe o CNPJ (14 dígitos) da seguradora."));
+    s.Nome = nome.trimmed();
+    Exigir(!s.Nome.isEmpty() && s.Nome.size() <= 30, QStringLiteral("O nome da seguradora tem de 1 a 30 caracteres."));
+    s.Apolice = apolice.trimmed();
+    Exigir(s.Apolice.size() <= 20, QStringLiteral("O número da apólice tem no máximo 20 caracteres."));
+    return s;
+}
+QString ConferirAverbacao(const QString& numero) {
+    Exigir(!numero.trimmed().isEmpty() && numero.trimmed().size() <= 40, QStringLiteral("A averbação tem de 1 a 40 caracteres."));
+    return numero.trimmed();
+}
+}  // namespace
+
 int AdicionarSeguradora(TConexao& c, int codigo, const QString& responsavel, const QString& cnpj, const QString& nome,
                         const QString& apolice) {
-    const QString resp = responsavel.trimmed();
-    Exigir(resp == QLatin1String("Emitente") || resp == QLatin1String("Tomador"),
-           QStringLiteral("Escolha quem responde pelo seguro: Emitente ou Tomador."));
-    const QString doc = LimparDocumento(cnpj);
-    Exigir(doc.size() == 14 && SoDigitos(doc), QStringLiteral("Informe o CNPJ (14 dígitos) da seguradora."));
-    Exigir(!nome.trimmed().isEmpty() && nome.trimmed().size() <= 30, QStringLiteral("O nome da seguradora tem de 1 a 30 caracteres."));
-    Exigir(apolice.trimmed().size() <= 20, QStringLiteral("O número da apólice tem no máximo 20 caracteres."));
+    const TSeguradoraMDFe s = ConferirSeguradora(responsavel, cnpj, nome, apolice);
     ExigirAberto(c, codigo);
     TConsulta g(c, QStringLiteral("select GEN_ID(GEN_MDFE_SEGURADORA_ID, 1) from RDB$DATABASE"));
     g.Abrir();
@@ -649,18 +745,37 @@ int AdicionarSeguradora(TConexao& c, int codigo, const QString& responsavel, con
                                "select :K, CODIGO, :R, :N, :D, :A, VALOR_CARGA from MDFE_MASTER where CODIGO = :C"),
              [&](TConsulta& q) {
                  q.Param("K").ComoInteiro(novo);
-                 q.Param("R").ComoTexto(resp);
-                 q.Param("N").ComoTexto(nome.trimmed());
-                 q.Param("D").ComoTexto(doc);
-                 q.Param("A").ComoTexto(apolice.trimmed());
+                 q.Param("R").ComoTexto(s.Responsavel);
+                 q.Param("N").ComoTexto(s.Nome);
+                 q.Param("D").ComoTexto(s.Cnpj);
+                 q.Param("A").ComoTexto(s.Apolice);
                  q.Param("C").ComoInteiro(codigo);
              });
     return novo;
 }
 
-void AdicionarAverbacao(TConexao& c, int codigo, int seguradora, const QString& numero) {
-    Exigir(!numero.trimmed().isEmpty() && numero.trimmed().size() <= 40, QStringLiteral("A averbação tem de 1 a 40 caracteres."));
+void AlterarSeguradora(TConexao& c, int codigo, int seguradora, const QString& responsavel, const QString& cnpj, const QString& nome,
+                       const QString& apolice) {
+    const TSeguradoraMDFe s = ConferirSeguradora(responsavel, cnpj, nome, apolice);
     ExigirAberto(c, codigo);
+    EmTransacaoPropria(c, [&](TTransacao& tr) {
+        TConsulta u(c, QStringLiteral("update MDFE_SEGURADORA set RESPONSAVEL = :R, NOME = :N, CNPJ = :D, APOLICE = :A "
+                                      "where CODIGO = :S and FK_MDFE = :C"), &tr);
+        u.Param("R").ComoTexto(s.Responsavel);
+        u.Param("N").ComoTexto(s.Nome);
+        u.Param("D").ComoTexto(s.Cnpj);
+        u.Param("A").ComoTexto(s.Apolice);
+        u.Param("S").ComoInteiro(seguradora);
+        u.Param("C").ComoInteiro(codigo);
+        u.Executar();
+        Exigir(u.RegistrosAfetados() == 1, QStringLiteral("A seguradora não é deste manifesto."));
+    });
+}
+
+int AdicionarAverbacao(TConexao& c, int codigo, int seguradora, const QString& numero) {
+    const QString averbacao = ConferirAverbacao(numero);
+    ExigirAberto(c, codigo);
+    int nova = 0;
     EmTransacaoPropria(c, [&](TTransacao& tr) {
         // The insurer held until the endorsement is in: another computer removing it meanwhile waits, or is told.
         TConsulta s(c, QStringLiteral("select CODIGO from MDFE_SEGURADORA where CODIGO = :S and FK_MDFE = :C with lock"), &tr);
@@ -668,11 +783,29 @@ void AdicionarAverbacao(TConexao& c, int codigo, int seguradora, const QString& 
         s.Param("C").ComoInteiro(codigo);
         s.Abrir();
         Exigir(!s.Vazia(), QStringLiteral("Escolha a seguradora da averbação."));
-        TConsulta i(c, QStringLiteral("insert into MDFE_AVERBACAO (CODIGO, FK_MDFE_SEGURADORA, AVERBACAO) "
-                                      "values (GEN_ID(GEN_MDFE_AVERBACAO_ID, 1), :S, :A)"), &tr);
+        TConsulta g(c, QStringLiteral("select GEN_ID(GEN_MDFE_AVERBACAO_ID, 1) from RDB$DATABASE"), &tr);
+        g.Abrir();
+        nova = g.Campo(0).ComoInteiro();
+        TConsulta i(c, QStringLiteral("insert into MDFE_AVERBACAO (CODIGO, FK_MDFE_SEGURADORA, AVERBACAO) values (:K, :S, :A)"), &tr);
+        i.Param("K").ComoInteiro(nova);
         i.Param("S").ComoInteiro(seguradora);
-        i.Param("A").ComoTexto(numero.trimmed());
+        i.Param("A").ComoTexto(averbacao);
         i.Executar();
+    });
+    return nova;
+}
+
+void AlterarAverbacao(TConexao& c, int codigo, int averbacao, const QString& numero) {
+    const QString texto = ConferirAverbacao(numero);
+    ExigirAberto(c, codigo);
+    EmTransacaoPropria(c, [&](TTransacao& tr) {
+        TConsulta u(c, QStringLiteral("update MDFE_AVERBACAO set AVERBACAO = :A where CODIGO = :K and FK_MDFE_SEGURADORA in "
+                                      "(select CODIGO from MDFE_SEGURADORA where FK_MDFE = :C)"), &tr);
+        u.Param("A").ComoTexto(texto);
+        u.Param("K").ComoInteiro(averbacao);
+        u.Param("C").ComoInteiro(codigo);
+        u.Executar();
+        Exigir(u.RegistrosAfetados() == 1, QStringLiteral("A averbação não é deste manifesto."));
     });
 }
 

@@ -78,9 +78,14 @@ std::vector<TOpcao> LinhasDoPercurso(TConexao& conexao, int codigo);
 void AlterarPercurso(TConexao& conexao, int codigo, int percurso, const QString& uf);
 
 // Complements.
-void AdicionarCIOT(TConexao& conexao, int codigo, const QString& ciot, const QString& cnpjCpf);
+int AdicionarCIOT(TConexao& conexao, int codigo, const QString& ciot, const QString& cnpjCpf);
 // A seal of type 0 road, 1 transport unit, 2 cargo unit.
-void AdicionarLacre(TConexao& conexao, int codigo, const QString& numero, int tipo = 0);
+int AdicionarLacre(TConexao& conexao, int codigo, const QString& numero, int tipo = 0);
+// A stored CIOT, seal or toll voucher (`linha`) retyped, with the checks of its inclusion.
+void AlterarCIOT(TConexao& conexao, int codigo, int linha, const QString& ciot, const QString& cnpjCpf);
+void AlterarLacre(TConexao& conexao, int codigo, int linha, const QString& numero, int tipo);
+void AlterarValePedagio(TConexao& conexao, int codigo, int linha, const QString& cnpjFornecedor, const QString& documentoPagador,
+                        const QString& numeroCompra, const Decimal& valor, int tipo);
 struct TComponentePagto {
     int Tipo = 3;   // 0 toll voucher, 1 taxes, 2 expenses, 3 freight, 4 other
     Decimal Valor;
@@ -108,7 +113,7 @@ void RemoverComponente(TConexao& conexao, int componente);
 void RemoverBanco(TConexao& conexao, int banco);
 // A toll voucher: the supplier's CNPJ, the payer's CPF/CNPJ (may be empty),
 // the purchase number, its value (above 0) and type 1-4.
-void AdicionarValePedagio(TConexao& conexao, int codigo, const QString& cnpjFornecedor, const QString& documentoPagador,
+int AdicionarValePedagio(TConexao& conexao, int codigo, const QString& cnpjFornecedor, const QString& documentoPagador,
                           const QString& numeroCompra, const Decimal& valor, int tipo = 1);
 // The full load's loading and unloading places: postal codes (8 digits
 // each), and each one's CPF/CNPJ and state when told; one per manifest.
@@ -147,8 +152,12 @@ std::vector<TSeguradoraMDFe> Seguradoras(TConexao& conexao, int codigo);
 // policy at most 20 characters. Insured value: the cargo's. The new code.
 int AdicionarSeguradora(TConexao& conexao, int codigo, const QString& responsavel, const QString& cnpj, const QString& nome,
                         const QString& apolice);
-// An endorsement (1 to 40 characters) of one of the manifest's insurers.
-void AdicionarAverbacao(TConexao& conexao, int codigo, int seguradora, const QString& numero);
+// A stored insurer retyped, with the same checks.
+void AlterarSeguradora(TConexao& conexao, int codigo, int seguradora, const QString& responsavel, const QString& cnpj, const QString& nome,
+                       const QString& apolice);
+// An endorsement (1 to 40 characters) of one of the manifest's insurers; the new code.
+int AdicionarAverbacao(TConexao& conexao, int codigo, int seguradora, const QString& numero);
+void AlterarAverbacao(TConexao& conexao, int codigo, int averbacao, const QString& numero);
 // An insurer goes with its endorsements.
 void RemoverSeguradora(TConexao& conexao, int codigo, int seguradora);
 void RemoverAverbacao(TConexao& conexao, int codigo, int averbacao);

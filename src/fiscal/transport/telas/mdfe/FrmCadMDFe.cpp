@@ -10,6 +10,7 @@
 #include "fiscal/transport/telas/mdfe/FrmComplementosMDFe.h"
 #include "fiscal/transport/telas/mdfe/FrmImportarMDFe.h"
 #include "fiscal/transport/telas/mdfe/FrmSeguradorasMDFe.h"
+#include "fiscal/transport/telas/mdfe/LinhasDigitadas.h"
 #include "platform/base/Excecao.h"
 #include "platform/fiscal/XmlNFe.h"
 #include "ui/grid/Grade.h"
@@ -56,20 +57,6 @@ const std::vector<TColunaDeLista> kColunasDocumentos = {{"CODIGO", TTipoCampo::I
                                                         {"PESO", TTipoCampo::Texto, "Peso", 90}};
 const std::vector<TColunaDeLista> kColunasPercurso = {{"CODIGO", TTipoCampo::Inteiro, "Código", 0}, {"UF", TTipoCampo::Texto, "UF", 80}};
 
-TGradeBS* GradeDeLinhas(QWidget* pai, const char* nome, TModeloConsulta* modelo, const QString& vazio) {
-    auto* g = new TGradeBS(pai);
-    g->setObjectName(QString::fromLatin1(nome));
-    g->SetModelo(gmCadastro);
-    g->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked);
-    g->SetEnterComoTab(true);
-    g->SetTextoVazio(vazio);
-    g->setModel(modelo);
-    return g;
-}
-// What a cell holds, as text.
-QString Texto(const TModeloConsulta* m, int linha, const char* campo) {
-    return m->Valor(linha, ColunaDoCampo(m, QLatin1String(campo))).toString().trimmed();
-}
 QComboBox* Lista(QWidget* pai, const char* nome, const QStringList& itens = {}) {
     auto* cb = new QComboBox(pai);
     cb->setObjectName(QString::fromLatin1(nome));
@@ -234,34 +221,34 @@ QWidget* TfrmCadMDFe::CriarGrades(QWidget* area) {
     auto* v = new QVBoxLayout(caixa);
     v->setContentsMargins(0, 0, 0, 0);
     v->addWidget(new QLabel(QStringLiteral("     Clique nas teclas [CTRL + Delete] para excluir ITEM"), caixa));
-    m_documentos = new TModeloConsulta(this);
-    gradeDocumentos = GradeDeLinhas(caixa, "gradeDocumentos", m_documentos,
-                                    QStringLiteral("Insert abre uma linha: a chave de acesso, o destinatário, o valor e o peso"));
+    m_documentos = new TLinhasDigitadas(caixa, "gradeDocumentos", QStringLiteral("Insert abre uma linha: a chave de acesso, o destinatário, o valor e o peso"),
+                                        QStringLiteral("CHAVE"));
+    gradeDocumentos = m_documentos->Grade();
     v->addWidget(gradeDocumentos, 3);
     auto* cartao = new QHBoxLayout;
     cartao->addWidget(new QLabel(QStringLiteral("Percurso"), caixa), 0, Qt::AlignTop);
-    m_percurso = new TModeloConsulta(this);
-    gradePercurso = GradeDeLinhas(caixa, "gradePercurso", m_percurso, QStringLiteral("As UFs do meio da viagem"));
+    m_percurso = new TLinhasDigitadas(caixa, "gradePercurso", QStringLiteral("As UFs do meio da viagem"), QStringLiteral("UF"));
+    gradePercurso = m_percurso->Grade();
     gradePercurso->setMaximumHeight(120);
     cartao->addWidget(gradePercurso, 1);
     v->addLayout(cartao, 1);
-    for (TGradeBS* g : {gradeDocumentos, gradePercurso}) {
-        g->installEventFilter(this);
-        if (g->CantoIncluir()) g->CantoIncluir()->installEventFilter(this);
-    }
-    // A cell is stored once its editor has closed (not inside the model's own signal).
-    connect(m_documentos, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& i) {
-        if (!m_preenchendo) QTimer::singleShot(0, this, [this, linha = i.row(), coluna = i.column()] { GravarDocumento(linha, coluna); });
-    });
-    connect(m_percurso, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& i) {
-        if (!m_preenchendo) QTimer::singleShot(0, this, [this, linha = i.row()] { GravarPercurso(linha); });
-    });
+    m_documentos->Gravar = [this](int linha) { GravarDocumento(linha); };
+    m_percurso->Gravar = [this](int linha) { GravarPercurso(linha); };
+    m_percurso->PodeComecar = [this] { return PercursoPodeComecar(); };
+    for (TLinhasDigitadas* l : {m_documentos, m_percurso}) l->Recarregar = [this] { CarregarItens(); };
+    m_documentos->Excluir = [this](int linha) {
+        const int doc = m_documentos->Codigo(linha);
+        Executar(QStringLiteral("excluir documento"), [&] { EditorMDFe::RemoverDocumento(d.Conexao, m_codigo, doc); });
+        CarregarItens();
+    };
+    m_percurso->Excluir = [this](int linha) {
+        Executar(QStringLiteral("excluir percurso"), [&] { EditorMDFe::RemoverPercurso(d.Conexao, m_codigo, linha); });
+        CarregarItens();
+    };
     return caixa;
 }
 
 void TfrmCadMDFe::PrepararColunas() {
-    for (TGradeBS* g : {gradeDocumentos, gradePercurso})
-        if (TColunaBS* c = g->ColunaDoCampo(QStringLiteral("CODIGO"))) c->SetVisivel(false);
     if (TColunaBS* c = gradeDocumentos->ColunaDoCampo(QStringLiteral("NUMERO"))) c->SomenteLeitura = true;
     if (TColunaBS* c = gradeDocumentos->ColunaDoCampo(QStringLiteral("FK_DESTINATARIO"))) {
         c->KeyList.clear();
@@ -286,25 +273,6 @@ void TfrmCadMDFe::showEvent(QShowEvent* e) {
     AjustarColunas();
 }
 
-int TfrmCadMDFe::LinhaNova(TGradeBS* grade) const {
-    const TModeloConsulta* m = grade == gradeDocumentos ? m_documentos : m_percurso;
-    for (int r = 0; r < m->rowCount(); ++r)
-        if (Texto(m, r, "CODIGO").isEmpty()) return r;
-    return -1;
-}
-
-void TfrmCadMDFe::NovaLinha(TGradeBS* grade) {
-    if (!grade->PodeInserir()) return;
-    const TModeloConsulta* m = grade == gradeDocumentos ? m_documentos : m_percurso;
-    if (const int nova = LinhaNova(grade); nova >= 0) {
-        grade->setFocus();
-        grade->setCurrentIndex(m->index(nova, ColunaDoCampo(m, grade == gradeDocumentos ? QStringLiteral("CHAVE") : QStringLiteral("UF"))));
-        return;
-    }
-    if (grade == gradePercurso && !PercursoPodeComecar()) return;
-    grade->Inserir();
-}
-
 bool TfrmCadMDFe::PercursoPodeComecar() {
     bool semCabecalho = false;
     if (!Executar(QStringLiteral("incluir percurso"), [&] { semCabecalho = EditorMDFe::PercursoPedeCabecalho(d.Conexao, m_codigo); }))
@@ -323,17 +291,15 @@ bool TfrmCadMDFe::PercursoPodeComecar() {
 
 // A document row's cell left: a new row is stored once its key is typed, a stored one on every cell; a refusal is said,
 // a stored row shows what is stored again, a new one keeps what was typed to be mended (or Esc).
-void TfrmCadMDFe::GravarDocumento(int linha, int coluna) {
-    if (linha < 0 || linha >= m_documentos->rowCount()) return;
-    Q_UNUSED(coluna);
+void TfrmCadMDFe::GravarDocumento(int linha) {
     TDocumentoMDFe x;
-    x.Codigo = Texto(m_documentos, linha, "CODIGO").toInt();
-    x.Chave = Texto(m_documentos, linha, "CHAVE");
-    const QString destinatario = Texto(m_documentos, linha, "FK_DESTINATARIO");
+    x.Codigo = m_documentos->Texto(linha, "CODIGO").toInt();
+    x.Chave = m_documentos->Texto(linha, "CHAVE");
+    const QString destinatario = m_documentos->Texto(linha, "FK_DESTINATARIO");
     bool ok = true;
     x.Destinatario = destinatario.isEmpty() ? 0 : destinatario.toInt(&ok);
     const auto numero = [&](const char* campo) {
-        const QString t = Texto(m_documentos, linha, campo);
+        const QString t = m_documentos->Texto(linha, campo);
         return Decimal::LerDigitado(t.isEmpty() ? QStringLiteral("0") : t);
     };
     const auto valor = numero("VALOR"), peso = numero("PESO");
@@ -358,24 +324,19 @@ void TfrmCadMDFe::GravarDocumento(int linha, int coluna) {
         return;
     }
     // The row shows what is stored; a value or weight not typed yet stays empty for its editor.
-    const auto celula = [&](const char* campo, const QVariant& v) {
-        m_documentos->setData(m_documentos->index(linha, ColunaDoCampo(m_documentos, QLatin1String(campo))), v);
-    };
-    m_preenchendo = true;
+    const auto celula = [&](const char* campo, const QVariant& v) { m_documentos->Escrever(linha, campo, v); };
     celula("CODIGO", x.Codigo);
     celula("NUMERO", x.Chave.trimmed().mid(25, 9).toInt());
     celula("CHAVE", x.Chave.trimmed());
-    if (!Texto(m_documentos, linha, "VALOR").isEmpty()) celula("VALOR", FormatarDecimal(x.Valor, 2, 2));
-    if (!Texto(m_documentos, linha, "PESO").isEmpty()) celula("PESO", FormatarDecimal(x.Peso, 3, 3));
-    m_preenchendo = false;
+    if (!m_documentos->Texto(linha, "VALOR").isEmpty()) celula("VALOR", FormatarDecimal(x.Valor, 2, 2));
+    if (!m_documentos->Texto(linha, "PESO").isEmpty()) celula("PESO", FormatarDecimal(x.Peso, 3, 3));
     btTransmitir->setEnabled(false);
     btGravar->setEnabled(true);
 }
 
 void TfrmCadMDFe::GravarPercurso(int linha) {
-    if (linha < 0 || linha >= m_percurso->rowCount()) return;
-    const int codigo = Texto(m_percurso, linha, "CODIGO").toInt();
-    const QString uf = Texto(m_percurso, linha, "UF");
+    const int codigo = m_percurso->Texto(linha, "CODIGO").toInt();
+    const QString uf = m_percurso->Texto(linha, "UF");
     if (codigo == 0 && uf.isEmpty()) return;
     if (codigo == 0) {
         if (!Executar(QStringLiteral("incluir percurso"), [&] { EditorMDFe::AdicionarPercurso(d.Conexao, m_codigo, uf); })) return;
@@ -383,38 +344,8 @@ void TfrmCadMDFe::GravarPercurso(int linha) {
         Executar(QStringLiteral("alterar percurso"), [&] { EditorMDFe::AlterarPercurso(d.Conexao, m_codigo, codigo, uf); });
     }
     CarregarItens();
-    gradePercurso->setCurrentIndex(m_percurso->index(qMin(linha, m_percurso->rowCount() - 1), ColunaDoCampo(m_percurso, QStringLiteral("UF"))));
-}
-
-void TfrmCadMDFe::ExcluirLinha(TGradeBS* grade) {
-    const int linha = grade->currentIndex().row();
-    if (linha < 0 || !grade->PodeInserir()) return;
-    if (linha == LinhaNova(grade)) return CarregarItens();
-    if (grade == gradePercurso) {
-        Executar(QStringLiteral("excluir percurso"), [&] { EditorMDFe::RemoverPercurso(d.Conexao, m_codigo, linha); });
-    } else {
-        const int doc = Texto(m_documentos, linha, "CODIGO").toInt();
-        Executar(QStringLiteral("excluir documento"), [&] { EditorMDFe::RemoverDocumento(d.Conexao, m_codigo, doc); });
-    }
-    CarregarItens();
-}
-
-bool TfrmCadMDFe::eventFilter(QObject* o, QEvent* e) {
-    for (TGradeBS* g : {gradeDocumentos, gradePercurso}) {
-        if (o == g->CantoIncluir() && e->type() == QEvent::MouseButtonPress) {
-            NovaLinha(g);
-            return true;
-        }
-        if (o != g || e->type() != QEvent::KeyPress || g->Editando()) continue;
-        const int tecla = static_cast<QKeyEvent*>(e)->key();
-        const int linha = g->currentIndex().row();
-        const bool ultima = linha < 0 || linha == g->model()->rowCount() - 1;
-        if (tecla == Qt::Key_Insert || (tecla == Qt::Key_Down && ultima && LinhaNova(g) < 0)) {
-            NovaLinha(g);
-            return true;
-        }
-    }
-    return QDialog::eventFilter(o, e);
+    TModeloConsulta* m = m_percurso->Modelo();
+    gradePercurso->setCurrentIndex(m->index(qMin(linha, m->rowCount() - 1), ColunaDoCampo(m, QStringLiteral("UF"))));
 }
 
 void TfrmCadMDFe::CarregarCidades(QComboBox* cidades, const QString& uf, int atual) {
@@ -479,10 +410,8 @@ void TfrmCadMDFe::CarregarItens() {
         docs.push_back({x.Codigo, x.Numero, x.Chave, x.Destinatario > 0 ? QVariant(QString::number(x.Destinatario)) : QVariant(),
                         FormatarDecimal(x.Valor, 2, 2), FormatarDecimal(x.Peso, 3, 3)});
     for (const EditorMDFe::TOpcao& p : EditorMDFe::LinhasDoPercurso(d.Conexao, m_codigo)) percurso.push_back({p.Codigo, p.Texto});
-    m_preenchendo = true;
-    MostrarLinhas(gradeDocumentos, m_documentos, kColunasDocumentos, std::move(docs));
-    MostrarLinhas(gradePercurso, m_percurso, kColunasPercurso, std::move(percurso));
-    m_preenchendo = false;
+    m_documentos->Mostrar(kColunasDocumentos, std::move(docs));
+    m_percurso->Mostrar(kColunasPercurso, std::move(percurso));
     PrepararColunas();
 }
 
@@ -493,10 +422,7 @@ void TfrmCadMDFe::AplicarSituacaoNaTela() {
                                                       cbTipoCarga, edInfFisco, edInfCpl, edCodAgPg, edInicioViagem, cbCategoria, cbRespVP,
                                                       ckCanalVerde, ckCarregaPosterior, ckAltoDesempenho})
         w->setEnabled(aberto);
-    for (TGradeBS* g : {gradeDocumentos, gradePercurso}) {
-        g->SetSomenteLeitura(!aberto);
-        g->SetInclusao(aberto);
-    }
+    for (TLinhasDigitadas* l : {m_documentos, m_percurso}) l->SetAberto(aberto);
     btGravar->setEnabled(aberto);
     btImprimir->setEnabled(m_situacao == QLatin1String("T") || m_situacao == QLatin1String("O"));
     btComplementos->setEnabled(aberto);
@@ -661,13 +587,12 @@ void TfrmCadMDFe::keyPressEvent(QKeyEvent* e) {
         return;
     }
     if (e->key() == Qt::Key_Delete && (e->modifiers() & Qt::ControlModifier)) {
-        ExcluirLinha(gradePercurso->hasFocus() ? gradePercurso : gradeDocumentos);
+        (gradePercurso->hasFocus() ? m_percurso : m_documentos)->ExcluirAtual();
         return;
     }
     // Esc on a row not stored yet gives it up; otherwise F12 leaves.
     if (e->key() == Qt::Key_Escape) {
-        for (TGradeBS* g : {gradeDocumentos, gradePercurso})
-            if ((g->hasFocus() || g->isAncestorOf(focusWidget())) && LinhaNova(g) >= 0) CarregarItens();
+        if (TLinhasDigitadas* l = LinhasComFoco({m_documentos, m_percurso})) l->Desistir();
         return;
     }
     QDialog::keyPressEvent(e);

@@ -20,6 +20,7 @@ class QCheckBox;
 class TBotaoBS;
 class TGradeBS;
 class TModeloConsulta;
+class TLinhasDigitadas;
 class TDados;
 class TfrmImportarMDFe;
 struct TCabecalhoMDFe;
@@ -65,7 +66,6 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
-    bool eventFilter(QObject* o, QEvent* e) override;
     void showEvent(QShowEvent* e) override;
 
 private:
@@ -85,17 +85,12 @@ private:
     QWidget* CriarGrades(QWidget* area);
     void PrepararColunas();
     void AjustarColunas();
-    void GravarDocumento(int linha, int coluna);
+    void GravarDocumento(int linha);
     void GravarPercurso(int linha);
     // A route row opened on a manifest not stored with its carrier and final state: the header goes first.
     bool PercursoPodeComecar();
-    void NovaLinha(TGradeBS* grade);
-    // The row not stored yet of a grid (-1 none).
-    int LinhaNova(TGradeBS* grade) const;
-    void ExcluirLinha(TGradeBS* grade);
     TDados& d;
     int m_codigo;
     QString m_situacao;
-    TModeloConsulta *m_documentos = nullptr, *m_percurso = nullptr;
-    bool m_preenchendo = false;
+    TLinhasDigitadas *m_documentos = nullptr, *m_percurso = nullptr;
 };

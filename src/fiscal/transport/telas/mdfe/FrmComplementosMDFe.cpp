@@ -3,7 +3,10 @@
 #include "core/data/Dados.h"
 #include "core/dialogs/Dialogo.h"
 #include "fiscal/transport/mdfe/EditorMDFe.h"
+#include "fiscal/transport/telas/mdfe/LinhasDigitadas.h"
 #include "fiscal/transport/telas/mdfe/TentarNaJanela.h"
+#include "ui/grid/Grade.h"
+#include "ui/grid/ModeloConsulta.h"
 #include "platform/base/Excecao.h"
 #include "ui/kit/Botao.h"
 #include "ui/kit/Painel.h"
@@ -92,6 +95,21 @@ QWidget* Aba(QWidget* pai, QTableWidget*& grade, const char* nome, const QString
     return w;
 }
 
+const QStringList kTiposVale = {"Nenhum", "TAG", "Cupom", "Cartão Frete", "Leitura Placa"};
+const QStringList kTiposLacre = {"Rodoviário", "Unidade Transp.", "Unidade Carga"};
+const std::vector<TColunaDeLista> kColunasCIOT = {{"CODIGO", TTipoCampo::Inteiro, "Código", 0},
+                                                  {"CIOT", TTipoCampo::Texto, "CIOT (12 dígitos)", 200},
+                                                  {"CNPJCPF", TTipoCampo::Texto, "CNPJ / CPF do Contratante", 260}};
+const std::vector<TColunaDeLista> kColunasVale = {{"CODIGO", TTipoCampo::Inteiro, "Código", 0},
+                                                  {"CNPJ_FORN", TTipoCampo::Texto, "CNPJ Fornecedor", 180},
+                                                  {"CNPJ_PG", TTipoCampo::Texto, "CNPJ Pagador", 180},
+                                                  {"N_COMPRA", TTipoCampo::Texto, "Nº Compra", 160},
+                                                  {"V_VALE_PED", TTipoCampo::Texto, "Valor", 110},
+                                                  {"TP_VALE_PED", TTipoCampo::Texto, "Tipo", 150}};
+const std::vector<TColunaDeLista> kColunasLacres = {{"CODIGO", TTipoCampo::Inteiro, "Código", 0},
+                                                    {"TIPO", TTipoCampo::Texto, "Tipo", 180},
+                                                    {"N_LACRE", TTipoCampo::Texto, "Nº Lacre", 220}};
+
 std::optional<Decimal> Valor(QLineEdit* e, const QString& oque) {
     const auto v = Decimal::LerDigitado(e->text().trimmed().isEmpty() ? QStringLiteral("0") : e->text());
     if (!v) Avisar(QStringLiteral("Atenção"), oque + QStringLiteral(" é um número."));
@@ -118,42 +136,38 @@ TfrmComplementosMDFe::TfrmComplementosMDFe(TDados& dados, int codigo, QWidget* d
         return b;
     };
 
-    edCIOT = Campo(this, "edCIOT", 12, QStringLiteral("CIOT (12 dígitos)"));
-    edCIOTDocumento = Campo(this, "edCIOTDocumento", 18, QStringLiteral("CNPJ / CPF do Contratante"));
-    abas->addTab(Aba(abas, gradeCIOT, "gradeCIOT", {"CIOT (12 dígitos)", "CNPJ / CPF do Contratante"}, {edCIOT, edCIOTDocumento},
-                     {botao("Adicionar", "btAdicionarCIOT", fnNovo, [this] { IncluirCIOT(); }),
-                      botao("Excluir", "btExcluirCIOT", fnExcluir, [this] {
-                          Excluir(gradeCIOT, QStringLiteral("Excluir este CIOT?"), [this](int k) {
-                              EditorMDFe::RemoverComplemento(d.Conexao, m_codigo, {EditorMDFe::TTipoComplemento::CIOT, k, {}});
+    // CIOT, toll vouchers and seals are typed in their rows: a new row is stored once the cell that completes it is
+    // left, every cell after that; "Adicionar" opens a row, "Excluir" removes the current one after asking.
+    m_ciot = AbaDigitada("gradeCIOT", "CIOT", kColunasCIOT, "CNPJCPF", QStringLiteral("Excluir este CIOT?"), EditorMDFe::TTipoComplemento::CIOT,
+                         "btAdicionarCIOT", "btExcluirCIOT", [this](int linha, int& k) {
+                             const auto t = [&](const char* campo) { return m_ciot->Texto(linha, campo); };
+                             if (k == 0) k = EditorMDFe::AdicionarCIOT(d.Conexao, m_codigo, t("CIOT"), t("CNPJCPF"));
+                             else EditorMDFe::AlterarCIOT(d.Conexao, m_codigo, k, t("CIOT"), t("CNPJCPF"));
+                         });
+    m_vales = AbaDigitada("gradeVale", "Vale-Pedágio", kColunasVale, "V_VALE_PED", QStringLiteral("Excluir este vale-pedagio?"),
+                          EditorMDFe::TTipoComplemento::ValePedagio, "btAdicionarVale", "btExcluirVale", [this](int linha, int& k) {
+                              const auto t = [&](const char* campo) { return m_vales->Texto(linha, campo); };
+                              const auto valor = Decimal::LerDigitado(t("V_VALE_PED"));
+                              if (!valor) throw Excecao(QStringLiteral("O valor do vale-pedágio é um número."));
+                              // A voucher typed without its kind is a TAG, as a new one starts.
+                              const int tipo = t("TP_VALE_PED").isEmpty() ? 1 : int(kTiposVale.indexOf(t("TP_VALE_PED")));
+                              if (k == 0)
+                                  k = EditorMDFe::AdicionarValePedagio(d.Conexao, m_codigo, t("CNPJ_FORN"), t("CNPJ_PG"), t("N_COMPRA"), *valor, tipo);
+                              else
+                                  EditorMDFe::AlterarValePedagio(d.Conexao, m_codigo, k, t("CNPJ_FORN"), t("CNPJ_PG"), t("N_COMPRA"), *valor, tipo);
                           });
-                      })}),
-                 QStringLiteral("CIOT"));
+    m_lacres = AbaDigitada("gradeLacres", "Lacres", kColunasLacres, "N_LACRE", QStringLiteral("Excluir este lacre?"),
+                           EditorMDFe::TTipoComplemento::Lacre, "btAdicionarLacre", "btExcluirLacre", [this](int linha, int& k) {
+                               const auto t = [&](const char* campo) { return m_lacres->Texto(linha, campo); };
+                               // A seal typed without its kind is a road one, as a new one starts.
+                               const int tipo = t("TIPO").isEmpty() ? 0 : int(kTiposLacre.indexOf(t("TIPO")));
+                               if (k == 0) k = EditorMDFe::AdicionarLacre(d.Conexao, m_codigo, t("N_LACRE"), tipo);
+                               else EditorMDFe::AlterarLacre(d.Conexao, m_codigo, k, t("N_LACRE"), tipo);
+                           });
 
-    edValeFornecedor = Campo(this, "edValeFornecedor", 18, QStringLiteral("CNPJ Fornecedor"));
-    edValePagador = Campo(this, "edValePagador", 18, QStringLiteral("CNPJ Pagador"));
-    edValeCompra = Campo(this, "edValeCompra", 20, QStringLiteral("Nº Compra"));
-    edValeValor = Campo(this, "edValeValor", 15, QStringLiteral("Valor"));
-    cbValeTipo = Escolha(this, "cbValeTipo", {"Nenhum", "TAG", "Cupom", "Cartão Frete", "Leitura Placa"}, 1);
-    abas->addTab(Aba(abas, gradeVale, "gradeVale", {"CNPJ Fornecedor", "CNPJ Pagador", "Nº Compra", "Valor", "Tipo"},
-                     {edValeFornecedor, edValePagador, edValeCompra, edValeValor, cbValeTipo},
-                     {botao("Adicionar", "btAdicionarVale", fnNovo, [this] { IncluirValePedagio(); }),
-                      botao("Excluir", "btExcluirVale", fnExcluir, [this] {
-                          Excluir(gradeVale, QStringLiteral("Excluir este vale-pedagio?"), [this](int k) {
-                              EditorMDFe::RemoverComplemento(d.Conexao, m_codigo, {EditorMDFe::TTipoComplemento::ValePedagio, k, {}});
-                          });
-                      })}),
-                 QString::fromUtf8("Vale-Pedágio"));
-
-    cbLacreTipo = Escolha(this, "cbLacreTipo", {"Rodoviário", "Unidade Transp.", "Unidade Carga"}, 0);
-    edLacre = Campo(this, "edLacre", 20, QStringLiteral("Nº Lacre"));
-    abas->addTab(Aba(abas, gradeLacres, "gradeLacres", {"Tipo", "Nº Lacre"}, {cbLacreTipo, edLacre},
-                     {botao("Adicionar", "btAdicionarLacre", fnNovo, [this] { IncluirLacre(); }),
-                      botao("Excluir", "btExcluirLacre", fnExcluir, [this] {
-                          Excluir(gradeLacres, QStringLiteral("Excluir este lacre?"), [this](int k) {
-                              EditorMDFe::RemoverComplemento(d.Conexao, m_codigo, {EditorMDFe::TTipoComplemento::Lacre, k, {}});
-                          });
-                      })}),
-                 QStringLiteral("Lacres"));
+    gradeCIOT = m_ciot->Grade();
+    gradeVale = m_vales->Grade();
+    gradeLacres = m_lacres->Grade();
 
     auto* lotacao = new QWidget(abas);
     auto* vl = new QVBoxLayout(lotacao);
@@ -235,9 +249,7 @@ TfrmComplementosMDFe::TfrmComplementosMDFe(TDados& dados, int codigo, QWidget* d
 
 void TfrmComplementosMDFe::Carregar() {
     Tentar([&] {
-        Encher(gradeCIOT, EditorMDFe::LinhasComplemento(d.Conexao, TListaComplemento::CIOT, m_codigo));
-        Encher(gradeVale, EditorMDFe::LinhasComplemento(d.Conexao, TListaComplemento::ValePedagio, m_codigo));
-        Encher(gradeLacres, EditorMDFe::LinhasComplemento(d.Conexao, TListaComplemento::Lacres, m_codigo));
+        for (const TListaDigitada& l : m_digitadas) MostrarDigitada(l);
         Encher(gradePagamentos, EditorMDFe::LinhasComplemento(d.Conexao, TListaComplemento::Pagamentos, m_codigo));
         const auto [carrega, descarga] = EditorMDFe::Lotacao(d.Conexao, m_codigo);
         edCarregaDocumento->setText(carrega.Documento);
@@ -271,29 +283,64 @@ void TfrmComplementosMDFe::Excluir(QTableWidget* grade, const QString& pergunta,
     if (Tentar([&] { remover(codigo); })) Carregar();
 }
 
-void TfrmComplementosMDFe::IncluirCIOT() {
-    if (!Tentar([&] { EditorMDFe::AdicionarCIOT(d.Conexao, m_codigo, edCIOT->text(), edCIOTDocumento->text()); })) return;
-    edCIOT->clear();
-    edCIOTDocumento->clear();
-    Carregar();
+TLinhasDigitadas* TfrmComplementosMDFe::AbaDigitada(const char* nome, const char* aba, const std::vector<TColunaDeLista>& colunas,
+                                                   const char* completa, const QString& pergunta, EditorMDFe::TTipoComplemento tipo,
+                                                   const char* adicionar, const char* excluir,
+                                                   const std::function<void(int linha, int& codigo)>& gravar) {
+    auto* w = new QWidget(abas);
+    auto* v = new QVBoxLayout(w);
+    auto* l = new TLinhasDigitadas(w, nome, QStringLiteral("Adicionar (ou Insert) abre uma linha"), colunas.at(1).Campo);
+    v->addWidget(l->Grade(), 1);
+    auto* botoes = new QHBoxLayout;
+    const auto botao = [&](const char* legenda, const char* objeto, TFuncaoBotao funcao, std::function<void()> acao) {
+        TBotaoBS* b = CriarBotaoDaFuncao(w, QString::fromUtf8(legenda), QString::fromUtf8(legenda), std::move(acao), funcao);
+        b->setObjectName(QString::fromLatin1(objeto));
+        b->setFixedSize(std::max(110, b->fontMetrics().horizontalAdvance(QString::fromUtf8(legenda)) + 36), 32);
+        botoes->addWidget(b);
+    };
+    botao("Adicionar", adicionar, fnNovo, [l] { l->NovaLinha(); });
+    botao("Excluir", excluir, fnExcluir, [l] { l->ExcluirAtual(); });
+    botoes->addStretch(1);
+    v->addLayout(botoes);
+    abas->addTab(w, QString::fromUtf8(aba));
+    const TListaDigitada lista{l, &colunas, tipo == EditorMDFe::TTipoComplemento::CIOT          ? TListaComplemento::CIOT
+                                           : tipo == EditorMDFe::TTipoComplemento::ValePedagio ? TListaComplemento::ValePedagio
+                                                                                               : TListaComplemento::Lacres};
+    m_digitadas.push_back(lista);
+    l->Recarregar = [this, lista] { MostrarDigitada(lista); };
+    l->Excluir = [this, l, lista, pergunta, tipo](int linha) {
+        if (!Confirmar(QStringLiteral("Confirmação"), pergunta)) return;
+        const int k = l->Codigo(linha);
+        Tentar([&] { EditorMDFe::RemoverComplemento(d.Conexao, m_codigo, {tipo, k, {}}); });
+        MostrarDigitada(lista);
+    };
+    // A new row waits for the cell that completes it; a refusal is said, a stored row shows what is stored again and
+    // a new one keeps what was typed to be mended (or Esc).
+    l->Gravar = [this, l, lista, completa = QByteArray(completa), gravar](int linha) {
+        int k = l->Codigo(linha);
+        if (k == 0 && l->Texto(linha, completa.constData()).isEmpty()) return;
+        const bool novo = k == 0;
+        if (Tentar([&] { gravar(linha, k); })) {
+            if (novo) l->Escrever(linha, "CODIGO", k);
+        } else if (!novo) {
+            MostrarDigitada(lista);
+        }
+    };
+    return l;
 }
 
-void TfrmComplementosMDFe::IncluirValePedagio() {
-    const auto valor = Valor(edValeValor, QStringLiteral("O valor do vale-pedágio"));
-    if (!valor) return;
-    if (!Tentar([&] {
-            EditorMDFe::AdicionarValePedagio(d.Conexao, m_codigo, edValeFornecedor->text(), edValePagador->text(), edValeCompra->text(), *valor,
-                                             cbValeTipo->currentIndex());
-        }))
-        return;
-    for (QLineEdit* e : {edValeFornecedor, edValePagador, edValeCompra, edValeValor}) e->clear();
-    Carregar();
-}
-
-void TfrmComplementosMDFe::IncluirLacre() {
-    if (!Tentar([&] { EditorMDFe::AdicionarLacre(d.Conexao, m_codigo, edLacre->text(), cbLacreTipo->currentIndex()); })) return;
-    edLacre->clear();
-    Carregar();
+void TfrmComplementosMDFe::MostrarDigitada(const TListaDigitada& l) {
+    std::vector<QVariantList> linhas;
+    Tentar([&] {
+        for (const EditorMDFe::TLinhaComplemento& x : EditorMDFe::LinhasComplemento(d.Conexao, l.lista, m_codigo)) {
+            QVariantList r{x.Codigo};
+            for (const QString& c : x.Colunas) r << c;
+            linhas.push_back(r);
+        }
+    });
+    l.linhas->Mostrar(*l.colunas, std::move(linhas));
+    for (const auto& [campo, itens] : {std::pair<const char*, QStringList>{"TP_VALE_PED", kTiposVale}, {"TIPO", kTiposLacre}})
+        if (TColunaBS* c = l.linhas->Grade()->ColunaDoCampo(QString::fromLatin1(campo))) c->KeyList = c->PickList = itens;
 }
 
 void TfrmComplementosMDFe::SalvarLotacao() {
@@ -355,6 +402,9 @@ void TfrmComplementosMDFe::IncluirBanco() {
 }
 
 void TfrmComplementosMDFe::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape)
+        for (const TListaDigitada& l : m_digitadas)
+            if (l.linhas->TemFoco() && l.linhas->Desistir()) return;
     // Enter closes, unless a field or a button is taking it.
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && e->modifiers() == Qt::NoModifier) {
         QWidget* f = focusWidget();

@@ -430,8 +430,38 @@ void TfrmConsMDFe::Eventos() {
         connect(a, &QAction::triggered, this, [this, acao] { QTimer::singleShot(0, this, [this, acao] { (this->*acao)(); }); });
         if (i.separar) FMenuEventos->addSeparator();
     }
+    AdicionarPendentes();
     const QSize tamanho = FMenuEventos->sizeHint();
     FMenuEventos->popup(btEventos->mapToGlobal(QPoint(0, -tamanho.height())));
+}
+
+// An event sent and never answered reaches the operator here: it goes again as it was, with its sequence.
+void TfrmConsMDFe::AdicionarPendentes() {
+    const int codigo = m_modelo->rowCount() > 0 ? CodigoAtual() : 0;
+    if (codigo <= 0) return;
+    std::vector<TEventoPendenteMDFe> pendentes;
+    Tentar(QStringLiteral("eventos pendentes do MDF-e"), [&] { pendentes = EventosPendentesMDFe(d.Conexao, codigo); });
+    if (!pendentes.empty()) FMenuEventos->addSeparator();
+    for (const TEventoPendenteMDFe& p : pendentes) {
+        QAction* a = FMenuEventos->addAction(QStringLiteral("Reenviar pendente: %1 (%2), sequência %3")
+                                                 .arg(NomeDoEventoMDFe(p.Tipo)).arg(p.Tipo).arg(p.Sequencia));
+        a->setObjectName(QStringLiteral("acReenviarPendente%1").arg(p.Tipo));
+        connect(a, &QAction::triggered, this, [this, tipo = p.Tipo] { QTimer::singleShot(0, this, [this, tipo] { ExecReenviarPendente(tipo); }); });
+    }
+}
+
+void TfrmConsMDFe::ExecReenviarPendente(int tipo) {
+    const int codigo = CodigoAtual();
+    if (codigo <= 0) return;
+    Tentar(QStringLiteral("reenviar evento pendente do MDF-e"), [&] {
+        if (ReenviarEventoPendenteMDFe(d.Conexao, CriarComponente(), codigo, tipo, d.idUsuario))
+            InformarSucesso(QStringLiteral("Pronto"), QStringLiteral("Evento %1 registrado na Sefaz.").arg(NomeDoEventoMDFe(tipo)));
+        else
+            Avisar(QStringLiteral("Atenção"), QStringLiteral("A Sefaz não registrou o evento %1. Ele foi descartado: envie-o de novo pelo menu.")
+                                                  .arg(NomeDoEventoMDFe(tipo)));
+    });
+    // A cancellation or a closing registered moves the manifest to its tab.
+    AplicarFiltro();
 }
 
 void TfrmConsMDFe::ExecIncluirCondutor() {

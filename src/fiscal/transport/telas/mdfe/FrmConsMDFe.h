@@ -40,6 +40,8 @@ public:
     void ExecCancelarEncerramento();
     void ExecPagtoOperacao();
     void ExecAlteracaoPagto();
+    // A pending event of the current manifest (listed under the five) sent again as it was.
+    void ExecReenviarPendente(int tipo);
 
     QDateEdit *edInicio = nullptr, *edFim = nullptr;
     QLineEdit *edLocalizar = nullptr, *edChaveAtual = nullptr;
@@ -63,6 +65,7 @@ private:
     void Cancelar();
     void Recuperar();
     void Eventos();
+    void AdicionarPendentes();
     void Relatorio();
     void Enviar();
     void AjustarColunas();

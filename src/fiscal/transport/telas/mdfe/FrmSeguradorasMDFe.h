@@ -1,30 +1,26 @@
 #pragma once
-// "Seguradora" and "Averbação" of an open manifest: its insurers (who
-// answers for the insurance, CNPJ, name, policy) and, for the insurer chosen
-// in the list, its endorsements. Del removes the chosen line of the list
+// "Seguradora" and "Averbação" of an open manifest, typed in two grids: its
+// insurers (who answers for the insurance, CNPJ, name, policy) and, for the
+// insurer chosen in the first, its endorsements. A new insurer is stored
+// once its name is typed, an endorsement as soon as it is; after that each
+// cell is stored as it is left. Delete removes the current row of the grid
 // that has the focus (an insurer with its endorsements).
 #include "fiscal/transport/mdfe/EditorMDFe.h"
 
 #include <QDialog>
 #include <vector>
 
-class QComboBox;
 class QLabel;
-class QLineEdit;
-class QListWidget;
 class TDados;
+class TGradeBS;
+class TLinhasDigitadas;
 
 class TfrmSeguradorasMDFe : public QDialog {
     Q_OBJECT
 public:
     TfrmSeguradorasMDFe(TDados& dados, int codigo, QWidget* dono);
-    void IncluirSeguradora();
-    void IncluirAverbacao();
-    void Excluir();
 
-    QComboBox* cbResponsavel = nullptr;
-    QLineEdit *edCnpj = nullptr, *edNome = nullptr, *edApolice = nullptr, *edAverbacao = nullptr;
-    QListWidget *listaSeguradoras = nullptr, *listaAverbacoes = nullptr;
+    TGradeBS *gradeSeguradoras = nullptr, *gradeAverbacoes = nullptr;
     QLabel* lbSeguradora = nullptr;
 
 protected:
@@ -33,7 +29,14 @@ protected:
 private:
     void Carregar(int seguradora = -1);
     void MostrarAverbacoes();
+    void GravarSeguradora(int linha);
+    void GravarAverbacao(int linha);
+    void ExcluirSeguradora(int linha);
+    void ExcluirAverbacao(int linha);
+    // The stored insurer of the current row of the first grid (nullptr none).
+    const EditorMDFe::TSeguradoraMDFe* SeguradoraAtual() const;
     TDados& d;
     int m_codigo;
     std::vector<EditorMDFe::TSeguradoraMDFe> m_seguradoras;
+    TLinhasDigitadas *m_linhasSeguradoras = nullptr, *m_linhasAverbacoes = nullptr;
 };
