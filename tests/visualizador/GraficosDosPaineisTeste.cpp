@@ -1,0 +1,135 @@
+// The charts of the ABC and average-ticket panels drawn by their pages in the
+// real embedded browser, from a payload: Pareto bars by class with the
+// cumulative line and the two cuts, the double ring of the mix, the hour chart
+// whose line never crosses hours without sales, and the ticket histogram with
+// its markers. Texts from the data stay text.
+#include "core/DadosDeTeste.h"
+#include "reports/telas/FrmDashboard.h"
+#include "reports/telas/PaginaCurvaABC.h"
+#include "ui/reports/visualizador/VisualizadorHtml.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWebEngineView>
+#include <gtest/gtest.h>
+
+namespace {
+constexpr int kEspera = 60000;
+
+class GraficosDosPaineis : public TesteComPasta {
+protected:
+    // The page with its payload, loaded; then each expression's value.
+    QStringList Avaliar(const QString& pagina, const QString& dados, const QStringList& expressoes) {
+        QString html = pagina;
+        html.replace(QStringLiteral("<!--DADOS-->"), QStringLiteral("<script>window.__DADOS__ = ") + dados + QStringLiteral(";</script>"));
+        const QString caminho = NaPasta(QStringLiteral("painel.html"));
+        QFile f(caminho);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(html.toUtf8());
+        f.close();
+        TfrmVisualizadorHtml frm;
+        QSignalSpy carregou(&frm, &TfrmVisualizadorHtml::Carregou);
+        frm.resize(1300, 700);
+        frm.Carregar(caminho, QStringLiteral("Painel"), {}, {}, {});
+        frm.show();
+        EXPECT_TRUE(carregou.wait(kEspera));
+        QStringList r;
+        for (const QString& e : expressoes) {
+            bool pronto = false;
+            QString valor;
+            frm.Navegador()->page()->runJavaScript(QStringLiteral("String(") + e + QStringLiteral(").replace(/\\u00a0/g,' ')"), [&](const QVariant& v) {
+                valor = v.toString();
+                pronto = true;
+            });
+            EXPECT_TRUE(QTest::qWaitFor([&] { return pronto; }, kEspera)) << e.toStdString();
+            r << valor;
+        }
+        return r;
+    }
+};
+
+const char* const kAbc =
+    "{empresa:\"LOJA\",emp:1,ini:\"2026-04-01\",fim:\"2026-04-30\",dias:30,base:\"fat\",alvo:30,corteA:80,corteB:95,"
+    "tot:{fat:200,mrg:50,mp:25,sku:5,semGiro:1,capParado:10},"
+    "classes:[{k:\"A\",sku:1,q:10,v:150,mg:40,cp:5,cb:10},{k:\"B\",sku:1,q:5,v:35,mg:8,cp:3,cb:12},"
+    "{k:\"C\",sku:3,q:3,v:15,mg:2,cp:2,cb:40},{k:\"D\",sku:1,q:0,v:0,mg:0,cp:10,cb:-1}],"
+    "pareto:[{v:150,a:75,k:\"A\",n:1,d:\"<b>CAFE</b> & cia\"},{v:35,a:92.5,k:\"B\",n:1,d:\"ARROZ\"},{v:15,a:100,k:\"C\",n:3}],"
+    "alertas:[],itens:[],compras:[],qualidade:{total:5,mostrados:5},filtros:{},opcoes:{}}";
+
+TEST_F(GraficosDosPaineis, ParetoEMixDaCurvaABC) {
+    const QStringList v = Avaliar(PaginaCurvaABC(), QString::fromUtf8(kAbc),
+                                  {
+                                      "document.querySelectorAll('#paretoSvg rect.barra').length",
+                                      "[].map.call(document.querySelectorAll('#paretoSvg rect.barra'),function(r){return r.getAttribute('fill')}).join(' ')",
+                                      "[getComputedStyle(document.documentElement).getPropertyValue('--A').trim(),"
+                                      "getComputedStyle(document.documentElement).getPropertyValue('--B').trim(),"
+                                      "getComputedStyle(document.documentElement).getPropertyValue('--C').trim()].join(' ')",
+                                      "document.querySelector('#paretoSvg polyline.acumulado').getAttribute('points').split(' ').length",
+                                      "[].map.call(document.querySelectorAll('#paretoSvg text.corte'),function(t){return t.textContent}).join('|')",
+                                      "document.querySelector('#paretoSvg rect.barra title').textContent",
+                                      "document.querySelectorAll('#pareto b').length",
+                                      "document.getElementById('paretoDica').textContent",
+                                      "document.querySelectorAll('#mixSvg path.fatia').length",
+                                      "document.querySelector('#mixSvg text.total').textContent",
+                                      "document.querySelector('#mixSvg path.fatia title').textContent",
+                                  });
+    ASSERT_EQ(v.size(), 11);
+    EXPECT_EQ(v[0], "3");
+    EXPECT_EQ(v[1], v[2]) << "each bar in its class's colour";
+    EXPECT_EQ(v[1], "#198754 #0d6efd #ffc107");
+    EXPECT_EQ(v[3], "3");
+    EXPECT_EQ(v[4], QString::fromUtf8("80% — fim da Curva A|95% — fim da Curva B"));
+    EXPECT_EQ(v[5], QString::fromUtf8("<b>CAFE</b> & cia\nR$ 150\nacumulado 75,0%"));
+    EXPECT_EQ(v[6], "0") << "a description is never markup";
+    EXPECT_EQ(v[7], QString::fromUtf8("cada barra agrupa 2 posições vizinhas"));
+    EXPECT_EQ(v[8], "6") << "three classes on each ring; D stays out";
+    EXPECT_EQ(v[9], "5");
+    EXPECT_EQ(v[10], QString::fromUtf8("Classe A · faturamento: R$ 150,00 (75,0%)"));
+}
+
+TEST_F(GraficosDosPaineis, CurvaSemVendaDizSemVenda) {
+    const QStringList v = Avaliar(PaginaCurvaABC(),
+                                  QStringLiteral("{tot:{sku:0},classes:[{k:\"D\",sku:2,v:0}],pareto:[],alertas:[],itens:[],compras:[]}"),
+                                  {"document.getElementById('pareto').textContent", "document.getElementById('mix').textContent"});
+    ASSERT_EQ(v.size(), 2);
+    EXPECT_EQ(v[0], QString::fromUtf8("Sem venda no período"));
+    EXPECT_EQ(v[1], QString::fromUtf8("Sem dados no período"));
+}
+
+// Sales only at 10h and 15h (5 and 2 of them): the hours 9h to 16h, two
+// lone dots, the busy one filled, no line across the empty hours. Twenty
+// tickets make the histogram's bins, with the median and mean markers.
+TEST_F(GraficosDosPaineis, HorasSemLinhaEntreHorasVaziasEHistograma) {
+    QString tickets;
+    for (int i = 1; i <= 20; ++i) tickets += (i > 1 ? QStringLiteral(",") : QString()) + QString::number(i * 5);
+    const QString dados = QStringLiteral(
+        "{empresa:\"LOJA\",ini:\"2026-04-01\",fim:\"2026-04-02\",preset:\"mes\",geradoEm:\"x\",resumo:{vl:140,qtd:7,itens:7,dias:2},"
+        "horas:[{h:10,q:5,v:100},{h:15,q:2,v:40}],dias:[{d:\"2026-04-01\",q:5,v:100},{d:\"2026-04-02\",q:2,v:40}],"
+        "tickets:[%1],mapa:[],semana:[],formas:[],canais:[],produtos:[],vendedores:[]}").arg(tickets);
+    const QStringList v = Avaliar(PaginaDashboard(), dados,
+                                  {
+                                      "document.querySelectorAll('#horas g.coluna').length",
+                                      "[].map.call(document.querySelectorAll('#horas text'),function(t){return t.textContent}).filter(function(t){return /h$/.test(t)}).join(' ')",
+                                      "document.querySelectorAll('#horas path.linha-ticket').length",
+                                      "document.querySelectorAll('#horas circle.cheio').length + '/' + document.querySelectorAll('#horas circle.vazado').length",
+                                      "document.querySelectorAll('#dias path.linha-ticket').length",
+                                      "document.querySelectorAll('#histograma rect.barra').length",
+                                      "[].map.call(document.querySelectorAll('#histograma text.marcador'),function(t){return t.textContent}).join('|')",
+                                      "document.querySelector('#dist div.sub').textContent",
+                                      "document.querySelector('#horas g.coluna title').textContent",
+                                  });
+    ASSERT_EQ(v.size(), 9);
+    EXPECT_EQ(v[0], "8");
+    EXPECT_EQ(v[1], "09h 10h 11h 12h 13h 14h 15h 16h");
+    EXPECT_EQ(v[2], "0");
+    EXPECT_EQ(v[3], "1/1");
+    EXPECT_EQ(v[4], "1") << "two consecutive days with sales are joined";
+    // p95 of 5..100 is 95.25; 20 tickets ask for 8 bins, the nice step of
+    // 95.25 / 8 = 11.9 is 20: ceil(95.25 / 20) = 5, plus the last one.
+    EXPECT_EQ(v[5], "6");
+    EXPECT_EQ(v[6], QString::fromUtf8("mediana R$ 52,50|média R$ 20,00"));
+    EXPECT_EQ(v[7], QString::fromUtf8("25% das vendas até R$ 28,75  ·  75% até R$ 76,25  ·  vendas acima de R$ 95,25 agrupadas na última barra"));
+    EXPECT_EQ(v[8], QString::fromUtf8("09h às 10h\nTicket médio —\nAtendimentos 0\nFaturamento R$ 0,00\n% do período 0,00%"));
+}
+}  // namespace
