@@ -5,7 +5,9 @@
 // its markers. Texts from the data stay text.
 #include "core/DadosDeTeste.h"
 #include "reports/telas/FrmDashboard.h"
+#include "reports/dre/DRE.h"
 #include "reports/telas/PaginaCurvaABC.h"
+#include "reports/telas/PaginaDRE.h"
 #include "ui/reports/visualizador/VisualizadorHtml.h"
 
 #include <QFile>
@@ -17,7 +19,7 @@
 namespace {
 constexpr int kEspera = 60000;
 
-class GraficosDosPaineis : public TesteComPasta {
+class GraficosDosPaineis : public TesteComDados {
 protected:
     // The page with its payload, loaded; then each expression's value.
     QStringList Avaliar(const QString& pagina, const QString& dados, const QStringList& expressoes) {
@@ -131,5 +133,51 @@ TEST_F(GraficosDosPaineis, HorasSemLinhaEntreHorasVaziasEHistograma) {
     EXPECT_EQ(v[6], QString::fromUtf8("mediana R$ 52,50|média R$ 20,00"));
     EXPECT_EQ(v[7], QString::fromUtf8("25% das vendas até R$ 28,75  ·  75% até R$ 76,25  ·  vendas acima de R$ 95,25 agrupadas na última barra"));
     EXPECT_EQ(v[8], QString::fromUtf8("09h às 10h\nTicket médio —\nAtendimentos 0\nFaturamento R$ 0,00\n% do período 0,00%"));
+}
+// The income statement of a month with two sales (revenue 100, cost 60):
+// the waterfall's totals stand on zero and its steps float with their signed
+// value, each bar joined to the next; the 12 months show revenue bars and
+// the result line with a dot per month.
+TEST_F(GraficosDosPaineis, CascataEDozeMesesDaDRE) {
+    Sql("INSERT INTO EMPRESA (CODIGO, RAZAO, FANTASIA, CRT) VALUES (1, 'LOJA', 'LOJA', 3)");
+    Sql("INSERT INTO GRUPO (EMPRESA, CODIGO, DESCRICAO, ATIVO) VALUES (1, 1, 'GERAL', 'S')");
+    Sql("INSERT INTO PRODUTO (CODIGO, EMPRESA, DESCRICAO, GRUPO, UNIDADE, DT_CADASTRO, PR_CUSTO, PR_VENDA, ATIVO) "
+        "VALUES (1, 1, 'CAFE', 1, 'UN', '2020-01-01', 6, 10, 'S')");
+    const char* const datas[] = {"2026-03-10", "2026-04-10"};
+    for (int i = 1; i <= 2; ++i) {
+        Sql(QStringLiteral("INSERT INTO VENDAS_MASTER (CODIGO, DATA_EMISSAO, DATA_SAIDA, TOTAL, SUBTOTAL, DESCONTO, SITUACAO, FKEMPRESA) "
+                           "VALUES (%1, '%2', '%2', 100, 100, 0, 'F', 1)").arg(i).arg(QString::fromLatin1(datas[i - 1])));
+        Sql(QStringLiteral("INSERT INTO VENDAS_DETALHE (CODIGO, FKVENDA, ITEM, ID_PRODUTO, QTD, PRECO, VALOR_ITEM, TOTAL, PR_CUSTO, SITUACAO) "
+                           "VALUES (%1, %1, 1, 1, 10, 10, 100, 100, 6, 'F')").arg(i));
+    }
+    TDRE dre(dados->Conexao);
+    dre.Calcular(1, QDate(2026, 4, 1), QDate(2026, 4, 30));
+    dre.CalcularEvolucao();
+    const QStringList v = Avaliar(PaginaDRE(), dre.Json(),
+                                  {
+                                      "document.querySelectorAll('#cascataSvg rect.total').length + '/' + document.querySelectorAll('#cascataSvg rect.passo').length",
+                                      "[].map.call(document.querySelectorAll('#cascataSvg text.valor'),function(t){return t.textContent}).join('|')",
+                                      "document.querySelectorAll('#cascataSvg line.conector').length",
+                                      "(function(){var r=document.querySelectorAll('#cascataSvg rect.barra'),z=r[0];return Math.round(Number(z.getAttribute('y'))+Number(z.getAttribute('height')))+'/'+"
+                                      "Math.round(Number(r[8].getAttribute('y'))+Number(r[8].getAttribute('height')))+'/'+Math.round(Number(r[3].getAttribute('y')))+'/'+Math.round(Number(r[2].getAttribute('y')))})()",
+                                      "document.querySelectorAll('#cascataSvg rect.barra')[3].getAttribute('fill') === getComputedStyle(document.documentElement).getPropertyValue('--rosa').trim()",
+                                      "document.querySelectorAll('#evolucaoSvg rect.barra').length + '/' + document.querySelectorAll('#evolucaoSvg circle.ponto').length",
+                                      "document.querySelector('#evolucaoSvg polyline.resultado').getAttribute('points').split(' ').length",
+                                      "[].filter.call(document.querySelectorAll('#evolucaoSvg rect.barra title'),function(t){return /^abr\\/26/.test(t.textContent)}).map(function(t){return t.textContent}).join('')",
+                                  });
+    ASSERT_EQ(v.size(), 8);
+    EXPECT_EQ(v[0], "4/5");
+    EXPECT_EQ(v[1], QString::fromUtf8("−R$ 60,00")) << "only the steps that moved carry a value";
+    EXPECT_EQ(v[2], "8");
+    // Gross revenue and the result stand on the same zero; the cost step
+    // floats from the top of the net revenue.
+    const QStringList y = v[3].split(u'/');
+    ASSERT_EQ(y.size(), 4);
+    EXPECT_EQ(y[0], y[1]);
+    EXPECT_EQ(y[2], y[3]);
+    EXPECT_EQ(v[4], "true");
+    EXPECT_EQ(v[5], "12/12");
+    EXPECT_EQ(v[6], "12");
+    EXPECT_EQ(v[7], QString::fromUtf8("abr/26 · receita R$ 100,00 · resultado R$ 40,00"));
 }
 }  // namespace

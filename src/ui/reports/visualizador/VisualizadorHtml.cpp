@@ -166,6 +166,7 @@ TfrmVisualizadorHtml::TfrmVisualizadorHtml(QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     FNavegador = new QWebEngineView(this);
+    FNavegador->setObjectName(QStringLiteral("EdgeBrowser1"));
     FPagina = new TPaginaRelatorio(FNavegador);
     FPagina->AoMensagem = [this](const QString& m) { MensagemDaPagina(m); };
     FNavegador->setPage(FPagina);
@@ -401,6 +402,10 @@ void TfrmVisualizadorHtml::Exportar(TFormatoExportacao aFormato) {
                                                                Relogio::Agora());
     const QString escolhido = EscolherDestino()(this, QStringLiteral("Salvar como ") + ExportacaoRelatorio::Rotulo(aFormato),
                                                 sugestao, ExportacaoRelatorio::Filtro(aFormato));
+    // The keys go back to the report (Esc closes it), whatever the window
+    // manager does when the dialog goes.
+    activateWindow();
+    FNavegador->setFocus();
     if (escolhido.trimmed().isEmpty()) return;
     const QString caminho = QFileInfo(ExportacaoRelatorio::ComExtensao(escolhido, aFormato)).absoluteFilePath();
     setWindowTitle(FTituloBase + QStringLiteral("  -  salvando..."));
