@@ -107,7 +107,7 @@ TEST_F(GraficosDosPaineis, HorasSemLinhaEntreHorasVaziasEHistograma) {
     for (int i = 1; i <= 20; ++i) tickets += (i > 1 ? QStringLiteral(",") : QString()) + QString::number(i * 5);
     const QString dados = QStringLiteral(
         "{empresa:\"LOJA\",ini:\"2026-04-01\",fim:\"2026-04-02\",preset:\"mes\",geradoEm:\"x\",resumo:{vl:140,qtd:7,itens:7,dias:2},"
-        "horas:[{h:10,q:5,v:100},{h:15,q:2,v:40}],dias:[{d:\"2026-04-01\",q:5,v:100},{d:\"2026-04-02\",q:2,v:40}],"
+        "horas:[{h:10,q:5,v:100},{h:15,q:2,v:60}],dias:[{d:\"2026-04-01\",q:5,v:100},{d:\"2026-04-02\",q:2,v:40}],"
         "tickets:[%1],mapa:[],semana:[],formas:[],canais:[],produtos:[],vendedores:[]}").arg(tickets);
     const QStringList v = Avaliar(PaginaDashboard(), dados,
                                   {
@@ -120,8 +120,9 @@ TEST_F(GraficosDosPaineis, HorasSemLinhaEntreHorasVaziasEHistograma) {
                                       "[].map.call(document.querySelectorAll('#histograma text.marcador'),function(t){return t.textContent}).join('|')",
                                       "document.querySelector('#dist div.sub').textContent",
                                       "document.querySelector('#horas g.coluna title').textContent",
+                                      "[].map.call(document.querySelectorAll('#destaquesHora .destaque'),function(d){return d.textContent}).join('|')",
                                   });
-    ASSERT_EQ(v.size(), 9);
+    ASSERT_EQ(v.size(), 10);
     EXPECT_EQ(v[0], "8");
     EXPECT_EQ(v[1], "09h 10h 11h 12h 13h 14h 15h 16h");
     EXPECT_EQ(v[2], "0");
@@ -133,6 +134,9 @@ TEST_F(GraficosDosPaineis, HorasSemLinhaEntreHorasVaziasEHistograma) {
     EXPECT_EQ(v[6], QString::fromUtf8("mediana R$ 52,50|média R$ 20,00"));
     EXPECT_EQ(v[7], QString::fromUtf8("25% das vendas até R$ 28,75  ·  75% até R$ 76,25  ·  vendas acima de R$ 95,25 agrupadas na última barra"));
     EXPECT_EQ(v[8], QString::fromUtf8("09h às 10h\nTicket médio —\nAtendimentos 0\nFaturamento R$ 0,00\n% do período 0,00%"));
+    // 15h has the higher ticket but two sales: the ticket goes to the busiest hour.
+    EXPECT_EQ(v[9], QString::fromUtf8("Hora de maior movimento10h · 5 atendimentos|Hora de maior ticket10h · R$ 20,00|"
+                                      "Hora que mais fatura10h · R$ 100,00"));
 }
 // The income statement of a month with two sales (revenue 100, cost 60):
 // the waterfall's totals stand on zero and its steps float with their signed

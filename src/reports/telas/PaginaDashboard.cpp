@@ -17,7 +17,7 @@ main{display:grid;grid-template-columns:repeat(3,1fr);gap:12px;padding:12px}.lar
 .card{background:var(--card);border:1px solid var(--borda);border-radius:8px;padding:12px}.card h2{font-size:14px;margin:0}.card p{margin:2px 0 8px;color:var(--suave)}
 #kpis{display:grid;grid-template-columns:2fr repeat(4,1fr);gap:10px}.kpi{background:var(--card);border:1px solid var(--borda);border-radius:8px;padding:10px;border-top:4px solid var(--destaque)}.kpi .v{font-size:20px;font-weight:600}
 .barra{height:10px;background:var(--trilho);border-radius:4px;overflow:hidden}.barra i{display:block;height:100%;background:var(--destaque)}
-.grafico{width:100%;height:auto;display:block}.grafico text{font-size:11px;fill:var(--suave)}.linha{margin:6px 0}.cols{display:flex;align-items:flex-end;gap:2px;height:140px}.cols div{flex:1;background:var(--violeta);min-height:2px}
+.grafico{width:100%;height:auto;display:block}.grafico text{font-size:11px;fill:var(--suave)}.destaques{display:flex;flex-wrap:wrap;gap:16px;margin-top:8px}.linha{margin:6px 0}.cols{display:flex;align-items:flex-end;gap:2px;height:140px}.cols div{flex:1;background:var(--violeta);min-height:2px}
 footer{display:flex;justify-content:space-between;padding:0 12px 12px;color:var(--suave)}
 @media print{@page{size:A4 landscape;margin:10mm}header,.dica{display:none!important}.card,.kpi{break-inside:avoid}}
 </style>
@@ -87,7 +87,12 @@ function hh(i){return(i<10?"0":"")+i+"h"}
 function horas(){var c=limpa("horas"),h=D.horas||[],r=D.resumo||{};if(!h.length){vazio(c,"Nenhuma venda com horário registrado no período.");return}var ini=Math.max(0,h[0].h-1),fim=Math.min(23,h[h.length-1].h+1),cols=[];
 for(var i=ini;i<=fim;i++){var x=h.filter(function(y){return y.h===i})[0]||{q:0,v:0};cols.push({rot:hh(i),q:x.q,v:x.v,barra:x.q,dica:hh(i)+" às "+hh((i+1)%24)+"\nTicket médio "+(x.q?rs(tk(x.v,x.q)):"—")+"\nAtendimentos "+x.q+"\nFaturamento "+rs(x.v)+"\n% do período "+br(r.vl?x.v/r.vl*100:0,2)+"%"})}
 combo(c,cols,{altura:330,barraMax:34,cor:"violeta",referencia:tk(r.vl,r.qtd),eixo:function(v){return br(v,0)}});
-var l=el("div","sub","Atendimentos (eixo à esquerda)  ·  Ticket médio (eixo à direita)  ·  média "+rs(tk(r.vl,r.qtd))+"  ·  Menos de 3 atendimentos na hora — ticket pouco confiável");c.appendChild(l)}
+var l=el("div","sub","Atendimentos (eixo à esquerda)  ·  Ticket médio (eixo à direita)  ·  média "+rs(tk(r.vl,r.qtd))+"  ·  Menos de 3 atendimentos na hora — ticket pouco confiável");c.appendChild(l);destaquesHora(c,h)}
+/* ties keep the earliest hour */
+function melhor(h,valor,aceita){var m=null;h.forEach(function(x){if(aceita&&!aceita(x))return;if(!m||valor(x)>valor(m))m=x});return m}
+function destaquesHora(c,h){var mov=melhor(h,function(x){return x.q}),tick=melhor(h,function(x){return tk(x.v,x.q)},function(x){return x.q>=3})||mov,fat=melhor(h,function(x){return x.v}),d=el("div","destaques");d.id="destaquesHora";
+[["Hora de maior movimento",hh(mov.h),mov.q+" atendimentos"],["Hora de maior ticket",hh(tick.h),rs(tk(tick.v,tick.q))],["Hora que mais fatura",hh(fat.h),rs(fat.v)]].forEach(function(x){var b=el("div","destaque");b.appendChild(el("div","sub",x[0]));b.appendChild(el("b","",x[1]));b.appendChild(el("span",""," · "+x[2]));d.appendChild(b)});
+if(tick.h!==mov.h){var b=el("div","destaque");b.appendChild(el("div","sub","Leitura"));b.appendChild(el("span","","Movimento em "+hh(mov.h)+", dinheiro em "+hh(tick.h)));d.appendChild(b)}c.appendChild(d)}
 function mapa(){var c=limpa("mapa"),m=D.mapa||[];if(!m.length){vazio(c,"Sem movimento no período.");return}var max=Math.max.apply(null,m.map(function(x){return x.q}))||1,t=el("table","");
 for(var d=0;d<7;d++){var tr=el("tr");tr.appendChild(el("td","",dias[d]));for(var h=0;h<24;h++){var x=m.filter(function(y){return y.d===d&&y.h===h})[0],td=el("td","");td.style.width="3%";td.style.height="18px";
 td.style.background=x?"var(--calor-b)":"var(--celula-vazia)";if(x){td.style.opacity=0.16+0.84*Math.sqrt(x.q/max);td.title=dias[d]+", "+(h<10?"0":"")+h+"h · Atendimentos "+x.q+" · Faturamento "+rs(x.v)+" · Ticket médio "+rs(tk(x.v,x.q))}tr.appendChild(td)}t.appendChild(tr)}c.appendChild(t)}
