@@ -75,8 +75,10 @@ TEST_F(GraficosDosPaineis, ParetoEMixDaCurvaABC) {
                                       "document.querySelectorAll('#mixSvg path.fatia').length",
                                       "document.querySelector('#mixSvg text.total').textContent",
                                       "document.querySelector('#mixSvg path.fatia title').textContent",
+                                      "(function(){var r=[].map.call(document.querySelectorAll('#paretoSvg rect.barra'),function(e){return e.getBBox().height});"
+                                      "return Math.round(r[0]/r[2]*10)})()",
                                   });
-    ASSERT_EQ(v.size(), 11);
+    ASSERT_EQ(v.size(), 12);
     EXPECT_EQ(v[0], "3");
     EXPECT_EQ(v[1], v[2]) << "each bar in its class's colour";
     EXPECT_EQ(v[1], "#198754 #0d6efd #ffc107");
@@ -88,6 +90,7 @@ TEST_F(GraficosDosPaineis, ParetoEMixDaCurvaABC) {
     EXPECT_EQ(v[8], "6") << "three classes on each ring; D stays out";
     EXPECT_EQ(v[9], "5");
     EXPECT_EQ(v[10], QString::fromUtf8("Classe A · faturamento: R$ 150,00 (75,0%)"));
+    EXPECT_EQ(v[11], "100") << "bars drawn in proportion: 150 against 15";
 }
 
 TEST_F(GraficosDosPaineis, CurvaSemVendaDizSemVenda) {
@@ -121,8 +124,10 @@ TEST_F(GraficosDosPaineis, HorasSemLinhaEntreHorasVaziasEHistograma) {
                                       "document.querySelector('#dist div.sub').textContent",
                                       "document.querySelector('#horas g.coluna title').textContent",
                                       "[].map.call(document.querySelectorAll('#destaquesHora .destaque'),function(d){return d.textContent}).join('|')",
+                                      "(function(){var b=[].map.call(document.querySelectorAll('#horas rect.barra'),function(e){return e.getBBox()});"
+                                      "return Math.round(b[1].height/b[6].height*10)+'/'+Math.round(b[1].y+b[1].height-(b[6].y+b[6].height))})()",
                                   });
-    ASSERT_EQ(v.size(), 10);
+    ASSERT_EQ(v.size(), 11);
     EXPECT_EQ(v[0], "8");
     EXPECT_EQ(v[1], "09h 10h 11h 12h 13h 14h 15h 16h");
     EXPECT_EQ(v[2], "0");
@@ -137,6 +142,7 @@ TEST_F(GraficosDosPaineis, HorasSemLinhaEntreHorasVaziasEHistograma) {
     // 15h has the higher ticket but two sales: the ticket goes to the busiest hour.
     EXPECT_EQ(v[9], QString::fromUtf8("Hora de maior movimento10h · 5 atendimentos|Hora de maior ticket10h · R$ 20,00|"
                                       "Hora que mais fatura10h · R$ 100,00"));
+    EXPECT_EQ(v[10], "25/0") << "10h's 5 sales drawn 2.5 times 15h's 2, on the same baseline";
 }
 // The income statement of a month with two sales (revenue 100, cost 60):
 // the waterfall's totals stand on zero and its steps float with their signed
@@ -162,8 +168,10 @@ TEST_F(GraficosDosPaineis, CascataEDozeMesesDaDRE) {
                                       "document.querySelectorAll('#cascataSvg rect.total').length + '/' + document.querySelectorAll('#cascataSvg rect.passo').length",
                                       "[].map.call(document.querySelectorAll('#cascataSvg text.valor'),function(t){return t.textContent}).join('|')",
                                       "document.querySelectorAll('#cascataSvg line.conector').length",
-                                      "(function(){var r=document.querySelectorAll('#cascataSvg rect.barra'),z=r[0];return Math.round(Number(z.getAttribute('y'))+Number(z.getAttribute('height')))+'/'+"
-                                      "Math.round(Number(r[8].getAttribute('y'))+Number(r[8].getAttribute('height')))+'/'+Math.round(Number(r[3].getAttribute('y')))+'/'+Math.round(Number(r[2].getAttribute('y')))})()",
+                                      // As drawn (a style sheet can override the attributes).
+                                      "(function(){var r=[].map.call(document.querySelectorAll('#cascataSvg rect.barra'),function(e){return e.getBBox()});"
+                                      "return [Math.round(r[0].y+r[0].height),Math.round(r[8].y+r[8].height),Math.round(r[3].y),Math.round(r[2].y),"
+                                      "Math.round(r[0].height)>Math.round(r[8].height)?1:0].join('/')})()",
                                       "document.querySelectorAll('#cascataSvg rect.barra')[3].getAttribute('fill') === getComputedStyle(document.documentElement).getPropertyValue('--rosa').trim()",
                                       "document.querySelectorAll('#evolucaoSvg rect.barra').length + '/' + document.querySelectorAll('#evolucaoSvg circle.ponto').length",
                                       "document.querySelector('#evolucaoSvg polyline.resultado').getAttribute('points').split(' ').length",
@@ -176,9 +184,10 @@ TEST_F(GraficosDosPaineis, CascataEDozeMesesDaDRE) {
     // Gross revenue and the result stand on the same zero; the cost step
     // floats from the top of the net revenue.
     const QStringList y = v[3].split(u'/');
-    ASSERT_EQ(y.size(), 4);
+    ASSERT_EQ(y.size(), 5);
     EXPECT_EQ(y[0], y[1]);
     EXPECT_EQ(y[2], y[3]);
+    EXPECT_EQ(y[4], "1") << "revenue (100) drawn taller than the result (40)";
     EXPECT_EQ(v[4], "true");
     EXPECT_EQ(v[5], "12/12");
     EXPECT_EQ(v[6], "12");

@@ -17,7 +17,7 @@ main{display:grid;grid-template-columns:repeat(2,1fr);gap:12px;padding:12px}.lar
 #kpis{display:grid;grid-template-columns:repeat(5,1fr);gap:10px}.kpi{background:var(--card);border:1px solid var(--borda);border-radius:8px;padding:10px}.kpi .v{font-size:20px;font-weight:600}
 table{width:100%;border-collapse:collapse}td,th{padding:4px 6px;border-bottom:1px solid var(--borda);text-align:left}td.n{text-align:right}
 .k{display:inline-block;min-width:18px;text-align:center;border-radius:4px;color:#fff;font-weight:600}.kA{background:var(--A)}.kB{background:var(--B)}.kC{background:var(--C);color:#222}.kD{background:var(--D)}
-.barra{height:10px;background:var(--borda);border-radius:4px;overflow:hidden}.barra i{display:block;height:100%}
+div.barra{height:10px;background:var(--borda);border-radius:4px;overflow:hidden}div.barra i{display:block;height:100%}
 .grafico{width:100%;height:auto;display:block}.grafico text{font-size:11px;fill:var(--suave)}.legenda{display:flex;flex-wrap:wrap;gap:12px;margin-top:6px;color:var(--suave)}.legenda i{display:inline-block;width:10px;height:10px;border-radius:2px;margin-right:4px;vertical-align:middle}
 .alto{color:var(--rosa)}.sub{color:var(--suave)}button.mini{font-size:11px;padding:1px 6px}
 </style>

@@ -24,7 +24,7 @@ main{display:grid;grid-template-columns:repeat(3,1fr);gap:12px;padding:12px}.lar
 table{width:100%;border-collapse:collapse}td,th{padding:4px 6px;border-bottom:1px solid var(--borda)}td.n{text-align:right;white-space:nowrap}
 tr.result td{font-weight:600}tr.fraco td{opacity:.5}tr.final.neg td{background:#fde2e4;color:#111}tr.oculta{display:none}.tri{cursor:pointer;display:inline-block;width:14px}
 .pos{color:var(--verde)}.neg{color:var(--rosa)}.pill{font-size:11px;padding:1px 6px;border-radius:8px;background:var(--borda)}
-.barra{height:8px;background:var(--borda);border-radius:4px;overflow:hidden}.barra i{display:block;height:100%;background:var(--azul)}
+div.barra{height:8px;background:var(--borda);border-radius:4px;overflow:hidden}div.barra i{display:block;height:100%;background:var(--azul)}
 footer{padding:0 12px 16px;color:var(--suave)}
 @media print{@page{size:A4 portrait;margin:12mm}#carregando,.chip,input,button,.tri{display:none!important}tr.oculta{display:table-row!important}.card,.kpi{break-inside:avoid;background:#fff!important;color:#000!important;border:1px solid #ccc}}
 </style>

@@ -16,7 +16,7 @@ header h1{font-size:16px;margin:0}.sub{color:var(--suave)}.preset{border:1px sol
 main{display:grid;grid-template-columns:repeat(3,1fr);gap:12px;padding:12px}.largo{grid-column:1/-1}.duplo{grid-column:span 2}@media(max-width:900px){main{grid-template-columns:1fr}.duplo{grid-column:auto}}
 .card{background:var(--card);border:1px solid var(--borda);border-radius:8px;padding:12px}.card h2{font-size:14px;margin:0}.card p{margin:2px 0 8px;color:var(--suave)}
 #kpis{display:grid;grid-template-columns:2fr repeat(4,1fr);gap:10px}.kpi{background:var(--card);border:1px solid var(--borda);border-radius:8px;padding:10px;border-top:4px solid var(--destaque)}.kpi .v{font-size:20px;font-weight:600}
-.barra{height:10px;background:var(--trilho);border-radius:4px;overflow:hidden}.barra i{display:block;height:100%;background:var(--destaque)}
+div.barra{height:10px;background:var(--trilho);border-radius:4px;overflow:hidden}div.barra i{display:block;height:100%;background:var(--destaque)}
 .grafico{width:100%;height:auto;display:block}.grafico text{font-size:11px;fill:var(--suave)}.destaques{display:flex;flex-wrap:wrap;gap:16px;margin-top:8px}.linha{margin:6px 0}.cols{display:flex;align-items:flex-end;gap:2px;height:140px}.cols div{flex:1;background:var(--violeta);min-height:2px}
 footer{display:flex;justify-content:space-between;padding:0 12px 12px;color:var(--suave)}
 @media print{@page{size:A4 landscape;margin:10mm}header,.dica{display:none!important}.card,.kpi{break-inside:avoid}}
