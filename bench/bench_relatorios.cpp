@@ -81,9 +81,11 @@ void Medir(benchmark::State& estado, const QByteArray& sqlNu, Programa&& program
 void BM_CurvaABC(benchmark::State& estado) {
     int itens = 0;
     Medir(estado,
-          "SELECT d.ID_PRODUTO, SUM(d.QTD), SUM(d.TOTAL), SUM(d.QTD * d.PR_CUSTO) FROM VENDAS_DETALHE d JOIN VENDAS_MASTER v "
+          // Grouped by an expression, so that the engine sorts the lines
+          // instead of walking the product index and fetching them one by one.
+          "SELECT d.ID_PRODUTO + 0, SUM(d.QTD), SUM(d.TOTAL), SUM(d.QTD * d.PR_CUSTO) FROM VENDAS_DETALHE d JOIN VENDAS_MASTER v "
           "ON v.CODIGO = d.FKVENDA WHERE v.FKEMPRESA = ? AND v.SITUACAO = 'F' AND d.SITUACAO = 'F' AND v.DATA_SAIDA "
-          "BETWEEN ? AND ? GROUP BY d.ID_PRODUTO",
+          "BETWEEN ? AND ? GROUP BY 1",
           [&](TConexao& c) {
               TCurvaABC curva(c);
               TFiltrosABC f;
