@@ -10,7 +10,7 @@ PACOTES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool fonts-dejavu-core
   libxml2-dev libxmlsec1-dev xmlsec1 libcurl4-openssl-dev libqrencode-dev zbar-tools ghostscript
-  libzint-dev poppler-utils
+  libzint-dev poppler-utils libxlsxwriter-dev
   libmariadb-dev mariadb-server openssl libcups2-dev cups-client cups-daemon libpcre2-dev
   fonts-font-awesome python3-fonttools qt6-multimedia-dev qt6-translations-l10n
   # Opened by name at their first use, not linked: the program needs them at run time all the same.

@@ -19,8 +19,32 @@ TEST_F(JornadaRelatoriosGerenciais, AuditoriaCurvaABCEDocumentosEmitidos) {
             ASSERT_TRUE(jornada->EsperarJanela("frmPrincipal"));
         },
         [&] {
+            // Saved as a spreadsheet from the report's window: the page's last
+            // button ("Planilha") by keyboard, a name typed in the save dialog
+            // without its extension.
+            const QString planilha = NaPasta("curva-abc-da-jornada");
             ImprimirDoMenu({"MnRelatorios", "Produtos1", "MnCurvaABC"}, "frmParCurvaABC",
-                           [&] { jornada->Marcar("chkPeriodo", true); }, "curva-abc-impressa", {"Curva ABC", "CAFE 500G"});
+                           [&] { jornada->Marcar("chkPeriodo", true); }, "curva-abc-impressa", {"Curva ABC", "CAFE 500G"},
+                           [&] {
+                               // The page has the keyboard; backwards from its start
+                               // the first button met is its last one.
+                               jornada->Tecla("shift+Tab");
+                               jornada->Tecla("Return");
+                               ASSERT_TRUE(jornada->EsperarJanela("QFileDialog"));
+                               jornada->Foto("curva-abc-salvar-como");
+                               jornada->Tecla("ctrl+a");
+                               jornada->Digitar(planilha);
+                               jornada->Tecla("Return");
+                               jornada->Esperar("a planilha gravada", [&] { return QFileInfo::exists(planilha + ".xlsx"); }, 60000);
+                               ASSERT_TRUE(jornada->EsperarJanela("TfrmVisualizadorHtml"));
+                               jornada->Foto("curva-abc-salva");
+                           });
+            QFile f(planilha + ".xlsx");
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(f.read(2) == "PK");
+            QDir().mkpath(QStringLiteral(ARERAV_ARTEFATOS_DIR "/relatorios"));
+            QFile::remove(QStringLiteral(ARERAV_ARTEFATOS_DIR "/relatorios/curva-abc-da-jornada.xlsx"));
+            QFile::copy(planilha + ".xlsx", QStringLiteral(ARERAV_ARTEFATOS_DIR "/relatorios/curva-abc-da-jornada.xlsx"));
             EXPECT_EQ(Valor("select count(*) from CURVA_ABC"), "0");  // the print's rows went with it
         },
         [&] {

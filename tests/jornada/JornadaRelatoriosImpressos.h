@@ -47,8 +47,9 @@ protected:
         return caminho.isEmpty() ? QString() : LerTexto(caminho);
     }
     // A dialog from the menu, F4, the report's window, then back to the main window.
+    // `naJanela` runs while the report's window is up.
     void ImprimirDoMenu(const QStringList& menu, const QString& janela, const std::function<void()>& preencher,
-                        const QString& foto, const QStringList& esperado) {
+                        const QString& foto, const QStringList& esperado, const std::function<void()>& naJanela = {}) {
         jornada->Menu(menu);
         ASSERT_TRUE(jornada->EsperarJanela(janela));
         if (preencher) preencher();
@@ -59,6 +60,7 @@ protected:
         jornada->Foto(foto + "-relatorio");
         const QString html = UltimoRelatorio();
         for (const QString& t : esperado) EXPECT_TRUE(html.contains(t)) << foto.toStdString() << ": " << t.toStdString();
+        if (naJanela) naJanela();
         jornada->Tecla("Escape");
         ASSERT_TRUE(jornada->EsperarJanela(janela));
         jornada->Tecla("Escape");

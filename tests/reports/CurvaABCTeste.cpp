@@ -110,6 +110,34 @@ TEST_F(CurvaABC, PeriodoSemVendaDeixaTudoComEstoqueEmD) {
     EXPECT_TRUE(j.contains("{t:\"medio\",f:\"parado\",n:2,v:13}"));
 }
 
+// Idle products over more than one batch of the last-sale read: each gets
+// the days since its own last sale (odd codes), or none (even codes); the one
+// sold in the period is not idle.
+TEST_F(CurvaABC, DiasSemVendaDeCadaParadoAlemDeUmLote) {
+    Sql("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 403) DO BEGIN "
+        "INSERT INTO PRODUTO (CODIGO, EMPRESA, DESCRICAO, GRUPO, UNIDADE, DT_CADASTRO, PR_CUSTO, QTD_ATUAL, QTD_MIN, ATIVO) "
+        "VALUES (:I, 1, 'PARADO ' || LPAD(:I, 4, '0'), 1, 'UN', '2020-01-01', 1, 1, 0, 'S'); "
+        "IF (MOD(I, 2) = 1) THEN BEGIN "
+        "INSERT INTO VENDAS_MASTER (CODIGO, DATA_SAIDA, TOTAL, SITUACAO, FKEMPRESA) "
+        "VALUES (:I, DATEADD(-:I DAY TO DATE '2026-10-01'), 5, 'F', 1); "
+        "INSERT INTO VENDAS_DETALHE (CODIGO, FKVENDA, ID_PRODUTO, QTD, TOTAL, SITUACAO) VALUES (:I, :I, :I, 1, 5, 'F'); END "
+        "I = I + 1; END END");
+    Produto(1000, "VENDIDO", "1", "1");
+    Venda(5000, 1, "2026-11-10", 1000, "1", "50");
+    auto a = Calcular();
+    int parados = 0;
+    for (const TItemABC& it : a->Itens()) {
+        if (it.Codigo == 1000) {
+            EXPECT_EQ(it.DiasSemVenda, 0);
+            continue;
+        }
+        ++parados;
+        const int esperado = it.Codigo % 2 ? static_cast<int>(QDate(2026, 10, 1).addDays(-it.Codigo).daysTo(QDate(2026, 12, 10))) : -1;
+        EXPECT_EQ(it.DiasSemVenda, esperado) << it.Codigo;
+    }
+    EXPECT_EQ(parados, 403);
+}
+
 TEST_F(CurvaABC, SugestaoCobreOAlvoOuONecessarioInteiroENuncaAClasseC) {
     // 60 sold in 30 days: 2 a day, a need of 60 for the 30-day target.
     Produto(1, "COBRE 10 DIAS", "2", "20");

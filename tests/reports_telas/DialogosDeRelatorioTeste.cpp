@@ -28,6 +28,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -240,6 +241,44 @@ TEST_F(DialogosDeRelatorio_, CadaDialogoAbrePeloMenuEImprimeOSeuRelatorio) {
         EXPECT_TRUE(dialogos.isEmpty()) << dialogos.join('\n').toStdString();
         for (const QString& t : c.esperado) EXPECT_TRUE(relatorio.contains(t)) << t.toStdString() << "\n" << relatorio.right(3000).toStdString();
         for (const QString& t : c.ausente) EXPECT_FALSE(relatorio.contains(t)) << t.toStdString();
+    }
+}
+
+// The formats each printed report offers to save itself as, in the page's
+// order; the history and cash-book listings offer none.
+TEST_F(DialogosDeRelatorio_, CadaRelatorioOfereceOsSeusFormatosParaSalvar) {
+    struct Caso { const char* item; QStringList formatos; std::function<void(TfrmParRelatorio&)> ajustar = {}; };
+    const Caso casos[] = {
+        {"MnListaAniver", {"csv", "xlsx", "xml", "rtf", "pdf"},
+         [](TfrmParRelatorio& t) {
+             t.MaskInicio->SetData(QDate(2026, 12, 20));
+             t.MaskFim->SetData(QDate(2027, 1, 10));
+             QTest::mouseClick(t.findChild<QPushButton*>(QStringLiteral("btnFiltrar")), Qt::LeftButton);
+         }},
+        {"MnListadeOrcamento", {"pdf"}},
+        {"MnMapadeAnaliseFinanceira", {"pdf", "xlsx"}},
+        {"MnDiariodeCaixa", {"pdf", "xlsx"}},
+        {"MnRelatorioporPlanodeContas", {"pdf", "xlsx"}},
+        {"MnRelatoriodeContasPagar", {"pdf"}},
+        {"MnProdutosMaisVendidos", {"pdf"}},
+        {"MnRelvendaProd", {"pdf", "xlsx"}},
+        {"MnRelEstoqueFiscal", {"pdf", "xlsx"}},
+        {"MnRelatoriodeLivroCaixa", {}},
+        {"MnHistoricodeVendas", {}},
+    };
+    static const QRegularExpression botao(QStringLiteral("id=\"exp-([a-z]+)\""));
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.item);
+        auto tela = Abrir(QString::fromUtf8(k.item));
+        ASSERT_NE(tela, nullptr);
+        if (tela->chkPeriodo) tela->chkPeriodo->setChecked(true);
+        if (k.ajustar) k.ajustar(*tela);
+        Imprimir(*tela);
+        ASSERT_FALSE(relatorio.isEmpty()) << dialogos.join('\n').toStdString();
+        QStringList achados;
+        for (auto it = botao.globalMatch(relatorio); it.hasNext();) achados << it.next().captured(1);
+        EXPECT_EQ(achados, k.formatos) << achados.join(' ').toStdString();
+        EXPECT_EQ(relatorio.contains(QStringLiteral("id=\"dados-exportacao\"")), !k.formatos.isEmpty());
     }
 }
 
@@ -473,23 +512,29 @@ TEST_F(DialogosDeRelatorio_, HistoricoListasComRotuloAcimaEOrdemENivelLadoALado)
 
 // Each company numbers its own groups: the group list holds this company's
 // only, so another's group 1 under another name is not offered.
+// Groups and products of another company (its group 1 under another name,
+// its product 2) stay out of every dialog's look-ups.
 TEST_F(DialogosDeRelatorio_, ListaDeGruposSoDaEmpresa) {
     Sql("INSERT INTO GRUPO (EMPRESA, CODIGO, DESCRICAO, ATIVO) VALUES (2, 1, 'FRIOS DA OUTRA LOJA', 'S')");
     Sql("INSERT INTO GRUPO (EMPRESA, CODIGO, DESCRICAO, ATIVO) VALUES (2, 7, 'LIMPEZA DA OUTRA LOJA', 'S')");
-    int comGrupo = 0;
-    for (const TDialogoRel& d : DialogosDeRelatorio()) {
-        auto tela = Abrir(d.item);
-        QComboBox* grupos = tela ? tela->Consulta(QStringLiteral("cbGrupo")) : nullptr;
-        if (!grupos) continue;
-        SCOPED_TRACE(d.item.toStdString());
-        ++comGrupo;
-        QStringList nomes;
-        for (int i = 0; i < grupos->count(); ++i) nomes << grupos->itemText(i);
-        EXPECT_EQ(nomes.size(), 2) << nomes.join(" | ").toStdString();
-        EXPECT_EQ(grupos->findText(QStringLiteral("BEBIDAS")), 1);
-        EXPECT_EQ(grupos->itemData(1).toInt(), 1);
+    struct Caso { const char* controle; const char* nome; int codigo; };
+    const Caso casos[] = {{"cbGrupo", "BEBIDAS", 1}, {"cbProduto", "CAFE MOIDO", 1}};
+    for (const Caso& k : casos) {
+        int comLista = 0;
+        for (const TDialogoRel& d : DialogosDeRelatorio()) {
+            auto tela = Abrir(d.item);
+            QComboBox* lista = tela ? tela->Consulta(QString::fromLatin1(k.controle)) : nullptr;
+            if (!lista) continue;
+            SCOPED_TRACE(d.item.toStdString() + " " + k.controle);
+            ++comLista;
+            QStringList nomes;
+            for (int i = 0; i < lista->count(); ++i) nomes << lista->itemText(i);
+            EXPECT_EQ(nomes.size(), 2) << nomes.join(" | ").toStdString();
+            EXPECT_EQ(lista->findText(QString::fromLatin1(k.nome)), 1);
+            EXPECT_EQ(lista->itemData(1).toInt(), k.codigo);
+        }
+        EXPECT_GT(comLista, 0) << k.controle;
     }
-    EXPECT_GT(comGrupo, 0);
 }
 
 TEST_F(DialogosDeRelatorio_, ComissaoVazia) {

@@ -205,6 +205,90 @@ TEST_F(Visualizador, BotaoDoWhatsAppPoeOPdfNaFila) {
     EXPECT_EQ(Valor(QStringLiteral("select octet_length(ANEXO_ARQUIVO) from MENSAGEM_ZAP")).toLongLong(), f.size());
 }
 
+// "Salvar como" of the page: the save dialog offers a name of the report's
+// folder, and each format lands where the user chose (extension added when
+// left out); giving up writes nothing. The files stay as artefacts.
+TEST_F(Visualizador, SalvarComoGravaCadaFormatoOndeOUsuarioEscolhe) {
+    TRelatorioHtml r(QString::fromUtf8("Relação de Aniversariantes"), QStringLiteral("Período 20/12 a 10/01"));
+    r.Exportacoes = {TFormatoExportacao::CSV, TFormatoExportacao::Planilha, TFormatoExportacao::XML, TFormatoExportacao::Texto,
+                     TFormatoExportacao::PDF};
+    r.AddColuna(QStringLiteral("Nome"), QStringLiteral("NOME"), TAlinRel::raEsquerda, QString(), false);
+    r.AddColuna(QStringLiteral("Nascimento"), QStringLiteral("NASC"), TAlinRel::raCentro, QStringLiteral("data"), false);
+    r.AddColuna(QStringLiteral("Compras R$"), QStringLiteral("TOTAL"), TAlinRel::raDireita, QStringLiteral("moeda"), true);
+    r.ExecutarSQL(QString::fromUtf8("select 'JOSÉ DA CONCEIÇÃO' as NOME, date '1990-12-25' as NASC, cast(1250.4 as numeric(15,2)) as TOTAL "
+                                    "from rdb$database union all select 'ANA; \"ANINHA\"', date '1985-01-05', 8.6 from rdb$database"));
+    const QString html = r.GerarArquivo();
+    const QString pasta = QStringLiteral(ARERAV_ARTEFATOS_DIR "/relatorios");
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    struct Pedido { QString titulo, sugestao, filtro; };
+    QList<Pedido> pedidos;
+    QString resposta;
+    struct Restaurar {
+        TfrmVisualizadorHtml::TEscolherDestino antes = TfrmVisualizadorHtml::EscolherDestino();
+        ~Restaurar() { TfrmVisualizadorHtml::EscolherDestino() = antes; }
+    } restaurar;
+    TfrmVisualizadorHtml::EscolherDestino() = [&](QWidget*, const QString& t, const QString& s, const QString& f) {
+        pedidos.append({t, s, f});
+        return resposta;
+    };
+    TfrmVisualizadorHtml frm;
+    QSignalSpy carregou(&frm, &TfrmVisualizadorHtml::Carregou);
+    QSignalSpy salvo(&frm, &TfrmVisualizadorHtml::Exportado);
+    frm.Carregar(html, QStringLiteral("Aniversariantes"), {}, {}, {});
+    frm.show();
+    ASSERT_TRUE(carregou.wait(kEspera));
+    QString visivel;
+    frm.Navegador()->page()->runJavaScript(QStringLiteral("getComputedStyle(document.getElementById('bexp')).display"),
+                                           [&](const QVariant& v) { visivel = v.toString(); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !visivel.isEmpty(); }, kEspera));
+    EXPECT_NE(visivel, QStringLiteral("none")) << "the buttons show inside the viewer";
+
+    struct Caso { const char* codigo; const char* escolhido; const char* gravado; QByteArray inicio; QByteArray contem; };
+    const Caso casos[] = {
+        {"csv", "aniversariantes", "aniversariantes.csv", "\xEF\xBB\xBFNome;Nascimento;Compras R$\r\n",
+         QString::fromUtf8("JOSÉ DA CONCEIÇÃO;25/12/1990;1250,4\r\n\"ANA; \"\"ANINHA\"\"\";05/01/1985;8,6").toUtf8()},
+        {"xlsx", "aniversariantes.xlsx", "aniversariantes.xlsx", "PK", {}},
+        {"xml", "aniversariantes.xml", "aniversariantes.xml", "<?xml", QString::fromUtf8("coluna=\"Nome\">JOSÉ DA CONCEIÇÃO<").toUtf8()},
+        {"rtf", "aniversariantes", "aniversariantes.rtf", "{\\rtf1", "JOS\\u201? DA CONCEI\\u199?\\u195?O"},
+        {"pdf", "aniversariantes.pdf", "aniversariantes.pdf", "%PDF", {}},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.codigo);
+        const QString gravado = pasta + u'/' + QString::fromLatin1(k.gravado);
+        QFile::remove(gravado);
+        resposta = pasta + u'/' + QString::fromLatin1(k.escolhido);
+        salvo.clear();
+        frm.Navegador()->page()->runJavaScript(QStringLiteral("document.getElementById('exp-%1').click()").arg(QString::fromLatin1(k.codigo)));
+        ASSERT_TRUE(salvo.wait(kEspera));
+        EXPECT_TRUE(salvo.first().at(0).toBool());
+        EXPECT_EQ(salvo.first().at(1).toString(), gravado);
+        EXPECT_EQ(frm.windowTitle(), QStringLiteral("Aniversariantes  |  Salvo em ") + gravado);
+        QFile f(gravado);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        EXPECT_TRUE(bytes.startsWith(k.inicio)) << bytes.left(80).toStdString();
+        if (!k.contem.isEmpty()) EXPECT_TRUE(bytes.contains(k.contem)) << bytes.left(400).toStdString();
+        ASSERT_FALSE(pedidos.isEmpty());
+        const Pedido& p = pedidos.last();
+        EXPECT_EQ(QFileInfo(p.sugestao).absolutePath(), QFileInfo(html).absolutePath());
+        EXPECT_TRUE(QFileInfo(p.sugestao).fileName().startsWith(QStringLiteral("Aniversariantes2"))) << p.sugestao.toStdString();
+        EXPECT_TRUE(p.sugestao.endsWith(u'.' + QString::fromLatin1(k.codigo))) << p.sugestao.toStdString();
+        EXPECT_TRUE(p.filtro.contains(QStringLiteral("*.") + QString::fromLatin1(k.codigo))) << p.filtro.toStdString();
+    }
+    EXPECT_EQ(pedidos.size(), 5);
+
+    // Giving up in the dialog writes nothing and leaves the title alone.
+    resposta.clear();
+    const QString semNome = pasta + QStringLiteral("/desistiu.csv");
+    QFile::remove(semNome);
+    frm.Navegador()->page()->runJavaScript(QStringLiteral("exportar('csv')"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pedidos.size() == 6; }, kEspera));
+    QTest::qWait(200);
+    EXPECT_EQ(salvo.size(), 1);
+    EXPECT_EQ(frm.windowTitle(), QStringLiteral("Aniversariantes  |  Salvo em ") + pasta + QStringLiteral("/aniversariantes.pdf"));
+    EXPECT_FALSE(QFileInfo::exists(semNome));
+}
+
 TEST(VisualizadorRegras, PaginaDoRoloEEnderecosPermitidos) {
     EXPECT_NEAR(VisualizadorHtml::PaginaTermica80Pol(0).height(), 1200 / 96.0 + 0.6, 1e-9);
     EXPECT_NEAR(VisualizadorHtml::PaginaTermica80Pol(10).height(), 3.0, 1e-9);

@@ -48,14 +48,16 @@ const char* const Movimento =
     "pc.CODIGO = dd.FK_PRODUTO WHERE dm.SITUACAO = 'F' AND dm.DATA BETWEEN :DI AND :DF /*EMPD*/ GROUP BY 1) u "
     "GROUP BY u.PRD) x JOIN PRODUTO p ON p.CODIGO = x.PRD WHERE 1 = 1 /*FILTRO*/";
 
-// The last sale or outgoing NF-e of the products that may be idle (those with
-// stock), over all time, each read through its product.
+// The last sale or outgoing NF-e of idle products (with stock, without
+// movement in the period), over all time, each read through its product; the
+// codes go in a batch of bound parameters.
 const char* const UltimaVenda =
     "SELECT p.CODIGO, (SELECT MAX(v.DATA_SAIDA) FROM VENDAS_DETALHE d JOIN VENDAS_MASTER v ON v.CODIGO = "
     "d.FKVENDA WHERE d.ID_PRODUTO = p.CODIGO AND v.SITUACAO = 'F' /*EMPV*/), (SELECT MAX(m.DATA_EMISSAO) FROM "
     "NFE_DETALHE d JOIN NFE_MASTER m ON m.CODIGO = d.FKNFE WHERE d.ID_PRODUTO = p.CODIGO AND m.SITUACAO = '2' "
-    "AND m.MOVIMENTO = 'S' AND COALESCE(m.FINALIDADE, '0') <> '3' /*EMPM*/) FROM PRODUTO p WHERE p.QTD_ATUAL > "
-    "0 /*FILTRO*/";
+    "AND m.MOVIMENTO = 'S' AND COALESCE(m.FINALIDADE, '0') <> '3' /*EMPM*/) FROM PRODUTO p WHERE p.CODIGO IN "
+    "(/*CODIGOS*/)";
+constexpr int LoteUltimaVenda = 200;
 
 Decimal Dec(const TConsulta& q, const char* campo) {
     const TCampo c = q.Campo(QString::fromLatin1(campo));
@@ -106,7 +108,7 @@ Decimal TItemABC::Chave(TBaseABC base) const {
     return base == TBaseABC::baMargem ? Margem() : base == TBaseABC::baQuantidade ? Qtd : Valor;
 }
 
-TConsulta TCurvaABC::AbrirConsulta(QString sql) const {
+TConsulta TCurvaABC::AbrirConsulta(QString sql, const std::function<void(TConsulta&)>& vincular) const {
     auto emp = [this](const char* coluna) { return FEmpresa > 0 ? QStringLiteral(" AND %1 = :EMP").arg(QLatin1String(coluna)) : QString(); };
     sql.replace(QLatin1String("/*EMPV*/"), emp("v.FKEMPRESA"));
     sql.replace(QLatin1String("/*EMPM*/"), emp("m.FKEMPRESA"));
@@ -128,6 +130,7 @@ TConsulta TCurvaABC::AbrirConsulta(QString sql) const {
     par("FRN", FFornecedor, inteiro);
     par("DI", FIni, data);
     par("DF", FFim, data);
+    if (vincular) vincular(q);
     q.Abrir();
     return q;
 }
@@ -224,14 +227,29 @@ void TCurvaABC::CarregarParados() {
     }
 }
 
+// Only idle products use their last date: products that moved in the period
+// are not read (each read walks every line the product ever had).
 void TCurvaABC::CarregarUltimaVenda() {
+    QList<int> parados;
+    for (const TItemABC& it : FItens)
+        if (it.DiasSemVenda != 0) parados << it.Codigo;
+    if (parados.isEmpty()) return;
+    QStringList nomes;
+    for (int i = 0; i < LoteUltimaVenda; ++i) nomes << QStringLiteral(":C%1").arg(i);
+    const QString sql = QString::fromLatin1(UltimaVenda).replace(QLatin1String("/*CODIGOS*/"), nomes.join(QStringLiteral(", ")));
     QHash<int, QDate> ultima;
-    TConsulta q = AbrirConsulta(QString::fromLatin1(UltimaVenda));
-    for (q.Primeiro(); !q.Eof(); q.Proximo()) {
-        const QDate venda = q.Campo(1).EhNulo() ? QDate() : q.Campo(1).ComoData();
-        const QDate nota = q.Campo(2).EhNulo() ? QDate() : q.Campo(2).ComoData();
-        const QDate ultimaData = !venda.isValid() ? nota : !nota.isValid() ? venda : std::max(venda, nota);
-        if (ultimaData.isValid()) ultima.insert(q.Campo(0).ComoInteiro(), ultimaData);
+    for (qsizetype inicio = 0; inicio < parados.size(); inicio += LoteUltimaVenda) {
+        // A short last batch repeats its last code, so one statement text serves all.
+        TConsulta q = AbrirConsulta(sql, [&](TConsulta& c) {
+            for (int i = 0; i < LoteUltimaVenda; ++i)
+                c.Param(QStringLiteral("C%1").arg(i)).ComoInteiro(parados[std::min<qsizetype>(inicio + i, parados.size() - 1)]);
+        });
+        for (q.Primeiro(); !q.Eof(); q.Proximo()) {
+            const QDate venda = q.Campo(1).EhNulo() ? QDate() : q.Campo(1).ComoData();
+            const QDate nota = q.Campo(2).EhNulo() ? QDate() : q.Campo(2).ComoData();
+            const QDate ultimaData = !venda.isValid() ? nota : !nota.isValid() ? venda : std::max(venda, nota);
+            if (ultimaData.isValid()) ultima.insert(q.Campo(0).ComoInteiro(), ultimaData);
+        }
     }
     const QDate hoje = Relogio::Agora().date();
     for (TItemABC& it : FItens) {

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 #include <array>
+#include <functional>
 
 class TConexao;
 class TConsulta;
@@ -83,7 +84,7 @@ public:
     static constexpr int MaxItensRanqueados = 1200, MaxItensParados = 300, MaxPontosPareto = 120;
 
 private:
-    TConsulta AbrirConsulta(QString sql) const;
+    TConsulta AbrirConsulta(QString sql, const std::function<void(TConsulta&)>& vincular = {}) const;
     void LerProduto(const TConsulta& q, TItemABC& item) const;
     void CarregarMovimento();
     void CarregarParados();

@@ -30,7 +30,9 @@ QString SqlDaConsulta(TTipoCampoRel tipo) {
     case TTipoCampoRel::Vendedor: return QStringLiteral("SELECT CODIGO, TRIM(NOME) FROM VENDEDORES ORDER BY 2");
     // Each company numbers its own groups: another company's group 1 is not this one's.
     case TTipoCampoRel::Grupo: return QStringLiteral("SELECT CODIGO, TRIM(DESCRICAO) FROM GRUPO WHERE EMPRESA = :EMPRESA ORDER BY 2");
-    case TTipoCampoRel::Produto: return QStringLiteral("SELECT CODIGO, TRIM(DESCRICAO) FROM PRODUTO ORDER BY 2");
+    // Like the product register, the list shows the working company's products only.
+    case TTipoCampoRel::Produto:
+        return QStringLiteral("SELECT CODIGO, TRIM(DESCRICAO) FROM PRODUTO WHERE EMPRESA = :EMPRESA ORDER BY 2");
     case TTipoCampoRel::Plano: return QStringLiteral("SELECT CODIGO, TRIM(DESCRICAO) FROM PLANO ORDER BY 2");
     case TTipoCampoRel::Conta:
         return QStringLiteral("SELECT CODIGO, TRIM(DESCRICAO) FROM CONTAS WHERE COALESCE(TIPO, '') <> 'S' ORDER BY 2");
@@ -97,7 +99,7 @@ std::vector<std::pair<int, QString>> LinhasDaConsulta(TConexao& c, TTipoCampoRel
     const QString sql = SqlDaConsulta(tipo);
     if (sql.isEmpty()) return r;
     TConsulta q(c, sql);
-    if (tipo == TTipoCampoRel::Grupo) q.Param(QStringLiteral("EMPRESA")) = empresa;
+    if (tipo == TTipoCampoRel::Grupo || tipo == TTipoCampoRel::Produto) q.Param(QStringLiteral("EMPRESA")) = empresa;
     q.Abrir();
     for (; !q.Eof(); q.Proximo()) r.emplace_back(q.Campo(0).ComoInteiro(), q.Campo(1).ComoTexto());
     return r;

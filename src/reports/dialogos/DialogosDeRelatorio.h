@@ -7,6 +7,7 @@
 // One dialog frame and one runner (reports/telas) serve every member; nothing
 // here touches a screen.
 #include "platform/base/Decimal.h"
+#include "ui/reports/ExportacaoRelatorio.h"
 
 #include <QDate>
 #include <QHash>
@@ -63,6 +64,8 @@ struct TLayoutRel {
     QList<TColunaRel> colunas;
     QString grupo;
     QList<TColunaRel> colunasGrupo;
+    // What the viewer offers to save the printed report as.
+    QList<TFormatoExportacao> exportacoes = {TFormatoExportacao::PDF};
 };
 
 using TParamsRel = QList<QPair<QString, QVariant>>;
@@ -134,8 +137,8 @@ QString ConferirEscolhas(const TDialogoRel& d, const TEscolhasRel& e);
 // The dates the statements get: the chosen ones, or the open period while the box is clear.
 std::pair<QDate, QDate> PeriodoUsado(const TDialogoRel& d, const TEscolhasRel& e);
 
-// The rows of a look-up, its "all" row (code 0) first; groups are those of
-// the company the program works for.
+// The rows of a look-up, its "all" row (code 0) first; groups and products
+// are those of the company the program works for.
 std::vector<std::pair<int, QString>> LinhasDaConsulta(TConexao& c, TTipoCampoRel tipo, const QString& todos, int empresa);
 
 // "dd/mm/aaaa".

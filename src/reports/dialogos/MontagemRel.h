@@ -38,6 +38,12 @@ inline QString Marcar(QString base, const QString& marcador, const QString& text
     return base.replace(marcador, texto);
 }
 
+// The layouts named get these save formats instead of the plain PDF.
+inline void Exportacoes(QHash<QString, TLayoutRel>& l, const QStringList& modelos, const QList<TFormatoExportacao>& formatos) {
+    for (const QString& m : modelos) l[m].exportacoes = formatos;
+}
+inline const QList<TFormatoExportacao> kPdfEPlanilha = {TFormatoExportacao::PDF, TFormatoExportacao::Planilha};
+
 inline TParamsRel Datas(const QString& p1, const QDate& d1, const QString& p2, const QDate& d2) {
     return {{p1, d1}, {p2, d2}};
 }

@@ -416,4 +416,10 @@ void AcrescentarFinanceiros(std::vector<TDialogoRel>& d, QHash<QString, TLayoutR
                Moeda(QStringLiteral("Saída"), QStringLiteral("SAIDA"))},
               QStringLiteral("PLANO"),
               {Col(QString(), QStringLiteral("PLANO")), Col(QString(), QStringLiteral("CONTA_COMPLETA"))}});
+    // The cash book is a listing of its own, with the page's printing only.
+    Exportacoes(l, {QStringLiteral("LivroCaixa")}, {});
+    Exportacoes(l,
+                {QStringLiteral("RelDiario"), QStringLiteral("RelFinanceiro"), QStringLiteral("RelFinanceiroCartao"),
+                 QStringLiteral("RelFinanceiroPlanoR"), QStringLiteral("RelFinanceiroPlanoD")},
+                kPdfEPlanilha);
 }

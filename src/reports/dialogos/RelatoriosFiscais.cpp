@@ -206,4 +206,8 @@ void AcrescentarFiscais(std::vector<TDialogoRel>& d, QHash<QString, TLayoutRel>&
                Moeda(QStringLiteral("Entrada"), QStringLiteral("ENTRADA")), Moeda(QStringLiteral("Saída"), QStringLiteral("SAIDA"))},
               QStringLiteral("TIPO"),
               {Col(QString(), QStringLiteral("TIPO"))}});
+    Exportacoes(l,
+                {QStringLiteral("RelEstoqueFiscalR"), QStringLiteral("RelEstoqueFiscalD"), QStringLiteral("RelCFOP_CST_CSOSN"),
+                 QStringLiteral("RelProdutoMonoR"), QStringLiteral("RelProdutoMonoD"), QStringLiteral("RelCsosn_Cst")},
+                kPdfEPlanilha);
 }

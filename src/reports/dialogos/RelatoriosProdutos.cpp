@@ -328,4 +328,11 @@ void AcrescentarProdutos(std::vector<TDialogoRel>& d, QHash<QString, TLayoutRel>
                Moeda(QStringLiteral("Preço de venda"), QStringLiteral("PR_VENDA"), false)},
               {},
               {}});
+    // The rankings stay PDF only.
+    Exportacoes(l,
+                {QStringLiteral("RelHistoricoProduto"), QStringLiteral("RelProdutoVendaR"), QStringLiteral("RelHistoricoVendaProduto"),
+                 QStringLiteral("RelHistoricoVendaProdutoClienteR"), QStringLiteral("RelHistoricoVendaProdutoCliente"),
+                 QStringLiteral("RelHistoricoVendaProdutoVddR"), QStringLiteral("RelHistoricoVendaProdutoVdd"),
+                 QStringLiteral("RelProdutoPreco")},
+                kPdfEPlanilha);
 }

@@ -364,4 +364,13 @@ void AcrescentarVendas(std::vector<TDialogoRel>& d, QHash<QString, TLayoutRel>& 
                Col(QStringLiteral("Nascimento"), QStringLiteral("DT_NASC"), 'C', QStringLiteral("data"))},
               {},
               {}});
+    // The history listings are the page's own; the templates offer their formats.
+    Exportacoes(l,
+                {QStringLiteral("VendasResumo"), QStringLiteral("VendasDetalhe"), QStringLiteral("ComprasResumo"),
+                 QStringLiteral("ComprasDetalhe")},
+                {});
+    Exportacoes(l, {QStringLiteral("RelVendasFpg"), QStringLiteral("RelVendasFPGD")}, kPdfEPlanilha);
+    Exportacoes(l, {QStringLiteral("RelAniversariante")},
+                {TFormatoExportacao::CSV, TFormatoExportacao::Planilha, TFormatoExportacao::XML, TFormatoExportacao::Texto,
+                 TFormatoExportacao::PDF});
 }

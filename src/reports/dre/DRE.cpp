@@ -14,9 +14,11 @@ namespace {
 const QString Area = QStringLiteral("DRE");
 
 // The statement's sources; every condition binds the company and the period.
-// A line's unit cost: its own, else the register's current one, else 0.
+// A line's unit cost: its own, else the register's current one, else 0. The
+// register is read only for a line without its own cost (most lines carry it).
 const char* const CustoVenda =
-    "CASE WHEN COALESCE(d.PR_CUSTO, 0) <> 0 THEN d.PR_CUSTO WHEN COALESCE(p.PR_CUSTO, 0) <> 0 THEN p.PR_CUSTO ELSE 0 END";
+    "CASE WHEN COALESCE(d.PR_CUSTO, 0) <> 0 THEN d.PR_CUSTO ELSE COALESCE((SELECT p.PR_CUSTO FROM PRODUTO p WHERE "
+    "p.CODIGO = d.ID_PRODUTO), 0) END";
 const char* const CustoNfe = "COALESCE(p.PR_CUSTO, 0)";
 const char* const VendasDoPeriodo =
     "v.FKEMPRESA = :EMP AND v.SITUACAO = 'F' AND v.DATA_SAIDA BETWEEN :DI AND :DF";
@@ -109,15 +111,16 @@ void TDRE::LerEmpresa() {
 
 void TDRE::LerReceitaECusto() {
     // One statement, written out whole, so that its plan can be checked as it runs.
+    // A till line's cost reads the product only when the line has none of its own.
     const QString sql = QStringLiteral(
         "SELECT * FROM (SELECT COUNT(*) AS VQ, SUM(v.TOTAL) AS VL, SUM(v.DESCONTO) AS VD FROM VENDAS_MASTER v "
         "WHERE v.FKEMPRESA = :EMP AND v.SITUACAO = 'F' AND v.DATA_SAIDA BETWEEN :DI AND :DF) a CROSS JOIN (SELECT "
-        "SUM(d.QTD * CASE WHEN COALESCE(d.PR_CUSTO, 0) <> 0 THEN d.PR_CUSTO WHEN COALESCE(p.PR_CUSTO, 0) <> 0 THEN "
-        "p.PR_CUSTO ELSE 0 END) AS CMV, COUNT(*) AS CL, SUM(CASE WHEN CASE WHEN COALESCE(d.PR_CUSTO, 0) <> 0 THEN "
-        "d.PR_CUSTO WHEN COALESCE(p.PR_CUSTO, 0) <> 0 THEN p.PR_CUSTO ELSE 0 END = 0 THEN 1 ELSE 0 END) AS CS, "
-        "SUM(CASE WHEN CASE WHEN COALESCE(d.PR_CUSTO, 0) <> 0 THEN d.PR_CUSTO WHEN COALESCE(p.PR_CUSTO, 0) <> 0 "
-        "THEN p.PR_CUSTO ELSE 0 END = 0 THEN d.TOTAL ELSE 0 END) AS CVS FROM VENDAS_DETALHE d JOIN VENDAS_MASTER v "
-        "ON v.CODIGO = d.FKVENDA LEFT JOIN PRODUTO p ON p.CODIGO = d.ID_PRODUTO WHERE v.FKEMPRESA = :EMP AND "
+        "SUM(d.QTD * CASE WHEN COALESCE(d.PR_CUSTO, 0) <> 0 THEN d.PR_CUSTO ELSE COALESCE((SELECT p.PR_CUSTO FROM "
+        "PRODUTO p WHERE p.CODIGO = d.ID_PRODUTO), 0) END) AS CMV, COUNT(*) AS CL, SUM(CASE WHEN COALESCE(d.PR_CUSTO, 0) "
+        "<> 0 THEN 0 WHEN COALESCE((SELECT p.PR_CUSTO FROM PRODUTO p WHERE p.CODIGO = d.ID_PRODUTO), 0) <> 0 THEN 0 "
+        "ELSE 1 END) AS CS, SUM(CASE WHEN COALESCE(d.PR_CUSTO, 0) <> 0 THEN 0 WHEN COALESCE((SELECT p.PR_CUSTO FROM "
+        "PRODUTO p WHERE p.CODIGO = d.ID_PRODUTO), 0) <> 0 THEN 0 ELSE d.TOTAL END) AS CVS FROM VENDAS_DETALHE d "
+        "JOIN VENDAS_MASTER v ON v.CODIGO = d.FKVENDA WHERE v.FKEMPRESA = :EMP AND "
         "v.SITUACAO = 'F' AND v.DATA_SAIDA BETWEEN :DI AND :DF AND d.SITUACAO = 'F') b CROSS JOIN (SELECT COUNT(*) "
         "AS NQ, SUM(m.TOTAL) AS NL, SUM(m.DESCONTO) AS ND FROM NFE_MASTER m WHERE m.FKEMPRESA = :EMP AND "
         "m.SITUACAO = '2' AND m.MOVIMENTO = 'S' AND COALESCE(m.FINALIDADE, '0') <> '3' AND m.DATA_EMISSAO BETWEEN "
@@ -437,8 +440,8 @@ void TDRE::LerEvolucao() {
         return m;
     };
     const QString vendas = QStringLiteral("FROM VENDAS_MASTER v WHERE ") + S(VendasDoPeriodo);
-    const QString itensVenda = QStringLiteral("FROM VENDAS_DETALHE d JOIN VENDAS_MASTER v ON v.CODIGO = d.FKVENDA LEFT JOIN PRODUTO p "
-                                              "ON p.CODIGO = d.ID_PRODUTO WHERE d.SITUACAO = 'F' AND ") + S(VendasDoPeriodo);
+    const QString itensVenda = QStringLiteral("FROM VENDAS_DETALHE d JOIN VENDAS_MASTER v ON v.CODIGO = d.FKVENDA "
+                                              "WHERE d.SITUACAO = 'F' AND ") + S(VendasDoPeriodo);
     const QString nfeAv = QStringLiteral("FROM NFE_MASTER m WHERE ") + S(NfeDoPeriodo) + S(NfeAvulsa);
     const QString itensNfeAv = QStringLiteral("FROM NFE_DETALHE d JOIN NFE_MASTER m ON m.CODIGO = d.FKNFE LEFT JOIN PRODUTO p "
                                               "ON p.CODIGO = d.ID_PRODUTO WHERE ") + S(NfeDoPeriodo) + S(NfeAvulsa);

@@ -87,6 +87,7 @@ void TfrmParCurvaABC::Imprimir() {
     }
     TRelatorioHtml r(QStringLiteral("Curva ABC"), ParametroDaCurvaClassica(chkPeriodo->isChecked(), ini, fim));
     r.AddInfo(QStringLiteral("Empresa: ") + cbEmpresa->currentText());
+    r.Exportacoes = {TFormatoExportacao::PDF, TFormatoExportacao::Planilha};
     r.AddColuna(QStringLiteral("Cód."), QStringLiteral("ID_PRODUTO"), TAlinRel::raDireita, QStringLiteral("inteiro"), false);
     r.AddColuna(QStringLiteral("Produto"), QStringLiteral("DESCRICAO"), TAlinRel::raEsquerda, {}, false);
     r.AddColuna(QStringLiteral("Qtd"), QStringLiteral("QTD"), TAlinRel::raDireita, QStringLiteral("qtd"), true);

@@ -413,6 +413,7 @@ int ExecutarPedidoRelatorio(TDados& dados, const TPedidoRel& pedido, const std::
         return 0;
     }
     TRelatorioHtml r(pedido.titulo, pedido.parametro);
+    r.Exportacoes = layout->exportacoes;
     for (const QString& info : pedido.infos) r.AddInfo(info);
     for (const TColunaRel& c : layout->colunas) r.AddColuna(c.titulo, c.campo, Alinhamento(c.alin), c.formato, c.totalizar);
     if (!layout->grupo.isEmpty()) {

@@ -16,6 +16,7 @@ header h1{font-size:16px;margin:0 12px 0 0}.sub{color:var(--suave)}
 .chip{border:1px solid var(--borda);background:var(--card);color:var(--texto);border-radius:14px;padding:3px 10px;cursor:pointer}.chip.on{background:var(--azul);color:#fff}
 main{display:grid;grid-template-columns:repeat(3,1fr);gap:12px;padding:12px}.largo{grid-column:1/-1}
 @media(max-width:1150px){main{grid-template-columns:repeat(2,1fr)}}@media(max-width:780px){main{grid-template-columns:1fr}}
+.grafico{width:100%;height:auto;display:block}.grafico text{font-size:11px;fill:var(--suave)}.legenda{display:flex;gap:12px;margin-top:6px;color:var(--suave)}.legenda i{display:inline-block;width:10px;height:10px;border-radius:2px;margin-right:4px;vertical-align:middle}
 .card{background:var(--card);border:1px solid var(--borda);border-radius:8px;padding:12px}.card h2{font-size:14px;margin:0 0 8px}
 #kpis{display:grid;grid-template-columns:repeat(4,1fr);gap:12px}.kpi{border-radius:8px;padding:12px;color:#fff}.kpi .v{font-size:22px;font-weight:600}
 .k0{background:var(--azul)}.k1{background:var(--ambar);color:#222}.k2{background:var(--ciano);color:#222}.k3{background:var(--verde)}.k3.neg{background:var(--rosa)}
@@ -23,7 +24,7 @@ main{display:grid;grid-template-columns:repeat(3,1fr);gap:12px;padding:12px}.lar
 table{width:100%;border-collapse:collapse}td,th{padding:4px 6px;border-bottom:1px solid var(--borda)}td.n{text-align:right;white-space:nowrap}
 tr.result td{font-weight:600}tr.fraco td{opacity:.5}tr.final.neg td{background:#fde2e4;color:#111}tr.oculta{display:none}.tri{cursor:pointer;display:inline-block;width:14px}
 .pos{color:var(--verde)}.neg{color:var(--rosa)}.pill{font-size:11px;padding:1px 6px;border-radius:8px;background:var(--borda)}
-.barra{height:8px;background:var(--borda);border-radius:4px;overflow:hidden}.barra i{display:block;height:100%;background:var(--azul)}
+div.barra{height:8px;background:var(--borda);border-radius:4px;overflow:hidden}div.barra i{display:block;height:100%;background:var(--azul)}
 footer{padding:0 12px 16px;color:var(--suave)}
 @media print{@page{size:A4 portrait;margin:12mm}#carregando,.chip,input,button,.tri{display:none!important}tr.oculta{display:table-row!important}.card,.kpi{break-inside:avoid;background:#fff!important;color:#000!important;border:1px solid #ccc}}
 </style>
@@ -79,18 +80,31 @@ var v=el("td","n"+(l.cls==="result"?(l.vl<0?" neg":" pos"):""),rs(l.sn<0?Math.ab
 var a=el("td","n");var p=l.ant==null?null:pilula(l.vl,l.ant,!(l.cls==="result"||l.sn>=0));if(p)a.appendChild(p);tr.appendChild(a);tr.appendChild(el("td","n",pc(l.av)));t.appendChild(tr)})}
 function linha(id){var l=(D.dre||[]).filter(function(x){return x.id===id})[0];return l?Number(l.vl):0}
 function curto(v){var a=Math.abs(v);return a>=1e6?"R$ "+br(a/1e6,2)+" mi":a>=1e4?"R$ "+br(a/1e3,1)+" mil":rs(a)}
+var SVG="http://www.w3.org/2000/svg",cores={};
+function cor(n){if(!(n in cores))cores[n]=getComputedStyle(document.documentElement).getPropertyValue("--"+n).trim();return cores[n]}
+function sv(t,a,pai){var e=document.createElementNS(SVG,t);for(var k in a)e.setAttribute(k,a[k]);if(pai)pai.appendChild(e);return e}
+function dica(e,t){var x=document.createElementNS(SVG,"title");x.textContent=t;e.appendChild(x)}
+/* totals stand on zero, the steps float from the running total */
 function cascata(){var c=limpa("cascata");if(!(linha("RB")>0)){c.textContent="Sem receita no período";return}
 var passos=[["Receita bruta",linha("RB"),1],["Deduções",-linha("DED")],["Receita líquida",linha("RL"),1],["CMV",-linha("CMV")],["Lucro bruto",linha("LB"),1],["Despesas",-linha("DOP")],["Financeiro",linha("RF")],["IRPJ/CSLL",-linha("IRP")],["Resultado",linha("RES"),1]];
-var max=0,acum=0;passos.forEach(function(p){if(p[2])acum=p[1];else acum+=p[1];max=Math.max(max,Math.abs(acum),Math.abs(p[1]))});
-passos.forEach(function(p){var r=el("div","");r.style.display="flex";r.style.alignItems="center";r.style.gap="8px";r.appendChild(el("span","",p[0])).style.width="120px";
-var b=el("div","barra");b.style.flex="1";var i=el("i");i.style.width=(max>0?Math.abs(p[1])/max*100:0)+"%";i.style.background=p[2]?"var(--realce)":p[1]<0?"var(--rosa)":p[1]>0?"var(--verde)":"var(--cinza)";b.appendChild(i);r.appendChild(b);
-r.appendChild(el("span","",p[2]||Math.abs(p[1])<0.005?"":(p[1]>0?"+":"−")+curto(p[1])));c.appendChild(r)})}
+var acum=0,bar=[],lo=0,hi=0;passos.forEach(function(p){var a,b;if(p[2]){a=0;b=p[1];acum=p[1]}else{a=acum;b=acum+p[1];acum=b}bar.push([a,b]);lo=Math.min(lo,a,b);hi=Math.max(hi,a,b)});
+var W=960,H=260,ml=10,mr=10,mt=26,mb=30,w=W-ml-mr,h=H-mt-mb,esc=function(v){return mt+h-(v-lo)/((hi-lo)||1)*h},cw=w/passos.length,g=sv("svg",{viewBox:"0 0 "+W+" "+H,"class":"grafico",id:"cascataSvg"},c);
+sv("line",{x1:ml,x2:ml+w,y1:esc(0),y2:esc(0),stroke:cor("borda")},g);
+passos.forEach(function(p,i){var a=bar[i][0],b=bar[i][1],x=ml+i*cw+cw*0.18,bw=cw*0.64,y=Math.min(esc(a),esc(b)),bh=Math.max(1,Math.abs(esc(a)-esc(b)));
+var cc=p[2]?cor("realce"):Math.abs(p[1])<0.005?cor("cinza"):p[1]<0?cor("rosa"):cor("verde"),r=sv("rect",{x:x,y:y,width:bw,height:bh,fill:cc,"class":p[2]?"barra total":"barra passo"},g);dica(r,p[0]+": "+rs(p[1]));
+if(!p[2]&&Math.abs(p[1])>=0.005)sv("text",{x:x+bw/2,y:y-6,"text-anchor":"middle","class":"valor"},g).textContent=(p[1]>0?"+":"−")+curto(p[1]);
+sv("text",{x:x+bw/2,y:H-10,"text-anchor":"middle"},g).textContent=p[0];
+if(i+1<passos.length)sv("line",{x1:x+bw,x2:ml+(i+1)*cw+cw*0.18,y1:esc(b),y2:esc(b),stroke:cor("suave"),"stroke-dasharray":"3 3","class":"conector"},g)})}
 var meses=["jan","fev","mar","abr","mai","jun","jul","ago","set","out","nov","dez"];
 function evolucao(){var c=limpa("evolucao"),e=D.evolucao||[];if(e.length<2||e.every(function(m){return Math.abs(m.v)<0.005&&Math.abs(m.r)<0.005})){c.textContent="Sem histórico para mostrar";return}
-var max=Math.max.apply(null,e.map(function(m){return Math.max(Math.abs(m.v),Math.abs(m.r))}))||1;e.forEach(function(m){var rot=meses[Number(m.m.substr(5,2))-1]+"/"+m.m.substr(2,2);
-var r=el("div","");r.title=rot+" · receita "+rs(m.v)+" · resultado "+rs(m.r);r.style.display="flex";r.style.gap="8px";r.appendChild(el("span","",rot)).style.width="60px";
-var b=el("div","barra");b.style.flex="1";var i=el("i");i.style.width=Math.abs(m.v)/max*100+"%";b.appendChild(i);r.appendChild(b);r.appendChild(el("span",m.r<0?"neg":"pos",rs(m.r)));c.appendChild(r)});
-c.appendChild(el("div","sub","Receita bruta / Resultado do mês"))}
+var W=960,H=250,ml=70,mr=10,mt=14,mb=28,w=W-ml-mr,h=H-mt-mb,hi=Math.max.apply(null,e.map(function(m){return Math.max(m.v,m.r,0)})),lo=Math.min.apply(null,e.map(function(m){return Math.min(m.v,m.r,0)}));if(!(hi>lo))hi=lo+1;
+var esc=function(v){return mt+h-(v-lo)/(hi-lo)*h},cw=w/e.length,g=sv("svg",{viewBox:"0 0 "+W+" "+H,"class":"grafico",id:"evolucaoSvg"},c),pts=[];
+sv("line",{x1:ml,x2:ml+w,y1:esc(0),y2:esc(0),stroke:cor("borda")},g);sv("text",{x:ml-6,y:esc(hi)+4,"text-anchor":"end"},g).textContent=curto(hi);
+e.forEach(function(m,i){var rot=meses[Number(m.m.substr(5,2))-1]+"/"+m.m.substr(2,2),x=ml+i*cw,y0=esc(0),y1=esc(m.v),r=sv("rect",{x:x+cw*0.2,y:Math.min(y0,y1),width:cw*0.6,height:Math.max(1,Math.abs(y0-y1)),fill:cor("azul"),"class":"barra"},g);
+dica(r,rot+" · receita "+rs(m.v)+" · resultado "+rs(m.r));sv("text",{x:x+cw/2,y:H-8,"text-anchor":"middle"},g).textContent=rot;pts.push([x+cw/2,esc(m.r),m.r])});
+sv("polyline",{points:pts.map(function(p){return p[0].toFixed(1)+","+p[1].toFixed(1)}).join(" "),fill:"none",stroke:cor("verde"),"stroke-width":2,"class":"resultado"},g);
+pts.forEach(function(p){sv("circle",{cx:p[0],cy:p[1],r:3.5,fill:p[2]<0?cor("rosa"):cor("verde"),"class":p[2]<0?"ponto negativo":"ponto"},g)});
+var l=el("div","legenda");[["azul","Receita bruta"],["verde","Resultado do mês"]].forEach(function(x){var s=el("span","");var i=el("i","");i.style.background=cor(x[0]);s.appendChild(i);s.appendChild(document.createTextNode(x[1]));l.appendChild(s)});c.appendChild(l)}
 function canais(){var m=limpa("margem"),c=limpa("canais"),cs=D.canais||[];var comCusto=cs.filter(function(x){return x.cmv!=null&&x.v>0});
 if(!comCusto.length)m.textContent="Sem venda com custo no período";else{m.appendChild(el("div","sub","Venda menos CMV do canal, antes de deduções e despesas."));comCusto.forEach(function(x){var p=(x.v-x.cmv)*100/x.v;m.appendChild(el("div","",x.n+": "+pc(p)));var b=el("div","barra"),i=el("i");i.style.width=Math.max(0,Math.min(100,p))+"%";i.style.background=p<0?"var(--rosa)":p<15?"var(--ambar)":"var(--verde)";b.appendChild(i);m.appendChild(b);m.appendChild(el("div","sub","venda "+rs(x.v)+" · custo "+rs(x.cmv)))})}
 var pos=cs.filter(function(x){return x.v>0}),max=Math.max.apply(null,pos.map(function(x){return x.v}).concat([0]));
@@ -115,7 +129,7 @@ Array.prototype.forEach.call(document.querySelectorAll(".chip"),function(b){b.on
 document.getElementById("aplicar").onclick=function(){var i=document.getElementById("di").value,f=document.getElementById("df").value;if(!i||!f)return;Array.prototype.forEach.call(document.querySelectorAll(".chip"),function(x){x.classList.remove("on")});enviar({acao:"periodo",preset:"livre",ini:i,fim:f})};
 document.getElementById("expandir").onclick=function(){(D.dre||[]).forEach(function(l){if(filhos(l.id))abertas[l.id]=1});dre()};
 document.getElementById("recolher").onclick=function(){abertas={};dre()};
-document.getElementById("tema").onclick=function(){var r=document.documentElement,t=r.getAttribute("data-tema")==="escuro"?"claro":"escuro";r.setAttribute("data-tema",t);try{localStorage.setItem("dashTema",t)}catch(e){}if(D.dre)aplicarDados(D)};
+document.getElementById("tema").onclick=function(){var r=document.documentElement,t=r.getAttribute("data-tema")==="escuro"?"claro":"escuro";r.setAttribute("data-tema",t);try{localStorage.setItem("dashTema",t)}catch(e){}cores={};if(D.dre)aplicarDados(D)};
 document.getElementById("imprimir").onclick=function(){window.print()};
 if(window.__DADOS__)aplicarDados(window.__DADOS__);
 </script></body></html>

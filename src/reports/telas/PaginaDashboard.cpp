@@ -16,8 +16,8 @@ header h1{font-size:16px;margin:0}.sub{color:var(--suave)}.preset{border:1px sol
 main{display:grid;grid-template-columns:repeat(3,1fr);gap:12px;padding:12px}.largo{grid-column:1/-1}.duplo{grid-column:span 2}@media(max-width:900px){main{grid-template-columns:1fr}.duplo{grid-column:auto}}
 .card{background:var(--card);border:1px solid var(--borda);border-radius:8px;padding:12px}.card h2{font-size:14px;margin:0}.card p{margin:2px 0 8px;color:var(--suave)}
 #kpis{display:grid;grid-template-columns:2fr repeat(4,1fr);gap:10px}.kpi{background:var(--card);border:1px solid var(--borda);border-radius:8px;padding:10px;border-top:4px solid var(--destaque)}.kpi .v{font-size:20px;font-weight:600}
-.barra{height:10px;background:var(--trilho);border-radius:4px;overflow:hidden}.barra i{display:block;height:100%;background:var(--destaque)}
-.linha{margin:6px 0}.cols{display:flex;align-items:flex-end;gap:2px;height:140px}.cols div{flex:1;background:var(--violeta);min-height:2px}
+div.barra{height:10px;background:var(--trilho);border-radius:4px;overflow:hidden}div.barra i{display:block;height:100%;background:var(--destaque)}
+.grafico{width:100%;height:auto;display:block}.grafico text{font-size:11px;fill:var(--suave)}.destaques{display:flex;flex-wrap:wrap;gap:16px;margin-top:8px}.linha{margin:6px 0}.cols{display:flex;align-items:flex-end;gap:2px;height:140px}.cols div{flex:1;background:var(--violeta);min-height:2px}
 footer{display:flex;justify-content:space-between;padding:0 12px 12px;color:var(--suave)}
 @media print{@page{size:A4 landscape;margin:10mm}header,.dica{display:none!important}.card,.kpi{break-inside:avoid}}
 </style>
@@ -61,17 +61,58 @@ function kpis(){var r=D.resumo||{},c=limpa("kpis"),t=(D.tickets||[]).slice().sor
 ["Itens por Atendimento",br(tk(r.itens,r.qtd),2),comparar(tk(r.itens,r.qtd),tk(r.itensAnt,r.qtdAnt)),"anterior "+br(tk(r.itensAnt,r.qtdAnt),2),"Quantidade de itens dividida pelo número de atendimentos. "+comp],
 ["Ticket Mediano",rs(med),"","metade das vendas abaixo disso","Valor do meio da fila. Bem abaixo da média significa poucas vendas grandes puxando o ticket médio para cima."]].forEach(function(x){
 var b=el("div","kpi");b.title=x[4];b.appendChild(el("div","sub",x[0]));b.appendChild(el("div","v",x[1]));if(x[2])b.appendChild(el("div","",x[2]));b.appendChild(el("div","sub",x[3]));c.appendChild(b)})}
-function horas(){var c=limpa("horas"),h=D.horas||[];if(!h.length){vazio(c,"Nenhuma venda com horário registrado no período.");return}var ini=Math.max(0,h[0].h-1),fim=Math.min(23,h[h.length-1].h+1),max=Math.max.apply(null,h.map(function(x){return x.q}))||1,w=el("div","cols");
-for(var i=ini;i<=fim;i++){var x=h.filter(function(y){return y.h===i})[0]||{q:0,v:0};var b=el("div","");b.style.height=Math.max(2,x.q/max*100)+"%";b.title=(i<10?"0":"")+i+"h · Ticket médio "+(x.q?rs(tk(x.v,x.q)):"—")+" · Atendimentos "+x.q+" · Faturamento "+rs(x.v);w.appendChild(b)}c.appendChild(w)}
+var SVG="http://www.w3.org/2000/svg",cores={};
+function cor(n){if(!(n in cores))cores[n]=getComputedStyle(document.documentElement).getPropertyValue("--"+n).trim();return cores[n]}
+function sv(t,a,pai){var e=document.createElementNS(SVG,t);for(var k in a)e.setAttribute(k,a[k]);if(pai)pai.appendChild(e);return e}
+function dica(e,t){var x=document.createElementNS(SVG,"title");x.textContent=t;e.appendChild(x)}
+function curto(v){v=Number(v||0);var a=Math.abs(v),s=v<0?"-":"";if(a>=1e6)return s+"R$ "+br(a/1e6,1)+" mi";if(a>=1e3)return s+"R$ "+br(a/1e3,1)+" mil";return s+"R$ "+br(a,0)}
+function passo(x){if(!(x>0))return 1;var e=Math.pow(10,Math.floor(Math.log10(x)));var m=[1,2,2.5,5,10];for(var i=0;i<m.length;i++)if(m[i]*e>=x*(1-1e-12))return m[i]*e;return 10*e}
+function topo(max){if(!(max>0))return{t:1,p:0.25};var p=passo(max/4);return{t:Math.ceil(max/p-1e-9)*p,p:p}}
+/* bars on the left axis, the ticket as a line on the right one */
+function combo(c,cols,o){var W=1200,H=o.altura,ml=62,mr=62,mt=22,mb=34,w=W-ml-mr,h=H-mt-mb,n=cols.length,cw=w/n;
+var e=topo(Math.max.apply(null,cols.map(function(x){return x.barra}))),tks=cols.filter(function(x){return x.q>0}).map(function(x){return x.v/x.q}),d=topo(Math.max.apply(null,tks.concat([0])));
+var g=sv("svg",{viewBox:"0 0 "+W+" "+H,"class":"grafico"},c);
+for(var s=0;s<=e.t+1e-9;s+=e.p){var y=mt+h-h*s/e.t;sv("line",{x1:ml,x2:ml+w,y1:y,y2:y,stroke:cor("borda"),"stroke-dasharray":"3 3"},g);sv("text",{x:ml-6,y:y+4,"text-anchor":"end"},g).textContent=o.eixo(s)}
+for(var s2=0;s2<=d.t+1e-9;s2+=d.p)sv("text",{x:ml+w+6,y:mt+h-h*s2/d.t+4},g).textContent=curto(s2);
+var ref=o.referencia;if(ref>0&&ref<=d.t){var yr=mt+h-h*ref/d.t;sv("line",{x1:ml,x2:ml+w,y1:yr,y2:yr,stroke:cor("ambar"),"stroke-dasharray":"6 4","class":"referencia"},g)}
+var larg=Math.max(3,Math.min(cw*0.62,o.barraMax)),cx=c.clientWidth||20*58,cada=Math.ceil(n/(cx/58)),pts=[];
+cols.forEach(function(x,i){var x0=ml+i*cw,bh=Math.max(2,x.barra/e.t*h),a=sv("g",{"class":"coluna"},g);sv("rect",{x:x0,y:mt,width:cw,height:h,fill:"transparent"},a);
+sv("rect",{x:x0+(cw-larg)/2,y:mt+h-bh,width:larg,height:bh,fill:cor(o.cor),"class":"barra"},a);dica(a,x.dica);if(i%cada===0)sv("text",{x:x0+cw/2,y:H-mb+16,"text-anchor":"middle"},g).textContent=x.rot;
+pts.push(x.q>0?{x:x0+cw/2,y:mt+h-h*(x.v/x.q)/d.t,q:x.q}:null)});
+var trecho=[];function fecha(){if(trecho.length>1){var p="M"+trecho[0].x.toFixed(1)+" "+trecho[0].y.toFixed(1);for(var k=1;k<trecho.length;k++){var a=trecho[k-1],b=trecho[k],m=(a.x+b.x)/2;p+=" C"+m.toFixed(1)+" "+a.y.toFixed(1)+" "+m.toFixed(1)+" "+b.y.toFixed(1)+" "+b.x.toFixed(1)+" "+b.y.toFixed(1)}
+sv("path",{d:p,fill:"none",stroke:cor("destaque"),"stroke-width":2.5,"class":"linha-ticket"},g)}trecho=[]}
+pts.forEach(function(p){if(p)trecho.push(p);else fecha()});fecha();
+pts.forEach(function(p){if(!p)return;var cheio=p.q>=3;sv("circle",{cx:p.x,cy:p.y,r:cheio?4:3,fill:cheio?cor("destaque"):cor("card"),stroke:cor("destaque"),"stroke-width":1.5,"class":cheio?"ponto cheio":"ponto vazado"},g)})}
+function hh(i){return(i<10?"0":"")+i+"h"}
+function horas(){var c=limpa("horas"),h=D.horas||[],r=D.resumo||{};if(!h.length){vazio(c,"Nenhuma venda com horário registrado no período.");return}var ini=Math.max(0,h[0].h-1),fim=Math.min(23,h[h.length-1].h+1),cols=[];
+for(var i=ini;i<=fim;i++){var x=h.filter(function(y){return y.h===i})[0]||{q:0,v:0};cols.push({rot:hh(i),q:x.q,v:x.v,barra:x.q,dica:hh(i)+" às "+hh((i+1)%24)+"\nTicket médio "+(x.q?rs(tk(x.v,x.q)):"—")+"\nAtendimentos "+x.q+"\nFaturamento "+rs(x.v)+"\n% do período "+br(r.vl?x.v/r.vl*100:0,2)+"%"})}
+combo(c,cols,{altura:330,barraMax:34,cor:"violeta",referencia:tk(r.vl,r.qtd),eixo:function(v){return br(v,0)}});
+var l=el("div","sub","Atendimentos (eixo à esquerda)  ·  Ticket médio (eixo à direita)  ·  média "+rs(tk(r.vl,r.qtd))+"  ·  Menos de 3 atendimentos na hora — ticket pouco confiável");c.appendChild(l);destaquesHora(c,h)}
+/* ties keep the earliest hour */
+function melhor(h,valor,aceita){var m=null;h.forEach(function(x){if(aceita&&!aceita(x))return;if(!m||valor(x)>valor(m))m=x});return m}
+function destaquesHora(c,h){var mov=melhor(h,function(x){return x.q}),tick=melhor(h,function(x){return tk(x.v,x.q)},function(x){return x.q>=3})||mov,fat=melhor(h,function(x){return x.v}),d=el("div","destaques");d.id="destaquesHora";
+[["Hora de maior movimento",hh(mov.h),mov.q+" atendimentos"],["Hora de maior ticket",hh(tick.h),rs(tk(tick.v,tick.q))],["Hora que mais fatura",hh(fat.h),rs(fat.v)]].forEach(function(x){var b=el("div","destaque");b.appendChild(el("div","sub",x[0]));b.appendChild(el("b","",x[1]));b.appendChild(el("span",""," · "+x[2]));d.appendChild(b)});
+if(tick.h!==mov.h){var b=el("div","destaque");b.appendChild(el("div","sub","Leitura"));b.appendChild(el("span","","Movimento em "+hh(mov.h)+", dinheiro em "+hh(tick.h)));d.appendChild(b)}c.appendChild(d)}
 function mapa(){var c=limpa("mapa"),m=D.mapa||[];if(!m.length){vazio(c,"Sem movimento no período.");return}var max=Math.max.apply(null,m.map(function(x){return x.q}))||1,t=el("table","");
 for(var d=0;d<7;d++){var tr=el("tr");tr.appendChild(el("td","",dias[d]));for(var h=0;h<24;h++){var x=m.filter(function(y){return y.d===d&&y.h===h})[0],td=el("td","");td.style.width="3%";td.style.height="18px";
 td.style.background=x?"var(--calor-b)":"var(--celula-vazia)";if(x){td.style.opacity=0.16+0.84*Math.sqrt(x.q/max);td.title=dias[d]+", "+(h<10?"0":"")+h+"h · Atendimentos "+x.q+" · Faturamento "+rs(x.v)+" · Ticket médio "+rs(tk(x.v,x.q))}tr.appendChild(td)}t.appendChild(tr)}c.appendChild(t)}
 function semana(){var c=limpa("semana"),s=D.semana||[];if(!s.some(function(x){return x.v>0})){vazio(c,"Sem movimento no período.");return}var max=Math.max.apply(null,s.map(function(x){return tk(x.v,x.q)}))||1;
 for(var d=0;d<7;d++){var x=s.filter(function(y){return y.d===d})[0]||{q:0,v:0},l=el("div","linha");l.appendChild(el("div","",dias[d]+(x.q?"":" · sem venda")+" · "+(x.q?rs(tk(x.v,x.q)):"—")));var b=el("div","barra"),i=el("i");i.style.width=tk(x.v,x.q)/max*100+"%";b.appendChild(i);l.appendChild(b);l.appendChild(el("div","sub",x.q+" atendimentos · "+rs(x.v)));c.appendChild(l)}}
-function diasCard(){var c=limpa("dias"),d=D.dias||[];if(!d.length){vazio(c,"Sem movimento no período.");return}var max=Math.max.apply(null,d.map(function(x){return x.v}))||1,w=el("div","cols");
-d.forEach(function(x){var b=el("div","");b.style.background="var(--verde)";b.style.height=Math.max(2,x.v/max*100)+"%";b.title=dt(x.d)+" · Faturamento "+rs(x.v)+" · Atendimentos "+x.q+" · Ticket médio "+rs(tk(x.v,x.q));w.appendChild(b)});c.appendChild(w)}
-function dist(){var c=limpa("dist"),t=(D.tickets||[]).slice().sort(function(a,b){return a-b});if(t.length<2){vazio(c,"Vendas insuficientes para a curva.");return}
-var q=function(p){var i=(t.length-1)*p,a=Math.floor(i);return t[a]+(t[Math.min(a+1,t.length-1)]-t[a])*(i-a)};c.appendChild(el("div","","25% das vendas até "+rs(q(0.25))+"  ·  75% até "+rs(q(0.75))))}
+function diasCard(){var c=limpa("dias"),d=D.dias||[],r=D.resumo||{};if(!d.length){vazio(c,"Sem movimento no período.");return}
+combo(c,d.map(function(x){var wd=new Date(x.d+"T12:00:00").getDay();return{rot:dt(x.d).substr(0,5),q:x.q,v:x.v,barra:x.v,dica:dt(x.d)+" · "+dias[wd]+"\nFaturamento "+rs(x.v)+"\nAtendimentos "+x.q+"\nTicket médio "+(x.q?rs(tk(x.v,x.q)):"—")}}),{altura:300,barraMax:26,cor:"verde",referencia:tk(r.vl,r.qtd),eixo:curto})}
+function pct(t,p){var i=(t.length-1)*p,a=Math.floor(i);return t[a]+(t[Math.min(a+1,t.length-1)]-t[a])*(i-a)}
+function dist(){var c=limpa("dist"),t=(D.tickets||[]).slice().sort(function(a,b){return a-b}),r=D.resumo||{};if(t.length<2){vazio(c,"Vendas insuficientes para a curva.");return}
+var p95=pct(t,0.95),maior=t[t.length-1],top=p95>0?p95:maior,b=Math.min(22,Math.max(8,Math.round(Math.sqrt(t.length)))),st=passo(top/b),nb=Math.ceil(top/st-1e-9)+1,cont=[];for(var i=0;i<nb;i++)cont.push(0);
+t.forEach(function(v){cont[Math.min(nb-1,Math.max(0,Math.floor(v/st)))]++});
+var W=1000,H=210,ml=40,mr=10,mt=38,mb=26,w=W-ml-mr,h=H-mt-mb,cw=w/nb,e=topo3(Math.max.apply(null,cont)),g=sv("svg",{viewBox:"0 0 "+W+" "+H,"class":"grafico",id:"histograma"},c);
+for(var s=0;s<=e.t+1e-9;s+=e.p){var y=mt+h-h*s/e.t;sv("line",{x1:ml,x2:ml+w,y1:y,y2:y,stroke:cor("borda"),"stroke-dasharray":"3 3"},g);sv("text",{x:ml-6,y:y+4,"text-anchor":"end"},g).textContent=br(s,0)}
+var cada=Math.ceil((nb+1)/8);cont.forEach(function(q,i){var x0=ml+i*cw,bh=q/e.t*h,a=sv("g",{"class":"faixa"},g);sv("rect",{x:x0,y:mt,width:cw,height:h,fill:"transparent"},a);
+sv("rect",{x:x0+cw*0.12,y:mt+h-bh,width:cw*0.76,height:bh,fill:cor("destaque"),"class":"barra"},a);
+dica(a,(i===nb-1?curto(i*st)+" ou mais":curto(i*st)+" a "+curto((i+1)*st))+"\nVendas "+q+"\n% do total "+br(q/t.length*100,2)+"%");if(i%cada===0)sv("text",{x:x0,y:H-mb+16},g).textContent=curto(i*st)});
+var med=pct(t,0.5),media=tk(r.vl,r.qtd);[[med,"mediana ",0],[media,"média ",1]].forEach(function(m){if(!(m[0]>=0&&m[0]<=nb*st))return;var x=ml+m[0]/st*cw,y=4+m[2]*16;
+sv("line",{x1:x,x2:x,y1:y+12,y2:mt+h,stroke:m[2]?cor("ambar"):cor("texto"),"stroke-dasharray":"4 3","class":"marcador"},g);var a=x>ml+w-70?"end":x<ml+70?"start":"middle";sv("text",{x:x,y:y+10,"text-anchor":a,"class":"marcador"},g).textContent=m[1]+rs(m[0])});
+c.appendChild(el("div","sub","25% das vendas até "+rs(pct(t,0.25))+"  ·  75% até "+rs(pct(t,0.75))+(p95<maior?"  ·  vendas acima de "+rs(p95)+" agrupadas na última barra":"")))}
+function topo3(max){if(!(max>0))return{t:1,p:1};var p=passo(max/3);return{t:Math.ceil(max/p-1e-9)*p,p:p}}
 function formas(){var f=D.formas||[],tot=f.reduce(function(a,x){return a+x.v},0);if(!(tot>0)){vazio(limpa("formas"),"Sem pagamentos lançados no período.");return}lista("formas",f,"",function(x){return br(x.v/tot*100,2)+"% · ticket "+rs(tk(x.v,x.q))})}
 var nomesCanal={PDV:"PDV / Balcão",PVENDA:"Pré-venda",DELIVERY:"Delivery",RESTAURANTE:"Mesas / Comanda",ECF:"ECF",ONLINE:"Loja online"};
 function canais(){var cs=(D.canais||[]).map(function(x){return{n:nomesCanal[String(x.n).toUpperCase()]||x.n,q:x.q,v:x.v}}),tot=cs.reduce(function(a,x){return a+x.v},0);lista("canais",cs,"Sem movimento no período.",function(x){return x.q+" atendimentos · "+rs(x.v)+" · "+br(tot?x.v/tot*100:0,2)+"% do faturamento"})}
@@ -87,8 +128,9 @@ if(p==="livre"){document.getElementById("livre").style.display="";document.getEl
 document.getElementById("aplicar").onclick=function(){var a=document.getElementById("di"),b=document.getElementById("df");if(!a.value||!b.value)return;if(a.value>b.value){var t=a.value;a.value=b.value;b.value=t}pedir({acao:"periodo",preset:"livre",ini:a.value,fim:b.value})};
 function atualizar(){pedir({acao:"atualizar"})}function sair(){enviar({acao:"sair"})}
 document.getElementById("atualizar").onclick=atualizar;document.getElementById("imprimir").onclick=function(){window.print()};document.getElementById("sair").onclick=sair;
-document.getElementById("tema").onclick=function(){var r=document.documentElement,t=r.getAttribute("data-tema")==="escuro"?"claro":"escuro";r.setAttribute("data-tema",t);try{localStorage.setItem("dashTema",t)}catch(e){}if(D.resumo)aplicarDados(D)};
+document.getElementById("tema").onclick=function(){var r=document.documentElement,t=r.getAttribute("data-tema")==="escuro"?"claro":"escuro";r.setAttribute("data-tema",t);try{localStorage.setItem("dashTema",t)}catch(e){}cores={};if(D.resumo)aplicarDados(D)};
 document.addEventListener("keydown",function(e){if(e.key==="F5"){e.preventDefault();atualizar()}else if(e.key==="F8"){e.preventDefault();window.print()}else if(e.key==="Escape"){e.preventDefault();sair()}});
+var redesenho;window.addEventListener("resize",function(){clearTimeout(redesenho);redesenho=setTimeout(function(){if(D.resumo){horas();mapa();diasCard();dist()}},180)});
 if(window.__DADOS__)aplicarDados(window.__DADOS__);
 </script></body></html>
 )HTML";

@@ -52,6 +52,37 @@ QString CelulasDeSoma(const QList<TColRel>& cols, const QString& legenda, bool s
     return r;
 }
 
+// A number as a spreadsheet reads it: point, no trailing zeros.
+QString NumeroSimples(const Decimal& v) {
+    QString t = v.ParaTexto();
+    if (t.contains(u'.')) {
+        while (t.endsWith(u'0')) t.chop(1);
+        if (t.endsWith(u'.')) t.chop(1);
+    }
+    return t == QLatin1String("-0") ? QStringLiteral("0") : t;
+}
+
+// The same row for the export: the caption and the sums with their plain value.
+TLinhaExportada LinhaDeSoma(const QList<TColRel>& cols, const QString& legenda, bool subtotal) {
+    TLinhaExportada l{subtotal ? TTipoLinhaExportada::Subtotal : TTipoLinhaExportada::Total, {}};
+    for (int i = 0; i < cols.size(); ++i) {
+        const TColRel& c = cols[i];
+        const Decimal v = subtotal ? c.SubTotal : c.Total;
+        if (c.Totalizar)
+            l.celulas.append({RelatorioHtml::Moeda(v), NumeroSimples(v), QStringLiteral("moeda")});
+        else
+            l.celulas.append({i == 0 ? legenda : QString(), {}, {}});
+    }
+    return l;
+}
+
+TTabelaExportada TabelaExportada(const QString& titulo, const QList<TColRel>& cols, const QList<TLinhaExportada>& linhas) {
+    TTabelaExportada t{titulo, {}, linhas};
+    for (const TColRel& c : cols) t.colunas.append({c.Titulo, c.Alin == TAlinRel::raDireita});
+    if (AlgumTotalizado(cols)) t.linhas.append(LinhaDeSoma(cols, QStringLiteral("TOTAL"), false));
+    return t;
+}
+
 QString TabelaDaSecao(const QString& titulo, const QList<TColRel>& cols, const QString& linhas, bool comGrupo) {
     if (cols.isEmpty()) return {};
     QString r;
@@ -96,7 +127,8 @@ const char* const kEstilo[] = {
     ".assin{margin-top:46px;width:65%;font-size:11px}", ".assin .linha{border-top:1px solid #1c2833;margin-bottom:4px}",
     ".no-print{margin:0 0 12px 0}",
     ".no-print button{background:#2c3e50;color:#fff;border:0;padding:9px 22px;font-size:14px;border-radius:4px;cursor:pointer;margin-right:8px}",
-    ".no-print .b80{background:#5d6d7e}",
+    ".no-print .b80{background:#5d6d7e}", ".no-print .bexp{margin-left:10px;font-size:13px;color:#5d6d7e}",
+    ".no-print .bexp button{background:#fff;color:#2c3e50;border:1px solid #2c3e50;padding:8px 14px;margin:0 0 0 6px}",
     ".t80{padding:2mm;font-size:12px;color:#000;font-family:Verdana,Arial,sans-serif;-webkit-print-color-adjust:exact;print-color-adjust:exact}",
     ".t80 header{border-bottom:1px dashed #000;text-align:center;padding-bottom:4px;margin-bottom:6px}",
     ".t80 h1{font-size:16px;color:#000}", ".t80 .logo{display:none}",
@@ -147,6 +179,12 @@ const char* const kScript[] = {
     "var e=document.getElementById(\"carregando\");", "if(e)e.classList.add(\"off\");", "}",
     "if(document.readyState==\"complete\")esconderCarregando();",
     "else window.addEventListener(\"load\",esconderCarregando);", "setTimeout(esconderCarregando,8000);", "</script>",
+};
+
+const char* const kScriptExportacao[] = {
+    "<script>", "function exportar(f){", "if(window.chrome&&window.chrome.webview)",
+    "window.chrome.webview.postMessage(\"exportar:\"+f);", "}", "if(window.chrome&&window.chrome.webview){",
+    "var bexp=document.getElementById(\"bexp\");", "if(bexp)bexp.style.display=\"\";", "}", "</script>",
 };
 
 template <std::size_t N>
@@ -224,7 +262,7 @@ QString FormatarNumero(const Decimal& v, int minCasas, int maxCasas, bool agrupa
 
 QString Moeda(const Decimal& v) { return FormatarNumero(v, 2, 2, true); }
 
-QString FormatarValor(const TCampo& campo, const QString& formato) {
+QString TextoDoValor(const TCampo& campo, const QString& formato) {
     if (campo.EhNulo()) return {};
     const auto numero = [&campo]() -> std::optional<Decimal> {
         const QVariant& v = campo.Valor();
@@ -233,7 +271,7 @@ QString FormatarValor(const TCampo& campo, const QString& formato) {
     };
     if (formato == QLatin1String("data")) {
         const QDate d = campo.ComoData();
-        return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : EscaparTexto(campo.ComoTexto().trimmed());
+        return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : campo.ComoTexto().trimmed();
     }
     int minCasas = 0, maxCasas = 0;
     bool agrupar = true;
@@ -248,11 +286,35 @@ QString FormatarValor(const TCampo& campo, const QString& formato) {
         minCasas = maxCasas = 2;
         sufixo = QStringLiteral("%");
     } else {
-        return EscaparTexto(campo.ComoTexto().trimmed());
+        return campo.ComoTexto().trimmed();
     }
     const std::optional<Decimal> n = numero();
-    if (!n) return EscaparTexto(campo.ComoTexto().trimmed());
+    if (!n) return campo.ComoTexto().trimmed();
     return FormatarNumero(*n, minCasas, maxCasas, agrupar) + sufixo;
+}
+
+QString FormatarValor(const TCampo& campo, const QString& formato) { return EscaparTexto(TextoDoValor(campo, formato)); }
+
+QString ValorBruto(const TCampo& campo, const QString& formato) {
+    if (campo.EhNulo()) return {};
+    if (formato == QLatin1String("data")) {
+        const QDate d = campo.ComoData();
+        return d.isValid() ? d.toString(Qt::ISODate) : QString();
+    }
+    if (formato != QLatin1String("moeda") && formato != QLatin1String("qtd") && formato != QLatin1String("inteiro") &&
+        formato != QLatin1String("perc"))
+        return {};
+    const QVariant& v = campo.Valor();
+    const std::optional<Decimal> n =
+        v.typeId() == QMetaType::QString ? Decimal::Ler(v.toString().trimmed()) : std::optional<Decimal>(campo.ComoDecimal());
+    return n ? NumeroSimples(*n) : QString();
+}
+
+QString BlocoDeExportacao(const TDocumentoExportado& d) {
+    // Every "<" of the data escaped, so no text can close the block.
+    QString json = QString::fromUtf8(ExportacaoRelatorio::ParaJson(d));
+    json.replace(u'<', QStringLiteral("\\u003c"));
+    return QStringLiteral("<script type=\"application/json\" id=\"dados-exportacao\">") + json + QStringLiteral("</script>\n");
 }
 
 QString NomeDoArquivo(const QString& titulo, const QDateTime& quando) {
@@ -320,10 +382,11 @@ void TRelatorioHtml::AddResumo(const QString& aRotulo, const Decimal& aValor, bo
 }
 
 void TRelatorioHtml::NovaSecao(const QString& aTitulo) {
-    FSecoes.append({FTituloSecao, FCols, FLinhas, !FCampoGrupo.isEmpty()});
+    FSecoes.append({FTituloSecao, FCols, FLinhas, !FCampoGrupo.isEmpty(), FLinhasExportadas});
     FTituloSecao = aTitulo;
     FCols.clear();
     FLinhas.clear();
+    FLinhasExportadas.clear();
     FCampoGrupo.clear();
     FColsGrupo.clear();
 }
@@ -339,12 +402,14 @@ void TRelatorioHtml::EmitirGrupo(const TLeituraRelatorio& ds) {
     QStringList partes;
     for (const TColRel& g : FColsGrupo) {
         if (!TemCampo(ds.campos, g.Campo)) continue;
-        const QString valor = FormatarValor(ds.campo(g.Campo), g.Formato).trimmed();
+        const QString valor = TextoDoValor(ds.campo(g.Campo), g.Formato).trimmed();
         if (valor.isEmpty()) continue;
-        partes << (g.Titulo.isEmpty() ? valor : EscaparTexto(g.Titulo) + QStringLiteral(": ") + valor);
+        partes << (g.Titulo.isEmpty() ? valor : g.Titulo + QStringLiteral(": ") + valor);
     }
+    const QString grupo = partes.join(QStringLiteral("   |   "));
+    FLinhasExportadas.append({TTipoLinhaExportada::Grupo, {{grupo, {}, {}}}});
     FLinhas += QStringLiteral("<tr class=\"grp\"><td data-g=\"1\" colspan=\"%1\">").arg(FCols.size()) +
-               partes.join(QStringLiteral("   |   ")) + QStringLiteral("</td></tr>\n");
+               EscaparTexto(grupo) + QStringLiteral("</td></tr>\n");
     ++FQtdGrupos;
     for (TColRel& c : FCols) c.SubTotal = Decimal();
 }
@@ -353,6 +418,7 @@ void TRelatorioHtml::EmitirSubtotal() {
     if (!AlgumTotalizado(FCols)) return;
     FLinhas += QStringLiteral("<tr class=\"sub\">") + CelulasDeSoma(FCols, QStringLiteral("Subtotal"), true) +
                QStringLiteral("</tr>\n");
+    FLinhasExportadas.append(LinhaDeSoma(FCols, QStringLiteral("Subtotal"), true));
 }
 
 void TRelatorioHtml::CarregarDataset(TConsulta& aDS) { CarregarLeitura(LeituraDe(aDS)); }
@@ -374,17 +440,21 @@ void TRelatorioHtml::CarregarLeitura(const TLeituraRelatorio& ds) {
         }
         primeiro = false;
         QString linha = QStringLiteral("<tr>");
+        TLinhaExportada exportada;
         for (TColRel& c : FCols) {
             const bool tem = TemCampo(ds.campos, c.Campo);
             const TCampo campo = tem ? ds.campo(c.Campo) : TCampo();
+            const QString texto = tem ? TextoDoValor(campo, c.Formato) : QString();
+            exportada.celulas.append({texto, tem ? ValorBruto(campo, c.Formato) : QString(), c.Formato});
             linha += QStringLiteral("<td data-l=\"") + EscaparAtributo(c.Titulo) + u'"' + ClasseDeAlinhamento(c.Alin) +
-                     u'>' + (tem ? FormatarValor(campo, c.Formato) : QString()) + QStringLiteral("</td>");
+                     u'>' + EscaparTexto(texto) + QStringLiteral("</td>");
             if (c.Totalizar && tem && !campo.EhNulo()) {
                 c.Total += campo.ComoDecimal();
                 c.SubTotal += campo.ComoDecimal();
             }
         }
         FLinhas += linha + QStringLiteral("</tr>\n");
+        FLinhasExportadas.append(exportada);
         ++FQtdLinhas;
     }
     if (agrupar && !primeiro) EmitirSubtotal();
@@ -417,14 +487,44 @@ QString TRelatorioHtml::Cabecalho() const {
     r += QStringLiteral("</div>\n<h1>") + EscaparTexto(FTitulo) + QStringLiteral("</h1>\n");
     if (!FSubtitulo.isEmpty()) r += QStringLiteral("<div class=\"sub\">") + EscaparTexto(FSubtitulo) + QStringLiteral("</div>\n");
     const QString usuario = UsuarioLogado();
-    const QString contagem = FQtdGrupos > 0
-                                 ? QStringLiteral("%1 documento(s), %2 item(ns)").arg(FQtdGrupos).arg(FQtdLinhas)
-                                 : QStringLiteral("%1 registro(s)").arg(FQtdLinhas);
     r += QStringLiteral("<div class=\"meta\">Emitido em ") +
          Relogio::Agora().toString(QStringLiteral("dd/MM/yyyy HH:mm")) +
          (usuario.isEmpty() ? QString() : QStringLiteral(" por ") + EscaparTexto(usuario)) +
-         QStringLiteral(" &nbsp;|&nbsp; ") + contagem + QStringLiteral("</div>\n</header>\n");
+         QStringLiteral(" &nbsp;|&nbsp; ") + Contagem() + QStringLiteral("</div>\n</header>\n");
     return r;
+}
+
+QString TRelatorioHtml::Contagem() const {
+    return FQtdGrupos > 0 ? QStringLiteral("%1 documento(s), %2 item(ns)").arg(FQtdGrupos).arg(FQtdLinhas)
+                          : QStringLiteral("%1 registro(s)").arg(FQtdLinhas);
+}
+
+TDocumentoExportado TRelatorioHtml::Exportacao() const {
+    TDocumentoExportado d;
+    d.empresa = TextoDaEmpresa(QStringLiteral("RAZAO"));
+    const QString cnpj = TextoDaEmpresa(QStringLiteral("CNPJ"));
+    if (!cnpj.isEmpty()) d.empresa += QStringLiteral(" | CNPJ: ") + cnpj;
+    d.titulo = FTitulo;
+    d.subtitulo = FSubtitulo;
+    const QString usuario = UsuarioLogado();
+    d.emissao = QStringLiteral("Emitido em ") + Relogio::Agora().toString(QStringLiteral("dd/MM/yyyy HH:mm")) +
+                (usuario.isEmpty() ? QString() : QStringLiteral(" por ") + usuario) + QStringLiteral(" | ") + Contagem();
+    d.infos = FInfos;
+    for (const TSecaoRel& s : FSecoes)
+        if (!s.Cols.isEmpty()) d.tabelas.append(TabelaExportada(s.Titulo, s.Cols, s.LinhasExportadas));
+    if (!FCols.isEmpty()) d.tabelas.append(TabelaExportada(FTituloSecao, FCols, FLinhasExportadas));
+    for (const TResumoRel& f : FResumo) d.resumo.append({f.Rotulo, {Moeda(f.Valor), NumeroSimples(f.Valor), QStringLiteral("moeda")}});
+    return d;
+}
+
+// The page's export buttons, shown only inside the viewer, which does the saving.
+QString TRelatorioHtml::BotoesDeExportacao() const {
+    if (Exportacoes.isEmpty()) return {};
+    QString r = QStringLiteral("<span id=\"bexp\" class=\"bexp\" style=\"display:none\">Salvar como:");
+    for (const TFormatoExportacao f : Exportacoes)
+        r += QStringLiteral(" <button id=\"exp-%1\" onclick=\"exportar('%1')\">").arg(ExportacaoRelatorio::Codigo(f)) +
+             EscaparTexto(ExportacaoRelatorio::Rotulo(f)) + QStringLiteral("</button>");
+    return r + QStringLiteral("</span>");
 }
 
 QString TRelatorioHtml::Rodape() const {
@@ -455,7 +555,8 @@ QString TRelatorioHtml::Documento() const {
     d += QStringLiteral(
         "<div class=\"no-print\"><button onclick=\"imprimir('a4')\">Imprimir A4</button><button class=\"b80\" "
         "onclick=\"imprimir('80')\">Imprimir 80mm (t&eacute;rmica)</button><button id=\"bzap\" class=\"bzap\" "
-        "style=\"display:none\" onclick=\"enviarZap()\">Enviar WhatsApp</button></div>\n");
+        "style=\"display:none\" onclick=\"enviarZap()\">Enviar WhatsApp</button>") +
+         BotoesDeExportacao() + QStringLiteral("</div>\n");
     d += Cabecalho();
     if (!FInfos.isEmpty()) {
         d += QStringLiteral("<div class=\"infos\">\n");
@@ -463,9 +564,11 @@ QString TRelatorioHtml::Documento() const {
         d += QStringLiteral("</div>\n");
     }
     for (const TSecaoRel& s : FSecoes) d += TabelaDaSecao(s.Titulo, s.Cols, s.Linhas, s.ComGrupo);
-    if (LinhasPorPagina > 0 && !Bobina) return d + TabelaEmPaginas() + Linhas(kScript) + QStringLiteral("</body></html>\n");
+    const QString fim = (Exportacoes.isEmpty() ? QString() : BlocoDeExportacao(Exportacao()) + Linhas(kScriptExportacao)) +
+                        Linhas(kScript) + QStringLiteral("</body></html>\n");
+    if (LinhasPorPagina > 0 && !Bobina) return d + TabelaEmPaginas() + fim;
     d += TabelaDaSecao(FTituloSecao, FCols, FLinhas, !FCampoGrupo.isEmpty());
-    d += Rodape() + Linhas(kScript) + QStringLiteral("</body></html>\n");
+    d += Rodape() + fim;
     return d;
 }
 

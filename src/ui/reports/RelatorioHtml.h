@@ -5,6 +5,7 @@
 // folder, and hands it to the viewer. Qt Core only: the wait window and the
 // viewer are reached through GanchosRelatorio().
 #include "platform/base/Decimal.h"
+#include "ui/reports/ExportacaoRelatorio.h"
 
 #include <QList>
 #include <QString>
@@ -33,6 +34,7 @@ struct TSecaoRel {
     QList<TColRel> Cols;
     QString Linhas;
     bool ComGrupo = false;
+    QList<TLinhaExportada> LinhasExportadas;
 };
 
 struct TResumoRel {
@@ -103,6 +105,11 @@ public:
     // 0 leaves one flowing page without numbers.
     int LinhasPorPagina = 0;
     QString LegendaDaPagina;
+    // The files the viewer offers to save the report as, each a button of the
+    // page; the page then carries its tables for them.
+    QList<TFormatoExportacao> Exportacoes;
+    // The report as the export writers take it.
+    TDocumentoExportado Exportacao() const;
 
     const QList<TSecaoRel>& Secoes() const { return FSecoes; }
     const QList<TColRel>& Colunas() const { return FCols; }
@@ -115,11 +122,14 @@ private:
     QString Cabecalho() const;
     QString Rodape() const;
     QString TabelaEmPaginas() const;
+    QString Contagem() const;
+    QString BotoesDeExportacao() const;
 
     QString FTitulo;
     QString FSubtitulo;
     QList<TColRel> FCols;
     QString FLinhas;
+    QList<TLinhaExportada> FLinhasExportadas;
     int FQtdLinhas = 0;
     QStringList FInfos;
     QList<TResumoRel> FResumo;
@@ -142,6 +152,13 @@ QString FormatarNumero(const Decimal& v, int minCasas, int maxCasas, bool agrupa
 QString Moeda(const Decimal& v);
 // A cell or group value by the column's format (empty for a null value).
 QString FormatarValor(const TCampo& campo, const QString& formato);
+// The same, not escaped for the page.
+QString TextoDoValor(const TCampo& campo, const QString& formato);
+// The plain value behind a number ("1234.5") or a date ("2026-03-05") of
+// those formats; empty for text, a null or what does not read as one.
+QString ValorBruto(const TCampo& campo, const QString& formato);
+// The page block that carries the report's tables for the viewer's export.
+QString BlocoDeExportacao(const TDocumentoExportado& d);
 // The file name of a title at an instant ("Lista_de_NFC_e20260305_140509.html").
 QString NomeDoArquivo(const QString& titulo, const QDateTime& quando);
 // The data URI of a logo, or empty (with a warning in the log) when refused.

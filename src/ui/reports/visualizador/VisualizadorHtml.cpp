@@ -7,6 +7,7 @@
 #include "core/dialogs/Dialogo.h"
 #include "core/data/Rede.h"
 #include "platform/os/Dispositivos.h"
+#include "platform/base/Relogio.h"
 #include "ui/reports/RelatorioHtml.h"
 #include "ui/reports/Termica80.h"
 #include "ui/reports/WhatsApp.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLibraryInfo>
@@ -164,6 +166,7 @@ TfrmVisualizadorHtml::TfrmVisualizadorHtml(QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     FNavegador = new QWebEngineView(this);
+    FNavegador->setObjectName(QStringLiteral("EdgeBrowser1"));
     FPagina = new TPaginaRelatorio(FNavegador);
     FPagina->AoMensagem = [this](const QString& m) { MensagemDaPagina(m); };
     FNavegador->setPage(FPagina);
@@ -206,6 +209,13 @@ QString TfrmVisualizadorHtml::PastaDeDados() {
 std::function<void(const QUrl&)>& TfrmVisualizadorHtml::AbrirNoSistema() {
     static std::function<void(const QUrl&)> abrir = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     return abrir;
+}
+
+TfrmVisualizadorHtml::TEscolherDestino& TfrmVisualizadorHtml::EscolherDestino() {
+    static TEscolherDestino escolher = [](QWidget* dono, const QString& titulo, const QString& sugestao, const QString& filtro) {
+        return QFileDialog::getSaveFileName(dono, titulo, sugestao, filtro);
+    };
+    return escolher;
 }
 
 QString TfrmVisualizadorHtml::MotivoIndisponivel() {
@@ -362,6 +372,10 @@ void TfrmVisualizadorHtml::MensagemDaPagina(const QString& aMensagem) {
         ImprimirTermica80();
     } else if (aMensagem == QLatin1String("whatsapp")) {
         EnviarPorWhatsApp();
+    } else if (const auto formato = aMensagem.startsWith(QLatin1String("exportar:"))
+                                        ? ExportacaoRelatorio::DoCodigo(aMensagem.mid(9))
+                                        : std::nullopt) {
+        Exportar(*formato);
     } else {
         LogAviso(kArea, QStringLiteral("mensagem ignorada"), aMensagem.left(80));
     }
@@ -380,6 +394,56 @@ void TfrmVisualizadorHtml::EnviarPorWhatsApp() {
         TWhatsApp::PerguntarEEnviar(kTituloZap, FFoneSugestao, FTituloBase, pdf, QStringLiteral("RELATORIO"),
                                     FNomeCliente, RazaoDaEmpresa());
     });
+}
+
+void TfrmVisualizadorHtml::Exportar(TFormatoExportacao aFormato) {
+    if (FGerandoPdf || FSoPdf) return;
+    const QString sugestao = ExportacaoRelatorio::NomeSugerido(QFileInfo(FArquivo).absolutePath(), FTituloBase, aFormato,
+                                                               Relogio::Agora());
+    const QString escolhido = EscolherDestino()(this, QStringLiteral("Salvar como ") + ExportacaoRelatorio::Rotulo(aFormato),
+                                                sugestao, ExportacaoRelatorio::Filtro(aFormato));
+    // The keys go back to the report (Esc closes it), whatever the window
+    // manager does when the dialog goes.
+    activateWindow();
+    FNavegador->setFocus();
+    if (escolhido.trimmed().isEmpty()) return;
+    const QString caminho = QFileInfo(ExportacaoRelatorio::ComExtensao(escolhido, aFormato)).absoluteFilePath();
+    setWindowTitle(FTituloBase + QStringLiteral("  -  salvando..."));
+    if (aFormato == TFormatoExportacao::PDF) {
+        ImprimirPdf(caminho, TFormatoPdf::fpA4, [this, caminho](bool ok) {
+            ConcluirExportacao(ok, caminho, ok ? QString() : QStringLiteral("Não foi possível gerar o PDF do relatório."));
+        });
+        return;
+    }
+    QPointer<TfrmVisualizadorHtml> eu(this);
+    FPagina->runJavaScript(
+        QStringLiteral("(function(){var e=document.getElementById(\"dados-exportacao\");return e?e.textContent:\"\";})()"),
+        [eu, aFormato, caminho](const QVariant& dados) {
+            if (eu) eu->GravarExportacao(aFormato, caminho, dados.toString());
+        });
+}
+
+void TfrmVisualizadorHtml::GravarExportacao(TFormatoExportacao aFormato, const QString& aCaminho, const QString& aDados) {
+    const std::optional<TDocumentoExportado> doc = ExportacaoRelatorio::DoJson(aDados.toUtf8());
+    if (!doc) {
+        ConcluirExportacao(false, aCaminho, QStringLiteral("Este relatório não traz as tabelas para salvar neste formato."));
+        return;
+    }
+    QString erro;
+    const bool ok = ExportacaoRelatorio::Gravar(*doc, aFormato, aCaminho, erro);
+    ConcluirExportacao(ok, aCaminho, erro);
+}
+
+void TfrmVisualizadorHtml::ConcluirExportacao(bool ok, const QString& aCaminho, const QString& aErro) {
+    if (ok) {
+        setWindowTitle(FTituloBase + QStringLiteral("  |  Salvo em ") + QDir::toNativeSeparators(aCaminho));
+        LogInfo(kArea, QStringLiteral("relatorio salvo"), QFileInfo(aCaminho).fileName());
+    } else {
+        setWindowTitle(FTituloBase);
+        LogAviso(kArea, QStringLiteral("relatorio nao salvo"), aErro);
+        Avisar(QStringLiteral("Salvar relatório"), aErro);
+    }
+    emit Exportado(ok, aCaminho);
 }
 
 void TfrmVisualizadorHtml::ImprimirPeloSistema(TFormatoPdf aFormato) {

@@ -4,7 +4,9 @@
 // print ("termica80") and for sending the report by WhatsApp ("whatsapp", a PDF
 // written beside the HTML and queued through TWhatsApp). Printing goes through a
 // PDF (A4 or the roll) opened by the system's viewer, unless the caller prints
-// the 80 mm roll itself. The same class turns an HTML file into a PDF without
+// the 80 mm roll itself. A report that offers exports ("exportar:<format>")
+// is saved where the user chooses, as PDF or through the report's own tables
+// (spreadsheet, CSV, XML, word-processor file). The same class turns an HTML file into a PDF without
 // showing it (GerarPdf), on A4 or the 80 mm roll.
 // The page may only show the report file itself and data: content; an outside
 // link clicked by the user goes to the system's browser.
@@ -13,6 +15,7 @@
 #include <QSizeF>
 #include <QString>
 #include "platform/os/Impressao.h"
+#include "ui/reports/ExportacaoRelatorio.h"
 #include <QUrl>
 #include <functional>
 
@@ -43,6 +46,10 @@ public:
     static QString PastaDeDados();
     // How outside addresses and files are handed to the system (settable for tests).
     static std::function<void(const QUrl&)>& AbrirNoSistema();
+    // The save dialog (window, caption, suggested path, filter) → the chosen
+    // path, empty when the user gives up (settable for tests).
+    using TEscolherDestino = std::function<QString(QWidget*, const QString&, const QString&, const QString&)>;
+    static TEscolherDestino& EscolherDestino();
 
     // Display mode, without blocking: keeps the caller's values and starts
     // loading the file. `Carregou` tells when the page is there.
@@ -61,6 +68,7 @@ public:
 signals:
     void Carregou(bool ok);
     void PdfConcluido(bool ok, const QString& arquivo);
+    void Exportado(bool ok, const QString& arquivo);
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -69,6 +77,10 @@ private:
     void IniciarNavegacao();
     void NavegacaoConcluida(bool ok);
     void EnviarPorWhatsApp();
+    // "Salvar como" of the page: asks where, then writes the format there.
+    void Exportar(TFormatoExportacao aFormato);
+    void GravarExportacao(TFormatoExportacao aFormato, const QString& aCaminho, const QString& aDados);
+    void ConcluirExportacao(bool ok, const QString& aCaminho, const QString& aErro);
     // The page printed to a PDF that the system's viewer opens for printing.
     void ImprimirPeloSistema(TFormatoPdf aFormato);
     // "Imprimir 80mm" without a caller's own printing: silently on this
