@@ -62,6 +62,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QTimer>
 #include <QTest>
 #include <QToolButton>
@@ -478,9 +479,6 @@ QStringList FaltasDaJanela(QWidget* janela) {
             faltas << onde + QStringLiteral(": botão fora da janela");
         else if (b->visibleRegion().isEmpty())
             faltas << onde + QStringLiteral(": botão encoberto (uma caixa acima dele não tem tamanho)");
-        else continue;
-        if (qEnvironmentVariableIsSet("DEPURA_TELA")) for (QWidget* p = b->parentWidget(); p && p != janela; p = p->parentWidget())
-            faltas << QStringLiteral("      ^ %1 %2 %3 min %4x%5").arg(QString::fromLatin1(p->metaObject()->className()), p->objectName(), Retangulo(p->geometry())).arg(p->minimumSizeHint().width()).arg(p->minimumSizeHint().height());
     }
     return faltas;
 }
@@ -537,10 +535,34 @@ void Esperar(int ms) {
 // screen and shows its buttons (a button bar with no height hides every
 // button it carries while its keys still work).
 TEST_F(Principal, CadaTelaDoProgramaCabeEMostraOsBotoes) {
+    // The screens that take the whole screen must meet the shop's one, not the
+    // test platform's default: the test runs again in a child whose screen is 1366x768.
+    if (!qEnvironmentVariableIsSet("ARERAV_TELA_DA_LOJA")) {
+        const QString config = NaPasta("tela-da-loja.json");
+        GravarTexto(config, QStringLiteral("{\"windowFrameMargins\": true, \"screens\": [{\"name\": \"loja\", \"x\": 0, \"y\": 0, "
+                                           "\"width\": 1366, \"height\": 768, \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}"));
+        QProcess filho;
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QStringLiteral("ARERAV_TELA_DA_LOJA"), QStringLiteral("1"));
+        ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
+        filho.setProcessEnvironment(ambiente);
+        filho.setProcessChannelMode(QProcess::ForwardedChannels);
+        filho.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=Principal.CadaTelaDoProgramaCabeEMostraOsBotoes")});
+        if (!filho.waitForFinished(800000)) {
+            filho.kill();
+            filho.waitForFinished();
+            FAIL() << "o filho não terminou";
+        }
+        EXPECT_EQ(filho.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(filho.exitCode(), 0) << "falhas na saída do filho, acima";
+        return;
+    }
+    ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry(), kTelaDaLoja);
     LojaComEstoqueNegativo();
     // What an opening cannot do here, each with its reason.
     const QMap<QString, QString> pulados = {
         {QStringLiteral("MnTroca"), QStringLiteral("refaz o login (testado em TrocarDeUsuario*)")},
+        {QStringLiteral("MnWhatsApp"), QStringLiteral("inicia o programa de mensagens, um serviço de fora")},
     };
     Roteiro roteiro;
     auto j = Janela();
@@ -548,10 +570,7 @@ TEST_F(Principal, CadaTelaDoProgramaCabeEMostraOsBotoes) {
     ASSERT_TRUE(j->Abrir());
     EsperarCards(*j);
     EsperarAvisos(*j);
-    // The window's frame, title bar included, takes the whole screen.
-    j->setWindowState(Qt::WindowNoState);
-    j->move(kTelaDaLoja.topLeft());
-    j->resize(kTelaDaLoja.size() - (j->frameGeometry().size() - j->size()));
+    // The window as the program leaves it: maximised on the shop's screen.
     Esperar(50);
     QStringList faltas = FaltasDaJanela(j.get());
     TVigiaDeJanelas vigia(j.get(), faltas);
@@ -578,6 +597,10 @@ TEST_F(Principal, CadaTelaDoProgramaCabeEMostraOsBotoes) {
             Esperar(60);
             vigia.Parar();
         }
+        // A window registered to come over the main window must come up as a window.
+        const TTelaRegistrada* tela = RegistroDoPrograma().Achar(i.nome);
+        if (tela && tela->forma == TFormaTela::Modal && vigia.Vistas() == 0)
+            faltas << i.nome + QStringLiteral(" > nenhuma janela veio sobre a principal");
         if (abriuAba || vigia.Vistas() > 0) ++abertos;
         else semJanela << i.nome + (roteiro.pedidos.isEmpty() ? QString() : QStringLiteral(" (\"%1\")").arg(roteiro.pedidos.last().mensagem));
         roteiro.pedidos.clear();
