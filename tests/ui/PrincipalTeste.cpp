@@ -45,6 +45,8 @@
 #include "app/mainwindow/Navegacao.h"
 #include "Roteiro.h"
 
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -60,6 +62,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QTimer>
 #include <QTest>
 #include <QToolButton>
@@ -87,6 +90,9 @@
 #include "platform/fiscal/NotasDeTeste.h"
 #include "platform/fiscal/XmlNFe.h"
 #include "ui/grid/Grade.h"
+#include "ui/kit/Botao.h"
+
+#include <iostream>
 
 namespace {
 // The program's rows but the reports', so the reports' menu items are the
@@ -438,6 +444,175 @@ TEST_F(Principal, ProgramaInteiroSemItemEmBreve) {
     EntrarComo("CHEFE", "c");
     ASSERT_TRUE(j->Abrir());
     EXPECT_EQ(j->ItensEmBreve(), QStringList());
+}
+
+namespace {
+// The shop's screen: every window, tab and dialog of the program must fit in it.
+const QRect kTelaDaLoja(0, 0, 1366, 768);
+
+bool BotaoDaTela(const QWidget* w) { return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const TBotaoBS*>(w); }
+
+// A button scrolled out of sight inside a list or a scrolling body is not a fault.
+bool DentroDeRolagem(const QWidget* b, const QWidget* janela) {
+    for (const QWidget* p = b->parentWidget(); p && p != janela; p = p->parentWidget())
+        if (qobject_cast<const QAbstractScrollArea*>(p)) return true;
+    return false;
+}
+
+QString Retangulo(const QRect& r) {
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// What keeps a window or one of its buttons off the shop's screen, one line each.
+QStringList FaltasDaJanela(QWidget* janela) {
+    QStringList faltas;
+    const QString nome = janela->objectName().isEmpty() ? QString::fromLatin1(janela->metaObject()->className()) : janela->objectName();
+    if (!kTelaDaLoja.contains(janela->frameGeometry()))
+        faltas << QStringLiteral("%1: janela %2 fora de 1366x768").arg(nome, Retangulo(janela->frameGeometry()));
+    for (QWidget* b : janela->findChildren<QWidget*>()) {
+        if (!BotaoDaTela(b) || !b->isVisible() || !b->isEnabled() || DentroDeRolagem(b, janela)) continue;
+        const QRect r(b->mapTo(janela, QPoint(0, 0)), b->size());
+        const QString onde = QStringLiteral("%1/%2 (%3) em %4").arg(nome, b->objectName(), QString::fromLatin1(b->metaObject()->className()), Retangulo(r));
+        if (r.isEmpty())
+            faltas << onde + QStringLiteral(": botão sem tamanho");
+        else if (!janela->rect().contains(r))
+            faltas << onde + QStringLiteral(": botão fora da janela");
+        else if (b->visibleRegion().isEmpty())
+            faltas << onde + QStringLiteral(": botão encoberto (uma caixa acima dele não tem tamanho)");
+    }
+    return faltas;
+}
+
+// While a menu command runs, looks at each window it brings up over the main
+// window once the window has had a turn of the event loop to lay itself out,
+// notes its faults and closes it (a dialog with reject, as Esc would).
+class TVigiaDeJanelas {
+public:
+    TVigiaDeJanelas(QWidget* principal, QStringList& faltas) : m_principal(principal), m_faltas(faltas) {
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { Olhar(); });
+    }
+    void Comecar(const QString& item) {
+        m_item = item;
+        m_vistas.clear();
+        m_timer.start();
+    }
+    void Parar() { m_timer.stop(); }
+    int Vistas() const { return int(m_vistas.size()); }
+
+private:
+    void Olhar() {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w == m_principal || !w->isVisible() || w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip) continue;
+            int& voltas = m_vistas[w];
+            if (++voltas < 2) continue;
+            // A modal window under another modal one closes after it.
+            const QWidget* ativa = QApplication::activeModalWidget();
+            if (w->isModal() && ativa && ativa != w) continue;
+            for (const QString& f : FaltasDaJanela(w)) m_faltas << m_item + QStringLiteral(" > ") + f;
+            if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
+            else w->close();
+            if (w->isVisible()) w->hide();
+            return;
+        }
+    }
+    QWidget* m_principal;
+    QStringList& m_faltas;
+    QString m_item;
+    QTimer m_timer;
+    QHash<QWidget*, int> m_vistas;
+};
+
+void Esperar(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+}  // namespace
+
+// Every item of the whole program, opened by a user with every right with the
+// main window at the shop's 1366x768: each tab, window and dialog fits the
+// screen and shows its buttons (a button bar with no height hides every
+// button it carries while its keys still work).
+TEST_F(Principal, CadaTelaDoProgramaCabeEMostraOsBotoes) {
+    // The screens that take the whole screen must meet the shop's one, not the
+    // test platform's default: the test runs again in a child whose screen is 1366x768.
+    if (!qEnvironmentVariableIsSet("ARERAV_TELA_DA_LOJA")) {
+        const QString config = NaPasta("tela-da-loja.json");
+        GravarTexto(config, QStringLiteral("{\"windowFrameMargins\": true, \"screens\": [{\"name\": \"loja\", \"x\": 0, \"y\": 0, "
+                                           "\"width\": 1366, \"height\": 768, \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}"));
+        QProcess filho;
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QStringLiteral("ARERAV_TELA_DA_LOJA"), QStringLiteral("1"));
+        ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
+        filho.setProcessEnvironment(ambiente);
+        filho.setProcessChannelMode(QProcess::ForwardedChannels);
+        filho.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=Principal.CadaTelaDoProgramaCabeEMostraOsBotoes")});
+        if (!filho.waitForFinished(800000)) {
+            filho.kill();
+            filho.waitForFinished();
+            FAIL() << "o filho não terminou";
+        }
+        EXPECT_EQ(filho.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(filho.exitCode(), 0) << "falhas na saída do filho, acima";
+        return;
+    }
+    ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry(), kTelaDaLoja);
+    LojaComEstoqueNegativo();
+    // What an opening cannot do here, each with its reason.
+    const QMap<QString, QString> pulados = {
+        {QStringLiteral("MnTroca"), QStringLiteral("refaz o login (testado em TrocarDeUsuario*)")},
+        {QStringLiteral("MnWhatsApp"), QStringLiteral("inicia o programa de mensagens, um serviço de fora")},
+    };
+    Roteiro roteiro;
+    auto j = Janela();
+    EntrarComo("CHEFE", "c");
+    ASSERT_TRUE(j->Abrir());
+    EsperarCards(*j);
+    EsperarAvisos(*j);
+    // The window as the program leaves it: maximised on the shop's screen.
+    Esperar(50);
+    QStringList faltas = FaltasDaJanela(j.get());
+    TVigiaDeJanelas vigia(j.get(), faltas);
+    int abertos = 0;
+    QStringList semJanela;
+    for (const TItemTela& i : ItensPorNivel(ArvoreMenuPrincipal())) {
+        QAction* a = j->AcharItemMenu(i.nome);
+        if (!a || a->menu() || i.separador || pulados.contains(i.nome) || j->ItensEmBreve().contains(i.nome)) continue;
+        if (a->property("soPermissao").toBool()) continue;
+        const int abas = j->TDI() ? j->TDI()->Quantidade() : 0;
+        vigia.Comecar(i.nome);
+        j->Executar(i.nome);
+        // A window may come a moment after the command returns (a report's preview).
+        QElapsedTimer espera;
+        espera.start();
+        do Esperar(60);
+        while (vigia.Vistas() == 0 && !(j->TDI() && j->TDI()->Quantidade() > abas) && espera.elapsed() < 2000);
+        vigia.Parar();
+        const bool abriuAba = j->TDI() && j->TDI()->Quantidade() > abas;
+        if (abriuAba) {
+            for (const QString& f : FaltasDaJanela(j.get())) faltas << i.nome + QStringLiteral(" > ") + f;
+            vigia.Comecar(i.nome);
+            j->TDI()->Fechar(false);
+            Esperar(60);
+            vigia.Parar();
+        }
+        // A window registered to come over the main window must come up as a window.
+        const TTelaRegistrada* tela = RegistroDoPrograma().Achar(i.nome);
+        if (tela && tela->forma == TFormaTela::Modal && vigia.Vistas() == 0)
+            faltas << i.nome + QStringLiteral(" > nenhuma janela veio sobre a principal");
+        if (abriuAba || vigia.Vistas() > 0) ++abertos;
+        else semJanela << i.nome + (roteiro.pedidos.isEmpty() ? QString() : QStringLiteral(" (\"%1\")").arg(roteiro.pedidos.last().mensagem));
+        roteiro.pedidos.clear();
+    }
+    faltas.removeDuplicates();
+    std::cout << "itens abertos: " << abertos << "; pulados:";
+    for (auto it = pulados.cbegin(); it != pulados.cend(); ++it) std::cout << ' ' << it.key().toStdString() << " (" << it.value().toStdString() << ')';
+    std::cout << std::endl << "sem janela: " << semJanela.join(QStringLiteral("; ")).toStdString() << std::endl;
+    for (const QString& f : faltas) std::cout << "  " << f.toStdString() << std::endl;
+    EXPECT_EQ(faltas.size(), 0) << "telas que não cabem ou escondem botões (lista acima)";
+    EXPECT_GT(abertos, 100);
+    j->hide();
 }
 
 TEST_F(Principal, ItemComLinhaNoRegistroAbreComOContextoESemLinhaFicaEmBreve) {

@@ -598,6 +598,8 @@ void TfrmPrincipal::AbrirModal(const QString& item) {
         dialogo->exec();
         return;
     }
+    // A screen made as the main window's child would show inside it, in its corner.
+    janela->setWindowFlag(Qt::Window);
     janela->setWindowModality(Qt::ApplicationModal);
     janela->setAttribute(Qt::WA_DeleteOnClose);
     janela.release()->show();

@@ -183,8 +183,11 @@ TFrmPDV::TFrmPDV(TDados& dados, QWidget* dono) : QDialog(dono), d(dados) {
         LogAviso(kPDV, QStringLiteral("terminal nao cadastrado"), NomeDoTerminal(d));
     VestirCaixa();
     LigarAtualizacaoDasMesas();
-    // The till takes the whole screen it opens on.
-    if (QScreen* tela = QGuiApplication::primaryScreen()) setGeometry(tela->availableGeometry());
+    // The till takes the whole screen it opens on, its frame and title bar
+    // included: maximised where a window manager does it, never larger than
+    // the screen where none does.
+    if (QScreen* tela = QGuiApplication::primaryScreen()) resize(tela->availableGeometry().size());
+    setWindowState(windowState() | Qt::WindowMaximized);
     ehCaixaRapido = Config.CaixaRapido ? QStringLiteral("S") : QStringLiteral("N");
     AplicarCaixaRapido();
     m_relogio = new QTimer(this);

@@ -307,6 +307,10 @@ bool TBotaoBS::event(QEvent* e) {
     return QWidget::event(e);
 }
 
+QSize TBotaoBS::sizeHint() const { return {LarguraNatural(this) + m_larguraExtra + 8, 46}; }
+
+QSize TBotaoBS::minimumSizeHint() const { return {LarguraNatural(this), 38}; }
+
 int LarguraNatural(const TBotaoBS* b) {
     if (!b || b->Caption().trimmed().isEmpty()) return 38;
     const int lt = QFontMetrics(b->font()).horizontalAdvance(b->Caption());

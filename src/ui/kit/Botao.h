@@ -84,6 +84,9 @@ public:
     virtual void Click();
 
     void setVisible(bool visivel) override;
+    // In a layout the button asks for its caption's width and a bar button's height.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 signals:
     void clicked();

@@ -251,6 +251,8 @@ bool TRodapeBS::eventFilter(QObject* o, QEvent* e) {
 TPainelBS* CriarRodape(QWidget* pai) {
     auto* r = new TPainelBS(pai);
     r->resize(pai ? pai->width() : 600, 64);
+    // The buttons sit at fixed places in the bar: put in a layout, it keeps its height.
+    r->setFixedHeight(64);
     r->SetCorFundo(Neutro::Rodape);
     r->SetLinhaTopo(true);
     AlinharAoPai(r, TAlinhamento::Base);
