@@ -204,6 +204,35 @@ public:
     }
 };
 
+// A single payment refunded leaves its line on the order's timeline, by the
+// user who refunded it; a refused refund leaves none. The line goes after the
+// money: a timeline that cannot be written does not undo the refund.
+TEST_F(RecebimentoOS, EstornoDeUmPagamentoNaLinhaDoTempo) {
+    OSComTotal(2, "A", "5000");
+    // The timeline refuses only the second refund's line.
+    Sql(QStringLiteral("create exception SEM_EVENTO 'linha do tempo fora do ar'"));
+    Sql(QStringLiteral("create trigger OS_EVENTO_RECUSA for OS_EVENTO before insert as begin if (new.DESCRICAO = "
+                       "'Pagamento estornado: R$ 10,00') then exception SEM_EVENTO; end"));
+    QString msg;
+    int pagamento = 0;
+    ASSERT_TRUE(Receber(2, "1234.5", 1, msg, 0, &pagamento)) << msg.toStdString();
+    const QString estornos = QStringLiteral(
+        "select count(*) || ';' || coalesce(list(FK_OS || ';' || DESCRICAO || ';' || FK_USUARIO, '|'), '') from OS_EVENTO "
+        "where TIPO = 'FINANCEIRO' and DESCRICAO starting with 'Pagamento estornado'");
+    dados->idUsuario = 9;  // who refunds, not who received
+    ASSERT_TRUE(TOSController::EstornarPagamentoOS(*dados, pagamento, msg)) << msg.toStdString();
+    EXPECT_EQ(Texto(estornos), "1;2;Pagamento estornado: R$ 1.234,50;9");
+    EXPECT_FALSE(TOSController::EstornarPagamentoOS(*dados, pagamento, msg));
+    EXPECT_FALSE(TOSController::EstornarPagamentoOS(*dados, 777, msg));
+    EXPECT_EQ(Texto(estornos).left(2), "1;");
+
+    ASSERT_TRUE(Receber(2, "10", 1, msg, 0, &pagamento)) << msg.toStdString();
+    EXPECT_TRUE(TOSController::EstornarPagamentoOS(*dados, pagamento, msg)) << msg.toStdString();
+    EXPECT_EQ(Texto(QStringLiteral("select SITUACAO from OS_PAGAMENTO where CODIGO = %1").arg(pagamento)), "E");
+    EXPECT_EQ(Texto(QStringLiteral("select count(*) from CAIXA where SAIDA = 10")), "1");
+    EXPECT_EQ(Texto(estornos).left(2), "1;");
+}
+
 TEST_F(RecebimentoOS, EstornoTotalUmaSaidaPorFormaELoteECancelaParcelas) {
     CreditoDe("50");
     Receber(1, "10");

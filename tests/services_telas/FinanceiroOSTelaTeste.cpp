@@ -153,6 +153,21 @@ TEST_F(TelaFinanceiroOS, EstornoRecusadoNaoGravaNada) {
     EXPECT_EQ(Celula(f->dgPagtos, 0, 6), "ESTORNADO");
 }
 
+// The refund's event shows on the open editor's timeline at once, without
+// reopening the order.
+TEST_F(TelaFinanceiroOS, EstornoApareceNaLinhaDoTempoAberta) {
+    Pagar("30", QStringLiteral("obs"));
+    auto f = Abrir();
+    TGradeBS* eventos = f->Execucao()->dgEventos;
+    const int antes = eventos->model()->rowCount();
+    f->dgPagtos->setCurrentIndex(f->dgPagtos->model()->index(0, 1));
+    QTest::mouseClick(f->btnEstornarPagto, Qt::LeftButton);
+    ASSERT_EQ(Situacoes(), "E");
+    ASSERT_EQ(eventos->model()->rowCount(), antes + 1);
+    EXPECT_EQ(QStringList({Celula(eventos, 0, 1), Celula(eventos, 0, 2)}),
+              QStringList({"FINANCEIRO", "Pagamento estornado: R$ 30,00"}));
+}
+
 TEST_F(TelaFinanceiroOS, OrdemSoVistaNaoEstorna) {
     Pagar("40", QStringLiteral("obs"));
     auto f = Abrir(TModoCadOS::Visualizacao);

@@ -502,8 +502,10 @@ void TfrmCadOS::EstornarPagamento() {
         return;
     }
     Avisar(kAtencao, QStringLiteral("Pagamento estornado."));
-    // The header boxes keep what is being typed; the money summary is read again.
+    // The header boxes keep what is being typed; the money summary and the
+    // timeline, which now carries the refund, are read again.
     MostrarTotais();
+    m_paginas->RecarregarEventos();
     if (g.Observacao.contains(QLatin1String("TEF POS")))
         Avisar(QStringLiteral("Estorno TEF"),
                QString::fromUtf8("O estorno foi registrado no SISTEMA. O cancelamento na ADQUIRENTE não é automático: se for devolver ao "
