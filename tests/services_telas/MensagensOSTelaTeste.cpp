@@ -21,7 +21,9 @@
 #include <QTimer>
 
 #include <QLineEdit>
-#include <QListWidget>
+#include <QModelIndex>
+#include "services/OSController.h"
+#include "ui/grid/Grade.h"
 #include <QPlainTextEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -45,6 +47,14 @@ protected:
         DefinirApresentadorDialogo({});
         TesteComDados::TearDown();
     }
+    // Moves the grid to a row, as the arrows do.
+    static void IrPara(TfrmCadMsgOS& f, int linha) {
+        f.dgTpl->setCurrentIndex(f.dgTpl->model()->index(linha, 0));
+        QApplication::processEvents();
+    }
+    static QModelIndex CelulaDe(TfrmCadMsgOS& f, int linha, const char* campo) {
+        return f.dgTpl->model()->index(linha, f.dgTpl->ColunaDoCampo(QLatin1String(campo))->Indice());
+    }
     QStringList dialogos;
 };
 
@@ -55,7 +65,7 @@ TEST_F(TelaMensagensOS, ModeloEditadoEUsadoNaJanelaDoWhatsApp) {
     ASSERT_NE(t, nullptr);
     std::unique_ptr<TfrmCadMsgOS> f(qobject_cast<TfrmCadMsgOS*>(t->fabrica(TContextoTela{*dados, QStringLiteral("MnMsgOS"), nullptr})));
     f->show();
-    f->dgTpl->setCurrentRow(2);
+    IrPara(*f, 2);
     f->memoTexto->setPlainText(QStringLiteral("Pronta a OS {os}, {Cliente}: R$ {TOTAL}"));
     QTest::keyClick(f.get(), Qt::Key_F4);
     EXPECT_EQ(dialogos.value(0), QString::fromUtf8("Atenção / Mensagens gravadas!"));
@@ -79,16 +89,17 @@ TEST_F(TelaMensagensOS, AlteracaoNaoGravadaNaoSePerde) {
     });
     TfrmCadMsgOS f(*dados);
     f.show();
-    f.dgTpl->setCurrentRow(0);
+    IrPara(f, 0);
     f.memoTexto->setPlainText(QStringLiteral("  "));
-    f.dgTpl->setCurrentRow(1);
+    IrPara(f, 1);
     EXPECT_EQ(dialogos.value(0), QString::fromUtf8("Atenção / O texto da mensagem não pode ficar vazio! Para desligar a oferta, "
                                                    "desmarque o Ativo."));
-    EXPECT_EQ(f.dgTpl->currentRow(), 0);
+    EXPECT_EQ(f.dgTpl->currentIndex().row(), 0);
+    EXPECT_EQ(f.memoTexto->toPlainText(), QStringLiteral("  ")) << "the refused text stays to be mended";
     f.memoTexto->setPlainText(QStringLiteral("Orcamento {OS} pronto"));
-    f.dgTpl->setCurrentRow(1);
+    IrPara(f, 1);
     EXPECT_EQ(Texto("select TEXTO from OS_MSG_TEMPLATE where EVENTO = 'ORCAMENTO'"), "Orcamento {OS} pronto");
-    EXPECT_EQ(f.dgTpl->currentRow(), 1);
+    EXPECT_EQ(f.dgTpl->currentIndex().row(), 1);
 
     const QString pergunta = QString::fromUtf8("Alterações não gravadas / Há alterações nesta tela que ainda não foram gravadas.");
     const struct {
@@ -107,7 +118,85 @@ TEST_F(TelaMensagensOS, AlteracaoNaoGravadaNaoSePerde) {
         EXPECT_EQ(dialogos.value(0), pergunta);
         EXPECT_EQ(f.isVisible(), c.aberta);
         EXPECT_EQ(Texto("select TEXTO from OS_MSG_TEMPLATE where EVENTO = 'APROVACAO'"), c.gravado ? QString::fromUtf8(c.gravado) : original);
-        f.dgTpl->setCurrentRow(1);
+        IrPara(f, 1);
+    }
+}
+
+// The grid's "Ativo": "Sim"/"Não" for S/N and anything else as stored; typed,
+// it takes Sim/S, Não/Nao/N in any case or empty (stored null, which still
+// offers the message), and refuses the rest with nothing written.
+TEST_F(TelaMensagensOS, AtivoDaGradeAceitaSimNaoOuVazio) {
+    Sql("update OS_MSG_TEMPLATE set ATIVO = null where EVENTO = 'APROVACAO'");
+    Sql("update OS_MSG_TEMPLATE set ATIVO = 'x' where EVENTO = 'CONCLUSAO'");
+    TfrmCadMsgOS f(*dados);
+    f.show();
+    QStringList titulos;
+    for (int c = 0; c < f.dgTpl->QtdColunas(); ++c) titulos << f.dgTpl->Coluna(c)->Titulo();
+    EXPECT_EQ(titulos.join(QLatin1Char('|')), QString::fromUtf8("Cód.|Evento|Descrição|Texto|Ativo"));
+    auto* m = f.dgTpl->model();
+    EXPECT_EQ(m->data(CelulaDe(f, 0, "ATIVO")).toString() + "|" + m->data(CelulaDe(f, 1, "ATIVO")).toString() + "|" +
+                  m->data(CelulaDe(f, 2, "ATIVO")).toString(),
+              "Sim||x");
+    QTest::keyClick(f.dgTpl, Qt::Key_Insert);
+    EXPECT_EQ(m->rowCount(), 3) << "no template is added in the grid";
+
+    const auto gravado = [&] { return Texto("select coalesce(ATIVO, '<null>') from OS_MSG_TEMPLATE where EVENTO = 'ORCAMENTO'"); };
+    const struct {
+        QString digitado;
+        const char* mostrado;
+        const char* gravado;
+        bool oferecida;   // the quote's text is still offered for an order
+        bool recusado;
+    } casos[] = {
+        {QString::fromUtf8("Não"), "Não", "N", false, false}, {QStringLiteral("sim"), "Sim", "S", true, false},
+        {QStringLiteral("nao"), "Não", "N", false, false},     {QStringLiteral("S"), "Sim", "S", true, false},
+        {QStringLiteral("n"), "Não", "N", false, false},       {QStringLiteral(""), "", "<null>", true, false},
+        {QStringLiteral("talvez"), "", "<null>", true, true},   {QStringLiteral("Sim, claro"), "", "<null>", true, true},
+        {QStringLiteral("1"), "", "<null>", true, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.digitado.toStdString());
+        dialogos.clear();
+        m->setData(CelulaDe(f, 0, "ATIVO"), c.digitado);
+        EXPECT_EQ(dialogos.join(';'), c.recusado ? QString::fromUtf8("Atenção / Use Sim ou Não.") : QString());
+        EXPECT_EQ(m->data(CelulaDe(f, 0, "ATIVO")).toString(), QString::fromUtf8(c.mostrado));
+        dialogos.clear();
+        QTest::keyClick(&f, Qt::Key_F4);
+        EXPECT_EQ(gravado(), c.gravado);
+        EXPECT_EQ(TOSController::MontarMensagemOS(*dados, 3, QStringLiteral("ORCAMENTO")).isEmpty(), !c.oferecida);
+    }
+
+    // A cell still being typed in is saved by F4; a row the rules refuse
+    // writes nothing.
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.dgTpl->setCurrentIndex(CelulaDe(f, 0, "DESCRICAO"));
+    f.dgTpl->edit(CelulaDe(f, 0, "DESCRICAO"));
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("  Quote pronto "));
+    dialogos.clear();
+    QTest::keyClick(editor, Qt::Key_F4);
+    EXPECT_EQ(dialogos.value(0), QString::fromUtf8("Atenção / Mensagens gravadas!"));
+    EXPECT_EQ(Texto("select DESCRICAO from OS_MSG_TEMPLATE where CODIGO = 1"), "Quote pronto");
+    EXPECT_EQ(m->data(CelulaDe(f, 0, "DESCRICAO")).toString(), "Quote pronto");
+    const QString antes = Texto("select list(EVENTO || '|' || DESCRICAO, ';') from OS_MSG_TEMPLATE");
+    const struct {
+        const char* campo;
+        QString digitado;
+        const char* erro;
+    } recusas[] = {{"EVENTO", QStringLiteral("  "), "Informe o evento da mensagem."},
+                   {"EVENTO", QString(21, QLatin1Char('E')), "O evento passa de 20 caracteres."},
+                   {"DESCRICAO", QString(61, QLatin1Char('D')), "A descrição passa de 60 caracteres."}};
+    for (const auto& r : recusas) {
+        SCOPED_TRACE(r.campo);
+        const QString anterior = m->data(CelulaDe(f, 0, r.campo)).toString();
+        m->setData(CelulaDe(f, 0, r.campo), r.digitado);
+        dialogos.clear();
+        QTest::keyClick(&f, Qt::Key_F4);
+        EXPECT_EQ(dialogos.value(0), QString::fromUtf8("Atenção / ") + QString::fromUtf8(r.erro));
+        EXPECT_EQ(Texto("select list(EVENTO || '|' || DESCRICAO, ';') from OS_MSG_TEMPLATE"), antes);
+        m->setData(CelulaDe(f, 0, r.campo), anterior);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A grid model of which only one column takes typing: what is typed there
 // goes to the window, which saves it and answers whether the cell keeps it.
+#include "ui/grid/EncerrarEdicao.h"
 #include "ui/grid/Grade.h"
 #include "ui/grid/ModeloConsulta.h"
 
@@ -29,14 +30,3 @@ private:
     std::function<bool(int, const QVariant&)> m_gravar;
 };
 
-// Ends the typing in a cell of the grid, if any: with `confirmar` the text
-// reaches the model (which saves it), otherwise it is dropped.
-inline void EncerrarEdicaoDaGrade(TGradeBS* grade, bool confirmar = true) {
-    if (!grade || !grade->Editando()) return;
-    QWidget* editor = QApplication::focusWidget();
-    if (!editor || !grade->isAncestorOf(editor)) return;
-    // The view's own slots: the typed text reaches the model, then the editor closes.
-    if (confirmar) QMetaObject::invokeMethod(grade, "commitData", Q_ARG(QWidget*, editor));
-    QMetaObject::invokeMethod(grade, "closeEditor", Q_ARG(QWidget*, editor),
-                              Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
-}

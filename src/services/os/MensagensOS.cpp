@@ -5,6 +5,7 @@
 #include "registers/Moeda.h"
 #include "services/OSController.h"
 #include "services/os/BancoOS.h"
+#include "services/os/TiposOS.h"
 
 using namespace BancoOS;
 
@@ -73,27 +74,51 @@ QString TOSController::TelefoneClienteOS(TDados& d, int aOS) {
 }
 
 QList<TModeloMsgOS> ModelosMsgOS(TDados& d, bool soAtivos) {
-    TConsulta q = Ler(d, QStringLiteral("select CODIGO, EVENTO, coalesce(DESCRICAO, EVENTO), TEXTO, coalesce(ATIVO, 'S') from "
-                                        "OS_MSG_TEMPLATE") +
+    TConsulta q = Ler(d, QStringLiteral("select CODIGO, EVENTO, coalesce(DESCRICAO, EVENTO), TEXTO, ATIVO from OS_MSG_TEMPLATE") +
                              (soAtivos ? QStringLiteral(" where coalesce(ATIVO, 'S') = 'S'") : QString()) +
                              QStringLiteral(" order by CODIGO"));
     QList<TModeloMsgOS> r;
     for (; !q.Eof(); q.Proximo())
         r.append({q.Campo(0).ComoInteiro(), q.Campo(1).ComoTexto().trimmed(), q.Campo(2).ComoTexto().trimmed(), q.Campo(3).ComoTexto(),
-                  q.Campo(4).ComoTexto().trimmed() == QLatin1String("S")});
+                  q.Campo(4).ComoTexto().trimmed()});
     return r;
 }
 
-QString GravarModeloMsgOS(TDados& d, const TModeloMsgOS& m) {
+std::unique_ptr<TConsulta> ListarModelosMsgOS(TDados& d) {
+    auto q = std::make_unique<TConsulta>(d.Conexao, QStringLiteral("select * from OS_MSG_TEMPLATE order by CODIGO"));
+    q->Abrir();
+    return q;
+}
+
+QString AtivoDigitadoMsgOS(const QString& digitado, QString& oErro) {
+    const QString letra = LetraDigitadaOS(digitado, {QStringLiteral("S"), QStringLiteral("N"), QStringLiteral("N")},
+                                          {QStringLiteral("Sim"), QString::fromUtf8("Não"), QStringLiteral("Nao")}, {}, oErro);
+    if (!oErro.isEmpty()) oErro = QString::fromUtf8("Use Sim ou Não.");
+    return letra;
+}
+
+QString TextoDoAtivoMsgOS(const QString& gravado) {
+    if (gravado == QLatin1String("S")) return QStringLiteral("Sim");
+    if (gravado == QLatin1String("N")) return QString::fromUtf8("Não");
+    return gravado;
+}
+
+QString GravarModeloMsgOS(TDados& d, TModeloMsgOS& m) {
     if (m.Codigo <= 0) return QStringLiteral("Modelo nao encontrado.");
+    m.Evento = m.Evento.trimmed();
+    m.Descricao = m.Descricao.trimmed();
+    if (m.Evento.isEmpty()) return QStringLiteral("Informe o evento da mensagem.");
+    if (m.Evento.size() > 20) return QStringLiteral("O evento passa de 20 caracteres.");
     if (m.Texto.trimmed().isEmpty())
         return QString::fromUtf8("O texto da mensagem não pode ficar vazio! Para desligar a oferta, desmarque o Ativo.");
     if (m.Texto.size() > 1000) return QString::fromUtf8("O texto passa de 1000 caracteres.");
     if (m.Descricao.size() > 60) return QString::fromUtf8("A descrição passa de 60 caracteres.");
+    if (m.Ativo.size() > 1) return QString::fromUtf8("Use Sim ou Não.");
     try {
         EmTransacaoPropria(d.Conexao, [&](TTransacao& tr) {
-            Executar(d, QStringLiteral("update OS_MSG_TEMPLATE set DESCRICAO = :D, TEXTO = :T, ATIVO = :A where CODIGO = :C"),
-                     {{"D", m.Descricao.trimmed()}, {"T", m.Texto}, {"A", m.Ativo ? "S" : "N"}, {"C", m.Codigo}}, &tr);
+            Executar(d,
+                     QStringLiteral("update OS_MSG_TEMPLATE set EVENTO = :E, DESCRICAO = :D, TEXTO = :T, ATIVO = :A where CODIGO = :C"),
+                     {{"E", m.Evento}, {"D", m.Descricao}, {"T", m.Texto}, {"A", TextoOuNulo(m.Ativo)}, {"C", m.Codigo}}, &tr);
         });
     } catch (const std::exception& e) {
         return QStringLiteral("Falha ao gravar o modelo: ") + MensagemDaExcecao(e);

@@ -5,6 +5,7 @@
 #include "core/dialogs/Dialogo.h"
 #include "platform/db/Consulta.h"
 #include "services/os/TiposOS.h"
+#include "services/telas/GradeEditavel.h"
 #include "ui/grid/Grade.h"
 #include "ui/grid/GridColunas.h"
 #include "ui/grid/ModeloConsulta.h"
@@ -17,7 +18,6 @@
 
 #include <QButtonGroup>
 #include <algorithm>
-#include <optional>
 #include <QResizeEvent>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -46,15 +46,6 @@ TGradeBS* Grade(const char* nome, TModeloConsulta* modelo, QWidget* pai, const Q
     g->setModel(modelo);
     return g;
 }
-
-// A column of a grid edited in place: its field, its caption and, for a coded
-// column, the letters behind the texts it shows.
-struct TColunaEditavel {
-    QString campo, titulo;
-    bool leitura = false;
-    std::optional<TLetrasOS> letras;
-};
-using TColunasEditaveis = QList<TColunaEditavel>;
 
 const TColunasEditaveis& ColunasCampos() {
     static const TColunasEditaveis c{{"NOME", QStringLiteral("Nome (identificador)")},
@@ -101,90 +92,6 @@ const TColunasEditaveis& ColunasItens() {
                                      {"ATIVO", QStringLiteral("Ativo"), false, LetrasSimNaoOS()}};
     return c;
 }
-
-QStandardItemModel* ModeloEditavel(QObject* dono, const TColunasEditaveis& colunas) {
-    auto* m = new QStandardItemModel(0, int(colunas.size()), dono);
-    for (int c = 0; c < colunas.size(); ++c) {
-        m->setHeaderData(c, Qt::Horizontal, colunas[c].titulo);
-        m->setHeaderData(c, Qt::Horizontal, colunas[c].campo, RoleNomeDoCampo);
-    }
-    return m;
-}
-
-// A grid edited in place: its columns are found by their fields (the
-// stretching, the saves) and shown by their captions.
-TGradeBS* GradeEditavel(const char* nome, QStandardItemModel* m, const TColunasEditaveis& colunas, const QString& vazio,
-                        QWidget* pai) {
-    auto* g = new TGradeBS(pai);
-    g->setObjectName(QLatin1String(nome));
-    g->SetBotaoIncluir(false);
-    g->SetTextoVazio(vazio);
-    g->setModel(m);
-    for (int c = 0; c < colunas.size(); ++c) {
-        g->Coluna(c)->SetTitulo(colunas[c].titulo);
-        g->Coluna(c)->SomenteLeitura = colunas[c].leitura;
-    }
-    return g;
-}
-
-int CodigoNaLinha(const QStandardItemModel* m, int linha) {
-    const QStandardItem* i = m->item(linha, 0);
-    return i ? i->data(Qt::UserRole).toInt() : 0;
-}
-
-int LinhaDoCodigo(const QStandardItemModel* m, int codigo) {
-    for (int r = 0; r < m->rowCount(); ++r)
-        if (CodigoNaLinha(m, r) == codigo) return r;
-    return m->rowCount() > 0 ? 0 : -1;
-}
-
-// The rows of a read into a grid, coded columns as their texts, the row's
-// code kept in its first cell; the row of `manter` becomes the current one.
-void EncherGrade(QStandardItemModel* m, TGradeBS* g, TConsulta* q, const TColunasEditaveis& colunas, int manter) {
-    m->setRowCount(0);
-    for (; q && !q->Eof(); q->Proximo()) {
-        QList<QStandardItem*> r;
-        for (const TColunaEditavel& c : colunas) {
-            const QString v = q->Campo(c.campo).ComoTexto().trimmed();
-            auto* i = new QStandardItem(c.letras ? TextoDaLetraOS(*c.letras, v) : v);
-            i->setEditable(!c.leitura);
-            r << i;
-        }
-        r.first()->setData(q->Campo(QStringLiteral("CODIGO")).ComoInteiro(), Qt::UserRole);
-        m->appendRow(r);
-    }
-    if (const int linha = LinhaDoCodigo(m, manter); linha >= 0) g->setCurrentIndex(m->index(linha, 0));
-}
-
-// The cells of a row as typed, read by field; the first refusal is kept.
-struct TLinhaDigitada {
-    const QStandardItemModel* m;
-    int linha;
-    QString erro;
-
-    QString Texto(const QString& campo) const {
-        for (int c = 0; c < m->columnCount(); ++c)
-            if (m->headerData(c, Qt::Horizontal, RoleNomeDoCampo).toString() == campo) return m->item(linha, c)->text();
-        return {};
-    }
-    QString Letra(const QString& campo, const TLetrasOS& letras) {
-        QString e;
-        const QString r = LetraDigitadaOS(Texto(campo), letras, e);
-        if (erro.isEmpty()) erro = e;
-        return r;
-    }
-    // "Ativo": anything but "Não" is active; the other marks: only "Sim" is.
-    bool Ativo(const QString& campo) { return Letra(campo, LetrasSimNaoOS()) != QLatin1String("N"); }
-    bool Sim(const QString& campo) { return Letra(campo, LetrasSimNaoOS()) == QLatin1String("S"); }
-    int Ordem(const QString& campo) const { return OrdemDigitadaOS(Texto(campo)); }
-    // A status code: digits only, else 0 (which the save refuses).
-    int Codigo(const QString& campo) const {
-        const QString t = Texto(campo).trimmed();
-        for (const QChar c : t)
-            if (c < QLatin1Char('0') || c > QLatin1Char('9')) return 0;
-        return t.toInt();
-    }
-};
 
 // A page of the tabs: its grid and, under it, a button that adds a row.
 QWidget* Pagina(TGradeBS* grade, const QString& botao, const char* nomeBotao, QObject* dono, std::function<void()> acao) {
