@@ -92,7 +92,8 @@ std::optional<QByteArray> PeloTexto(TNFe& nfe, const TCertificadoA1& certificado
                 resumo.Desistir();
                 throw;
             }
-            texto.reset();
+            // The text stays until the thread beside has let go of it: it may
+            // still be digesting its first bytes when the writer gives up.
             return false;
         },
         [&] { assinatura = AssinaturaXml::AssinarTexto(resumo.DigestValue(), nfe.infNFe.Id, certificado); },

@@ -9,6 +9,8 @@
 #include "core/data/Formatacao.h"
 #include "core/log/Log.h"
 #include "platform/base/Excecao.h"
+#include "platform/db/Transacao.h"
+#include "services/OSController.h"
 #include "services/os/BancoOS.h"
 
 using namespace BancoOS;
@@ -86,21 +88,40 @@ TNotaIPM NotaABRASF(const TRespostaNFSe& r) {
 
 bool EhRespostaIPM(const QString& xml) { return xml.contains(QLatin1String("<numero_nfse>")); }
 
-// The record takes the note, only while it is still in the state read.
+// The record takes the note, only while it is still in the state read. A note
+// the city says is cancelled goes in the order's history in the same write, as
+// a cancellation made here does: the cancel may have been made on another
+// computer that stopped before marking it, or on the city's portal.
 bool GravarNotaIPM(TDados& d, int codigo, const QString& situacaoLida, const TNotaIPM& n, const QString& numero) {
-    return Executar(d,
-                    QStringLiteral("update NFSE_MASTER set XML = :X, SITUACAO = :S, NUMERO_NFSE = :N, MOTIVO = case when cast(:LIMPA as "
-                                   "integer) = 1 then null else MOTIVO end, CODIGO_VERIFICACAO = coalesce(:V, CODIGO_VERIFICACAO), LINK = coalesce(:L, "
-                                   "LINK), CHAVE_NACIONAL = coalesce(:K, CHAVE_NACIONAL) where CODIGO = :C and SITUACAO = :LIDA"),
-                    {{"X", n.xml},
-                     {"S", n.situacao},
-                     {"N", numero.left(20)},
-                     {"LIMPA", n.situacao == SituacaoNFSe::Autorizada ? 1 : 0},
-                     {"V", TextoOuNulo(n.codigo.left(40))},
-                     {"L", TextoOuNulo(n.link.left(300))},
-                     {"K", TextoOuNulo(n.chave.left(50))},
-                     {"C", codigo},
-                     {"LIDA", situacaoLida}}) == 1;
+    d.Transacao.Iniciar();
+    try {
+        if (Executar(d,
+                     QStringLiteral("update NFSE_MASTER set XML = :X, SITUACAO = :S, NUMERO_NFSE = :N, MOTIVO = case when cast(:LIMPA as "
+                                    "integer) = 1 then null else MOTIVO end, CODIGO_VERIFICACAO = coalesce(:V, CODIGO_VERIFICACAO), LINK = coalesce(:L, "
+                                    "LINK), CHAVE_NACIONAL = coalesce(:K, CHAVE_NACIONAL) where CODIGO = :C and SITUACAO = :LIDA"),
+                     {{"X", n.xml},
+                      {"S", n.situacao},
+                      {"N", numero.left(20)},
+                      {"LIMPA", n.situacao == SituacaoNFSe::Autorizada ? 1 : 0},
+                      {"V", TextoOuNulo(n.codigo.left(40))},
+                      {"L", TextoOuNulo(n.link.left(300))},
+                      {"K", TextoOuNulo(n.chave.left(50))},
+                      {"C", codigo},
+                      {"LIDA", situacaoLida}}) != 1) {
+            DesfazerNivel(d.Transacao);
+            return false;
+        }
+        if (n.situacao == SituacaoNFSe::Cancelada && situacaoLida != SituacaoNFSe::Cancelada) {
+            const int os = InteiroDe(Valor(d, QStringLiteral("select FK_OS from NFSE_MASTER where CODIGO = :C"), {{"C", codigo}}));
+            TOSController::GravarEvento(d, os, QStringLiteral("FATURAMENTO"),
+                                        QStringLiteral("NFS-e %1 CANCELADA na prefeitura (achada pela consulta)").arg(numero));
+        }
+        d.Transacao.Commit();
+        return true;
+    } catch (...) {
+        DesfazerNivel(d.Transacao);
+        throw;
+    }
 }
 
 const QString kMudouNoMeio = QStringLiteral("O registro mudou de situação durante a consulta. Atualize a lista e consulte de novo.");

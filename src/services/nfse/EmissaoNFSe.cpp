@@ -224,46 +224,50 @@ TRecuperacaoDPS TDmNFSe::RecuperarNotaPelaDPS(int aNfseMaster, QString& oNumero,
         }
         const bool teste = AmbienteHomologacao();
         int linhas = 0;
-        if (teste) {
-            linhas = Executar(d,
-                              QStringLiteral("update NFSE_MASTER set SITUACAO = '4', MOTIVO = :M, XML = :X where CODIGO = :C and "
-                                             "SITUACAO = :S"),
-                              {{"M", Cortado(QStringLiteral("TESTE OK (homologação): a DPS do RPS %1 já tinha gerado a nota de "
-                                                            "teste %2 na produção restrita - nota sem valor fiscal. Mude o "
-                                                            "Ambiente para Produção para emitir de verdade.")
-                                                 .arg(rps)
-                                                 .arg(numero),
-                                             800)},
-                               {"X", nota.xml},
-                               {"C", aNfseMaster},
-                               {"S", sit}});
-        } else {
-            // The note's dates as it carries them: the RPS's issue, else the note's; its competence.
-            QString emitida = NacionalNFSe::ValorDaTagXml(nota.xml, QStringLiteral("dhEmi"));
-            if (emitida.isEmpty()) emitida = NacionalNFSe::ValorDaTagXml(nota.xml, QStringLiteral("dhProc"));
-            const QDateTime emissao = QDateTime::fromString(emitida.left(19), Qt::ISODate);
-            const QDate competencia = QDate::fromString(NacionalNFSe::ValorDaTagXml(nota.xml, QStringLiteral("dCompet")).left(10), Qt::ISODate);
-            linhas = Executar(d,
-                              QStringLiteral("update NFSE_MASTER set SITUACAO = '2', MOTIVO = null, XML = :X, NUMERO_NFSE = :N, "
-                                             "CODIGO_VERIFICACAO = :V, CHAVE_NACIONAL = :K, LINK = :L, DATA_EMISSAO = coalesce(cast(:DE as date), "
-                                             "DATA_EMISSAO), HORA_EMISSAO = coalesce(cast(:HE as time), HORA_EMISSAO), COMPETENCIA = coalesce(cast(:CO as date), "
-                                             "COMPETENCIA) where CODIGO = :C and SITUACAO = :S"),
-                              {{"X", nota.xml},
-                               {"N", Cortado(numero, 20)},
-                               {"V", TextoOuNulo(Cortado(nota.codigoVerificacao, 40))},
-                               {"K", nota.chave.left(50)},
-                               {"L", link.isEmpty() ? nota.chave : link},
-                               {"DE", emissao.isValid() ? QVariant(emissao.date()) : QVariant()},
-                               {"HE", emissao.isValid() ? QVariant(emissao.time()) : QVariant()},
-                               {"CO", competencia.isValid() ? QVariant(competencia) : QVariant()},
-                               {"C", aNfseMaster},
-                               {"S", sit}});
-        }
-        if (linhas != 1) {
-            oMsg = QStringLiteral("O registro mudou de situação durante a consulta. Atualize a lista e consulte de novo.");
-            return TRecuperacaoDPS::rdpsFalha;
-        }
+        // The record and the order's event are one write: a stop between them
+        // would leave the note authorised with no line in the order's history.
+        d.Transacao.Iniciar();
         try {
+            if (teste) {
+                linhas = Executar(d,
+                                  QStringLiteral("update NFSE_MASTER set SITUACAO = '4', MOTIVO = :M, XML = :X where CODIGO = :C and "
+                                                 "SITUACAO = :S"),
+                                  {{"M", Cortado(QStringLiteral("TESTE OK (homologação): a DPS do RPS %1 já tinha gerado a nota de "
+                                                                "teste %2 na produção restrita - nota sem valor fiscal. Mude o "
+                                                                "Ambiente para Produção para emitir de verdade.")
+                                                     .arg(rps)
+                                                     .arg(numero),
+                                                 800)},
+                                   {"X", nota.xml},
+                                   {"C", aNfseMaster},
+                                   {"S", sit}});
+            } else {
+                // The note's dates as it carries them: the RPS's issue, else the note's; its competence.
+                QString emitida = NacionalNFSe::ValorDaTagXml(nota.xml, QStringLiteral("dhEmi"));
+                if (emitida.isEmpty()) emitida = NacionalNFSe::ValorDaTagXml(nota.xml, QStringLiteral("dhProc"));
+                const QDateTime emissao = QDateTime::fromString(emitida.left(19), Qt::ISODate);
+                const QDate competencia = QDate::fromString(NacionalNFSe::ValorDaTagXml(nota.xml, QStringLiteral("dCompet")).left(10), Qt::ISODate);
+                linhas = Executar(d,
+                                  QStringLiteral("update NFSE_MASTER set SITUACAO = '2', MOTIVO = null, XML = :X, NUMERO_NFSE = :N, "
+                                                 "CODIGO_VERIFICACAO = :V, CHAVE_NACIONAL = :K, LINK = :L, DATA_EMISSAO = coalesce(cast(:DE as date), "
+                                                 "DATA_EMISSAO), HORA_EMISSAO = coalesce(cast(:HE as time), HORA_EMISSAO), COMPETENCIA = coalesce(cast(:CO as date), "
+                                                 "COMPETENCIA) where CODIGO = :C and SITUACAO = :S"),
+                                  {{"X", nota.xml},
+                                   {"N", Cortado(numero, 20)},
+                                   {"V", TextoOuNulo(Cortado(nota.codigoVerificacao, 40))},
+                                   {"K", nota.chave.left(50)},
+                                   {"L", link.isEmpty() ? nota.chave : link},
+                                   {"DE", emissao.isValid() ? QVariant(emissao.date()) : QVariant()},
+                                   {"HE", emissao.isValid() ? QVariant(emissao.time()) : QVariant()},
+                                   {"CO", competencia.isValid() ? QVariant(competencia) : QVariant()},
+                                   {"C", aNfseMaster},
+                                   {"S", sit}});
+            }
+            if (linhas != 1) {
+                DesfazerNivel(d.Transacao);
+                oMsg = QStringLiteral("O registro mudou de situação durante a consulta. Atualize a lista e consulte de novo.");
+                return TRecuperacaoDPS::rdpsFalha;
+            }
             TOSController::GravarEvento(
                 d, os, QStringLiteral("FATURAMENTO"),
                 teste ? QStringLiteral("NFS-e de TESTE %1 achada pela DPS do RPS %2 - nota nao emitida").arg(numero).arg(rps)
@@ -271,7 +275,10 @@ TRecuperacaoDPS TDmNFSe::RecuperarNotaPelaDPS(int aNfseMaster, QString& oNumero,
                                        "perdido)")
                             .arg(numero)
                             .arg(rps));
-        } catch (const std::exception&) {
+            d.Transacao.Commit();
+        } catch (...) {
+            DesfazerNivel(d.Transacao);
+            throw;
         }
         if (!teste) SalvarXmlNFSe(nota.xml, false, numero, QString::number(rps));
         LogInfo(kArea, QStringLiteral("nota achada pela DPS"),

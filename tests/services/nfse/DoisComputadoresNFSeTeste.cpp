@@ -111,10 +111,42 @@ protected:
         EXPECT_EQ(Valor(p, QStringLiteral("select count(*) || '|' || count(distinct NUMERO_RPS) from NFSE_MASTER")), "1|1");
     }
 
+    // Takes the order history's next keys in a transaction left open: an
+    // event written meanwhile waits on its key until they are let go.
+    void PrenderEventos() {
+        trava.Params = p;
+        trava.Conectar();
+        travaEventos = std::make_unique<TTransacao>(trava);
+        travaEventos->Iniciar();
+        TConsulta(trava,
+                  QStringLiteral("execute block as declare k bigint; declare i integer = 1; begin k = maxvalue(gen_id(GEN_OS_EVENTO_ID, 0), "
+                                 "coalesce((select max(CODIGO) from OS_EVENTO), 0)); while (i <= 20) do begin insert into OS_EVENTO "
+                                 "(CODIGO, FK_OS, DATA_HORA, TIPO, DESCRICAO) values (:k + :i, 100, current_timestamp, 'TRAVA', 'trava'); "
+                                 "i = i + 1; end end"),
+                  travaEventos.get())
+            .Executar();
+    }
+    void SoltarEventos() {
+        travaEventos->Rollback();
+        travaEventos.reset();
+        trava.Desconectar();
+    }
+    // Another connection is waiting to write an order's event.
+    bool EventoEsperando() {
+        return Valor(p, QStringLiteral("select count(*) from MON$STATEMENTS where MON$STATE = 1 and MON$ATTACHMENT_ID <> "
+                                       "current_connection and MON$SQL_TEXT containing 'INSERT INTO OS_EVENTO'")) != "0";
+    }
+    QString EventosDaOS(const char* comeco) {
+        return Valor(p, QStringLiteral("select count(*) from OS_EVENTO where FK_OS = 100 and DESCRICAO starting with '%1'")
+                            .arg(QLatin1String(comeco)));
+    }
+
     TServidorFirebird motor;
     TParametrosConexao p;
     QTemporaryDir certificados;
     TDados d;
+    TConexao trava;
+    std::unique_ptr<TTransacao> travaEventos;
 };
 
 class NFSeNoServidor : public LojaNFSeNoServidor {
@@ -126,6 +158,18 @@ protected:
     }
     void IniciarOutro(QProcess& outro, const QString& rotina) {
         LojaNFSeNoServidor::IniciarOutro(outro, rotina, sim->Base(), sim->ArquivoCA(), false);
+    }
+    // The other computer bills order 100 and is killed once the national
+    // environment made the note, before its answer arrived.
+    void FaturamentoMortoNoEnvio() {
+        sim->AtrasarProxima(6000);
+        QProcess outro;
+        IniciarOutro(outro, QStringLiteral("FaturamentoNFSeInterrompido"));
+        for (int i = 0; i < 300 && sim->Notas().isEmpty() && outro.state() == QProcess::Running; ++i) QThread::msleep(100);
+        ASSERT_EQ(sim->Notas().size(), 1) << "pedidos " << sim->Pedidos().size() << " | "
+                                          << QString::fromUtf8(outro.readAllStandardOutput()).toStdString();
+        ::kill(static_cast<pid_t>(outro.processId()), SIGKILL);
+        outro.waitForFinished(10000);
     }
     std::unique_ptr<TNFSeNacionalSimulada> sim;
 };
@@ -157,14 +201,7 @@ FILHO_DE_TESTE(FaturamentoNFSeInterrompido) {
 }
 
 TEST_F(NFSeNoServidor, FaturamentoMortoNoEnvioRecuperaANotaPelaDPS) {
-    sim->AtrasarProxima(6000);
-    QProcess outro;
-    IniciarOutro(outro, QStringLiteral("FaturamentoNFSeInterrompido"));
-    for (int i = 0; i < 300 && sim->Notas().isEmpty() && outro.state() == QProcess::Running; ++i) QThread::msleep(100);
-    ASSERT_EQ(sim->Notas().size(), 1) << "pedidos " << sim->Pedidos().size() << " | "
-                                      << QString::fromUtf8(outro.readAllStandardOutput()).toStdString();
-    ::kill(static_cast<pid_t>(outro.processId()), SIGKILL);
-    outro.waitForFinished(10000);
+    ASSERT_NO_FATAL_FAILURE(FaturamentoMortoNoEnvio());
     // Written before sending, with the environment it went to: the lines are held.
     EXPECT_EQ(Valor(p, QStringLiteral("select SITUACAO || '|' || AMBIENTE from NFSE_MASTER")), "1|0");
     EXPECT_EQ(TOSController::FaturarServicosOS(d, 100).Mensagem.toStdString(), "Nenhum servico pendente de NFS-e nesta OS.");
@@ -188,6 +225,50 @@ TEST_F(NFSeNoServidor, FaturamentoMortoNoEnvioRecuperaANotaPelaDPS) {
               emitida.captured(1) + QLatin1Char('|') + emitida.captured(2) + QLatin1Char('|') + competencia.captured(1));
     EXPECT_EQ(sim->Notas().size(), 1);
     EXPECT_EQ(sim->Recebidas().size(), 1);
+}
+
+FILHO_DE_TESTE(OutroComputadorRecuperaPelaDPS) {
+    TDados d;
+    ConectarComoFilho(d);
+    TDmNFSe& nfse = DmNFSe(d);
+    QString msg, numero;
+    if (nfse.ConfigurarEmpresa(msg)) {
+        TConsulta q(d.Conexao, QStringLiteral("select max(CODIGO) from NFSE_MASTER"));
+        q.Abrir();
+        const int registro = q.Campo(0).ComoInteiro();
+        q.Fechar();
+        nfse.RecuperarNotaPelaDPS(registro, numero, msg);
+    }
+    DescartarDmNFSe();
+    ImprimirResultado(msg);
+    return 0;
+}
+
+// A recovery killed after it updated the record but before the order's event
+// was written leaves neither: the record is still pending, and the next
+// recovery writes both.
+TEST_F(NFSeNoServidor, RecuperacaoPelaDPSMortaAntesDoEventoNaoGravaNadaPelaMetade) {
+    ASSERT_NO_FATAL_FAILURE(FaturamentoMortoNoEnvio());
+    PrenderEventos();
+    QProcess outro;
+    IniciarOutro(outro, QStringLiteral("OutroComputadorRecuperaPelaDPS"));
+    for (int i = 0; i < 600 && !EventoEsperando() && outro.state() == QProcess::Running; ++i) QThread::msleep(50);
+    ASSERT_TRUE(EventoEsperando()) << SaidaDoOutroComputador(outro).toStdString();
+    ::kill(static_cast<pid_t>(outro.processId()), SIGKILL);
+    outro.waitForFinished(10000);
+    SoltarEventos();
+    EXPECT_EQ(Valor(p, QStringLiteral("select trim(SITUACAO) || '|' || coalesce(NUMERO_NFSE, '') || '|' || coalesce(CHAVE_NACIONAL, '') "
+                                      "from NFSE_MASTER")),
+              "1||");
+    EXPECT_EQ(EventosDaOS("NFS-e 1 autorizada"), "0");
+    QString msg, numero;
+    ASSERT_TRUE(DmNFSe(d).ConfigurarEmpresa(msg)) << msg.toStdString();
+    EXPECT_EQ(DmNFSe(d).RecuperarNotaPelaDPS(Valor(p, QStringLiteral("select CODIGO from NFSE_MASTER")).toInt(), numero, msg),
+              TRecuperacaoDPS::rdpsRecuperada)
+        << msg.toStdString();
+    EXPECT_EQ(Valor(p, QStringLiteral("select trim(SITUACAO) || '|' || NUMERO_NFSE from NFSE_MASTER")), "2|1");
+    EXPECT_EQ(EventosDaOS("NFS-e 1 autorizada - achada pela DPS"), "1");
+    EXPECT_EQ(sim->Notas().size(), 1);
 }
 
 namespace {
@@ -315,9 +396,19 @@ TEST_F(ISSNetNoServidor, CancelamentoMortoAntesDeGravarAConsultaTrazACancelada) 
     IniciarOutro(outro, QStringLiteral("OutroComputadorCancelaNFSe"));
     MatarQuandoAPrefeituraAtendeu(outro, [&] { return Cancelada(); });
     EXPECT_EQ(Registros(), "2|31");
+    EXPECT_EQ(EventosDaOS("NFS-e 31 CANCELADA"), "0");
     QString msg;
+    // The order's event cannot be written: the record is not marked either.
+    PrenderEventos();
+    EXPECT_ANY_THROW(DmNFSe(d).HidratarNotaOficial(Registro(), msg));
+    SoltarEventos();
+    EXPECT_EQ(Registros(), "2|31");
     ASSERT_TRUE(DmNFSe(d).HidratarNotaOficial(Registro(), msg)) << msg.toStdString();
     EXPECT_TRUE(msg.startsWith(QStringLiteral("Situação na prefeitura: CANCELADA"))) << msg.toStdString();
     EXPECT_EQ(Registros(), "3|31");
+    EXPECT_EQ(EventosDaOS("NFS-e 31 CANCELADA"), "1");
+    // Consulted again, the note already cancelled here gets no second event.
+    ASSERT_TRUE(DmNFSe(d).HidratarNotaOficial(Registro(), msg)) << msg.toStdString();
+    EXPECT_EQ(EventosDaOS("NFS-e 31 CANCELADA"), "1");
     EXPECT_EQ(PedidosDe("CancelarNfse"), 1);
 }
