@@ -6,6 +6,7 @@
 #include "reports/Json.h"
 #include "reports/LojaDeRelatorios.h"
 
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace {
@@ -110,13 +111,14 @@ TEST_F(CurvaABC, PeriodoSemVendaDeixaTudoComEstoqueEmD) {
     EXPECT_TRUE(j.contains("{t:\"medio\",f:\"parado\",n:2,v:13}"));
 }
 
-// Idle products over more than one batch of the last-sale read: each gets
-// the days since its own last sale (odd codes), or none (even codes); the one
-// sold in the period is not idle.
+// Idle products over more than one batch of the read of idle products: each
+// gets its own description and stock, and the days since its own last sale
+// (odd codes), or none (even codes); the one sold in the period is not idle
+// and is not read twice.
 TEST_F(CurvaABC, DiasSemVendaDeCadaParadoAlemDeUmLote) {
     Sql("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 403) DO BEGIN "
         "INSERT INTO PRODUTO (CODIGO, EMPRESA, DESCRICAO, GRUPO, UNIDADE, DT_CADASTRO, PR_CUSTO, QTD_ATUAL, QTD_MIN, ATIVO) "
-        "VALUES (:I, 1, 'PARADO ' || LPAD(:I, 4, '0'), 1, 'UN', '2020-01-01', 1, 1, 0, 'S'); "
+        "VALUES (:I, 1, 'PARADO ' || LPAD(:I, 4, '0'), 1, 'UN', '2020-01-01', 1, :I, 0, 'S'); "
         "IF (MOD(I, 2) = 1) THEN BEGIN "
         "INSERT INTO VENDAS_MASTER (CODIGO, DATA_SAIDA, TOTAL, SITUACAO, FKEMPRESA) "
         "VALUES (:I, DATEADD(-:I DAY TO DATE '2026-10-01'), 5, 'F', 1); "
@@ -125,17 +127,25 @@ TEST_F(CurvaABC, DiasSemVendaDeCadaParadoAlemDeUmLote) {
     Produto(1000, "VENDIDO", "1", "1");
     Venda(5000, 1, "2026-11-10", 1000, "1", "50");
     auto a = Calcular();
-    int parados = 0;
+    int parados = 0, vendidos = 0;
+    QSet<int> vistos;
     for (const TItemABC& it : a->Itens()) {
+        EXPECT_FALSE(vistos.contains(it.Codigo)) << it.Codigo;
+        vistos.insert(it.Codigo);
         if (it.Codigo == 1000) {
+            ++vendidos;
             EXPECT_EQ(it.DiasSemVenda, 0);
             continue;
         }
         ++parados;
+        EXPECT_EQ(it.Descricao, QStringLiteral("PARADO %1").arg(it.Codigo, 4, 10, QLatin1Char('0')));
+        EXPECT_EQ(JsonNumero(it.Estoque), QString::number(it.Codigo));
+        EXPECT_EQ(it.Classe, QLatin1Char('D'));
         const int esperado = it.Codigo % 2 ? static_cast<int>(QDate(2026, 10, 1).addDays(-it.Codigo).daysTo(QDate(2026, 12, 10))) : -1;
         EXPECT_EQ(it.DiasSemVenda, esperado) << it.Codigo;
     }
     EXPECT_EQ(parados, 403);
+    EXPECT_EQ(vendidos, 1);
 }
 
 TEST_F(CurvaABC, SugestaoCobreOAlvoOuONecessarioInteiroENuncaAClasseC) {

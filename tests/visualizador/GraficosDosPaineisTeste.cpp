@@ -2,7 +2,8 @@
 // real embedded browser, from a payload: Pareto bars by class with the
 // cumulative line and the two cuts, the double ring of the mix, the hour chart
 // whose line never crosses hours without sales, and the ticket histogram with
-// its markers. Texts from the data stay text.
+// its markers; the heat map by each metric, the KPIs counting up with their
+// trend lines and the empty combined charts. Texts from the data stay text.
 #include "core/DadosDeTeste.h"
 #include "reports/telas/FrmDashboard.h"
 #include "reports/dre/DRE.h"
@@ -21,7 +22,9 @@ constexpr int kEspera = 60000;
 
 class GraficosDosPaineis : public TesteComDados {
 protected:
-    // The page with its payload, loaded; then each expression's value.
+    // The page with its payload, loaded; then each expression's value. An
+    // expression starting with "esperar:" is polled until it gives true and
+    // answers whether it did.
     QStringList Avaliar(const QString& pagina, const QString& dados, const QStringList& expressoes) {
         QString html = pagina;
         html.replace(QStringLiteral("<!--DADOS-->"), QStringLiteral("<script>window.__DADOS__ = ") + dados + QStringLiteral(";</script>"));
@@ -38,16 +41,26 @@ protected:
         EXPECT_TRUE(carregou.wait(kEspera));
         QStringList r;
         for (const QString& e : expressoes) {
-            bool pronto = false;
-            QString valor;
-            frm.Navegador()->page()->runJavaScript(QStringLiteral("String(") + e + QStringLiteral(").replace(/\\u00a0/g,' ')"), [&](const QVariant& v) {
-                valor = v.toString();
-                pronto = true;
-            });
-            EXPECT_TRUE(QTest::qWaitFor([&] { return pronto; }, kEspera)) << e.toStdString();
-            r << valor;
+            const QString esperar = QStringLiteral("esperar:");
+            if (e.startsWith(esperar)) {
+                const bool ok = QTest::qWaitFor([&] { return Valor(frm, e.mid(esperar.size())) == QStringLiteral("true"); }, kEspera);
+                r << (ok ? QStringLiteral("true") : QStringLiteral("false"));
+            } else {
+                r << Valor(frm, e);
+            }
         }
         return r;
+    }
+
+    QString Valor(TfrmVisualizadorHtml& frm, const QString& e) {
+        bool pronto = false;
+        QString valor;
+        frm.Navegador()->page()->runJavaScript(QStringLiteral("String(") + e + QStringLiteral(").replace(/\\u00a0/g,' ')"), [&](const QVariant& v) {
+            valor = v.toString();
+            pronto = true;
+        });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return pronto; }, kEspera)) << e.toStdString();
+        return valor;
     }
 };
 
@@ -192,5 +205,101 @@ TEST_F(GraficosDosPaineis, CascataEDozeMesesDaDRE) {
     EXPECT_EQ(v[5], "12/12");
     EXPECT_EQ(v[6], "12");
     EXPECT_EQ(v[7], QString::fromUtf8("abr/26 · receita R$ 100,00 · resultado R$ 40,00"));
+}
+
+// Four cells over Sunday 08h to Wednesday 21h: the busiest cell by count,
+// by value and by ticket are three different ones, and the Sunday cell has
+// sales but no value. Each metric button recolours the grid from its own
+// largest cell and rewrites the scale.
+TEST_F(GraficosDosPaineis, MapaDeCalorPorMetricaComEscala) {
+    const QString dados = QStringLiteral(
+        "{empresa:\"LOJA\",ini:\"2026-04-01\",fim:\"2026-04-30\",preset:\"mes\",geradoEm:\"x\",resumo:{vl:230,qtd:8,itens:8,dias:1},"
+        "horas:[{h:8,q:1,v:0},{h:9,q:4,v:40},{h:11,q:1,v:90},{h:21,q:2,v:100}],dias:[{d:\"2026-04-06\",q:8,v:230}],tickets:[],"
+        "mapa:[{d:0,h:8,q:1,v:0},{d:1,h:9,q:4,v:40},{d:1,h:11,q:1,v:90},{d:3,h:21,q:2,v:100}],"
+        "semana:[],formas:[],canais:[],produtos:[],vendedores:[]}");
+    const QString celula = QStringLiteral("(function(d,h){var e=document.querySelector('#mapaSvg rect[data-d=\"'+d+'\"][data-h=\"'+h+'\"]');"
+                                          "return e.getAttribute('fill')+' '+(e.getAttribute('fill-opacity')||'-')})");
+    const QString cor = QStringLiteral("getComputedStyle(document.documentElement).getPropertyValue('--celula-vazia').trim()");
+    const QString escala = QStringLiteral("[].map.call(document.querySelectorAll('#mapaSvg text.escala'),function(t){return t.textContent}).join('|')");
+    const QString clicar = QStringLiteral("(function(m){document.querySelector('#mapa button[data-m='+m+']').click();"
+                                          "return document.querySelector('#mapa button.on').textContent})");
+    const QStringList v = Avaliar(PaginaDashboard(), dados,
+                                  {
+                                      "document.querySelectorAll('#mapaSvg rect.celula').length",
+                                      "[].map.call(document.querySelectorAll('#mapaSvg text.hora'),function(t){return t.textContent}).join(' ')",
+                                      "[].map.call(document.querySelectorAll('#mapaSvg text.dia'),function(t){return t.textContent}).join(' ')",
+                                      "document.querySelector('#mapa button.on').textContent",
+                                      celula + "(1,9)", celula + "(1,11)", celula + "(0,8)", celula + "(2,9)", cor, escala,
+                                      "document.querySelector('#mapaSvg rect[data-d=\"1\"][data-h=\"9\"] title').textContent",
+                                      clicar + "('v')", celula + "(3,21)", celula + "(0,8)", escala,
+                                      clicar + "('t')", celula + "(1,11)", escala,
+                                      "document.querySelectorAll('#kpis svg.tendencia').length",
+                                  });
+    ASSERT_EQ(v.size(), 19);
+    EXPECT_EQ(v[0], "98") << "7 days by the 14 hours from 08h to 21h";
+    EXPECT_EQ(v[1], "08h 10h 12h 14h 16h 18h 20h") << "14 hours: a label every second hour";
+    EXPECT_EQ(v[2], QString::fromUtf8("Dom Seg Ter Qua Qui Sex Sáb"));
+    EXPECT_EQ(v[3], "Atendimentos");
+    // By count the largest is Monday 09h (4 sales): the far colour at full
+    // strength; Monday 11h (1 sale) sits at t = sqrt(1/4) = 0.5.
+    EXPECT_EQ(v[4], "rgb(10,61,143) 1.000");
+    EXPECT_EQ(v[5], "rgb(109,144,199) 0.580");
+    EXPECT_EQ(v[6], v[5]) << "by count, one sale of no value weighs as any other sale";
+    EXPECT_EQ(v[7], v[8] + " -") << "a cell without sales takes the empty colour";
+    EXPECT_EQ(v[9], "0|4");
+    EXPECT_EQ(v[10], QString::fromUtf8("Seg, 09h\nAtendimentos 4\nFaturamento R$ 40,00\nTicket médio R$ 10,00"));
+    EXPECT_EQ(v[11], "Faturamento");
+    EXPECT_EQ(v[12], "rgb(10,61,143) 1.000") << "by value the largest is Wednesday 21h";
+    EXPECT_EQ(v[13], v[8] + " -") << "a sale of no value is an empty cell by value";
+    EXPECT_EQ(v[14], "0|R$ 100,00");
+    EXPECT_EQ(v[15], "Ticket");
+    EXPECT_EQ(v[16], "rgb(10,61,143) 1.000") << "by ticket the largest is Monday 11h (90 in one sale)";
+    EXPECT_EQ(v[17], "0|R$ 90,00");
+    EXPECT_EQ(v[18], "0") << "one day makes no trend line";
+}
+
+// Two days of sales: the KPIs show their final values as soon as they are
+// drawn, count up only those above zero, end on the final values, and the
+// first three draw the trend of the days.
+TEST_F(GraficosDosPaineis, IndicadoresContamAteOValorFinalComTendencia) {
+    const QString dados = QStringLiteral(
+        "{empresa:\"LOJA\",ini:\"2026-04-01\",fim:\"2026-04-02\",iniAnt:\"2026-03-30\",fimAnt:\"2026-03-31\",preset:\"mes\",geradoEm:\"x\","
+        "resumo:{vl:140,qtd:7,itens:10.5,dias:2,vlAnt:100,qtdAnt:5,itensAnt:0},"
+        "horas:[{h:10,q:7,v:140}],dias:[{d:\"2026-04-01\",q:5,v:100},{d:\"2026-04-02\",q:2,v:40}],tickets:[0,0,0],"
+        "mapa:[],semana:[],formas:[],canais:[],produtos:[],vendedores:[]}");
+    const QString estado = QStringLiteral("[].map.call(document.querySelectorAll('#kpis .v'),function(e){return (e.hasAttribute('data-contando')?'+':'-')+e.textContent}).join('|')");
+    const QStringList v = Avaliar(PaginaDashboard(), dados,
+                                  {
+                                      "(function(){kpis();return " + estado + "})()",
+                                      "esperar:!document.querySelector('#kpis [data-contando]')",
+                                      estado,
+                                      "[].map.call(document.querySelectorAll('#kpis .kpi'),function(k){return k.querySelectorAll('svg.tendencia').length}).join('')",
+                                      "document.querySelectorAll('#kpis svg.tendencia polyline')[2].getAttribute('points')",
+                                  });
+    ASSERT_EQ(v.size(), 5);
+    EXPECT_EQ(v[0], QString::fromUtf8("+R$ 20,00|+R$ 140,00|+7|+1,50|-R$ 0,00")) << "final values written first; a zero does not count";
+    EXPECT_EQ(v[1], "true") << "the count-up ends";
+    EXPECT_EQ(v[2], QString::fromUtf8("-R$ 20,00|-R$ 140,00|-7|-1,50|-R$ 0,00"));
+    EXPECT_EQ(v[3], "11100");
+    EXPECT_EQ(v[4], "0.0,2.0 120.0,26.0") << "5 sales then 2: from the top to the bottom";
+}
+
+// A period without sales: the combined charts show their icon over the
+// message; the heat map only its message.
+TEST_F(GraficosDosPaineis, PeriodoSemVendaMostraIconeNosGraficosCombinados) {
+    const QStringList v = Avaliar(PaginaDashboard(),
+                                  QStringLiteral("{empresa:\"LOJA\",ini:\"2026-04-01\",fim:\"2026-04-30\",preset:\"mes\",geradoEm:\"x\","
+                                                 "resumo:{vl:0,qtd:0,itens:0,dias:0},horas:[],dias:[],tickets:[],mapa:[],semana:[],formas:[],canais:[],produtos:[],vendedores:[]}"),
+                                  {
+                                      "document.querySelectorAll('#horas svg.vazio-icone').length + '/' + document.querySelectorAll('#dias svg.vazio-icone').length",
+                                      "document.getElementById('horas').textContent + '|' + document.getElementById('dias').textContent",
+                                      "document.querySelectorAll('#mapa svg').length + '|' + document.getElementById('mapa').textContent",
+                                      "document.querySelectorAll('#kpis svg.tendencia, #kpis [data-contando]').length",
+                                  });
+    ASSERT_EQ(v.size(), 4);
+    EXPECT_EQ(v[0], "1/1");
+    EXPECT_EQ(v[1], QString::fromUtf8("Nenhuma venda com horário registrado no período.|Sem movimento no período."));
+    EXPECT_EQ(v[2], QString::fromUtf8("0|Sem movimento no período."));
+    EXPECT_EQ(v[3], "0");
 }
 }  // namespace

@@ -15,15 +15,6 @@ const Decimal Zero;
 const Decimal Cem = Decimal::DeInteiro(100);
 const Decimal Minimo(5, 3);  // |value| under 0.005 counts as nothing
 
-// The product columns LerProduto reads; names by subquery so that a group
-// code repeated per company never doubles a product.
-const char* const ColunasProduto =
-    "p.DESCRICAO, p.CODBARRA, p.UNIDADE, p.GRUPO, p.FK_MARCA, p.ULTFORN, p.GRADE, p.QTD_ATUAL, p.PR_CUSTO, p.PR_VENDA, "
-    "p.QTD_MIN, (SELECT FIRST 1 g.DESCRICAO FROM GRUPO g WHERE g.CODIGO = p.GRUPO "
-    "ORDER BY CASE WHEN g.EMPRESA = p.EMPRESA THEN 0 ELSE 1 END) AS GRUPO_NOME, "
-    "(SELECT mc.DESCRICAO FROM MARCA mc WHERE mc.CODIGO = p.FK_MARCA) AS MARCA_NOME, "
-    "(SELECT f.RAZAO FROM PESSOA f WHERE f.CODIGO = p.ULTFORN) AS FORN_NOME";
-
 // The movement of the period per product, written out whole (its plan is
 // checked as it runs): sales, standalone NF-e and returns.
 const char* const Movimento =
@@ -48,16 +39,22 @@ const char* const Movimento =
     "pc.CODIGO = dd.FK_PRODUTO WHERE dm.SITUACAO = 'F' AND dm.DATA BETWEEN :DI AND :DF /*EMPD*/ GROUP BY 1) u "
     "GROUP BY u.PRD) x JOIN PRODUTO p ON p.CODIGO = x.PRD WHERE 1 = 1 /*FILTRO*/";
 
-// The last sale or outgoing NF-e of idle products (with stock, without
-// movement in the period), over all time, each read through its product; the
-// codes go in a batch of bound parameters.
-const char* const UltimaVenda =
-    "SELECT p.CODIGO, (SELECT MAX(v.DATA_SAIDA) FROM VENDAS_DETALHE d JOIN VENDAS_MASTER v ON v.CODIGO = "
-    "d.FKVENDA WHERE d.ID_PRODUTO = p.CODIGO AND v.SITUACAO = 'F' /*EMPV*/), (SELECT MAX(m.DATA_EMISSAO) FROM "
-    "NFE_DETALHE d JOIN NFE_MASTER m ON m.CODIGO = d.FKNFE WHERE d.ID_PRODUTO = p.CODIGO AND m.SITUACAO = '2' "
-    "AND m.MOVIMENTO = 'S' AND COALESCE(m.FINALIDADE, '0') <> '3' /*EMPM*/) FROM PRODUTO p WHERE p.CODIGO IN "
-    "(/*CODIGOS*/)";
-constexpr int LoteUltimaVenda = 200;
+// Idle products (with stock, without movement in the period): their columns
+// and their last sale or outgoing NF-e over all time, each read through its
+// product; the codes go in a batch of bound parameters. Names by subquery, as
+// in the movement, so that a group code repeated per company never doubles a
+// product.
+const char* const Parados =
+    "SELECT p.CODIGO AS PROD, p.DESCRICAO, p.CODBARRA, p.UNIDADE, p.GRUPO, p.FK_MARCA, p.ULTFORN, p.GRADE, "
+    "p.QTD_ATUAL, p.PR_CUSTO, p.PR_VENDA, p.QTD_MIN, (SELECT FIRST 1 g.DESCRICAO FROM GRUPO g WHERE g.CODIGO = "
+    "p.GRUPO ORDER BY CASE WHEN g.EMPRESA = p.EMPRESA THEN 0 ELSE 1 END) AS GRUPO_NOME, (SELECT mc.DESCRICAO "
+    "FROM MARCA mc WHERE mc.CODIGO = p.FK_MARCA) AS MARCA_NOME, (SELECT f.RAZAO FROM PESSOA f WHERE f.CODIGO = "
+    "p.ULTFORN) AS FORN_NOME, (SELECT MAX(v.DATA_SAIDA) FROM VENDAS_DETALHE d JOIN VENDAS_MASTER v ON v.CODIGO = "
+    "d.FKVENDA WHERE d.ID_PRODUTO = p.CODIGO AND v.SITUACAO = 'F' /*EMPV*/) AS ULT_VENDA, (SELECT "
+    "MAX(m.DATA_EMISSAO) FROM NFE_DETALHE d JOIN NFE_MASTER m ON m.CODIGO = d.FKNFE WHERE d.ID_PRODUTO = "
+    "p.CODIGO AND m.SITUACAO = '2' AND m.MOVIMENTO = 'S' AND COALESCE(m.FINALIDADE, '0') <> '3' /*EMPM*/) AS "
+    "ULT_NOTA FROM PRODUTO p WHERE p.CODIGO IN (%1)";
+constexpr int LoteParados = 200;
 
 Decimal Dec(const TConsulta& q, const char* campo) {
     const TCampo c = q.Campo(QString::fromLatin1(campo));
@@ -68,6 +65,17 @@ int Int(const TConsulta& q, const char* campo) {
     return c.EhNulo() ? 0 : c.ComoInteiro();
 }
 QString Txt(const TConsulta& q, const char* campo) { return q.Campo(QString::fromLatin1(campo)).ComoTexto().trimmed(); }
+QDate Data(const TConsulta& q, const char* campo) {
+    const TCampo c = q.Campo(QString::fromLatin1(campo));
+    return c.EhNulo() ? QDate() : c.ComoData();
+}
+// The later of the last sale and the last outgoing NF-e; invalid when neither.
+QDate UltimaData(const TConsulta& q) {
+    const QDate venda = Data(q, "ULT_VENDA"), nota = Data(q, "ULT_NOTA");
+    return !venda.isValid() ? nota : !nota.isValid() ? venda : std::max(venda, nota);
+}
+// -1 for a product never sold.
+int DiasDesde(const QDate& ultima, const QDate& hoje) { return ultima.isValid() ? static_cast<int>(ultima.daysTo(hoje)) : -1; }
 
 Decimal PercentualDe(const Decimal& parte, const Decimal& total) {
     const Decimal a = total < Zero ? -total : total;
@@ -169,7 +177,6 @@ void TCurvaABC::Calcular(const TFiltrosABC& f) {
     const QDateTime inicio = LogInicio(Area, QStringLiteral("calcular"));
     CarregarMovimento();
     CarregarParados();
-    CarregarUltimaVenda();
     if (FSoEstoque)
         for (int i = FItens.size() - 1; i >= 0; --i)
             if (FItens[i].Estoque <= Zero) FItens.removeAt(i);
@@ -211,51 +218,36 @@ void TCurvaABC::CarregarMovimento() {
     }
 }
 
+// Only the codes of the products with stock are listed; the products that
+// moved are left out before their columns, names and last date are read.
 void TCurvaABC::CarregarParados() {
-    QSet<int> ja;
-    for (const TItemABC& it : FItens) ja.insert(it.Codigo);
-    TConsulta q = AbrirConsulta(QStringLiteral("SELECT p.CODIGO AS PROD, %1 FROM PRODUTO p WHERE p.QTD_ATUAL > 0 /*FILTRO*/")
-                                    .arg(QString::fromLatin1(ColunasProduto)));
-    for (q.Primeiro(); !q.Eof(); q.Proximo()) {
-        TItemABC it;
-        it.Codigo = Int(q, "PROD");
-        if (ja.contains(it.Codigo)) continue;
-        LerProduto(q, it);
-        it.DiasSemVenda = -1;
-        it.Classe = QLatin1Char('D');
-        FItens.append(it);
-    }
-}
-
-// Only idle products use their last date: products that moved in the period
-// are not read (each read walks every line the product ever had).
-void TCurvaABC::CarregarUltimaVenda() {
+    QSet<int> moveram;
+    for (const TItemABC& it : FItens) moveram.insert(it.Codigo);
     QList<int> parados;
-    for (const TItemABC& it : FItens)
-        if (it.DiasSemVenda != 0) parados << it.Codigo;
+    {
+        TConsulta q = AbrirConsulta(QStringLiteral("SELECT p.CODIGO FROM PRODUTO p WHERE p.QTD_ATUAL > 0 /*FILTRO*/"));
+        for (q.Primeiro(); !q.Eof(); q.Proximo())
+            if (!moveram.contains(q.Campo(0).ComoInteiro())) parados << q.Campo(0).ComoInteiro();
+    }
     if (parados.isEmpty()) return;
     QStringList nomes;
-    for (int i = 0; i < LoteUltimaVenda; ++i) nomes << QStringLiteral(":C%1").arg(i);
-    const QString sql = QString::fromLatin1(UltimaVenda).replace(QLatin1String("/*CODIGOS*/"), nomes.join(QStringLiteral(", ")));
-    QHash<int, QDate> ultima;
-    for (qsizetype inicio = 0; inicio < parados.size(); inicio += LoteUltimaVenda) {
+    for (int i = 0; i < LoteParados; ++i) nomes << QStringLiteral(":C%1").arg(i);
+    const QString sql = QString::fromLatin1(Parados).arg(nomes.join(QStringLiteral(", ")));
+    const QDate hoje = Relogio::Agora().date();
+    for (qsizetype inicio = 0; inicio < parados.size(); inicio += LoteParados) {
         // A short last batch repeats its last code, so one statement text serves all.
         TConsulta q = AbrirConsulta(sql, [&](TConsulta& c) {
-            for (int i = 0; i < LoteUltimaVenda; ++i)
+            for (int i = 0; i < LoteParados; ++i)
                 c.Param(QStringLiteral("C%1").arg(i)).ComoInteiro(parados[std::min<qsizetype>(inicio + i, parados.size() - 1)]);
         });
         for (q.Primeiro(); !q.Eof(); q.Proximo()) {
-            const QDate venda = q.Campo(1).EhNulo() ? QDate() : q.Campo(1).ComoData();
-            const QDate nota = q.Campo(2).EhNulo() ? QDate() : q.Campo(2).ComoData();
-            const QDate ultimaData = !venda.isValid() ? nota : !nota.isValid() ? venda : std::max(venda, nota);
-            if (ultimaData.isValid()) ultima.insert(q.Campo(0).ComoInteiro(), ultimaData);
+            TItemABC it;
+            it.Codigo = Int(q, "PROD");
+            LerProduto(q, it);
+            it.DiasSemVenda = DiasDesde(UltimaData(q), hoje);
+            it.Classe = QLatin1Char('D');
+            FItens.append(it);
         }
-    }
-    const QDate hoje = Relogio::Agora().date();
-    for (TItemABC& it : FItens) {
-        if (it.DiasSemVenda == 0) continue;
-        const auto d = ultima.constFind(it.Codigo);
-        it.DiasSemVenda = d == ultima.constEnd() ? -1 : static_cast<int>(d.value().daysTo(hoje));
     }
 }
 

@@ -88,7 +88,6 @@ private:
     void LerProduto(const TConsulta& q, TItemABC& item) const;
     void CarregarMovimento();
     void CarregarParados();
-    void CarregarUltimaVenda();
     void Classificar();
     void Resumir();
     void LerTotaisDoCadastro();

@@ -12,10 +12,10 @@ static const char* const kPagina = R"HTML(<!DOCTYPE html>
 #carregando{position:fixed;inset:0;background:var(--fundo);display:flex;flex-direction:column;align-items:center;justify-content:center;z-index:9}#carregando.oculto{display:none}
 body.carregando main{opacity:.4;pointer-events:none}
 header{position:sticky;top:0;background:var(--card);border-bottom:1px solid var(--borda);padding:8px 14px;display:flex;flex-wrap:wrap;gap:6px;align-items:center;z-index:5}
-header h1{font-size:16px;margin:0}.sub{color:var(--suave)}.preset{border:1px solid var(--borda);background:var(--card);color:var(--texto);border-radius:14px;padding:3px 10px;cursor:pointer}.preset.on{background:var(--destaque);color:#fff}
+header h1{font-size:16px;margin:0}.sub{color:var(--suave)}.preset,.metrica{border:1px solid var(--borda);background:var(--card);color:var(--texto);border-radius:14px;padding:3px 10px;cursor:pointer}.preset.on,.metrica.on{background:var(--destaque);color:#fff}.metricas{display:flex;gap:6px;margin-bottom:6px}
 main{display:grid;grid-template-columns:repeat(3,1fr);gap:12px;padding:12px}.largo{grid-column:1/-1}.duplo{grid-column:span 2}@media(max-width:900px){main{grid-template-columns:1fr}.duplo{grid-column:auto}}
 .card{background:var(--card);border:1px solid var(--borda);border-radius:8px;padding:12px}.card h2{font-size:14px;margin:0}.card p{margin:2px 0 8px;color:var(--suave)}
-#kpis{display:grid;grid-template-columns:2fr repeat(4,1fr);gap:10px}.kpi{background:var(--card);border:1px solid var(--borda);border-radius:8px;padding:10px;border-top:4px solid var(--destaque)}.kpi .v{font-size:20px;font-weight:600}
+#kpis{display:grid;grid-template-columns:2fr repeat(4,1fr);gap:10px}.kpi{background:var(--card);border:1px solid var(--borda);border-radius:8px;padding:10px;border-top:4px solid var(--destaque)}.kpi .v{font-size:20px;font-weight:600}.kpi svg.tendencia{display:block;width:100%;height:28px;margin-top:4px}.vazio{text-align:center;padding:24px 0;color:var(--suave)}.vazio svg{display:block;margin:0 auto 6px;width:48px;height:48px}
 div.barra{height:10px;background:var(--trilho);border-radius:4px;overflow:hidden}div.barra i{display:block;height:100%;background:var(--destaque)}
 .grafico{width:100%;height:auto;display:block}.grafico text{font-size:11px;fill:var(--suave)}.destaques{display:flex;flex-wrap:wrap;gap:16px;margin-top:8px}.linha{margin:6px 0}.cols{display:flex;align-items:flex-end;gap:2px;height:140px}.cols div{flex:1;background:var(--violeta);min-height:2px}
 footer{display:flex;justify-content:space-between;padding:0 12px 12px;color:var(--suave)}
@@ -51,16 +51,29 @@ function tk(v,q){return q?v/q:0}
 function enviar(o){try{if(window.chrome&&window.chrome.webview){window.chrome.webview.postMessage(JSON.stringify(o));return true}}catch(e){}return false}
 function pedir(o){document.body.classList.add("carregando");if(!enviar(o))document.body.classList.remove("carregando")}
 function vazio(c,t){c.appendChild(el("div","sub",t))}
+/* the combined charts show a chart icon over their empty message */
+function vazioGrafico(c,t){var b=el("div","vazio"),g=sv("svg",{viewBox:"0 0 48 48","class":"vazio-icone","aria-hidden":"true"},b);sv("path",{d:"M6 42h36",stroke:cor("suave"),"stroke-width":2,fill:"none"},g);
+[[10,26,6,16],[20,18,6,24],[30,30,6,12]].forEach(function(r){sv("rect",{x:r[0],y:r[1],width:r[2],height:r[3],rx:1,fill:"none",stroke:cor("suave"),"stroke-width":2,"stroke-dasharray":"3 2"},g)});b.appendChild(el("div","",t));c.appendChild(b)}
 function lista(id,itens,vazioTxt,detalhe){var c=limpa(id);if(!itens.length){vazio(c,vazioTxt);return}var max=Math.max.apply(null,itens.map(function(x){return x.v}))||1;
 itens.forEach(function(x){var l=el("div","linha");l.appendChild(el("div","",x.n+" · "+rs(x.v)));var b=el("div","barra"),i=el("i");i.style.width=Math.max(0,x.v/max*100)+"%";b.appendChild(i);l.appendChild(b);l.appendChild(el("div","sub",detalhe(x)));c.appendChild(l)})}
 function comparar(a,b){if(!(b>0))return"sem base anterior";var p=(a-b)/b*100;if(Math.abs(p)<0.05)return"= 0,00%";return(p>0?"▲ +":"▼ ")+br(p,2)+"%"}
-function kpis(){var r=D.resumo||{},c=limpa("kpis"),t=(D.tickets||[]).slice().sort(function(a,b){return a-b}),med=t.length?(t.length%2?t[(t.length-1)/2]:(t[t.length/2-1]+t[t.length/2])/2):0,comp="Comparado com "+dt(D.iniAnt)+" a "+dt(D.fimAnt)+".";
-[["Ticket Médio",rs(tk(r.vl,r.qtd)),comparar(tk(r.vl,r.qtd),tk(r.vlAnt,r.qtdAnt)),"anterior "+rs(tk(r.vlAnt,r.qtdAnt)),"Faturamento dividido pelo número de atendimentos. "+comp],
-["Faturamento",rs(r.vl),comparar(r.vl,r.vlAnt),"anterior "+rs(r.vlAnt),"Soma das vendas finalizadas. "+comp],
-["Atendimentos",br(r.qtd),comparar(r.qtd,r.qtdAnt),"anterior "+br(r.qtdAnt),"Vendas finalizadas no período. "+comp],
-["Itens por Atendimento",br(tk(r.itens,r.qtd),2),comparar(tk(r.itens,r.qtd),tk(r.itensAnt,r.qtdAnt)),"anterior "+br(tk(r.itensAnt,r.qtdAnt),2),"Quantidade de itens dividida pelo número de atendimentos. "+comp],
-["Ticket Mediano",rs(med),"","metade das vendas abaixo disso","Valor do meio da fila. Bem abaixo da média significa poucas vendas grandes puxando o ticket médio para cima."]].forEach(function(x){
-var b=el("div","kpi");b.title=x[4];b.appendChild(el("div","sub",x[0]));b.appendChild(el("div","v",x[1]));if(x[2])b.appendChild(el("div","",x[2]));b.appendChild(el("div","sub",x[3]));c.appendChild(b)})}
+function kpis(){var r=D.resumo||{},c=limpa("kpis"),t=(D.tickets||[]).slice().sort(function(a,b){return a-b}),med=t.length?(t.length%2?t[(t.length-1)/2]:(t[t.length/2-1]+t[t.length/2])/2):0,comp="Comparado com "+dt(D.iniAnt)+" a "+dt(D.fimAnt)+".",ds=D.dias||[],
+inteiro=function(v){return br(Math.round(v))},duas=function(v){return br(v,2)};
+[["Ticket Médio",tk(r.vl,r.qtd),rs,comparar(tk(r.vl,r.qtd),tk(r.vlAnt,r.qtdAnt)),"anterior "+rs(tk(r.vlAnt,r.qtdAnt)),"Faturamento dividido pelo número de atendimentos. "+comp,"destaque",ds.map(function(x){return tk(x.v,x.q)})],
+["Faturamento",r.vl,rs,comparar(r.vl,r.vlAnt),"anterior "+rs(r.vlAnt),"Soma das vendas finalizadas. "+comp,"verde",ds.map(function(x){return x.v})],
+["Atendimentos",r.qtd,inteiro,comparar(r.qtd,r.qtdAnt),"anterior "+br(r.qtdAnt),"Vendas finalizadas no período. "+comp,"violeta",ds.map(function(x){return x.q})],
+["Itens por Atendimento",tk(r.itens,r.qtd),duas,comparar(tk(r.itens,r.qtd),tk(r.itensAnt,r.qtdAnt)),"anterior "+br(tk(r.itensAnt,r.qtdAnt),2),"Quantidade de itens dividida pelo número de atendimentos. "+comp,"ambar",null],
+["Ticket Mediano",med,rs,"","metade das vendas abaixo disso","Valor do meio da fila. Bem abaixo da média significa poucas vendas grandes puxando o ticket médio para cima.","azul",null]].forEach(function(x){
+var b=el("div","kpi");b.title=x[5];b.style.borderTopColor=cor(x[6]);b.appendChild(el("div","sub",x[0]));var v=el("div","v");b.appendChild(v);if(x[3])b.appendChild(el("div","",x[3]));b.appendChild(el("div","sub",x[4]));
+if(x[7]&&x[7].length>=2)tendencia(b,x[7],cor(x[6]));c.appendChild(b);contar(v,Number(x[1]||0),x[2])})}
+/* small trend line of the period's days, scaled between its own lowest and highest day */
+function tendencia(b,s,corLinha){var W=120,H=28,lo=Math.min.apply(null,s),hi=Math.max.apply(null,s),amp=hi-lo||1,g=sv("svg",{viewBox:"0 0 "+W+" "+H,preserveAspectRatio:"none","class":"tendencia"},b);
+sv("polyline",{points:s.map(function(v,i){return(i/(s.length-1)*W).toFixed(1)+","+(H-2-(v-lo)/amp*(H-4)).toFixed(1)}).join(" "),fill:"none",stroke:corLinha,"stroke-width":1.5,"vector-effect":"non-scaling-stroke"},g)}
+/* the final value is written first: a page that never paints still shows it */
+function movimentoPermitido(){return!(window.matchMedia&&window.matchMedia("(prefers-reduced-motion: reduce)").matches)}
+function contar(e,valor,fmt){e.textContent=fmt(valor);if(!(valor>0)||!movimentoPermitido()||document.visibilityState!=="visible")return;var t0=null;e.setAttribute("data-contando","1");
+function passo(agora){if(t0===null)t0=agora;var p=Math.min(1,(agora-t0)/620),q=1-Math.pow(1-p,3);e.textContent=fmt(valor*q);if(p<1)requestAnimationFrame(passo);else{e.textContent=fmt(valor);e.removeAttribute("data-contando")}}
+requestAnimationFrame(passo)}
 var SVG="http://www.w3.org/2000/svg",cores={};
 function cor(n){if(!(n in cores))cores[n]=getComputedStyle(document.documentElement).getPropertyValue("--"+n).trim();return cores[n]}
 function sv(t,a,pai){var e=document.createElementNS(SVG,t);for(var k in a)e.setAttribute(k,a[k]);if(pai)pai.appendChild(e);return e}
@@ -84,7 +97,7 @@ sv("path",{d:p,fill:"none",stroke:cor("destaque"),"stroke-width":2.5,"class":"li
 pts.forEach(function(p){if(p)trecho.push(p);else fecha()});fecha();
 pts.forEach(function(p){if(!p)return;var cheio=p.q>=3;sv("circle",{cx:p.x,cy:p.y,r:cheio?4:3,fill:cheio?cor("destaque"):cor("card"),stroke:cor("destaque"),"stroke-width":1.5,"class":cheio?"ponto cheio":"ponto vazado"},g)})}
 function hh(i){return(i<10?"0":"")+i+"h"}
-function horas(){var c=limpa("horas"),h=D.horas||[],r=D.resumo||{};if(!h.length){vazio(c,"Nenhuma venda com horário registrado no período.");return}var ini=Math.max(0,h[0].h-1),fim=Math.min(23,h[h.length-1].h+1),cols=[];
+function horas(){var c=limpa("horas"),h=D.horas||[],r=D.resumo||{};if(!h.length){vazioGrafico(c,"Nenhuma venda com horário registrado no período.");return}var ini=Math.max(0,h[0].h-1),fim=Math.min(23,h[h.length-1].h+1),cols=[];
 for(var i=ini;i<=fim;i++){var x=h.filter(function(y){return y.h===i})[0]||{q:0,v:0};cols.push({rot:hh(i),q:x.q,v:x.v,barra:x.q,dica:hh(i)+" às "+hh((i+1)%24)+"\nTicket médio "+(x.q?rs(tk(x.v,x.q)):"—")+"\nAtendimentos "+x.q+"\nFaturamento "+rs(x.v)+"\n% do período "+br(r.vl?x.v/r.vl*100:0,2)+"%"})}
 combo(c,cols,{altura:330,barraMax:34,cor:"violeta",referencia:tk(r.vl,r.qtd),eixo:function(v){return br(v,0)}});
 var l=el("div","sub","Atendimentos (eixo à esquerda)  ·  Ticket médio (eixo à direita)  ·  média "+rs(tk(r.vl,r.qtd))+"  ·  Menos de 3 atendimentos na hora — ticket pouco confiável");c.appendChild(l);destaquesHora(c,h)}
@@ -93,12 +106,26 @@ function melhor(h,valor,aceita){var m=null;h.forEach(function(x){if(aceita&&!ace
 function destaquesHora(c,h){var mov=melhor(h,function(x){return x.q}),tick=melhor(h,function(x){return tk(x.v,x.q)},function(x){return x.q>=3})||mov,fat=melhor(h,function(x){return x.v}),d=el("div","destaques");d.id="destaquesHora";
 [["Hora de maior movimento",hh(mov.h),mov.q+" atendimentos"],["Hora de maior ticket",hh(tick.h),rs(tk(tick.v,tick.q))],["Hora que mais fatura",hh(fat.h),rs(fat.v)]].forEach(function(x){var b=el("div","destaque");b.appendChild(el("div","sub",x[0]));b.appendChild(el("b","",x[1]));b.appendChild(el("span",""," · "+x[2]));d.appendChild(b)});
 if(tick.h!==mov.h){var b=el("div","destaque");b.appendChild(el("div","sub","Leitura"));b.appendChild(el("span","","Movimento em "+hh(mov.h)+", dinheiro em "+hh(tick.h)));d.appendChild(b)}c.appendChild(d)}
-function mapa(){var c=limpa("mapa"),m=D.mapa||[];if(!m.length){vazio(c,"Sem movimento no período.");return}var max=Math.max.apply(null,m.map(function(x){return x.q}))||1,t=el("table","");
-for(var d=0;d<7;d++){var tr=el("tr");tr.appendChild(el("td","",dias[d]));for(var h=0;h<24;h++){var x=m.filter(function(y){return y.d===d&&y.h===h})[0],td=el("td","");td.style.width="3%";td.style.height="18px";
-td.style.background=x?"var(--calor-b)":"var(--celula-vazia)";if(x){td.style.opacity=0.16+0.84*Math.sqrt(x.q/max);td.title=dias[d]+", "+(h<10?"0":"")+h+"h · Atendimentos "+x.q+" · Faturamento "+rs(x.v)+" · Ticket médio "+rs(tk(x.v,x.q))}tr.appendChild(td)}t.appendChild(tr)}c.appendChild(t)}
+var metricaMapa="q";
+function valorMapa(x,m){return m==="q"?x.q:m==="v"?x.v:tk(x.v,x.q)}
+function rgb(c){c=c.replace("#","");if(c.length===3)c=c.replace(/(.)/g,"$1$1");return[0,2,4].map(function(i){return parseInt(c.substr(i,2),16)})}
+function mistura(a,b,t){var x=rgb(a),y=rgb(b);return"rgb("+x.map(function(v,i){return Math.round(v+(y[i]-v)*t)}).join(",")+")"}
+/* grid of the weekdays (Sunday first) by the hours present; the colour runs on the square root so the quiet hours still show */
+function mapa(){var c=limpa("mapa"),m=D.mapa||[];if(!m.length){vazio(c,"Sem movimento no período.");return}
+var bt=el("div","metricas");[["q","Atendimentos"],["v","Faturamento"],["t","Ticket"]].forEach(function(x){var b=el("button","metrica"+(metricaMapa===x[0]?" on":""),x[1]);b.setAttribute("data-m",x[0]);b.onclick=function(){metricaMapa=x[0];mapa()};bt.appendChild(b)});c.appendChild(bt);
+var hs=m.map(function(x){return x.h}),h0=Math.min.apply(null,hs),h1=Math.max.apply(null,hs),nh=h1-h0+1,max=Math.max.apply(null,m.map(function(x){return valorMapa(x,metricaMapa)})),
+W=1000,ml=34,gap=3,ch=26,mt=18,cw=(W-ml)/nh,ge=mt+7*(ch+gap)+8,H=ge+30,cada=Math.ceil(nh/12),g=sv("svg",{viewBox:"0 0 "+W+" "+H,"class":"grafico",id:"mapaSvg"},c);
+for(var h=h0;h<=h1;h++)if((h-h0)%cada===0)sv("text",{x:ml+(h-h0)*cw+(cw-gap)/2,y:12,"text-anchor":"middle","class":"hora"},g).textContent=hh(h);
+for(var d=0;d<7;d++){sv("text",{x:0,y:mt+d*(ch+gap)+17,"class":"dia"},g).textContent=dias[d];
+for(h=h0;h<=h1;h++){var x=m.filter(function(y){return y.d===d&&y.h===h})[0],v=x?valorMapa(x,metricaMapa):0,q=sv("rect",{x:ml+(h-h0)*cw,y:mt+d*(ch+gap),width:Math.max(1,cw-gap),height:ch,rx:4,ry:4,"class":"celula","data-d":d,"data-h":h},g);
+if(v>0){var t=Math.sqrt(v/max);q.setAttribute("fill",mistura(cor("calor-a"),cor("calor-b"),t));q.setAttribute("fill-opacity",(0.16+0.84*t).toFixed(3))}else q.setAttribute("fill",cor("celula-vazia"));
+dica(q,dias[d]+", "+hh(h)+"\nAtendimentos "+(x?x.q:0)+"\nFaturamento "+rs(x?x.v:0)+"\nTicket médio "+(x&&x.q?rs(tk(x.v,x.q)):"—"))}}
+var gr=sv("linearGradient",{id:"escalaCalor"},sv("defs",{},g));sv("stop",{offset:"0","stop-color":cor("calor-a"),"stop-opacity":0.16},gr);sv("stop",{offset:"1","stop-color":cor("calor-b"),"stop-opacity":1},gr);
+sv("text",{x:ml,y:ge+14,"text-anchor":"end","class":"escala"},g).textContent="0";sv("rect",{x:ml+6,y:ge+4,width:240,height:12,rx:3,fill:"url(#escalaCalor)","class":"escala"},g);
+sv("text",{x:ml+252,y:ge+14,"class":"escala"},g).textContent=metricaMapa==="q"?br(max):rs(max)}
 function semana(){var c=limpa("semana"),s=D.semana||[];if(!s.some(function(x){return x.v>0})){vazio(c,"Sem movimento no período.");return}var max=Math.max.apply(null,s.map(function(x){return tk(x.v,x.q)}))||1;
 for(var d=0;d<7;d++){var x=s.filter(function(y){return y.d===d})[0]||{q:0,v:0},l=el("div","linha");l.appendChild(el("div","",dias[d]+(x.q?"":" · sem venda")+" · "+(x.q?rs(tk(x.v,x.q)):"—")));var b=el("div","barra"),i=el("i");i.style.width=tk(x.v,x.q)/max*100+"%";b.appendChild(i);l.appendChild(b);l.appendChild(el("div","sub",x.q+" atendimentos · "+rs(x.v)));c.appendChild(l)}}
-function diasCard(){var c=limpa("dias"),d=D.dias||[],r=D.resumo||{};if(!d.length){vazio(c,"Sem movimento no período.");return}
+function diasCard(){var c=limpa("dias"),d=D.dias||[],r=D.resumo||{};if(!d.length){vazioGrafico(c,"Sem movimento no período.");return}
 combo(c,d.map(function(x){var wd=new Date(x.d+"T12:00:00").getDay();return{rot:dt(x.d).substr(0,5),q:x.q,v:x.v,barra:x.v,dica:dt(x.d)+" · "+dias[wd]+"\nFaturamento "+rs(x.v)+"\nAtendimentos "+x.q+"\nTicket médio "+(x.q?rs(tk(x.v,x.q)):"—")}}),{altura:300,barraMax:26,cor:"verde",referencia:tk(r.vl,r.qtd),eixo:curto})}
 function pct(t,p){var i=(t.length-1)*p,a=Math.floor(i);return t[a]+(t[Math.min(a+1,t.length-1)]-t[a])*(i-a)}
 function dist(){var c=limpa("dist"),t=(D.tickets||[]).slice().sort(function(a,b){return a-b}),r=D.resumo||{};if(t.length<2){vazio(c,"Vendas insuficientes para a curva.");return}
