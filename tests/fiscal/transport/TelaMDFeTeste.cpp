@@ -277,6 +277,9 @@ TEST_F(TelaMDFe, ComplementosPorAbaGravamListamEExcluem) {
     SairDaGrade(fora);
     EXPECT_EQ(Valor(pagamentos), "JOAO DA SILVA|52998224725|1500.00|0|SN") << mensagens.join(" | ").toStdString();
     EXPECT_EQ(Valor(componentes), "3|1500.00|");
+    EXPECT_EQ(Celula(f.gradePagamentos, 0, "V_CONTRATO") + "|" + Celula(f.gradePagamentos, 0, "IND_PAG") + "|" +
+                  Celula(f.gradePagamentos, 0, "IND_ANTECIPA_ADIANT"),
+              "1500.00|A Vista|N");
     ASSERT_EQ(Linhas(f.gradeComponentes), 1);
     EXPECT_EQ(Celula(f.gradeComponentes, 0, "TP_COMP"), "Frete");
     // Retyped: the payment when its row is left again; a refused document shows what is stored.

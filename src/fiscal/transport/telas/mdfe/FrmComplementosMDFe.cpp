@@ -318,15 +318,15 @@ TLinhasDigitadas* TfrmComplementosMDFe::Digitada(QWidget* pai, QWidget*& painel,
     };
     // A new row waits for the cell that completes it (or to be left); a refusal is said, a stored row shows what is
     // stored again and a new one keeps what was typed to be mended (or Esc).
-    l->Gravar = [this, l, mostrar, doPagamento, completa = QByteArray(def.completa), gravar = def.gravar](int linha) {
+    l->Gravar = [this, l, mostrar, completa = QByteArray(def.completa), gravar = def.gravar](int linha) {
         int k = l->Codigo(linha);
         if (k == 0 && !completa.isEmpty() && l->Texto(linha, completa.constData()).isEmpty()) return;
         const bool novo = k == 0;
         if (Tentar([&] { gravar(linha, k); })) {
-            if (!novo) return;
-            l->Escrever(linha, "CODIGO", k);
-            // A new payment comes with its first component.
-            if (doPagamento && linha == gradePagamentos->currentIndex().row()) CarregarDoPagamento();
+            // A row stored when it was left is shown as stored (a new payment with its first component); one typed
+            // cell by cell is still being typed.
+            if (novo) l->Escrever(linha, "CODIGO", k);
+            if (completa.isEmpty()) mostrar();
         } else if (!novo) {
             mostrar();
         }
