@@ -218,18 +218,28 @@ TEST_F(Jornada, ManifestoDigitadoTransmitidoEEncerrado) {
         ASSERT_TRUE(jornada->EsperarJanela("frmComplementosMDFe"));
         jornada->Clicar("barraAbas");
         for (int i = 0; i < 4; ++i) jornada->Tecla("Right");   // the last tab, "Pagamento"
-        jornada->Preencher("edPagNome", "JOAO DA SILVA");
-        jornada->Preencher("edPagDocumento", "52998224725");
-        jornada->Preencher("edPagValor", "1500,00");
-        jornada->Preencher("edCompValor", "1500,00");
-        jornada->Preencher("edCompDescricao", "FRETE");
+        // The payment typed in its row ("Pagamento" opens it) and stored when the row is left, with the whole contract
+        // as its freight component.
         jornada->Clicar("btPagamento");
-        jornada->Esperar("o pagamento gravado", [&] { return Valor("select count(*) from MDFE_PAGTO_COMP") == "1"; });
+        for (const char* celula : {"JOAO DA SILVA", "52998224725", "1500,00"}) {
+            jornada->Digitar(celula);
+            jornada->Tecla("Return");
+        }
+        jornada->Clicar("barraAbasPagamento");
+        jornada->Esperar("o pagamento gravado com seu componente", [&] {
+            return Valor("select P.V_CONTRATO || '|' || C.TP_COMP || '|' || C.V_COMP from MDFE_PAGTO P join MDFE_PAGTO_COMP C on "
+                         "C.FK_MDFE_PAGTO = P.CODIGO") == "1500.00|3|1500.00";
+        });
+        // Where it is paid: the PIX key, in the bank row stored when it is left.
         jornada->Clicar("barraAbasPagamento");
         jornada->Tecla("Right");   // "Dados Bancários"
-        jornada->Preencher("edPix", "joao@exemplo.com.br");
         jornada->Clicar("btBanco");
+        for (int i = 0; i < 3; ++i) jornada->Tecla("Return");   // bank, agency and IPEF left empty
+        jornada->Digitar("joao@exemplo.com.br");
+        jornada->Tecla("Return");
+        jornada->Clicar("barraAbasPagamento");
         jornada->Esperar("o PIX gravado", [&] { return Valor("select PIX from MDFE_PAGTO_BANCO") == "joao@exemplo.com.br"; });
+        jornada->Foto("pagamento");
         // The truck's road seal, typed in the "Lacres" grid: "Adicionar" opens the row, the kind left as it starts.
         jornada->Clicar("barraAbas");
         for (int i = 0; i < 4; ++i) jornada->Tecla("Right");

@@ -279,10 +279,13 @@ bool TDmMDFe::Enviar(const TEvento& ev) {
     const QByteArray assinado = AssinarEventoMDFe(xml, *m_comp.certificado, m_comp.pastaEsquemas, ev.xsd);
     // An event of this kind sent before whose answer was never written down (the program died, or no answer came) goes
     // again as it was: the authority either registers it now or says it already has it; only then a new one is sent.
+    // The same event typed again (a retry) is that pending one; a driver, a document or a payment with other contents
+    // still goes after it, and a cancelling or closing needs no second one.
     const TEventoPendente pendente = EventoPendente(m_conexao, chave, ev.tipo);
     if (pendente.linha > 0) {
         LogPasso(kMDFe, QStringLiteral("reenviar evento pendente"), QStringLiteral("%1 | chave %2 | sequencia %3").arg(ev.nome, chave).arg(pendente.seq));
-        if (Entregar(chave, ev.tipo, pendente.linha, pendente.xml, true)) return true;
+        const bool mesmoEvento = ev.tipo == 110111 || ev.tipo == 110112 || pendente.xml.contains("<detEvento versaoEvento=\"3.00\">" + ev.detalhe + "</detEvento>");
+        if (Entregar(chave, ev.tipo, pendente.linha, pendente.xml, true) && mesmoEvento) return true;
     }
     return Entregar(chave, ev.tipo, GuardarPendente(m_conexao, chave, ev.tipo, ev.seq, assinado, m_usuario), assinado, false);
 }

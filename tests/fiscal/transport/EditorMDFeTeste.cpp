@@ -253,9 +253,25 @@ TEST_F(EditorMDFeTeste, ComplementosRecusadosSemGravar) {
     EXPECT_EQ(Valor("select (select count(*) from MDFE_LACRES) || '|' || (select count(*) from MDFE_LOTACAO) || '|' || (select count(*) from "
                     "MDFE_PAGTO_BANCO) || '|' || (select count(*) from MDFE_PAGTO_COMP) from RDB$DATABASE"),
               "0|0|0|1");
+    const int banco = EditorMDFe::AdicionarBanco(*con, pagamento, {}, {}, "joao@exemplo.com.br");
+    const int semBanco = EditorMDFe::AdicionarPagamento(*con, 1, p);
     Sql("update MDFE_MASTER set SITUACAO = 'T' where CODIGO = 1");
     EXPECT_EQ(Erro([&] { EditorMDFe::AdicionarComponente(*con, pagamento, {2, Dec("1"), "X"}); }), "Só um MDF-e ABERTO pode ser alterado.");
     const int componente = EditorMDFe::LinhasComplemento(*con, EditorMDFe::TListaComplemento::Componentes, pagamento).front().Codigo;
     EXPECT_FALSE(Erro([&] { EditorMDFe::RemoverComponente(*con, componente); }).isEmpty());
-    EXPECT_EQ(Valor("select count(*) from MDFE_PAGTO_COMP"), "1");
+    EXPECT_EQ(Valor("select count(*) from MDFE_PAGTO_COMP"), "2");
+    // Nor is what it holds retyped, nor a bank row added.
+    EditorMDFe::TPagamentoMDFe outro = p;
+    outro.ValorContrato = Dec("200");
+    const std::function<void()> fechado[] = {
+        [&] { EditorMDFe::AlterarPagamento(*con, pagamento, outro); },
+        [&] { EditorMDFe::AlterarComponente(*con, componente, {2, Dec("1"), "X"}); },
+        [&] { EditorMDFe::AlterarBanco(*con, banco, {}, {}, "outra@exemplo.com.br", {}); },
+        [&] { EditorMDFe::AdicionarBanco(*con, semBanco, {}, {}, "outra@exemplo.com.br"); },
+    };
+    caso = 0;
+    for (const auto& f : fechado) EXPECT_EQ(Erro(f), "Só um MDF-e ABERTO pode ser alterado.") << "caso " << caso++;
+    EXPECT_EQ(Valor("select (select list(V_CONTRATO) from MDFE_PAGTO) || '|' || (select list(TP_COMP || ':' || V_COMP) from MDFE_PAGTO_COMP) || "
+                    "'|' || (select list(PIX) from MDFE_PAGTO_BANCO) from RDB$DATABASE"),
+              "100.00,100.00|3:100.00,3:100.00|joao@exemplo.com.br");
 }

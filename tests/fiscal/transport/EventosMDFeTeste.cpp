@@ -124,6 +124,34 @@ TEST_F(EventosMDFeAutorizado, MesmoEventoNaMesmaSequenciaRecusadoPorDuplicidade)
               "110114:1,110114:2");
 }
 
+// A driver sent without an answer stays pending. Sending the same driver again only sends that pending event; sending
+// another driver sends the pending one first and then the new one, with the next sequence: nothing the operator typed
+// is taken for sent when it was not.
+TEST_F(EventosMDFeAutorizado, EventoPendenteNaoEngoleOutroDoMesmoTipo) {
+    TDmMDFe dm(*con, comp, 7);
+    const auto semResposta = [&] {
+        TSefazSimulada::TPasso p;
+        p.cStat = 500;
+        p.segundosSemResposta = 3;
+        sim->Roteirizar(p);
+    };
+    const QString eventos = QStringLiteral("select list(N_SEQ_EVENTO || ':' || coalesce(CSTAT, 0), ',') from (select * from MDFE_EVENTOS order by CODIGO)");
+    semResposta();
+    EXPECT_THROW(dm.EnviarInclusaoCondutor(chave, "11222333000181", "MARIA SOUZA", "111.444.777-35", 1), std::exception);
+    ASSERT_EQ(Valor(eventos), "1:0");
+    EXPECT_TRUE(dm.EnviarInclusaoCondutor(chave, "11222333000181", "PEDRO LIMA", "52998224725", ProximaSequenciaEventoMDFe(*con, chave)))
+        << sim->UltimoErro().toStdString();
+    EXPECT_EQ(Valor(eventos), "1:135,2:135");
+    EXPECT_EQ(Valor("select list(N_SEQ_EVENTO, ',') from MDFE_EVENTOS where XML_EVENTO containing 'PEDRO LIMA'"), "2");
+    EXPECT_EQ(sim->Requisicoes().count("eventoMDFe"), 3);
+    // The same driver typed again after no answer: only the pending event goes.
+    semResposta();
+    EXPECT_THROW(dm.EnviarInclusaoCondutor(chave, "11222333000181", "ANA COSTA", "529.982.247-25", 3), std::exception);
+    EXPECT_TRUE(dm.EnviarInclusaoCondutor(chave, "11222333000181", "ANA COSTA", "529.982.247-25", ProximaSequenciaEventoMDFe(*con, chave)));
+    EXPECT_EQ(Valor(eventos), "1:135,2:135,3:135");
+    EXPECT_EQ(sim->Requisicoes().count("eventoMDFe"), 5);
+}
+
 TEST_F(EventosMDFeAutorizado, InclusaoDeDFeDeChavesColadas) {
     const QString k1 = ChaveNFe(2001), k2 = ChaveNFe(2002);
     const QStringList chaves = ChavesDoTexto(k1 + "\n 4326 \n" + k2 + ";" + k1);

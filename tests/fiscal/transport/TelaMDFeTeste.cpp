@@ -95,6 +95,12 @@ protected:
         QApplication::processEvents();
         QApplication::processEvents();
     }
+    // The focus taken out of a grid to `para`, in the same window (a row stored when it is left goes then).
+    static void SairDaGrade(QWidget* para) {
+        para->setFocus();
+        QApplication::processEvents();
+        QApplication::processEvents();
+    }
     TDados dados;
     std::unique_ptr<TSefazSimulada> sim;
     TComponenteMDFe comp;
@@ -227,11 +233,6 @@ TEST_F(TelaMDFe, ComplementosPorAbaGravamListamEExcluem) {
     // Each tab's buttons stand beside its fields at the size of their captions.
     for (const char* nome : {"btAdicionarCIOT", "btExcluirVale", "btSalvarLotacao", "btPagamento", "btComponente", "btBanco"})
         EXPECT_GE(f.findChild<TBotaoBS*>(nome)->width(), 100) << nome;
-    const auto linha = [](QTableWidget* g, int l) {
-        QStringList r;
-        for (int j = 0; j < g->columnCount(); ++j) r << (g->item(l, j) ? g->item(l, j)->text() : QString());
-        return r.join('|');
-    };
     // CIOT, toll voucher and seal typed in their rows, each stored once the cell that completes it is left.
     f.abas->setCurrentIndex(0);
     DigitarLinha(f.gradeCIOT, {"123456789012", "11.222.333/0001-81"});
@@ -256,42 +257,128 @@ TEST_F(TelaMDFe, ComplementosPorAbaGravamListamEExcluem) {
                     "MDFE_LOTACAO where FK_MDFE_MASTER = 1"),
               "11222333000181|95010000|RS|90010000|-");
 
-    // Without a payment there is nothing to hang a component or a bank row on.
+    // Without a stored payment there is nothing to hang a component or a bank row on.
+    f.abas->setCurrentIndex(4);
+    QWidget* fora = f.findChild<QWidget*>("barraAbas");
     mensagens.clear();
-    f.IncluirComponente();
-    f.IncluirBanco();
+    for (TGradeBS* g : {f.gradeComponentes, f.gradeBanco}) {
+        QTest::keyClick(g, Qt::Key_Insert);
+        EXPECT_EQ(Linhas(g), 0);
+    }
     EXPECT_EQ(mensagens, QStringList({"Selecione um pagamento primeiro.", "Selecione um pagamento primeiro."}));
-    QTest::keyClicks(f.edPagNome, "JOAO DA SILVA");
-    QTest::keyClicks(f.edPagDocumento, "52998224725");
-    QTest::keyClicks(f.edPagValor, "1500,00");
-    f.ckAltoDesempenho->setChecked(true);
-    QTest::keyClicks(f.edCompValor, "1400,00");
-    QTest::keyClicks(f.edCompDescricao, "FRETE");
-    f.IncluirPagamento();
-    ASSERT_EQ(f.gradePagamentos->rowCount(), 1) << mensagens.join(" | ").toStdString();
-    EXPECT_EQ(linha(f.gradePagamentos, 0), "JOAO DA SILVA|52998224725|1500.00|A Vista|S|N");
-    f.cbComponente->setCurrentText("Impostos");
-    QTest::keyClicks(f.edCompValor, "100,00");
-    f.IncluirComponente();
-    ASSERT_EQ(f.gradeComponentes->rowCount(), 2) << mensagens.join(" | ").toStdString();
-    EXPECT_EQ(linha(f.gradeComponentes, 1), "Impostos|100.00|");
-    QTest::keyClicks(f.edIpef, "11222333000181");
-    f.IncluirBanco();
-    ASSERT_EQ(f.gradeBanco->rowCount(), 1) << mensagens.join(" | ").toStdString();
+    // The payment is typed cell by cell and stored only when its row is left, with the whole contract as its freight.
+    const QString pagamentos = "select list(X_NOME || '|' || CPF_CNPJ || '|' || V_CONTRATO || '|' || IND_PAG || '|' || IND_ALTO_DESEMP || "
+                               "IND_ANTECIPA_ADIANT) from MDFE_PAGTO";
+    const QString componentes = "select list(TP_COMP || '|' || V_COMP || '|' || coalesce(X_COMP, '')) from MDFE_PAGTO_COMP";
     mensagens.clear();
-    QTest::keyClicks(f.edPix, "joao@exemplo.com.br");
-    f.IncluirBanco();
+    DigitarLinha(f.gradePagamentos, {"JOAO DA SILVA", "52998224725", "1500,00", "", "S"});
+    EXPECT_EQ(Valor("select count(*) from MDFE_PAGTO"), "0");
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(" | ").toStdString();
+    SairDaGrade(fora);
+    EXPECT_EQ(Valor(pagamentos), "JOAO DA SILVA|52998224725|1500.00|0|SN") << mensagens.join(" | ").toStdString();
+    EXPECT_EQ(Valor(componentes), "3|1500.00|");
+    EXPECT_EQ(Celula(f.gradePagamentos, 0, "V_CONTRATO") + "|" + Celula(f.gradePagamentos, 0, "IND_PAG") + "|" +
+                  Celula(f.gradePagamentos, 0, "IND_ANTECIPA_ADIANT"),
+              "1500.00|A Vista|N");
+    ASSERT_EQ(Linhas(f.gradeComponentes), 1);
+    EXPECT_EQ(Celula(f.gradeComponentes, 0, "TP_COMP"), "Frete");
+    // Retyped: the payment when its row is left again; a refused document shows what is stored.
+    Retipar(f.gradePagamentos, 0, "V_CONTRATO", "1600,00");
+    SairDaGrade(fora);
+    EXPECT_EQ(Valor(pagamentos), "JOAO DA SILVA|52998224725|1600.00|0|SN") << mensagens.join(" | ").toStdString();
+    Retipar(f.gradePagamentos, 0, "CPF_CNPJ", "123");
+    SairDaGrade(fora);
+    EXPECT_EQ(mensagens, QStringList{"Informe o CPF ou o CNPJ do responsável pelo pagamento."});
+    EXPECT_EQ(Celula(f.gradePagamentos, 0, "CPF_CNPJ"), "52998224725");
+    EXPECT_EQ(Valor(pagamentos), "JOAO DA SILVA|52998224725|1600.00|0|SN");
+    // Components: the first retyped, one more stored once its value is left.
+    mensagens.clear();
+    Retipar(f.gradeComponentes, 0, "V_COMP", "1400,00");
+    DigitarLinha(f.gradeComponentes, {"Impostos", "200,00"});
+    EXPECT_EQ(Valor(componentes), "3|1400.00|,1|200.00|") << mensagens.join(" | ").toStdString();
+    // The bank row, stored when it is left; one per payment.
+    f.abasPagamento->setCurrentIndex(1);
+    DigitarLinha(f.gradeBanco, {"", "", "11222333000181"});
+    EXPECT_EQ(Valor("select count(*) from MDFE_PAGTO_BANCO"), "0");
+    SairDaGrade(fora);
+    EXPECT_EQ(Valor("select CNPJ_IPEF || '|' || coalesce(PIX, '-') from MDFE_PAGTO_BANCO"), "11222333000181|-") << mensagens.join(" | ").toStdString();
+    Retipar(f.gradeBanco, 0, "PIX", "joao@exemplo.com.br");
+    SairDaGrade(fora);
+    EXPECT_EQ(Valor("select CNPJ_IPEF || '|' || coalesce(PIX, '-') from MDFE_PAGTO_BANCO"), "11222333000181|joao@exemplo.com.br");
+    EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join(" | ").toStdString();
+    DigitarLinha(f.gradeBanco, {"", "", "", "outra@exemplo.com.br"});
+    SairDaGrade(fora);
     EXPECT_EQ(mensagens, QStringList{"Ja existe registro bancario para este pagamento."});
-    EXPECT_EQ(f.gradeBanco->rowCount(), 1);
+    EXPECT_EQ(Valor("select count(*) from MDFE_PAGTO_BANCO"), "1");
+
+    // A second payment stored when the cursor goes up to the first, whose lists come back.
+    mensagens.clear();
+    DigitarLinha(f.gradePagamentos, {"TRANSPORTES NORTE", "11222333000181", "300,00", "A Prazo"});
+    QTest::keyClick(f.gradePagamentos, Qt::Key_Up);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(Valor(pagamentos), "JOAO DA SILVA|52998224725|1600.00|0|SN,TRANSPORTES NORTE|11222333000181|300.00|1|NN")
+        << mensagens.join(" | ").toStdString();
+    EXPECT_EQ(Linhas(f.gradeBanco), 1);
 
     dialogos.clear();
     f.findChild<TBotaoBS*>("btExcluirPagamento")->Click();
     EXPECT_EQ(mensagens.last(), "Excluir este pagamento (e seus componentes/banco)?");
-    EXPECT_EQ(f.gradePagamentos->rowCount(), 0);
-    EXPECT_EQ(f.gradeComponentes->rowCount(), 0);
-    EXPECT_EQ(Valor("select (select count(*) from MDFE_PAGTO) || '|' || (select count(*) from MDFE_PAGTO_COMP) || '|' || "
+    EXPECT_EQ(Linhas(f.gradePagamentos), 1);
+    EXPECT_EQ(Linhas(f.gradeComponentes), 0);
+    EXPECT_EQ(Linhas(f.gradeBanco), 0);
+    EXPECT_EQ(Valor("select (select list(X_NOME) from MDFE_PAGTO) || '|' || (select list(V_COMP) from MDFE_PAGTO_COMP) || '|' || "
                     "(select count(*) from MDFE_PAGTO_BANCO) from RDB$DATABASE"),
-              "0|0|0");
+              "TRANSPORTES NORTE|300.00|0");
+}
+
+// A payment or bank row left incomplete or wrong: the reason in Portuguese, nothing written, the row kept to be mended
+// until Esc.
+TEST_F(TelaMDFe, PagamentoEBancoRecusadosAoSairDaLinhaSemGravar) {
+    Sql("insert into MDFE_PAGTO (CODIGO, FK_MDFE_MASTER, X_NOME, CPF_CNPJ, V_CONTRATO, IND_PAG, IND_ALTO_DESEMP, IND_ANTECIPA_ADIANT) values "
+        "(GEN_ID(GEN_MDFE_PAGTO, 1), 1, 'JOAO', '52998224725', 100, 0, 'N', 'N')");
+    TfrmComplementosMDFe f(dados, 1, nullptr);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    f.abas->setCurrentIndex(4);
+    f.abasPagamento->setCurrentIndex(1);
+    QWidget* fora = f.findChild<QWidget*>("barraAbas");
+    struct Caso {
+        const char* oque;
+        TGradeBS* grade;
+        QStringList celulas;
+        const char* aviso;
+        const char* contagem;
+    };
+    const char* pagamentos = "select count(*) from MDFE_PAGTO";
+    const char* bancos = "select count(*) from MDFE_PAGTO_BANCO";
+    const Caso casos[] = {
+        {"CPF curto", f.gradePagamentos, {"MARIA", "5299822472", "10"}, "Informe o CPF ou o CNPJ do responsável pelo pagamento.", pagamentos},
+        {"valor que não é número", f.gradePagamentos, {"MARIA", "52998224725", "dez"}, "O valor do contrato é um número.", pagamentos},
+        {"valor negativo", f.gradePagamentos, {"MARIA", "52998224725", "-1"}, "O valor do contrato não pode ser negativo.", pagamentos},
+        {"nome longo", f.gradePagamentos, {QString(61, 'M'), "52998224725", "10"}, "O nome do responsável tem no máximo 60 caracteres.",
+         pagamentos},
+        {"banco sem agência", f.gradeBanco, {"341"}, "Informe o banco e a agência, a chave PIX ou o CNPJ da IPEF.", bancos},
+        {"IPEF curta", f.gradeBanco, {"", "", "1122233300018"}, "O CNPJ da IPEF tem 14 dígitos.", bancos},
+        {"PIX longo", f.gradeBanco, {"", "", "", QString(61, 'p')}, "Banco, agência ou PIX longos demais.", bancos},
+    };
+    for (const Caso& c : casos) {
+        const QString antes = Valor(QString::fromLatin1(c.contagem));
+        const int linhas = Linhas(c.grade);
+        // The bank row hangs on the stored payment.
+        f.gradePagamentos->setCurrentIndex(f.gradePagamentos->model()->index(0, 1));
+        mensagens.clear();
+        DigitarLinha(c.grade, c.celulas);
+        EXPECT_TRUE(mensagens.isEmpty()) << c.oque << ": " << mensagens.join(" | ").toStdString();
+        SairDaGrade(fora);
+        EXPECT_EQ(mensagens, QStringList{QString::fromUtf8(c.aviso)}) << c.oque;
+        EXPECT_EQ(Valor(QString::fromLatin1(c.contagem)), antes) << c.oque;
+        EXPECT_EQ(Linhas(c.grade), linhas + 1) << c.oque;
+        c.grade->setFocus();
+        QTest::keyClick(c.grade, Qt::Key_Escape);
+        EXPECT_EQ(Linhas(c.grade), linhas) << c.oque;
+        ASSERT_TRUE(f.isVisible()) << c.oque;
+    }
 }
 
 // CIOT, toll voucher and seal rows refused cell by cell: the reason in Portuguese, nothing written, the row kept to be

@@ -473,53 +473,81 @@ void ExigirPagamentoAberto(TConexao& c, int pagamento) {
     Exigir(!q.Vazia(), QStringLiteral("Selecione um pagamento primeiro."));
     ExigirAberto(c, q.Campo(0).ComoInteiro());
 }
+// The payment a component or bank row (`linha` of `tabela`) hangs on, which must be of an open manifest; 0 when the row
+// is gone.
+int PagamentoAbertoDaLinha(TConexao& c, const char* tabela, int linha) {
+    TConsulta q(c, QStringLiteral("select FK_MDFE_PAGTO from %1 where CODIGO = :K").arg(QLatin1String(tabela)));
+    q.Param("K").ComoInteiro(linha);
+    q.Abrir();
+    if (q.Vazia()) return 0;
+    const int pagamento = q.Campo(0).ComoInteiro();
+    ExigirPagamentoAberto(c, pagamento);
+    return pagamento;
+}
+// The payer's document, cleaned.
+QString ConferirPagamento(const TPagamentoMDFe& p) {
+    const QString doc = LimparDocumento(p.CpfCnpj);
+    Exigir((doc.size() == 11 || doc.size() == 14) && SoDigitos(doc), QStringLiteral("Informe o CPF ou o CNPJ do responsável pelo pagamento."));
+    Exigir(p.IndPag == 0 || p.IndPag == 1, QStringLiteral("A forma de pagamento é A Vista ou A Prazo."));
+    ValorValido(p.ValorContrato, QStringLiteral("O valor do contrato"));
+    Exigir(p.Nome.simplified().size() <= 60, QStringLiteral("O nome do responsável tem no máximo 60 caracteres."));
+    return doc;
+}
+// The IPEF's CNPJ, cleaned.
+QString ConferirBanco(const QString& banco, const QString& agencia, const QString& pix, const QString& cnpjIpef) {
+    const QString ipef = LimparDocumento(cnpjIpef);
+    Exigir(!pix.trimmed().isEmpty() || !ipef.isEmpty() || (!banco.trimmed().isEmpty() && !agencia.trimmed().isEmpty()),
+           QStringLiteral("Informe o banco e a agência, a chave PIX ou o CNPJ da IPEF."));
+    Exigir(banco.trimmed().size() <= 5 && agencia.trimmed().size() <= 10 && pix.trimmed().size() <= 60,
+           QStringLiteral("Banco, agência ou PIX longos demais."));
+    Exigir(ipef.isEmpty() || (ipef.size() == 14 && SoDigitos(ipef)), QStringLiteral("O CNPJ da IPEF tem 14 dígitos."));
+    return ipef;
+}
+// The bank row's fields, as :B :A :X :I.
+void ParametrosDoBanco(TConsulta& q, const QString& banco, const QString& agencia, const QString& pix, const QString& ipef) {
+    if (ipef.isEmpty()) q.Param("I").Nulo(); else q.Param("I").ComoTexto(ipef);
+    q.Param("B").ComoTexto(banco.trimmed());
+    q.Param("A").ComoTexto(agencia.trimmed());
+    if (pix.trimmed().isEmpty()) q.Param("X").Nulo(); else q.Param("X").ComoTexto(pix.trimmed());
+}
 void ConferirComponente(const TComponentePagto& k) {
     Exigir(k.Tipo >= 0 && k.Tipo <= 4, QStringLiteral("Tipo de componente inválido: use 01, 02, 03, 04 ou 99."));
     ValorValido(k.Valor, QStringLiteral("O valor do componente"));
     Exigir(k.Descricao.trimmed().size() <= 60, QStringLiteral("A descrição do componente tem no máximo 60 caracteres."));
 }
-void InserirComponente(TConexao& c, TTransacao& tr, int pagamento, const TComponentePagto& k) {
+int InserirComponente(TConexao& c, TTransacao& tr, int pagamento, const TComponentePagto& k) {
     TConsulta ck(c, QStringLiteral("insert into MDFE_PAGTO_COMP (CODIGO, FK_MDFE_PAGTO, TP_COMP, V_COMP, X_COMP) values "
-                                   "(GEN_ID(GEN_MDFE_PAGTO_COMP, 1), :P, :T, :V, :X)"), &tr);
+                                   "(GEN_ID(GEN_MDFE_PAGTO_COMP, 1), :P, :T, :V, :X) returning CODIGO"), &tr);
     ck.Param("P").ComoInteiro(pagamento);
     ck.Param("T").ComoInteiro(k.Tipo);
     ck.Param("V").ComoDecimal(k.Valor);
     ck.Param("X").ComoTexto(k.Descricao.simplified().left(60));
     ck.Executar();
+    return ck.Campo(0).ComoInteiro();
 }
 }  // namespace
 
-void AdicionarComponente(TConexao& c, int pagamento, const TComponentePagto& k) {
+int AdicionarComponente(TConexao& c, int pagamento, const TComponentePagto& k) {
     ConferirComponente(k);
     ExigirPagamentoAberto(c, pagamento);
-    EmTransacaoPropria(c, [&](TTransacao& tr) { InserirComponente(c, tr, pagamento, k); });
+    int id = 0;
+    EmTransacaoPropria(c, [&](TTransacao& tr) { id = InserirComponente(c, tr, pagamento, k); });
+    return id;
 }
 
 void RemoverComponente(TConexao& c, int componente) {
-    TConsulta q(c, QStringLiteral("select FK_MDFE_PAGTO from MDFE_PAGTO_COMP where CODIGO = :K"));
-    q.Param("K").ComoInteiro(componente);
-    q.Abrir();
-    if (q.Vazia()) return;
-    ExigirPagamentoAberto(c, q.Campo(0).ComoInteiro());
+    if (PagamentoAbertoDaLinha(c, "MDFE_PAGTO_COMP", componente) == 0) return;
     Executar(c, QStringLiteral("delete from MDFE_PAGTO_COMP where CODIGO = :K"), [&](TConsulta& d) { d.Param("K").ComoInteiro(componente); });
 }
 
 void RemoverBanco(TConexao& c, int banco) {
-    TConsulta q(c, QStringLiteral("select FK_MDFE_PAGTO from MDFE_PAGTO_BANCO where CODIGO = :K"));
-    q.Param("K").ComoInteiro(banco);
-    q.Abrir();
-    if (q.Vazia()) return;
-    ExigirPagamentoAberto(c, q.Campo(0).ComoInteiro());
+    if (PagamentoAbertoDaLinha(c, "MDFE_PAGTO_BANCO", banco) == 0) return;
     Executar(c, QStringLiteral("delete from MDFE_PAGTO_BANCO where CODIGO = :K"), [&](TConsulta& d) { d.Param("K").ComoInteiro(banco); });
 }
 
 int AdicionarPagamento(TConexao& c, int codigo, const TPagamentoMDFe& p) {
-    const QString doc = LimparDocumento(p.CpfCnpj);
-    Exigir((doc.size() == 11 || doc.size() == 14) && SoDigitos(doc), QStringLiteral("Informe o CPF ou o CNPJ do responsável pelo pagamento."));
-    Exigir(p.IndPag == 0 || p.IndPag == 1, QStringLiteral("A forma de pagamento é A Vista ou A Prazo."));
+    const QString doc = ConferirPagamento(p);
     Exigir(!p.Componentes.empty(), QStringLiteral("Informe ao menos um componente do pagamento."));
-    ValorValido(p.ValorContrato, QStringLiteral("O valor do contrato"));
-    Exigir(p.Nome.simplified().size() <= 60, QStringLiteral("O nome do responsável tem no máximo 60 caracteres."));
     for (const TComponentePagto& k : p.Componentes) ConferirComponente(k);
     ExigirAberto(c, codigo);
     int id = 0;
@@ -540,13 +568,10 @@ int AdicionarPagamento(TConexao& c, int codigo, const TPagamentoMDFe& p) {
     return id;
 }
 
-void AdicionarBanco(TConexao& c, int pagamento, const QString& banco, const QString& agencia, const QString& pix, const QString& cnpjIpef) {
-    const QString ipef = LimparDocumento(cnpjIpef);
-    Exigir(!pix.trimmed().isEmpty() || !ipef.isEmpty() || (!banco.trimmed().isEmpty() && !agencia.trimmed().isEmpty()),
-           QStringLiteral("Informe o banco e a agência, a chave PIX ou o CNPJ da IPEF."));
-    Exigir(banco.trimmed().size() <= 5 && agencia.trimmed().size() <= 10 && pix.trimmed().size() <= 60,
-           QStringLiteral("Banco, agência ou PIX longos demais."));
-    Exigir(ipef.isEmpty() || (ipef.size() == 14 && SoDigitos(ipef)), QStringLiteral("O CNPJ da IPEF tem 14 dígitos."));
+int AdicionarBanco(TConexao& c, int pagamento, const QString& banco, const QString& agencia, const QString& pix, const QString& cnpjIpef) {
+    const QString ipef = ConferirBanco(banco, agencia, pix, cnpjIpef);
+    ExigirPagamentoAberto(c, pagamento);
+    int id = 0;
     try {
         EmTransacaoPropria(c, [&](TTransacao& tr) {
             TConsulta e(c, QStringLiteral("select count(*) from MDFE_PAGTO_BANCO where FK_MDFE_PAGTO = :P"), &tr);
@@ -554,20 +579,56 @@ void AdicionarBanco(TConexao& c, int pagamento, const QString& banco, const QStr
             e.Abrir();
             Exigir(e.Campo(0).ComoInteiro() == 0, QStringLiteral("Ja existe registro bancario para este pagamento."));
             TConsulta i(c, QStringLiteral("insert into MDFE_PAGTO_BANCO (CODIGO, FK_MDFE_PAGTO, COD_BANCO, COD_AGENCIA, PIX, CNPJ_IPEF) values "
-                                          "(GEN_ID(GEN_MDFE_PAGTO_BANCO, 1), :P, :B, :A, :X, :I)"), &tr);
-            if (ipef.isEmpty()) i.Param("I").Nulo(); else i.Param("I").ComoTexto(ipef);
+                                          "(GEN_ID(GEN_MDFE_PAGTO_BANCO, 1), :P, :B, :A, :X, :I) returning CODIGO"), &tr);
             i.Param("P").ComoInteiro(pagamento);
-            i.Param("B").ComoTexto(banco.trimmed());
-            i.Param("A").ComoTexto(agencia.trimmed());
-            if (pix.trimmed().isEmpty()) i.Param("X").Nulo(); else i.Param("X").ComoTexto(pix.trimmed());
+            ParametrosDoBanco(i, banco, agencia, pix, ipef);
             i.Executar();
+            id = i.Campo(0).ComoInteiro();
         });
+        return id;
     } catch (const std::exception& e) {
         // Another computer added this payment's bank first: the unique index refused the second.
         if (ConflitoOuDuplicada(e))
             throw Excecao(QStringLiteral("Ja existe registro bancario para este pagamento."));
         throw;
     }
+}
+
+void AlterarPagamento(TConexao& c, int pagamento, const TPagamentoMDFe& p) {
+    const QString doc = ConferirPagamento(p);
+    ExigirPagamentoAberto(c, pagamento);
+    Executar(c, QStringLiteral("update MDFE_PAGTO set X_NOME = :N, CPF_CNPJ = :D, V_CONTRATO = :V, IND_PAG = :I, IND_ALTO_DESEMP = :AD, "
+                               "IND_ANTECIPA_ADIANT = :AN where CODIGO = :P"),
+             [&](TConsulta& u) {
+                 u.Param("N").ComoTexto(p.Nome.simplified().left(60));
+                 u.Param("D").ComoTexto(doc);
+                 u.Param("V").ComoDecimal(p.ValorContrato);
+                 u.Param("I").ComoInteiro(p.IndPag);
+                 u.Param("AD").ComoTexto(p.AltoDesempenho ? QStringLiteral("S") : QStringLiteral("N"));
+                 u.Param("AN").ComoTexto(p.Antecipa ? QStringLiteral("S") : QStringLiteral("N"));
+                 u.Param("P").ComoInteiro(pagamento);
+             });
+}
+
+void AlterarComponente(TConexao& c, int componente, const TComponentePagto& k) {
+    ConferirComponente(k);
+    Exigir(PagamentoAbertoDaLinha(c, "MDFE_PAGTO_COMP", componente) > 0, QStringLiteral("O componente não existe mais."));
+    Executar(c, QStringLiteral("update MDFE_PAGTO_COMP set TP_COMP = :T, V_COMP = :V, X_COMP = :X where CODIGO = :K"), [&](TConsulta& u) {
+        u.Param("T").ComoInteiro(k.Tipo);
+        u.Param("V").ComoDecimal(k.Valor);
+        u.Param("X").ComoTexto(k.Descricao.simplified().left(60));
+        u.Param("K").ComoInteiro(componente);
+    });
+}
+
+void AlterarBanco(TConexao& c, int linha, const QString& banco, const QString& agencia, const QString& pix, const QString& cnpjIpef) {
+    const QString ipef = ConferirBanco(banco, agencia, pix, cnpjIpef);
+    Exigir(PagamentoAbertoDaLinha(c, "MDFE_PAGTO_BANCO", linha) > 0, QStringLiteral("Os dados bancários não existem mais."));
+    Executar(c, QStringLiteral("update MDFE_PAGTO_BANCO set COD_BANCO = :B, COD_AGENCIA = :A, PIX = :X, CNPJ_IPEF = :I where CODIGO = :K"),
+             [&](TConsulta& u) {
+                 ParametrosDoBanco(u, banco, agencia, pix, ipef);
+                 u.Param("K").ComoInteiro(linha);
+             });
 }
 
 void RemoverPagamento(TConexao& c, int pagamento) {

@@ -100,17 +100,22 @@ struct TPagamentoMDFe {
 };
 // The payment's code.
 int AdicionarPagamento(TConexao& conexao, int codigo, const TPagamentoMDFe& pagamento);
-// At most one bank row per payment: a second is refused with "Ja existe
+// The new row's code. At most one bank row per payment: a second is refused with "Ja existe
 // registro bancario para este pagamento.".
-void AdicionarBanco(TConexao& conexao, int pagamento, const QString& banco, const QString& agencia, const QString& pix,
+int AdicionarBanco(TConexao& conexao, int pagamento, const QString& banco, const QString& agencia, const QString& pix,
                    const QString& cnpjIpef = {});
 // The payment with its components and bank row.
 void RemoverPagamento(TConexao& conexao, int pagamento);
-// One more value component of a payment of an open manifest.
-void AdicionarComponente(TConexao& conexao, int pagamento, const TComponentePagto& componente);
+// One more value component of a payment of an open manifest; its code.
+int AdicionarComponente(TConexao& conexao, int pagamento, const TComponentePagto& componente);
 // A component or the bank row of a payment of an open manifest.
 void RemoverComponente(TConexao& conexao, int componente);
 void RemoverBanco(TConexao& conexao, int banco);
+// A stored payment (its components left as they are), component or bank row
+// retyped, with the checks of its inclusion.
+void AlterarPagamento(TConexao& conexao, int pagamento, const TPagamentoMDFe& dados);
+void AlterarComponente(TConexao& conexao, int componente, const TComponentePagto& dados);
+void AlterarBanco(TConexao& conexao, int linha, const QString& banco, const QString& agencia, const QString& pix, const QString& cnpjIpef);
 // A toll voucher: the supplier's CNPJ, the payer's CPF/CNPJ (may be empty),
 // the purchase number, its value (above 0) and type 1-4.
 int AdicionarValePedagio(TConexao& conexao, int codigo, const QString& cnpjFornecedor, const QString& documentoPagador,

@@ -13,17 +13,15 @@
 #include "ui/kit/Rodape.h"
 #include "ui/kit/Tema.h"
 
-#include <QCheckBox>
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -38,61 +36,6 @@ QLineEdit* Campo(QWidget* pai, const char* nome, int tamanho, const QString& dic
     e->setMaxLength(tamanho);
     e->setPlaceholderText(dica);
     return e;
-}
-
-QComboBox* Escolha(QWidget* pai, const char* nome, const QStringList& itens, int atual) {
-    auto* c = new QComboBox(pai);
-    c->setObjectName(QString::fromLatin1(nome));
-    c->addItems(itens);
-    c->setCurrentIndex(atual);
-    return c;
-}
-
-QTableWidget* Grade(QWidget* pai, const char* nome, const QStringList& titulos) {
-    auto* g = new QTableWidget(0, int(titulos.size()), pai);
-    g->setObjectName(QString::fromLatin1(nome));
-    g->setHorizontalHeaderLabels(titulos);
-    g->horizontalHeader()->setStretchLastSection(true);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    return g;
-}
-
-void Encher(QTableWidget* g, const std::vector<EditorMDFe::TLinhaComplemento>& linhas) {
-    g->setRowCount(int(linhas.size()));
-    for (int i = 0; i < int(linhas.size()); ++i)
-        for (int j = 0; j < g->columnCount(); ++j) {
-            auto* item = new QTableWidgetItem(linhas[size_t(i)].Colunas.value(j));
-            item->setData(Qt::UserRole, linhas[size_t(i)].Codigo);
-            g->setItem(i, j, item);
-        }
-    if (g->rowCount() > 0 && g->currentRow() < 0) g->setCurrentCell(0, 0);
-}
-
-int CodigoDaLinha(const QTableWidget* g) {
-    const int l = g->currentRow();
-    return l >= 0 && g->item(l, 0) ? g->item(l, 0)->data(Qt::UserRole).toInt() : 0;
-}
-
-// A tab: its list above, what is typed below, and its buttons.
-QWidget* Aba(QWidget* pai, QTableWidget*& grade, const char* nome, const QStringList& titulos, const std::vector<QWidget*>& campos,
-             const std::vector<TBotaoBS*>& botoes) {
-    auto* w = new QWidget(pai);
-    auto* v = new QVBoxLayout(w);
-    grade = Grade(w, nome, titulos);
-    v->addWidget(grade, 1);
-    auto* linha = new QHBoxLayout;
-    for (QWidget* c : campos) {
-        c->setParent(w);
-        linha->addWidget(c);
-    }
-    for (TBotaoBS* b : botoes) {
-        b->setParent(w);
-        linha->addWidget(b);
-    }
-    v->addLayout(linha);
-    return w;
 }
 
 const QStringList kTiposVale = {"Nenhum", "TAG", "Cupom", "Cartão Frete", "Leitura Placa"};
@@ -110,10 +53,35 @@ const std::vector<TColunaDeLista> kColunasLacres = {{"CODIGO", TTipoCampo::Intei
                                                     {"TIPO", TTipoCampo::Texto, "Tipo", 180},
                                                     {"N_LACRE", TTipoCampo::Texto, "Nº Lacre", 220}};
 
-std::optional<Decimal> Valor(QLineEdit* e, const QString& oque) {
-    const auto v = Decimal::LerDigitado(e->text().trimmed().isEmpty() ? QStringLiteral("0") : e->text());
-    if (!v) Avisar(QStringLiteral("Atenção"), oque + QStringLiteral(" é um número."));
-    return v;
+const QStringList kTiposComponente = {"Vale Pedágio", "Impostos", "Despesas", "Frete", "Outros"};
+const QStringList kFormasPagamento = {"A Vista", "A Prazo"};
+const QStringList kSimNao = {"S", "N"};
+const std::vector<TColunaDeLista> kColunasPagamentos = {{"CODIGO", TTipoCampo::Inteiro, "Código", 0},
+                                                        {"X_NOME", TTipoCampo::Texto, "Nome Responsável", 250},
+                                                        {"CPF_CNPJ", TTipoCampo::Texto, "CPF / CNPJ", 160},
+                                                        {"V_CONTRATO", TTipoCampo::Texto, "V. Contrato", 120},
+                                                        {"IND_PAG", TTipoCampo::Texto, "Ind.Pag", 100},
+                                                        {"IND_ALTO_DESEMP", TTipoCampo::Texto, "Alto Des.", 90},
+                                                        {"IND_ANTECIPA_ADIANT", TTipoCampo::Texto, "Antecipa", 90}};
+const std::vector<TColunaDeLista> kColunasComponentes = {{"CODIGO", TTipoCampo::Inteiro, "Código", 0},
+                                                         {"TP_COMP", TTipoCampo::Texto, "Tipo", 160},
+                                                         {"V_COMP", TTipoCampo::Texto, "Valor", 120},
+                                                         {"X_COMP", TTipoCampo::Texto, "Descrição", 400}};
+const std::vector<TColunaDeLista> kColunasBanco = {{"CODIGO", TTipoCampo::Inteiro, "Código", 0},
+                                                   {"COD_BANCO", TTipoCampo::Texto, "Cód. Banco", 110},
+                                                   {"COD_AGENCIA", TTipoCampo::Texto, "Agência", 120},
+                                                   {"CNPJ_IPEF", TTipoCampo::Texto, "CNPJ IPEF", 180},
+                                                   {"PIX", TTipoCampo::Texto, "PIX", 320}};
+// The pick lists of the typed grids, by field.
+const std::vector<std::pair<const char*, QStringList>> kEscolhas = {{"TP_VALE_PED", kTiposVale},      {"TIPO", kTiposLacre},
+                                                                     {"TP_COMP", kTiposComponente},  {"IND_PAG", kFormasPagamento},
+                                                                     {"IND_ALTO_DESEMP", kSimNao},   {"IND_ANTECIPA_ADIANT", kSimNao}};
+
+// A value typed in a cell: `oque` names it when it is not a number.
+Decimal ValorDigitado(const QString& texto, const QString& oque) {
+    const auto v = Decimal::LerDigitado(texto);
+    if (!v) throw Excecao(oque + QStringLiteral(" é um número."));
+    return *v;
 }
 }  // namespace
 
@@ -137,33 +105,41 @@ TfrmComplementosMDFe::TfrmComplementosMDFe(TDados& dados, int codigo, QWidget* d
     };
 
     // CIOT, toll vouchers and seals are typed in their rows: a new row is stored once the cell that completes it is
-    // left, every cell after that; "Adicionar" opens a row, "Excluir" removes the current one after asking.
-    m_ciot = AbaDigitada("gradeCIOT", "CIOT", kColunasCIOT, "CNPJCPF", QStringLiteral("Excluir este CIOT?"), EditorMDFe::TTipoComplemento::CIOT,
-                         "btAdicionarCIOT", "btExcluirCIOT", [this](int linha, int& k) {
-                             const auto t = [&](const char* campo) { return m_ciot->Texto(linha, campo); };
-                             if (k == 0) k = EditorMDFe::AdicionarCIOT(d.Conexao, m_codigo, t("CIOT"), t("CNPJCPF"));
-                             else EditorMDFe::AlterarCIOT(d.Conexao, m_codigo, k, t("CIOT"), t("CNPJCPF"));
-                         });
-    m_vales = AbaDigitada("gradeVale", "Vale-Pedágio", kColunasVale, "V_VALE_PED", QStringLiteral("Excluir este vale-pedagio?"),
-                          EditorMDFe::TTipoComplemento::ValePedagio, "btAdicionarVale", "btExcluirVale", [this](int linha, int& k) {
-                              const auto t = [&](const char* campo) { return m_vales->Texto(linha, campo); };
-                              const auto valor = Decimal::LerDigitado(t("V_VALE_PED"));
-                              if (!valor) throw Excecao(QStringLiteral("O valor do vale-pedágio é um número."));
-                              // A voucher typed without its kind is a TAG, as a new one starts.
-                              const int tipo = t("TP_VALE_PED").isEmpty() ? 1 : int(kTiposVale.indexOf(t("TP_VALE_PED")));
-                              if (k == 0)
-                                  k = EditorMDFe::AdicionarValePedagio(d.Conexao, m_codigo, t("CNPJ_FORN"), t("CNPJ_PG"), t("N_COMPRA"), *valor, tipo);
-                              else
-                                  EditorMDFe::AlterarValePedagio(d.Conexao, m_codigo, k, t("CNPJ_FORN"), t("CNPJ_PG"), t("N_COMPRA"), *valor, tipo);
-                          });
-    m_lacres = AbaDigitada("gradeLacres", "Lacres", kColunasLacres, "N_LACRE", QStringLiteral("Excluir este lacre?"),
-                           EditorMDFe::TTipoComplemento::Lacre, "btAdicionarLacre", "btExcluirLacre", [this](int linha, int& k) {
-                               const auto t = [&](const char* campo) { return m_lacres->Texto(linha, campo); };
-                               // A seal typed without its kind is a road one, as a new one starts.
-                               const int tipo = t("TIPO").isEmpty() ? 0 : int(kTiposLacre.indexOf(t("TIPO")));
-                               if (k == 0) k = EditorMDFe::AdicionarLacre(d.Conexao, m_codigo, t("N_LACRE"), tipo);
-                               else EditorMDFe::AlterarLacre(d.Conexao, m_codigo, k, t("N_LACRE"), tipo);
-                           });
+    // left, every cell after that.
+    const auto removerDoManifesto = [this](EditorMDFe::TTipoComplemento tipo) {
+        return [this, tipo](int k) { EditorMDFe::RemoverComplemento(d.Conexao, m_codigo, {tipo, k, {}}); };
+    };
+    m_ciot = AbaDigitada("CIOT", {"gradeCIOT", kColunasCIOT, TListaComplemento::CIOT, "CNPJCPF", "btAdicionarCIOT", "Adicionar", "btExcluirCIOT",
+                                  "Excluir", QStringLiteral("Excluir este CIOT?"),
+                                  [this](int linha, int& k) {
+                                      const auto t = [&](const char* campo) { return m_ciot->Texto(linha, campo); };
+                                      if (k == 0) k = EditorMDFe::AdicionarCIOT(d.Conexao, m_codigo, t("CIOT"), t("CNPJCPF"));
+                                      else EditorMDFe::AlterarCIOT(d.Conexao, m_codigo, k, t("CIOT"), t("CNPJCPF"));
+                                  },
+                                  removerDoManifesto(EditorMDFe::TTipoComplemento::CIOT)});
+    m_vales = AbaDigitada(
+        "Vale-Pedágio",
+        {"gradeVale", kColunasVale, TListaComplemento::ValePedagio, "V_VALE_PED", "btAdicionarVale", "Adicionar", "btExcluirVale", "Excluir",
+         QStringLiteral("Excluir este vale-pedagio?"),
+         [this](int linha, int& k) {
+             const auto t = [&](const char* campo) { return m_vales->Texto(linha, campo); };
+             const Decimal valor = ValorDigitado(t("V_VALE_PED"), QStringLiteral("O valor do vale-pedágio"));
+             // A voucher typed without its kind is a TAG, as a new one starts.
+             const int tipo = t("TP_VALE_PED").isEmpty() ? 1 : int(kTiposVale.indexOf(t("TP_VALE_PED")));
+             if (k == 0) k = EditorMDFe::AdicionarValePedagio(d.Conexao, m_codigo, t("CNPJ_FORN"), t("CNPJ_PG"), t("N_COMPRA"), valor, tipo);
+             else EditorMDFe::AlterarValePedagio(d.Conexao, m_codigo, k, t("CNPJ_FORN"), t("CNPJ_PG"), t("N_COMPRA"), valor, tipo);
+         },
+         removerDoManifesto(EditorMDFe::TTipoComplemento::ValePedagio)});
+    m_lacres = AbaDigitada("Lacres", {"gradeLacres", kColunasLacres, TListaComplemento::Lacres, "N_LACRE", "btAdicionarLacre", "Adicionar",
+                                      "btExcluirLacre", "Excluir", QStringLiteral("Excluir este lacre?"),
+                                      [this](int linha, int& k) {
+                                          const auto t = [&](const char* campo) { return m_lacres->Texto(linha, campo); };
+                                          // A seal typed without its kind is a road one, as a new one starts.
+                                          const int tipo = t("TIPO").isEmpty() ? 0 : int(kTiposLacre.indexOf(t("TIPO")));
+                                          if (k == 0) k = EditorMDFe::AdicionarLacre(d.Conexao, m_codigo, t("N_LACRE"), tipo);
+                                          else EditorMDFe::AlterarLacre(d.Conexao, m_codigo, k, t("N_LACRE"), tipo);
+                                      },
+                                      removerDoManifesto(EditorMDFe::TTipoComplemento::Lacre)});
 
     gradeCIOT = m_ciot->Grade();
     gradeVale = m_vales->Grade();
@@ -189,54 +165,62 @@ TfrmComplementosMDFe::TfrmComplementosMDFe(TDados& dados, int codigo, QWidget* d
     vl->addStretch(1);
     abas->addTab(lotacao, QString::fromUtf8("Lotação"));
 
+    // A payment is stored when its row is left, with the whole contract as its first component (freight): the layout
+    // asks one, and it is retyped under "Componentes do Valor". Its components and bank row are those of the current one.
     auto* pagamento = new QWidget(abas);
     auto* vp = new QVBoxLayout(pagamento);
-    edPagNome = Campo(this, "edPagNome", 60, QStringLiteral("Nome Responsável"));
-    edPagDocumento = Campo(this, "edPagDocumento", 18, QStringLiteral("CPF / CNPJ"));
-    edPagValor = Campo(this, "edPagValor", 15, QStringLiteral("V. Contrato"));
-    cbIndPag = Escolha(this, "cbIndPag", {"A Vista", "A Prazo"}, 0);
-    ckAltoDesempenho = new QCheckBox(QStringLiteral("Alto Des."), this);
-    ckAntecipa = new QCheckBox(QStringLiteral("Antecipa"), this);
-    vp->addWidget(Aba(pagamento, gradePagamentos, "gradePagamentos", {"Nome Responsável", "CPF / CNPJ", "V. Contrato", "Ind.Pag", "Alto Des.", "Antecipa"},
-                      {edPagNome, edPagDocumento, edPagValor, cbIndPag, ckAltoDesempenho, ckAntecipa},
-                      {botao("Pagamento", "btPagamento", fnNovo, [this] { IncluirPagamento(); }),
-                       botao("Excluir Pagto", "btExcluirPagamento", fnExcluir, [this] {
-                           Excluir(gradePagamentos, QStringLiteral("Excluir este pagamento (e seus componentes/banco)?"),
-                                   [this](int k) { EditorMDFe::RemoverComplemento(d.Conexao, m_codigo, {EditorMDFe::TTipoComplemento::Pagamento, k, {}}); });
-                       })}),
-                  3);
+    QWidget* painel = nullptr;
+    m_pagamentos = Digitada(pagamento, painel,
+                            {"gradePagamentos", kColunasPagamentos, TListaComplemento::Pagamentos, nullptr, "btPagamento", "Pagamento",
+                             "btExcluirPagamento", "Excluir Pagto", QStringLiteral("Excluir este pagamento (e seus componentes/banco)?"),
+                             [this](int linha, int& k) {
+                                 EditorMDFe::TPagamentoMDFe p = PagamentoDaLinha(linha);
+                                 if (k != 0) return EditorMDFe::AlterarPagamento(d.Conexao, k, p);
+                                 p.Componentes = {{3, p.ValorContrato, {}}};
+                                 k = EditorMDFe::AdicionarPagamento(d.Conexao, m_codigo, p);
+                             },
+                             [this](int k) {
+                                 EditorMDFe::RemoverComplemento(d.Conexao, m_codigo, {EditorMDFe::TTipoComplemento::Pagamento, k, {}});
+                             }});
+    vp->addWidget(painel, 3);
     abasPagamento = new QTabWidget(pagamento);
     abasPagamento->setObjectName(QStringLiteral("abasPagamento"));
-    cbComponente = Escolha(this, "cbComponente", {"Vale Pedágio", "Impostos", "Despesas", "Frete", "Outros"}, 3);
-    edCompValor = Campo(this, "edCompValor", 15, QStringLiteral("Valor"));
-    edCompDescricao = Campo(this, "edCompDescricao", 60, QString::fromUtf8("Descrição"));
-    abasPagamento->addTab(Aba(abasPagamento, gradeComponentes, "gradeComponentes", {"Tipo", "Valor", "Descrição"},
-                              {cbComponente, edCompValor, edCompDescricao},
-                              {botao("Componente", "btComponente", fnNovo, [this] { IncluirComponente(); }),
-                               botao("Excluir", "btExcluirComponente", fnExcluir, [this] {
-                                   Excluir(gradeComponentes, QStringLiteral("Excluir este componente?"),
-                                           [this](int k) { EditorMDFe::RemoverComponente(d.Conexao, k); });
-                               })}),
-                          QStringLiteral("Componentes do Valor"));
-    edBanco = Campo(this, "edBanco", 5, QString::fromUtf8("Cód. Banco"));
-    edAgencia = Campo(this, "edAgencia", 10, QString::fromUtf8("Agência"));
-    edIpef = Campo(this, "edIpef", 18, QStringLiteral("CNPJ IPEF"));
-    edPix = Campo(this, "edPix", 60, QStringLiteral("PIX"));
-    abasPagamento->addTab(Aba(abasPagamento, gradeBanco, "gradeBanco", {"Cód. Banco", "Agência", "CNPJ IPEF", "PIX"},
-                              {edBanco, edAgencia, edIpef, edPix},
-                              {botao("Banco", "btBanco", fnNovo, [this] { IncluirBanco(); }),
-                               botao("Excluir", "btExcluirBanco", fnExcluir, [this] {
-                                   Excluir(gradeBanco, QStringLiteral("Excluir dados bancarios?"),
-                                           [this](int k) { EditorMDFe::RemoverBanco(d.Conexao, k); });
-                               })}),
-                          QString::fromUtf8("Dados Bancários"));
+    m_componentes = Digitada(abasPagamento, painel,
+                             {"gradeComponentes", kColunasComponentes, TListaComplemento::Componentes, "V_COMP", "btComponente", "Componente",
+                              "btExcluirComponente", "Excluir", QStringLiteral("Excluir este componente?"),
+                              [this](int linha, int& k) {
+                                  const auto t = [&](const char* campo) { return m_componentes->Texto(linha, campo); };
+                                  // A component typed without its kind is freight, as the first one.
+                                  const EditorMDFe::TComponentePagto c{t("TP_COMP").isEmpty() ? 3 : int(kTiposComponente.indexOf(t("TP_COMP"))),
+                                                                       ValorDigitado(t("V_COMP"), QStringLiteral("O valor do componente")),
+                                                                       t("X_COMP")};
+                                  if (k == 0) k = EditorMDFe::AdicionarComponente(d.Conexao, PagamentoAtual(), c);
+                                  else EditorMDFe::AlterarComponente(d.Conexao, k, c);
+                              },
+                              [this](int k) { EditorMDFe::RemoverComponente(d.Conexao, k); }});
+    abasPagamento->addTab(painel, QStringLiteral("Componentes do Valor"));
+    // A bank row is complete with the bank and agency, the PIX key or the IPEF, in any order: stored when it is left.
+    m_banco = Digitada(abasPagamento, painel,
+                       {"gradeBanco", kColunasBanco, TListaComplemento::Banco, nullptr, "btBanco", "Banco", "btExcluirBanco", "Excluir",
+                        QStringLiteral("Excluir dados bancarios?"),
+                        [this](int linha, int& k) {
+                            const auto t = [&](const char* campo) { return m_banco->Texto(linha, campo); };
+                            if (k == 0) k = EditorMDFe::AdicionarBanco(d.Conexao, PagamentoAtual(), t("COD_BANCO"), t("COD_AGENCIA"), t("PIX"), t("CNPJ_IPEF"));
+                            else EditorMDFe::AlterarBanco(d.Conexao, k, t("COD_BANCO"), t("COD_AGENCIA"), t("PIX"), t("CNPJ_IPEF"));
+                        },
+                        [this](int k) { EditorMDFe::RemoverBanco(d.Conexao, k); }});
+    abasPagamento->addTab(painel, QString::fromUtf8("Dados Bancários"));
+    for (TLinhasDigitadas* l : {m_componentes, m_banco}) l->PodeComecar = [this] { return TemPagamento(); };
+    gradePagamentos = m_pagamentos->Grade();
+    gradeComponentes = m_componentes->Grade();
+    gradeBanco = m_banco->Grade();
     vp->addWidget(abasPagamento, 2);
     abas->addTab(pagamento, QStringLiteral("Pagamento"));
     // A click leaves the focus on a tab strip, so the arrows walk its tabs.
     abas->tabBar()->setObjectName(QStringLiteral("barraAbas"));
     abasPagamento->tabBar()->setObjectName(QStringLiteral("barraAbasPagamento"));
     for (QTabWidget* t : {abas, abasPagamento}) t->tabBar()->setFocusPolicy(Qt::StrongFocus);
-    connect(gradePagamentos, &QTableWidget::currentCellChanged, this, [this] { CarregarDoPagamento(); });
+    connect(gradePagamentos->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { CarregarDoPagamento(); });
     caixa->addWidget(abas, 1);
 
     auto* rodape = CriarRodape(this);
@@ -248,9 +232,9 @@ TfrmComplementosMDFe::TfrmComplementosMDFe(TDados& dados, int codigo, QWidget* d
 }
 
 void TfrmComplementosMDFe::Carregar() {
+    for (const TListaDigitada& l : m_digitadas)
+        if (l.linhas != m_componentes && l.linhas != m_banco) MostrarDigitada(l);
     Tentar([&] {
-        for (const TListaDigitada& l : m_digitadas) MostrarDigitada(l);
-        Encher(gradePagamentos, EditorMDFe::LinhasComplemento(d.Conexao, TListaComplemento::Pagamentos, m_codigo));
         const auto [carrega, descarga] = EditorMDFe::Lotacao(d.Conexao, m_codigo);
         edCarregaDocumento->setText(carrega.Documento);
         edCepCarrega->setText(carrega.Cep);
@@ -262,68 +246,89 @@ void TfrmComplementosMDFe::Carregar() {
     CarregarDoPagamento();
 }
 
-int TfrmComplementosMDFe::PagamentoAtual() const { return CodigoDaLinha(gradePagamentos); }
+int TfrmComplementosMDFe::PagamentoAtual() const {
+    const int linha = gradePagamentos->currentIndex().row();
+    return linha >= 0 ? m_pagamentos->Codigo(linha) : 0;
+}
+
+bool TfrmComplementosMDFe::TemPagamento() const {
+    if (PagamentoAtual() > 0) return true;
+    Avisar(QStringLiteral("Falta preencher"), QStringLiteral("Selecione um pagamento primeiro."));
+    return false;
+}
 
 void TfrmComplementosMDFe::CarregarDoPagamento() {
-    const int pagamento = PagamentoAtual();
-    if (pagamento <= 0) {
-        gradeComponentes->setRowCount(0);
-        gradeBanco->setRowCount(0);
-        return;
-    }
-    Tentar([&] {
-        Encher(gradeComponentes, EditorMDFe::LinhasComplemento(d.Conexao, TListaComplemento::Componentes, pagamento));
-        Encher(gradeBanco, EditorMDFe::LinhasComplemento(d.Conexao, TListaComplemento::Banco, pagamento));
-    });
+    for (const TListaDigitada& l : m_digitadas)
+        if (l.linhas == m_componentes || l.linhas == m_banco) MostrarDigitada(l);
 }
 
-void TfrmComplementosMDFe::Excluir(QTableWidget* grade, const QString& pergunta, const std::function<void(int)>& remover) {
-    const int codigo = CodigoDaLinha(grade);
-    if (codigo <= 0 || !Confirmar(QStringLiteral("Confirmação"), pergunta)) return;
-    if (Tentar([&] { remover(codigo); })) Carregar();
+EditorMDFe::TPagamentoMDFe TfrmComplementosMDFe::PagamentoDaLinha(int linha) const {
+    const auto t = [&](const char* campo) { return m_pagamentos->Texto(linha, campo); };
+    EditorMDFe::TPagamentoMDFe p;
+    p.Nome = t("X_NOME");
+    p.CpfCnpj = t("CPF_CNPJ");
+    p.ValorContrato = ValorDigitado(t("V_CONTRATO"), QStringLiteral("O valor do contrato"));
+    // Left empty, as a new payment starts: in cash, neither high performance nor advance.
+    p.IndPag = t("IND_PAG").isEmpty() ? 0 : int(kFormasPagamento.indexOf(t("IND_PAG")));
+    p.AltoDesempenho = t("IND_ALTO_DESEMP") == QLatin1String("S");
+    p.Antecipa = t("IND_ANTECIPA_ADIANT") == QLatin1String("S");
+    return p;
 }
 
-TLinhasDigitadas* TfrmComplementosMDFe::AbaDigitada(const char* nome, const char* aba, const std::vector<TColunaDeLista>& colunas,
-                                                   const char* completa, const QString& pergunta, EditorMDFe::TTipoComplemento tipo,
-                                                   const char* adicionar, const char* excluir,
-                                                   const std::function<void(int linha, int& codigo)>& gravar) {
-    auto* w = new QWidget(abas);
-    auto* v = new QVBoxLayout(w);
-    auto* l = new TLinhasDigitadas(w, nome, QStringLiteral("Adicionar (ou Insert) abre uma linha"), colunas.at(1).Campo);
+TLinhasDigitadas* TfrmComplementosMDFe::AbaDigitada(const char* aba, const TDefinicao& def) {
+    QWidget* painel = nullptr;
+    TLinhasDigitadas* l = Digitada(abas, painel, def);
+    abas->addTab(painel, QString::fromUtf8(aba));
+    return l;
+}
+
+TLinhasDigitadas* TfrmComplementosMDFe::Digitada(QWidget* pai, QWidget*& painel, const TDefinicao& def) {
+    painel = new QWidget(pai);
+    auto* v = new QVBoxLayout(painel);
+    auto* l = new TLinhasDigitadas(painel, def.nome, QString::fromUtf8(def.legendaAdicionar) + QStringLiteral(" (ou Insert) abre uma linha"),
+                                   def.colunas.at(1).Campo);
+    if (!def.completa) l->GravarAoSairDaLinha();
     v->addWidget(l->Grade(), 1);
     auto* botoes = new QHBoxLayout;
     const auto botao = [&](const char* legenda, const char* objeto, TFuncaoBotao funcao, std::function<void()> acao) {
-        TBotaoBS* b = CriarBotaoDaFuncao(w, QString::fromUtf8(legenda), QString::fromUtf8(legenda), std::move(acao), funcao);
+        TBotaoBS* b = CriarBotaoDaFuncao(painel, QString::fromUtf8(legenda), QString::fromUtf8(legenda), std::move(acao), funcao);
         b->setObjectName(QString::fromLatin1(objeto));
+        // Outside a footer a button keeps the size of its caption.
         b->setFixedSize(std::max(110, b->fontMetrics().horizontalAdvance(QString::fromUtf8(legenda)) + 36), 32);
         botoes->addWidget(b);
     };
-    botao("Adicionar", adicionar, fnNovo, [l] { l->NovaLinha(); });
-    botao("Excluir", excluir, fnExcluir, [l] { l->ExcluirAtual(); });
+    botao(def.legendaAdicionar, def.adicionar, fnNovo, [l] { l->NovaLinha(); });
+    botao(def.legendaExcluir, def.excluir, fnExcluir, [l] { l->ExcluirAtual(); });
     botoes->addStretch(1);
     v->addLayout(botoes);
-    abas->addTab(w, QString::fromUtf8(aba));
-    const TListaDigitada lista{l, &colunas, tipo == EditorMDFe::TTipoComplemento::CIOT          ? TListaComplemento::CIOT
-                                           : tipo == EditorMDFe::TTipoComplemento::ValePedagio ? TListaComplemento::ValePedagio
-                                                                                               : TListaComplemento::Lacres};
+    const TListaDigitada lista{l, &def.colunas, def.lista};
     m_digitadas.push_back(lista);
-    l->Recarregar = [this, lista] { MostrarDigitada(lista); };
-    l->Excluir = [this, l, lista, pergunta, tipo](int linha) {
+    const bool doPagamento = def.lista == TListaComplemento::Pagamentos;
+    // Shown again: the payment's own lists with it.
+    const auto mostrar = [this, lista, doPagamento] {
+        MostrarDigitada(lista);
+        if (doPagamento) CarregarDoPagamento();
+    };
+    l->Recarregar = mostrar;
+    l->Excluir = [this, l, mostrar, pergunta = def.pergunta, remover = def.remover](int linha) {
         if (!Confirmar(QStringLiteral("Confirmação"), pergunta)) return;
         const int k = l->Codigo(linha);
-        Tentar([&] { EditorMDFe::RemoverComplemento(d.Conexao, m_codigo, {tipo, k, {}}); });
-        MostrarDigitada(lista);
+        Tentar([&] { remover(k); });
+        mostrar();
     };
-    // A new row waits for the cell that completes it; a refusal is said, a stored row shows what is stored again and
-    // a new one keeps what was typed to be mended (or Esc).
-    l->Gravar = [this, l, lista, completa = QByteArray(completa), gravar](int linha) {
+    // A new row waits for the cell that completes it (or to be left); a refusal is said, a stored row shows what is
+    // stored again and a new one keeps what was typed to be mended (or Esc).
+    l->Gravar = [this, l, mostrar, completa = QByteArray(def.completa), gravar = def.gravar](int linha) {
         int k = l->Codigo(linha);
-        if (k == 0 && l->Texto(linha, completa.constData()).isEmpty()) return;
+        if (k == 0 && !completa.isEmpty() && l->Texto(linha, completa.constData()).isEmpty()) return;
         const bool novo = k == 0;
         if (Tentar([&] { gravar(linha, k); })) {
+            // A row stored when it was left is shown as stored (a new payment with its first component); one typed
+            // cell by cell is still being typed.
             if (novo) l->Escrever(linha, "CODIGO", k);
+            if (completa.isEmpty()) mostrar();
         } else if (!novo) {
-            MostrarDigitada(lista);
+            mostrar();
         }
     };
     return l;
@@ -331,16 +336,24 @@ TLinhasDigitadas* TfrmComplementosMDFe::AbaDigitada(const char* nome, const char
 
 void TfrmComplementosMDFe::MostrarDigitada(const TListaDigitada& l) {
     std::vector<QVariantList> linhas;
-    Tentar([&] {
-        for (const EditorMDFe::TLinhaComplemento& x : EditorMDFe::LinhasComplemento(d.Conexao, l.lista, m_codigo)) {
-            QVariantList r{x.Codigo};
-            for (const QString& c : x.Colunas) r << c;
-            linhas.push_back(r);
-        }
-    });
+    const bool doPagamento = l.lista == TListaComplemento::Componentes || l.lista == TListaComplemento::Banco;
+    const int dono = doPagamento ? PagamentoAtual() : m_codigo;
+    // Shown again, the current payment stays current (its components and bank row with it).
+    const int pagamento = l.lista == TListaComplemento::Pagamentos ? PagamentoAtual() : 0;
+    const int coluna = std::max(1, gradePagamentos ? gradePagamentos->currentIndex().column() : 1);
+    if (dono > 0)
+        Tentar([&] {
+            for (const EditorMDFe::TLinhaComplemento& x : EditorMDFe::LinhasComplemento(d.Conexao, l.lista, dono)) {
+                QVariantList r{x.Codigo};
+                for (const QString& c : x.Colunas) r << c;
+                linhas.push_back(r);
+            }
+        });
     l.linhas->Mostrar(*l.colunas, std::move(linhas));
-    for (const auto& [campo, itens] : {std::pair<const char*, QStringList>{"TP_VALE_PED", kTiposVale}, {"TIPO", kTiposLacre}})
+    for (const auto& [campo, itens] : kEscolhas)
         if (TColunaBS* c = l.linhas->Grade()->ColunaDoCampo(QString::fromLatin1(campo))) c->KeyList = c->PickList = itens;
+    for (int r = 0; pagamento > 0 && r < l.linhas->Modelo()->rowCount(); ++r)
+        if (l.linhas->Codigo(r) == pagamento) l.linhas->Grade()->setCurrentIndex(l.linhas->Modelo()->index(r, coluna));
 }
 
 void TfrmComplementosMDFe::SalvarLotacao() {
@@ -351,54 +364,6 @@ void TfrmComplementosMDFe::SalvarLotacao() {
         return;
     Avisar(QStringLiteral("Atenção"), QStringLiteral("Lotacao salva."));
     Carregar();
-}
-
-void TfrmComplementosMDFe::IncluirPagamento() {
-    const auto contrato = Valor(edPagValor, QStringLiteral("O valor do contrato"));
-    const auto componente = contrato ? Valor(edCompValor, QStringLiteral("O valor do componente")) : std::nullopt;
-    if (!contrato || !componente) return;
-    EditorMDFe::TPagamentoMDFe p;
-    p.Nome = edPagNome->text();
-    p.CpfCnpj = edPagDocumento->text();
-    p.ValorContrato = *contrato;
-    p.IndPag = cbIndPag->currentIndex();
-    p.AltoDesempenho = ckAltoDesempenho->isChecked();
-    p.Antecipa = ckAntecipa->isChecked();
-    // The component typed under "Componentes do Valor"; without a value, the whole contract as that component.
-    p.Componentes = {{cbComponente->currentIndex(), edCompValor->text().trimmed().isEmpty() ? *contrato : *componente, edCompDescricao->text()}};
-    int novo = 0;
-    if (!Tentar([&] { novo = EditorMDFe::AdicionarPagamento(d.Conexao, m_codigo, p); })) return;
-    for (QLineEdit* e : {edPagNome, edPagDocumento, edPagValor, edCompValor, edCompDescricao}) e->clear();
-    Carregar();
-    for (int i = 0; i < gradePagamentos->rowCount(); ++i)
-        if (gradePagamentos->item(i, 0)->data(Qt::UserRole).toInt() == novo) gradePagamentos->setCurrentCell(i, 0);
-}
-
-void TfrmComplementosMDFe::IncluirComponente() {
-    const int pagamento = PagamentoAtual();
-    if (pagamento <= 0) {
-        Avisar(QStringLiteral("Falta preencher"), QStringLiteral("Selecione um pagamento primeiro."));
-        return;
-    }
-    const auto valor = Valor(edCompValor, QStringLiteral("O valor do componente"));
-    if (!valor) return;
-    if (!Tentar([&] { EditorMDFe::AdicionarComponente(d.Conexao, pagamento, {cbComponente->currentIndex(), *valor, edCompDescricao->text()}); }))
-        return;
-    edCompValor->clear();
-    edCompDescricao->clear();
-    CarregarDoPagamento();
-}
-
-void TfrmComplementosMDFe::IncluirBanco() {
-    const int pagamento = PagamentoAtual();
-    if (pagamento <= 0) {
-        Avisar(QStringLiteral("Falta preencher"), QStringLiteral("Selecione um pagamento primeiro."));
-        return;
-    }
-    if (!Tentar([&] { EditorMDFe::AdicionarBanco(d.Conexao, pagamento, edBanco->text(), edAgencia->text(), edPix->text(), edIpef->text()); }))
-        return;
-    for (QLineEdit* e : {edBanco, edAgencia, edIpef, edPix}) e->clear();
-    CarregarDoPagamento();
 }
 
 void TfrmComplementosMDFe::keyPressEvent(QKeyEvent* e) {

@@ -1,21 +1,20 @@
 #pragma once
 // "Complementos do MDF-e" (F9 of the editor), one tab each: CIOT, toll
 // vouchers, seals, the full load, and the payments of the transport
-// operation with their value components and bank data. Each list shows what
-// is stored; "Adicionar" stores what is typed under it and "Excluir" removes
-// the current row after asking. CIOT, toll vouchers and seals are typed in
-// their grids' rows. The rules live in EditorMDFe.
+// operation with their value components and bank data. Every list but the
+// full load is typed in its grid's rows: a button beside it opens a row and
+// "Excluir" removes the current one after asking. A payment and its bank row
+// are stored when their row is left (their cells only make sense together);
+// the other rows once the cell that completes them is left. The rules live
+// in EditorMDFe.
 #include "fiscal/transport/mdfe/EditorMDFe.h"
 
 #include <QDialog>
 #include <functional>
 #include <vector>
 
-class QCheckBox;
-class QComboBox;
 class QLineEdit;
 class QTabWidget;
-class QTableWidget;
 class TDados;
 class TLinhasDigitadas;
 class TGradeBS;
@@ -26,21 +25,12 @@ class TfrmComplementosMDFe : public QDialog {
 public:
     TfrmComplementosMDFe(TDados& dados, int codigo, QWidget* dono);
     void SalvarLotacao();
-    // "Pagamento": the payment typed, with the component typed under
-    // "Componentes do Valor" (the layout asks at least one).
-    void IncluirPagamento();
-    void IncluirComponente();
-    void IncluirBanco();
 
     QTabWidget *abas = nullptr, *abasPagamento = nullptr;
-    TGradeBS *gradeCIOT = nullptr, *gradeVale = nullptr, *gradeLacres = nullptr;
-    QTableWidget *gradePagamentos = nullptr, *gradeComponentes = nullptr, *gradeBanco = nullptr;
-    QLineEdit *edCarregaDocumento = nullptr, *edCepCarrega = nullptr, *edCarregaUF = nullptr,
-              *edDescargaDocumento = nullptr, *edCepDescarrega = nullptr, *edDescargaUF = nullptr, *edPagNome = nullptr,
-              *edPagDocumento = nullptr, *edPagValor = nullptr, *edCompValor = nullptr, *edCompDescricao = nullptr, *edBanco = nullptr,
-              *edAgencia = nullptr, *edIpef = nullptr, *edPix = nullptr;
-    QComboBox *cbIndPag = nullptr, *cbComponente = nullptr;
-    QCheckBox *ckAltoDesempenho = nullptr, *ckAntecipa = nullptr;
+    TGradeBS *gradeCIOT = nullptr, *gradeVale = nullptr, *gradeLacres = nullptr, *gradePagamentos = nullptr, *gradeComponentes = nullptr,
+             *gradeBanco = nullptr;
+    QLineEdit *edCarregaDocumento = nullptr, *edCepCarrega = nullptr, *edCarregaUF = nullptr, *edDescargaDocumento = nullptr,
+              *edCepDescarrega = nullptr, *edDescargaUF = nullptr;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -52,19 +42,31 @@ private:
         const std::vector<TColunaDeLista>* colunas;
         EditorMDFe::TListaComplemento lista;
     };
-    // A tab whose rows are typed in its grid: `completa` is the cell a new row waits for, `gravar` stores a row
-    // (a new one when the code is 0, which it then sets).
-    TLinhasDigitadas* AbaDigitada(const char* nome, const char* aba, const std::vector<TColunaDeLista>& colunas, const char* completa,
-                                  const QString& pergunta, EditorMDFe::TTipoComplemento tipo, const char* adicionar, const char* excluir,
-                                  const std::function<void(int linha, int& codigo)>& gravar);
+    // What a typed list is: `completa` is the cell a new row waits for (nullptr: the row is stored when it is left),
+    // `gravar` stores a row (a new one when the code is 0, which it then sets), `remover` removes a stored one.
+    struct TDefinicao {
+        const char* nome;
+        const std::vector<TColunaDeLista>& colunas;
+        EditorMDFe::TListaComplemento lista;
+        const char* completa;
+        const char *adicionar, *legendaAdicionar, *excluir, *legendaExcluir;
+        QString pergunta;
+        std::function<void(int linha, int& codigo)> gravar;
+        std::function<void(int codigo)> remover;
+    };
+    // The grid of `def` with its buttons under it, in `painel` (made here, child of `pai`).
+    TLinhasDigitadas* Digitada(QWidget* pai, QWidget*& painel, const TDefinicao& def);
+    TLinhasDigitadas* AbaDigitada(const char* aba, const TDefinicao& def);
     void MostrarDigitada(const TListaDigitada& l);
     void Carregar();
     void CarregarDoPagamento();
     int PagamentoAtual() const;
-    // Removes the current row of `grade` after `pergunta` is confirmed.
-    void Excluir(QTableWidget* grade, const QString& pergunta, const std::function<void(int codigo)>& remover);
+    // A component or bank row hangs on a stored payment.
+    bool TemPagamento() const;
+    EditorMDFe::TPagamentoMDFe PagamentoDaLinha(int linha) const;
     TDados& d;
     int m_codigo;
-    TLinhasDigitadas *m_ciot = nullptr, *m_vales = nullptr, *m_lacres = nullptr;
+    TLinhasDigitadas *m_ciot = nullptr, *m_vales = nullptr, *m_lacres = nullptr, *m_pagamentos = nullptr, *m_componentes = nullptr,
+                     *m_banco = nullptr;
     std::vector<TListaDigitada> m_digitadas;
 };

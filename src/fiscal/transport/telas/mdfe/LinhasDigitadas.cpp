@@ -21,14 +21,41 @@ TLinhasDigitadas::TLinhasDigitadas(QWidget* pai, const char* nome, const QString
     if (m_grade->CantoIncluir()) m_grade->CantoIncluir()->installEventFilter(this);
     // A cell is stored once its editor has closed (not inside the model's own signal).
     connect(m_modelo, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& i) {
-        if (!m_preenchendo && Gravar) QTimer::singleShot(0, this, [this, linha = i.row()] {
+        if (m_preenchendo) return;
+        if (m_porLinha) {
+            m_linhaDigitada = i.row();
+            return;
+        }
+        if (Gravar) QTimer::singleShot(0, this, [this, linha = i.row()] {
             if (linha < m_modelo->rowCount()) Gravar(linha);
         });
     });
 }
 
+void TLinhasDigitadas::GravarAoSairDaLinha() {
+    m_porLinha = true;
+    connect(m_grade->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex&, const QModelIndex& antes) {
+        if (!m_preenchendo && antes.isValid()) SaiuDaLinha(antes.row());
+    });
+    // Out of the grid and its cell editor, to somewhere else in this window (a message box is not leaving).
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* de, QWidget* para) {
+        const auto naGrade = [this](const QWidget* w) { return w && (w == m_grade || m_grade->isAncestorOf(w)); };
+        if (naGrade(de) && para && !naGrade(para) && para->window() == m_grade->window()) SaiuDaLinha(m_grade->currentIndex().row());
+    });
+}
+
+void TLinhasDigitadas::SaiuDaLinha(int linha) {
+    // After the cell editor has handed in what it holds; a row only looked at is not stored again.
+    QTimer::singleShot(0, this, [this, linha] {
+        if (linha < 0 || linha != m_linhaDigitada || linha >= m_modelo->rowCount()) return;
+        m_linhaDigitada = -1;
+        if (Gravar) Gravar(linha);
+    });
+}
+
 void TLinhasDigitadas::Mostrar(const std::vector<TColunaDeLista>& colunas, std::vector<QVariantList> linhas) {
     m_preenchendo = true;
+    m_linhaDigitada = -1;
     MostrarLinhas(m_grade, m_modelo, colunas, std::move(linhas));
     m_preenchendo = false;
     if (TColunaBS* c = m_grade->ColunaDoCampo(QStringLiteral("CODIGO"))) c->SetVisivel(false);

@@ -1,5 +1,6 @@
 #pragma once
-// Rows typed in a kit grid, each stored as its cells are left: Insert, Down
+// Rows typed in a kit grid, each stored as its cells are left (or, where the
+// window says so, when the row is left): Insert, Down
 // on the last row or the "+" corner opens a row at the end (one at a time),
 // Esc gives up the row not stored yet, CTRL + Delete (or Delete, where the
 // window says so) removes the current row. What storing, removing and
@@ -24,7 +25,8 @@ public:
 
     // A row may be opened (a refusal is said by the window).
     std::function<bool()> PodeComecar = [] { return true; };
-    // A cell of `linha` was left with a new value (after its editor has closed).
+    // A cell of `linha` was left with a new value (after its editor has closed); with GravarAoSairDaLinha, the
+    // row `linha` was left (another row, or the focus out of the grid) with something typed in it.
     std::function<void(int linha)> Gravar;
     // The stored row `linha` is to be removed.
     std::function<void(int linha)> Excluir;
@@ -47,6 +49,8 @@ public:
     // The focus is in the grid or its cell editor.
     bool TemFoco() const;
     void SetAberto(bool aberto);
+    // Rows whose cells only make sense together: a row is stored when it is left, not cell by cell.
+    void GravarAoSairDaLinha();
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -55,7 +59,10 @@ private:
     TGradeBS* m_grade = nullptr;
     TModeloConsulta* m_modelo = nullptr;
     QString m_campoInicial;
+    void SaiuDaLinha(int linha);
     bool m_preenchendo = false;
+    bool m_porLinha = false;
+    int m_linhaDigitada = -1;   // the row typed in since it was stored or shown
 };
 
 // The grid among `grades` that has the focus (nullptr none).
