@@ -287,6 +287,28 @@ TEST_F(Visualizador, SalvarComoGravaCadaFormatoOndeOUsuarioEscolhe) {
     EXPECT_EQ(salvo.size(), 1);
     EXPECT_EQ(frm.windowTitle(), QStringLiteral("Aniversariantes  |  Salvo em ") + pasta + QStringLiteral("/aniversariantes.pdf"));
     EXPECT_FALSE(QFileInfo::exists(semNome));
+
+    // No format leaves its temporary file beside the one it saved.
+    const auto temporarios = [&] {
+        return QDir(pasta).entryList({QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden);
+    };
+    EXPECT_TRUE(temporarios().isEmpty()) << temporarios().join(u' ').toStdString();
+
+    // A PDF that cannot take its place (a folder holds the name) is reported
+    // as not saved, with what was there untouched and no half file left.
+    const QString ocupado = pasta + QStringLiteral("/ocupado.pdf");
+    QDir(ocupado).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(ocupado + QStringLiteral("/dentro")));
+    resposta = ocupado;
+    salvo.clear();
+    frm.Navegador()->page()->runJavaScript(QStringLiteral("exportar('pdf')"));
+    ASSERT_TRUE(salvo.wait(kEspera));
+    EXPECT_FALSE(salvo.first().at(0).toBool());
+    EXPECT_EQ(frm.windowTitle(), QStringLiteral("Aniversariantes"));
+    EXPECT_TRUE(QFileInfo(ocupado).isDir());
+    EXPECT_TRUE(QFileInfo::exists(ocupado + QStringLiteral("/dentro")));
+    EXPECT_TRUE(temporarios().isEmpty()) << temporarios().join(u' ').toStdString();
+    QDir(ocupado).removeRecursively();
 }
 
 TEST(VisualizadorRegras, PaginaDoRoloEEnderecosPermitidos) {

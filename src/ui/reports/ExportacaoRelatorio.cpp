@@ -251,14 +251,14 @@ bool GravarBytes(const QString& caminho, const QByteArray& bytes, QString& erro)
 }
 
 // The spreadsheet is written beside its place under a temporary name and
-// renamed over it only when complete: a failure leaves any older file as it was.
+// moved over it only when complete: a failure leaves any older file as it was.
 bool GravarPlanilha(const TDocumentoExportado& d, const QString& caminho, QString& erro) {
     const QFileInfo destino(caminho);
     if (!destino.absoluteDir().exists()) {
         erro = QStringLiteral("A pasta %1 não existe.").arg(QDir::toNativeSeparators(destino.absolutePath()));
         return false;
     }
-    const QString temporario = destino.absolutePath() + QStringLiteral("/.%1.%2.tmp").arg(destino.fileName()).arg(getpid());
+    const QString temporario = ExportacaoRelatorio::TemporarioAoLado(caminho);
     const QByteArray nome = QFile::encodeName(temporario);
     lxw_workbook* wb = workbook_new(nome.constData());
     if (!wb) {
@@ -268,18 +268,32 @@ bool GravarPlanilha(const TDocumentoExportado& d, const QString& caminho, QStrin
     const lxw_error escrita = EscreverPlanilha(wb, d);
     const lxw_error fechamento = workbook_close(wb);
     const lxw_error e = escrita != LXW_NO_ERROR ? escrita : fechamento;
-    if (e != LXW_NO_ERROR || std::rename(nome.constData(), QFile::encodeName(destino.absoluteFilePath()).constData()) != 0) {
+    QString motivo;
+    if (e != LXW_NO_ERROR) {
         QFile::remove(temporario);
-        erro = QStringLiteral("Não foi possível gravar a planilha %1: %2")
-                   .arg(QDir::toNativeSeparators(caminho),
-                        e != LXW_NO_ERROR ? QString::fromUtf8(lxw_strerror(e)) : QString::fromLocal8Bit(std::strerror(errno)));
-        return false;
+        motivo = QString::fromUtf8(lxw_strerror(e));
+    } else if (ExportacaoRelatorio::PorNoLugar(temporario, caminho, motivo)) {
+        return true;
     }
-    return true;
+    erro = QStringLiteral("Não foi possível gravar a planilha %1: %2").arg(QDir::toNativeSeparators(caminho), motivo);
+    return false;
 }
 }  // namespace
 
 namespace ExportacaoRelatorio {
+QString TemporarioAoLado(const QString& caminho) {
+    const QFileInfo destino(caminho);
+    return destino.absolutePath() + QStringLiteral("/.%1.%2.tmp").arg(destino.fileName()).arg(getpid());
+}
+
+bool PorNoLugar(const QString& temporario, const QString& caminho, QString& motivo) {
+    if (std::rename(QFile::encodeName(temporario).constData(), QFile::encodeName(QFileInfo(caminho).absoluteFilePath()).constData()) == 0)
+        return true;
+    motivo = QString::fromLocal8Bit(std::strerror(errno));
+    QFile::remove(temporario);
+    return false;
+}
+
 QString Codigo(TFormatoExportacao f) { return QString::fromLatin1(Descricao(f).codigo); }
 
 std::optional<TFormatoExportacao> DoCodigo(const QString& codigo) {

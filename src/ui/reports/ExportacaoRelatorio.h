@@ -69,6 +69,14 @@ QByteArray Rtf(const TDocumentoExportado& d);
 // false with the reason in Portuguese.
 bool Gravar(const TDocumentoExportado& d, TFormatoExportacao f, const QString& caminho, QString& erro);
 
+// A file made by a writer of its own (the spreadsheet library, the browser's
+// PDF) is written under this hidden name beside `caminho` and only moved over
+// it by PorNoLugar when complete, so a failure leaves no half file.
+QString TemporarioAoLado(const QString& caminho);
+// Moves `temporario` over `caminho`; on failure removes it and gives the
+// system's reason in `motivo`.
+bool PorNoLugar(const QString& temporario, const QString& caminho, QString& motivo);
+
 // The name offered in the save dialog: the title's letters and digits (a
 // title can never lead out of `pasta`) and the instant, with the extension.
 QString NomeSugerido(const QString& pasta, const QString& titulo, TFormatoExportacao f, const QDateTime& quando);

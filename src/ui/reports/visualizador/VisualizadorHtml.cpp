@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -410,9 +411,7 @@ void TfrmVisualizadorHtml::Exportar(TFormatoExportacao aFormato) {
     const QString caminho = QFileInfo(ExportacaoRelatorio::ComExtensao(escolhido, aFormato)).absoluteFilePath();
     setWindowTitle(FTituloBase + QStringLiteral("  -  salvando..."));
     if (aFormato == TFormatoExportacao::PDF) {
-        ImprimirPdf(caminho, TFormatoPdf::fpA4, [this, caminho](bool ok) {
-            ConcluirExportacao(ok, caminho, ok ? QString() : QStringLiteral("Não foi possível gerar o PDF do relatório."));
-        });
+        ExportarPdf(caminho);
         return;
     }
     QPointer<TfrmVisualizadorHtml> eu(this);
@@ -421,6 +420,24 @@ void TfrmVisualizadorHtml::Exportar(TFormatoExportacao aFormato) {
         [eu, aFormato, caminho](const QVariant& dados) {
             if (eu) eu->GravarExportacao(aFormato, caminho, dados.toString());
         });
+}
+
+// The browser writes the PDF under a temporary name beside the chosen one; it
+// takes the chosen name only once complete, so a failure leaves no half file
+// (and any older file as it was).
+void TfrmVisualizadorHtml::ExportarPdf(const QString& aCaminho) {
+    const QString temporario = ExportacaoRelatorio::TemporarioAoLado(aCaminho);
+    ImprimirPdf(temporario, TFormatoPdf::fpA4, [this, aCaminho, temporario](bool ok) {
+        QString motivo;
+        if (!ok) QFile::remove(temporario);
+        if (ok && !ExportacaoRelatorio::PorNoLugar(temporario, aCaminho, motivo))
+            ok = false;
+        ConcluirExportacao(ok, aCaminho,
+                           ok ? QString()
+                              : motivo.isEmpty() ? QStringLiteral("Não foi possível gerar o PDF do relatório.")
+                                                 : QStringLiteral("Não foi possível gravar o PDF %1: %2")
+                                                       .arg(QDir::toNativeSeparators(aCaminho), motivo));
+    });
 }
 
 void TfrmVisualizadorHtml::GravarExportacao(TFormatoExportacao aFormato, const QString& aCaminho, const QString& aDados) {

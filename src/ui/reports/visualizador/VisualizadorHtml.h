@@ -79,6 +79,7 @@ private:
     void EnviarPorWhatsApp();
     // "Salvar como" of the page: asks where, then writes the format there.
     void Exportar(TFormatoExportacao aFormato);
+    void ExportarPdf(const QString& aCaminho);
     void GravarExportacao(TFormatoExportacao aFormato, const QString& aCaminho, const QString& aDados);
     void ConcluirExportacao(bool ok, const QString& aCaminho, const QString& aErro);
     // The page printed to a PDF that the system's viewer opens for printing.
