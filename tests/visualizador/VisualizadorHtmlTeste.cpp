@@ -220,6 +220,9 @@ TEST_F(Visualizador, SalvarComoGravaCadaFormatoOndeOUsuarioEscolhe) {
     const QString html = r.GerarArquivo();
     const QString pasta = QStringLiteral(ARERAV_ARTEFATOS_DIR "/relatorios");
     ASSERT_TRUE(QDir().mkpath(pasta));
+    // Leftovers of an earlier run that was killed would read as this run's.
+    for (const QString& velho : QDir(pasta).entryList({QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden))
+        QFile::remove(pasta + u'/' + velho);
     struct Pedido { QString titulo, sugestao, filtro; };
     QList<Pedido> pedidos;
     QString resposta;
