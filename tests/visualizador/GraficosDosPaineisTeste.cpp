@@ -284,6 +284,37 @@ TEST_F(GraficosDosPaineis, IndicadoresContamAteOValorFinalComTendencia) {
     EXPECT_EQ(v[4], "0.0,2.0 120.0,26.0") << "5 sales then 2: from the top to the bottom";
 }
 
+// The entrance staggers the cards 45 ms apart and, once over, leaves the
+// drawing as it stands: cards opaque in place, bars whole, lines solid.
+TEST_F(GraficosDosPaineis, EntradaEscalonaOsCartoesETerminaNoDesenhoFinal) {
+    const QString dados = QStringLiteral(
+        "{empresa:\"LOJA\",ini:\"2026-04-01\",fim:\"2026-04-02\",iniAnt:\"2026-03-30\",fimAnt:\"2026-03-31\",preset:\"mes\",geradoEm:\"x\","
+        "resumo:{vl:140,qtd:7,itens:10.5,dias:2,vlAnt:100,qtdAnt:5,itensAnt:0},"
+        "horas:[{h:10,q:5,v:100},{h:11,q:2,v:40}],dias:[{d:\"2026-04-01\",q:5,v:100},{d:\"2026-04-02\",q:2,v:40}],tickets:[10,20,30],"
+        "mapa:[],semana:[],formas:[],canais:[],produtos:[{n:\"CAFE\",q:2,nv:2,v:30}],vendedores:[]}");
+    const auto todos = [](const char* seletor, const char* corpo) {
+        return QStringLiteral("[].map.call(document.querySelectorAll('%1'),function(e){var s=getComputedStyle(e);return %2}).join('|')")
+            .arg(QLatin1String(seletor), QLatin1String(corpo));
+    };
+    const QStringList v = Avaliar(PaginaDashboard(), dados,
+                                  {
+                                      todos("#kpis .kpi", "e.style.getPropertyValue('--atraso')"),
+                                      "esperar:!document.documentElement.classList.contains('anim')",
+                                      todos(".card,.kpi", "s.opacity+' '+s.transform"),
+                                      todos("rect.barra,div.barra i", "s.transform"),
+                                      "document.querySelectorAll('[pathLength]').length+' '+document.querySelectorAll('polyline,path.linha-ticket').length",
+                                  });
+    ASSERT_EQ(v.size(), 5);
+    EXPECT_EQ(v[0], QStringLiteral("0ms|45ms|90ms|135ms|180ms"));
+    EXPECT_EQ(v[1], "true") << "the entrance ends";
+    EXPECT_FALSE(v[2].isEmpty());
+    for (const QString& c : v[2].split(u'|')) EXPECT_EQ(c, QStringLiteral("1 none"));
+    EXPECT_FALSE(v[3].isEmpty());
+    for (const QString& b : v[3].split(u'|')) EXPECT_EQ(b, QStringLiteral("none"));
+    EXPECT_TRUE(v[4].startsWith(QStringLiteral("0 "))) << v[4].toStdString();
+    EXPECT_NE(v[4], QStringLiteral("0 0"));
+}
+
 // A period without sales: the combined charts show their icon over the
 // message; the heat map only its message.
 TEST_F(GraficosDosPaineis, PeriodoSemVendaMostraIconeNosGraficosCombinados) {

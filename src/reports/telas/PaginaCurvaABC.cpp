@@ -1,4 +1,5 @@
 #include "reports/telas/PaginaCurvaABC.h"
+#include "reports/telas/EntradaDosPaineis.h"
 
 // Every element is filled through textContent: descriptions come from
 // registers fed by outside documents, never markup.
@@ -117,4 +118,4 @@ if(window.__DADOS__)aplicarDados(window.__DADOS__);
 </script></body></html>
 )HTML";
 
-QString PaginaCurvaABC() { return QString::fromUtf8(kPagina); }
+QString PaginaCurvaABC() { return ComEntradaDosPaineis(QString::fromUtf8(kPagina)); }

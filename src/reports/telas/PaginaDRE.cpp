@@ -1,4 +1,5 @@
 #include "reports/telas/PaginaDRE.h"
+#include "reports/telas/EntradaDosPaineis.h"
 
 // Every element is filled through textContent: labels and descriptions come
 // from registers fed by outside documents, never markup.
@@ -135,4 +136,4 @@ if(window.__DADOS__)aplicarDados(window.__DADOS__);
 </script></body></html>
 )HTML";
 
-QString PaginaDRE() { return QString::fromUtf8(kPagina); }
+QString PaginaDRE() { return ComEntradaDosPaineis(QString::fromUtf8(kPagina)); }

@@ -1,4 +1,5 @@
 #include "reports/telas/FrmDashboard.h"
+#include "reports/telas/EntradaDosPaineis.h"
 
 // Every text from the data is placed as text: product descriptions arrive
 // from suppliers' XML with "<" and "&".
@@ -162,4 +163,4 @@ if(window.__DADOS__)aplicarDados(window.__DADOS__);
 </script></body></html>
 )HTML";
 
-QString PaginaDashboard() { return QString::fromUtf8(kPagina); }
+QString PaginaDashboard() { return ComEntradaDosPaineis(QString::fromUtf8(kPagina)); }
