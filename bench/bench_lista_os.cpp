@@ -191,20 +191,33 @@ private:
     TEntrada m_entrada;
 };
 
-void Medir(benchmark::State& estado, bool noServidor) {
-    TAlvo& alvo = Alvo(noServidor);
+// Both sides of a run on the same database: the program's data layer and a bare connection.
+struct TLados {
+    explicit TLados(bool noServidor) {
+        const TAlvo& alvo = Alvo(noServidor);
+        dados.Conexao.Params = alvo.parametros;
+        dados.Conexao.Conectar();
+        dados.idEmpresa = 1;
+        nua.Params = alvo.parametros;
+        nua.Conectar();
+    }
     TDados dados;
-    dados.Conexao.Params = alvo.parametros;
-    dados.Conexao.Conectar();
-    dados.idEmpresa = 1;
     TConexao nua;
-    nua.Params = alvo.parametros;
-    nua.Conectar();
-    TListaNua lista(nua);
+};
+
+TFiltroListaOS FiltroDoBench() {
     TFiltroListaOS filtro;
     filtro.Empresa = 1;
     filtro.De = kDe;
     filtro.Ate = kAte;
+    return filtro;
+}
+
+void Medir(benchmark::State& estado, bool noServidor) {
+    TLados lados(noServidor);
+    TDados& dados = lados.dados;
+    TListaNua lista(lados.nua);
+    TFiltroListaOS filtro = FiltroDoBench();
     TModeloConsulta modelo;
     // What the list's reload reads (TfrmConsOS::Recarregar without drawing).
     auto recarregar = [&] {
@@ -294,19 +307,10 @@ private:
 };
 
 void MedirLeitura(benchmark::State& estado, bool noServidor, bool comLista) {
-    TAlvo& alvo = Alvo(noServidor);
-    TDados dados;
-    dados.Conexao.Params = alvo.parametros;
-    dados.Conexao.Conectar();
-    dados.idEmpresa = 1;
-    TConexao nua;
-    nua.Params = alvo.parametros;
-    nua.Conectar();
-    TLeituraNua leitura(nua);
-    TFiltroListaOS filtro;
-    filtro.Empresa = 1;
-    filtro.De = kDe;
-    filtro.Ate = kAte;
+    TLados lados(noServidor);
+    TDados& dados = lados.dados;
+    TLeituraNua leitura(lados.nua);
+    TFiltroListaOS filtro = FiltroDoBench();
     std::unique_ptr<TConsulta> lista;
     int linhas = kPacote;  // the rows of the program's packet, for the bare one to match
     benchmark::DoNotOptimize(PesquisaPorParteOS(dados));
