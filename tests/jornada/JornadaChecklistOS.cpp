@@ -48,7 +48,7 @@ TEST_F(Jornada, ChecklistDoTipoNaOrdem) {
         jornada->Clicar("edtLoc");
         jornada->Tecla("F3");
         ASSERT_TRUE(jornada->EsperarJanela("frmCadOS"));
-        jornada->Tecla("F5");
+        jornada->Clicar("btnExecucao");
         ASSERT_TRUE(jornada->EsperarJanela("frmExecucaoOS"));
         jornada->Clicar("barraAbasExecucao");
         for (int i = 0; i < 5; ++i) jornada->Tecla("Left");

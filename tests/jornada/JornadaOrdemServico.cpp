@@ -1,7 +1,7 @@
 // A service order through the real program: the orders' list from its menu
 // item, a new order with F2, the customer by code and a service by barcode,
-// its service given a technician, started and finished in the order's
-// execution window (F5), the order finished with F3, billed (its NFS-e authorised by the national issuer
+// its service given a technician in the order's execution window, started
+// (F6) and finished (F7) in the editor's line grid, the order finished with F3, billed (its NFS-e authorised by the national issuer
 // simulated on this computer), the money received in cash with change in a
 // register opened on the way, and the order closed as billed; its payment is
 // then refunded on the order's "Financeiro" page, and the list shows it
@@ -56,28 +56,32 @@ protected:
         jornada->Esperar("o servico na O.S", [&] { return jornada->Texto("lblTotal") == "Total: R$ 150,00"; });
         jornada->Foto("os-com-servico");
     }
+    // The service's technician chosen in the execution window (its button);
+    // back in the editor, the service line started with F6 and finished
+    // with F7 in the editor's own line grid.
     void Executar() {
-        jornada->Tecla("F5");
+        jornada->Clicar("btnExecucao");
         ASSERT_TRUE(jornada->EsperarJanela("frmExecucaoOS"));
         jornada->Clicar("btTecnico");
         jornada->Esperar("o pedido do tecnico", [&] { return !jornada->JanelaDaVez().contains("frmExecucaoOS"); });
         jornada->Digitar("500");
         jornada->Tecla("Return");
         jornada->Esperar("o tecnico na linha", [&] { return Valor("select FK_FUNCIONARIO from OS_DETALHE") == "500"; });
-        jornada->Clicar("dgServicos");
+        jornada->Tecla("Escape");
+        jornada->Esperar("o editor de volta", [&] { return jornada->JanelaDaVez().contains("frmCadOS"); });
         jornada->Tecla("F6");
         jornada->ClicarBotao("Sim");  // "Tem certeza que Iniciar Serviço?"
         jornada->Esperar("o servico iniciado", [&] { return Valor("select SITUACAO from OS_DETALHE") == "A"; });
         jornada->ClicarBotao("Entendi");
-        jornada->Clicar("dgServicos");
+        jornada->Esperar("o editor de volta", [&] { return jornada->JanelaDaVez().contains("frmCadOS"); });
+        jornada->Foto("servico-iniciado-no-editor");
         jornada->Tecla("F7");
         jornada->ClicarBotao("Sim");  // "Tem certeza que Finalizar Serviço?"
         jornada->Esperar("o servico finalizado", [&] { return Valor("select SITUACAO from OS_DETALHE") == "F"; });
         jornada->ClicarBotao("Entendi");
-        jornada->Foto("execucao-da-os");
-        EXPECT_EQ(Valor("select count(*) from OS_TECNICO where DATA_FIM is not null"), "1");
-        jornada->Tecla("Escape");
         jornada->Esperar("o editor de volta", [&] { return jornada->JanelaDaVez().contains("frmCadOS"); });
+        jornada->Foto("servico-finalizado-no-editor");
+        EXPECT_EQ(Valor("select count(*) from OS_TECNICO where DATA_FIM is not null"), "1");
     }
     void Concluir() {
         jornada->Tecla("F3");

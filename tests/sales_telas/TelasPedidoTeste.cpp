@@ -6,7 +6,7 @@
 #include "sales/telas/TelasOrcamento.h"
 #include "sales/telas/TelasPedido.h"
 #include "sales/telas/ListaDeClientes.h"
-#include "sales/telas/CadastrosDosEditores.h"
+#include "registers/telas/CadastrosDosEditores.h"
 #include "ui/kit/Botao.h"
 #include "sales/telas/BuscaPorColuna.h"
 #include "sales/telas/CartoesDeSituacao.h"

@@ -1,4 +1,4 @@
-// "Execução da O.S" opened from the order editor's F5: a technician chosen
+// "Execução da O.S" opened from the order editor's button: a technician chosen
 // for a service, the service started (F6) and finished (F7) with the
 // commission preview, hours typed as 130, and a required extra field that
 // stops the conclusion until it is filled and saved.
@@ -150,7 +150,7 @@ TEST_F(TelaExecucaoOS, CelulaDeAcaoColoridaPeloEstado) {
     }
 }
 
-TEST_F(TelaExecucaoOS, EditorAbreAExecucaoPeloF5) {
+TEST_F(TelaExecucaoOS, EditorAbreAExecucaoPeloBotao) {
     TfrmCadOS editor(*dados, 100, TModoCadOS::Alteracao);
     editor.show();
     bool abriu = false;
@@ -165,7 +165,10 @@ TEST_F(TelaExecucaoOS, EditorAbreAExecucaoPeloF5) {
             f->reject();
         }
     });
-    QTest::keyClick(&editor, Qt::Key_F5);
+    auto* botao = editor.findChild<TBotaoBS*>(QStringLiteral("btnExecucao"));
+    ASSERT_TRUE(botao);
+    EXPECT_EQ(botao->Caption(), QString::fromUtf8("Execução"));
+    QTest::mouseClick(botao, Qt::LeftButton);
     EXPECT_TRUE(abriu);
 }
 

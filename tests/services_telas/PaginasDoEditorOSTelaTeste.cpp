@@ -2,7 +2,7 @@
 // checklist, the attachments and the extra fields beside the finance and the
 // notes; an attachment opened, removed or added from its action cell; the
 // extra fields typed on the editor's page saved by F2, counted by the
-// conclusion (F3) and kept in step with the execution window (F5).
+// conclusion (F3) and kept in step with the execution window.
 #include "core/dialogs/Dialogo.h"
 #include "services/OSDeTeste.h"
 #include "services/telas/FrmCadOS.h"

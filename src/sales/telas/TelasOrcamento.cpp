@@ -6,7 +6,7 @@
 #include "sales/telas/BuscaPorColuna.h"
 #include "sales/telas/CartoesDeSituacao.h"
 #include "sales/telas/PecasDasTelasVendas.h"
-#include "sales/telas/CadastrosDosEditores.h"
+#include "registers/telas/CadastrosDosEditores.h"
 #include "registers/telas/PecasDasTelas.h"
 #include "registers/ServicosCadastros.h"
 #include "sales/telas/JanelaImpressao.h"

@@ -4,7 +4,7 @@
 #include "sales/telas/BuscaPorColuna.h"
 #include "sales/telas/CartoesDeSituacao.h"
 #include "sales/telas/PecasDasTelasVendas.h"
-#include "sales/telas/CadastrosDosEditores.h"
+#include "registers/telas/CadastrosDosEditores.h"
 
 #include "access/FrmSupervisor.h"
 #include "checkout/telas/FrmFechaVenda.h"

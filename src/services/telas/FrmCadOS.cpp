@@ -4,12 +4,14 @@
 #include "core/dialogs/Dialogo.h"
 #include "platform/base/Relogio.h"
 #include "registers/Moeda.h"
+#include "registers/telas/CadastrosDosEditores.h"
 #include "services/OSController.h"
 #include "services/os/ReceberOSFormas.h"
 #include "services/telas/FaturarOSInterativo.h"
 #include "services/telas/FrmExecucaoOS.h"
 #include "services/telas/FrmReceberOS.h"
 #include "services/telas/FrmWhatsOS.h"
+#include "services/telas/ServicoDaLinhaOS.h"
 #include "ui/grid/Grade.h"
 #include "ui/grid/GridColunas.h"
 #include "ui/kit/Botao.h"
@@ -35,6 +37,8 @@
 
 namespace {
 const QString kAtencao = QString::fromUtf8("Atenção");
+// The line grid's columns shown on the services tab only.
+constexpr int kColTecnico = 5, kColConcluido = 6;
 QString RS(const Decimal& v) { return QStringLiteral("R$ ") + MoedaComMilhar(v); }
 
 QLabel* Rotulo(const QString& texto, QWidget* pai, bool negrito = true) {
@@ -85,7 +89,15 @@ QString NomeDaSituacao(const QString& s) {
 }  // namespace
 
 TfrmCadOS::TfrmCadOS(TDados& dados, int os, TModoCadOS modo, QWidget* dono)
-    : QDialog(dono), m_dados(dados), m_os(os), m_modo(modo) {
+    : QDialog(dono),
+      m_dados(dados),
+      m_os(os),
+      m_modo(modo),
+      m_cadastros(new TCadastrosDoEditor(dados, this, QStringLiteral("OS"), true, TeclasDosCadastrosDaOS())) {
+    // A product registered now is picked by its barcode at once; a person
+    // may be the customer (the list is read as typed) or the attendant.
+    m_cadastros->AoFecharProduto = [this] { CarregarLinhas(); };
+    m_cadastros->AoFecharPessoa = [this] { RecarregarListasDePessoas(); };
     setObjectName(QStringLiteral("frmCadOS"));
     setWindowTitle(QString::fromUtf8("Ordem de Serviço"));
     setModal(true);
@@ -127,6 +139,8 @@ TfrmCadOS::TfrmCadOS(TDados& dados, int os, TModoCadOS modo, QWidget* dono)
     InstalarFocoSublinhado(this);
     RecarregarOS();
 }
+
+TfrmCadOS::~TfrmCadOS() { delete m_cadastros; }
 
 QLineEdit* TfrmCadOS::CampoDoCabecalho(QWidget* pai, const char* nome, int max) {
     auto* e = new QLineEdit(pai);
@@ -533,17 +547,42 @@ void TfrmCadOS::MontarItens(QWidget* area) {
     connect(edtProduto, &QLineEdit::returnPressed, this, [this] { LancarCodigoDeBarras(); });
     faixa->addWidget(abas);
     faixa->addStretch();
+    for (const char* dica : {"Ctrl+Del exclui item", "F6/F7 · Inicia/Conclui o serviço da linha."}) {
+        auto* l = Rotulo(QString::fromUtf8(dica), area, false);
+        l->setStyleSheet(QStringLiteral("color: #6C757D"));
+        faixa->addWidget(l);
+        faixa->addSpacing(12);
+    }
     faixa->addWidget(edtProduto);
     col->addLayout(faixa);
-    m_linhas = new QStandardItemModel(0, 5, this);
+    m_linhas = new QStandardItemModel(0, 7, this);
     m_linhas->setHorizontalHeaderLabels({QString::fromUtf8("Cód."), QString::fromUtf8("Descrição"), QStringLiteral("Qtd."),
-                                         QString::fromUtf8("Preço"), QStringLiteral("Total")});
+                                         QString::fromUtf8("Preço"), QStringLiteral("Total"), QString::fromUtf8("Técnico"),
+                                         QString::fromUtf8("Concluído Em")});
     dgItens = new TGradeBS(area);
     dgItens->setObjectName(QStringLiteral("dgItens"));
     dgItens->SetSomenteLeitura(true);
     dgItens->SetBotaoIncluir(false);
     dgItens->SetTextoVazio(QStringLiteral("Nenhum item nesta aba"));
     dgItens->setModel(m_linhas);
+    dgItens->Coluna(kColConcluido)->SetAlinhamento(Qt::AlignHCenter);
+    // A service line's "Concluído Em" is its action: amber to finish, green
+    // once finished (its date), blue to start.
+    dgItens->OnCorDaLinha = [this](const QModelIndex& i) -> std::optional<TCorDaLinhaBS> {
+        if (i.column() != kColConcluido || Aba() != QLatin1String("S") || i.row() < 0 || i.row() >= m_lista.size()) return std::nullopt;
+        const QString s = m_servicos.value(m_lista[i.row()].Codigo).situacao;
+        if (s == QLatin1String("A")) return TCorDaLinhaBS{0xFDF3CD, 0x946A15, true, true};
+        if (s == QLatin1String("F")) return TCorDaLinhaBS{0xDCF5D8, 0x2E7C1E, true, true};
+        return TCorDaLinhaBS{0xECF6FD, 0x0069D2, true, true};
+    };
+    connect(dgItens, &QTableView::clicked, this, [this](const QModelIndex& i) { ClicarNaLinha(i.row(), i.column()); });
+    connect(dgItens->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { HabilitarServicoDaLinha(); });
+    // F6/F7 are gated by these; the keys are the way to them.
+    cxAbrir = new QWidget(this);
+    cxAbrir->setObjectName(QStringLiteral("cxAbrir"));
+    cxFechar = new QWidget(this);
+    cxFechar->setObjectName(QStringLiteral("cxFechar"));
+    for (QWidget* w : {cxAbrir, cxFechar}) w->hide();
     col->addWidget(dgItens, 1);
     auto* totais = new QHBoxLayout;
     lblServicos = Rotulo({}, area);
@@ -582,7 +621,7 @@ void TfrmCadOS::MontarRodape() {
     CriarBotaoDaFuncao(barra, QString::fromUtf8("F3 · Finalizar"), QStringLiteral("Aprova o orçamento ou conclui a O.S"),
                        [this] { Finalizar(); }, fnProcessar)
         ->setObjectName(QStringLiteral("btnFinalizar"));
-    CriarBotaoDaFuncao(barra, QString::fromUtf8("F5 · Execução"), QStringLiteral("Serviços iniciados e concluídos, horas e campos extras"),
+    CriarBotaoDaFuncao(barra, QString::fromUtf8("Execução"), QStringLiteral("Serviços iniciados e concluídos, horas e campos extras"),
                        [this] { AbrirExecucao(); }, fnEditar)
         ->setObjectName(QStringLiteral("btnExecucao"));
     CriarBotaoDaFuncao(barra, QString::fromUtf8("F8 · Faturar"), QStringLiteral("NF-e das peças, NFS-e dos serviços e recebimento"),
@@ -591,6 +630,9 @@ void TfrmCadOS::MontarRodape() {
     CriarBotaoDaFuncao(barra, QString::fromUtf8("F9 · Receber"), QStringLiteral("Recebe um pagamento da O.S"), [this] { Receber(); },
                        fnNovo)
         ->setObjectName(QStringLiteral("btnReceber"));
+    m_cadastros->CriarBotoes(barra, QStringLiteral("Abre o cadastro de produtos"), QStringLiteral("Abre o cadastro de pessoas"));
+    m_cadastros->btnProdutos->setObjectName(QStringLiteral("cxProdutos"));
+    m_cadastros->btnPessoas->setObjectName(QStringLiteral("cxPessoas"));
     CriarBotaoDaFuncao(barra, QString::fromUtf8("ESC · Sair"), QStringLiteral("Grava o cabeçalho e fecha"), [this] { reject(); },
                        fnSair);
     barra->setFixedHeight(64);
@@ -660,20 +702,95 @@ void TfrmCadOS::Habilitar() {
 }
 
 void TfrmCadOS::CarregarLinhas() {
+    const int atual = dgItens->currentIndex().row();
+    const bool servicos = Aba() == QLatin1String("S");
     m_lista = LinhasDaOS(m_dados, m_os, Aba());
+    m_servicos.clear();
+    if (servicos)
+        for (const ExecucaoOS::TServicoOS& s : ExecucaoOS::ServicosDaOS(m_dados, m_os)) m_servicos.insert(s.linha, s);
     m_linhas->setRowCount(0);
     for (const TLinhaOS& l : m_lista) {
+        const ExecucaoOS::TServicoOS s = m_servicos.value(l.Codigo);
+        QString acao = QStringLiteral("Iniciar");
+        if (s.situacao == QLatin1String("A")) acao = QStringLiteral("Concluir");
+        else if (s.situacao == QLatin1String("F")) acao = s.termino.date().toString(QStringLiteral("dd/MM/yyyy"));
         QList<QStandardItem*> itens{new QStandardItem(l.Produto > 0 ? QString::number(l.Produto) : QString()),
                                     new QStandardItem(l.Descricao), new QStandardItem(MoedaComMilhar(l.Qtd.Arredondado(2))),
-                                    new QStandardItem(RS(l.Preco)), new QStandardItem(RS(l.Total))};
+                                    new QStandardItem(RS(l.Preco)), new QStandardItem(RS(l.Total)),
+                                    new QStandardItem(servicos ? s.nomeTecnico : QString()), new QStandardItem(servicos ? acao : QString())};
         for (int i = 2; i < 5; ++i) itens[i]->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        itens[kColConcluido]->setTextAlignment(Qt::AlignCenter);
         m_linhas->appendRow(itens);
     }
-    if (dgItens->QtdColunas() >= 5) {
+    if (dgItens->QtdColunas() >= 7) {
         dgItens->Coluna(0)->SetLargura(70);
-        dgItens->Coluna(1)->SetLargura(520);
+        dgItens->Coluna(1)->SetLargura(servicos ? 360 : 520);
+        dgItens->Coluna(kColTecnico)->SetVisivel(servicos);
+        dgItens->Coluna(kColConcluido)->SetVisivel(servicos);
+        dgItens->Coluna(kColTecnico)->SetLargura(140);
+        dgItens->Coluna(kColConcluido)->SetLargura(110);
+        dgItens->Coluna(kColConcluido)->Mao = servicos && m_modo != TModoCadOS::Visualizacao;
     }
+    // The grid stays on the line acted on (F6/F7 act on the current one).
+    if (!m_lista.isEmpty()) dgItens->setCurrentIndex(m_linhas->index(std::clamp(atual, 0, int(m_lista.size()) - 1), 1));
+    HabilitarServicoDaLinha();
     MostrarTotais();
+}
+
+const ExecucaoOS::TServicoOS* TfrmCadOS::ServicoAtual() const {
+    const int i = dgItens->currentIndex().row();
+    if (Aba() != QLatin1String("S") || i < 0 || i >= m_lista.size()) return nullptr;
+    const auto it = m_servicos.constFind(m_lista[i].Codigo);
+    return it == m_servicos.constEnd() ? nullptr : &*it;
+}
+
+void TfrmCadOS::HabilitarServicoDaLinha() {
+    if (!cxAbrir) return;
+    const ExecucaoOS::TServicoOS* s = m_modo == TModoCadOS::Visualizacao ? nullptr : ServicoAtual();
+    cxAbrir->setEnabled(s && s->situacao != QLatin1String("A"));
+    cxFechar->setEnabled(s && s->situacao == QLatin1String("A"));
+}
+
+void TfrmCadOS::IniciarServico() {
+    const ExecucaoOS::TServicoOS* s = ServicoAtual();
+    if (!s || !cxAbrir->isEnabled()) return;
+    ServicoDaLinhaOS::Iniciar(m_dados, s->linha);
+    // The line's state, the timeline's step and the technician's hours row.
+    CarregarLinhas();
+    m_paginas->RecarregarEventos();
+    m_paginas->RecarregarHoras();
+}
+
+void TfrmCadOS::FinalizarServico() {
+    const ExecucaoOS::TServicoOS* s = ServicoAtual();
+    if (!s || !cxFechar->isEnabled()) return;
+    ServicoDaLinhaOS::Finalizar(m_dados, s->linha);
+    // The line's state, the timeline's step and the technician's hours row.
+    CarregarLinhas();
+    m_paginas->RecarregarEventos();
+    m_paginas->RecarregarHoras();
+}
+
+void TfrmCadOS::ClicarNaLinha(int linha, int coluna) {
+    if (coluna != kColConcluido || Aba() != QLatin1String("S") || linha < 0 || linha >= m_lista.size() ||
+        m_modo == TModoCadOS::Visualizacao)
+        return;
+    dgItens->setCurrentIndex(m_linhas->index(linha, 1));
+    const ExecucaoOS::TServicoOS* s = ServicoAtual();
+    if (s && s->situacao == QLatin1String("A"))
+        FinalizarServico();
+    else
+        IniciarServico();
+}
+
+void TfrmCadOS::RecarregarListasDePessoas() {
+    const int escolhido = m_atendentes.value(cpAtendente->ItemIndex(), 0);
+    const bool carregando = m_carregando;
+    m_carregando = true;
+    CarregarAtendentes();
+    const qsizetype i = m_atendentes.indexOf(escolhido);
+    if (i >= 0) cpAtendente->SetItemIndex(int(i));
+    m_carregando = carregando;
 }
 
 void TfrmCadOS::MostrarTotais() {
@@ -951,7 +1068,12 @@ void TfrmCadOS::keyPressEvent(QKeyEvent* e) {
     switch (e->key()) {
     case Qt::Key_F2: Gravar(); return;
     case Qt::Key_F3: Finalizar(); return;
-    case Qt::Key_F5: AbrirExecucao(); return;
+    case Qt::Key_F4:
+    case Qt::Key_F5:
+        m_cadastros->Tecla(e);
+        return;
+    case Qt::Key_F6: IniciarServico(); return;
+    case Qt::Key_F7: FinalizarServico(); return;
     case Qt::Key_F8:
         if (m_cab.Situacao == SituacaoOS::Concluida) Faturar();
         return;

@@ -4,11 +4,14 @@
 // lines of the three kinds with the barcode box, the discounts and totals,
 // the object of the service laid out by the type's nature, the finance page
 // (payments, parcels, refund) and the footer actions: finish (F3), bill (F8),
-// receive (F9).
+// receive (F9), a new product (F4) or person (F5) in their registers. The
+// service lines are started (F6) and finished (F7) in the line grid itself.
 #include "services/os/EdicaoOS.h"
+#include "services/os/ExecucaoOS.h"
 #include "services/telas/PaginasExecucaoOS.h"
 
 #include <QDialog>
+#include <QHash>
 
 class QGridLayout;
 class QLabel;
@@ -23,6 +26,7 @@ class QTabBar;
 class TDados;
 class TGradeBS;
 class TListaDeClientesBS;
+class TCadastrosDoEditor;
 
 enum class TModoCadOS { Inclusao, Alteracao, Visualizacao };
 
@@ -30,6 +34,7 @@ class TfrmCadOS : public QDialog {
     Q_OBJECT
 public:
     TfrmCadOS(TDados& dados, int os, TModoCadOS modo, QWidget* dono = nullptr);
+    ~TfrmCadOS() override;
 
     int OS() const { return m_os; }
     // Writes the header when it was edited; false with the reason shown.
@@ -39,8 +44,16 @@ public:
     void Finalizar();
     void Faturar();
     void Receber();
-    // "Execução da O.S" (F5): services started and finished, hours, extra fields.
+    // "Execução da O.S" (its button): services started and finished, hours, extra fields.
     void AbrirExecucao();
+    // F6 / F7: the service of the line grid's current line started or finished.
+    void IniciarServico();
+    void FinalizarServico();
+    // A click on a line's cell: "Concluído Em" finishes a service in progress
+    // and starts any other.
+    void ClicarNaLinha(int linha, int coluna);
+    // F4 / F5: the product and people registers, for the users allowed.
+    TCadastrosDoEditor& Cadastros() { return *m_cadastros; }
     void RecarregarOS();
     QString Aba() const;
     // The finance page's lists, read again.
@@ -75,6 +88,8 @@ public:
     QPlainTextEdit* memObs = nullptr;
     QTabBar* abas = nullptr;
     TGradeBS* dgItens = nullptr;
+    // Hidden: their enabled state says whether F6 / F7 act on the current line.
+    QWidget *cxAbrir = nullptr, *cxFechar = nullptr;
     QLabel *lblSituacao = nullptr, *lblServicos = nullptr, *lblPecas = nullptr, *lblMateriais = nullptr, *lblTotal = nullptr,
            *lblFinanceiro = nullptr;
 
@@ -117,6 +132,13 @@ private:
     bool LerAgenda(TCabecalhoOS& c);
     void ConferirConflitoAgenda();
     void Habilitar();
+    // F6/F7 follow the current line's state: not started or finished → F6,
+    // in progress → F7; nothing while only viewing or off a service line.
+    void HabilitarServicoDaLinha();
+    // The current line's execution state, when it is a service line.
+    const ExecucaoOS::TServicoOS* ServicoAtual() const;
+    // After a register closed: the attendants read again, the choice kept.
+    void RecarregarListasDePessoas();
 
     TDados& m_dados;
     int m_os = 0;
@@ -125,6 +147,8 @@ private:
     bool m_editado = false, m_carregando = false;
     QStandardItemModel* m_linhas = nullptr;
     QList<TLinhaOS> m_lista;
+    QHash<int, ExecucaoOS::TServicoOS> m_servicos;  // execution state by line code (services tab)
+    TCadastrosDoEditor* m_cadastros = nullptr;
     QStandardItemModel *m_pagtos = nullptr, *m_parcelas = nullptr;
     QList<TPagamentoDaOS> m_listaPagtos;
     QList<int> m_atendentes;  // codes behind cpAtendente's items (0: nobody)

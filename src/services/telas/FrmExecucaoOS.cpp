@@ -1,4 +1,5 @@
 #include "services/telas/FrmExecucaoOS.h"
+#include "services/telas/ServicoDaLinhaOS.h"
 
 #include "platform/base/Relogio.h"
 
@@ -166,53 +167,20 @@ int TfrmExecucaoOS::LinhaAtual() const {
 }
 
 void TfrmExecucaoOS::Iniciar() {
-    const int linha = LinhaAtual();
-    if (m_somenteVer || linha <= 0) return;
-    const QString sit = SituacaoDoServico(m_dados, linha);
-    if (!LinhaTemTecnico(m_dados, linha)) {
-        Avisar(QStringLiteral("Iniciar serviço"), QStringLiteral("Escolha o TÉCNICO da linha antes de iniciar o serviço.\r\nÉ ele quem aponta as "
-                                                                 "horas e recebe a comissão · preencha a coluna Técnico do grid."));
-        return;
-    }
-    if (sit == QLatin1String("A")) return;
-    if (!Confirmar(QStringLiteral("Confirmação"), sit == QLatin1String("F") ? QStringLiteral("Tem certeza que Reiniciar Serviço?")
-                                                                            : QStringLiteral("Tem certeza que Iniciar Serviço?")))
-        return;
-    QString msg;
-    const bool ok = IniciarServico(m_dados, linha, msg);
+    if (m_somenteVer) return;
+    ServicoDaLinhaOS::Iniciar(m_dados, LinhaAtual());
     Recarregar();
-    if (ok)
-        InformarSucesso(QStringLiteral("Pronto"), msg);
-    else
-        Avisar(QStringLiteral("Atenção"), msg);
 }
 
 void TfrmExecucaoOS::Finalizar() {
-    const int linha = LinhaAtual();
-    if (m_somenteVer || linha <= 0 || SituacaoDoServico(m_dados, linha) != QLatin1String("A")) return;
-    if (!LinhaTemTecnico(m_dados, linha) &&
-        !Confirmar(QStringLiteral("Técnico"), QStringLiteral("Este serviço está SEM TÉCNICO e não vai gerar comissão.\r\nFinalizar mesmo assim? "
-                                                             "(Não = voltar e escolher na coluna Técnico)")))
-        return;
-    if (!Confirmar(QStringLiteral("Confirmação"), QStringLiteral("Tem certeza que Finalizar Serviço?"))) return;
-    QString msg;
-    const bool ok = FinalizarServico(m_dados, linha, msg);
+    if (m_somenteVer) return;
+    ServicoDaLinhaOS::Finalizar(m_dados, LinhaAtual());
     Recarregar();
-    if (ok)
-        InformarSucesso(QStringLiteral("Pronto"), msg);
-    else
-        Avisar(QStringLiteral("Atenção"), msg);
 }
 
 void TfrmExecucaoOS::EscolherTecnico() {
-    const int linha = LinhaAtual();
-    if (m_somenteVer || linha <= 0) return;
-    QString codigo;
-    if (!PedirTexto(QStringLiteral("Técnico do serviço"), QStringLiteral("Código do técnico"),
-                    QStringLiteral("O técnico aponta as horas e recebe a comissão deste serviço. Vazio tira o técnico."), codigo, 9, {}, true))
-        return;
-    QString msg;
-    if (!DefinirTecnicoDaLinha(m_dados, linha, codigo.trimmed().toInt(), msg)) Avisar(QStringLiteral("Atenção"), msg);
+    if (m_somenteVer || LinhaAtual() <= 0) return;
+    ServicoDaLinhaOS::EscolherTecnico(m_dados, LinhaAtual());
     Recarregar();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // "Execução da O.S": how the work of an order is recorded, reached from the
-// order editor (F5). The service lines with their technician, started (F6)
+// order editor by its "Execução" button. The service lines with their technician, started (F6)
 // and finished (F7); the hours each technician worked, with the commission
 // the order will pay; the extra fields of the order's type, saved by
 // "Gravar" (F2) and checked again by the order's conclusion. The rules live

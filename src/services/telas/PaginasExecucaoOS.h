@@ -2,7 +2,7 @@
 // The pages that record how an order's work is done — the timeline, the
 // technicians' hours with the commission preview, the checklist, the
 // attachments and the type's extra fields. One set of routines serves both
-// the order editor's page strip and the execution window (F5): each window
+// the order editor's page strip and the execution window: each window
 // builds the pages it shows and the pages read and write through ExecucaoOS.
 #include "services/os/ExecucaoOS.h"
 

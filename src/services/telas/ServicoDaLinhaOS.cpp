@@ -1,0 +1,63 @@
+#include "services/telas/ServicoDaLinhaOS.h"
+
+#include "core/dialogs/Dialogo.h"
+#include "services/os/ExecucaoOS.h"
+
+#include <QString>
+
+using namespace ExecucaoOS;
+
+namespace ServicoDaLinhaOS {
+
+bool Iniciar(TDados& d, int linha) {
+    if (linha <= 0) return false;
+    const QString sit = SituacaoDoServico(d, linha);
+    if (!LinhaTemTecnico(d, linha)) {
+        Avisar(QStringLiteral("Iniciar serviço"), QStringLiteral("Escolha o TÉCNICO da linha antes de iniciar o serviço.\r\nÉ ele quem aponta as "
+                                                                 "horas e recebe a comissão · preencha a coluna Técnico do grid."));
+        return false;
+    }
+    if (sit == QLatin1String("A")) return false;
+    if (!Confirmar(QStringLiteral("Confirmação"), sit == QLatin1String("F") ? QStringLiteral("Tem certeza que Reiniciar Serviço?")
+                                                                            : QStringLiteral("Tem certeza que Iniciar Serviço?")))
+        return false;
+    QString msg;
+    const bool ok = IniciarServico(d, linha, msg);
+    if (ok)
+        InformarSucesso(QStringLiteral("Pronto"), msg);
+    else
+        Avisar(QStringLiteral("Atenção"), msg);
+    return ok;
+}
+
+bool Finalizar(TDados& d, int linha) {
+    if (linha <= 0 || SituacaoDoServico(d, linha) != QLatin1String("A")) return false;
+    if (!LinhaTemTecnico(d, linha) &&
+        !Confirmar(QStringLiteral("Técnico"), QStringLiteral("Este serviço está SEM TÉCNICO e não vai gerar comissão.\r\nFinalizar mesmo assim? "
+                                                             "(Não = voltar e escolher na coluna Técnico)")))
+        return false;
+    if (!Confirmar(QStringLiteral("Confirmação"), QStringLiteral("Tem certeza que Finalizar Serviço?"))) return false;
+    QString msg;
+    const bool ok = FinalizarServico(d, linha, msg);
+    if (ok)
+        InformarSucesso(QStringLiteral("Pronto"), msg);
+    else
+        Avisar(QStringLiteral("Atenção"), msg);
+    return ok;
+}
+
+bool EscolherTecnico(TDados& d, int linha) {
+    if (linha <= 0) return false;
+    QString codigo;
+    if (!PedirTexto(QStringLiteral("Técnico do serviço"), QStringLiteral("Código do técnico"),
+                    QStringLiteral("O técnico aponta as horas e recebe a comissão deste serviço. Vazio tira o técnico."), codigo, 9, {}, true))
+        return false;
+    QString msg;
+    if (!DefinirTecnicoDaLinha(d, linha, codigo.trimmed().toInt(), msg)) {
+        Avisar(QStringLiteral("Atenção"), msg);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace ServicoDaLinhaOS
