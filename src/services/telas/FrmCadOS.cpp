@@ -724,7 +724,7 @@ void TfrmCadOS::CarregarLinhas() {
     }
     if (dgItens->QtdColunas() >= 7) {
         dgItens->Coluna(0)->SetLargura(70);
-        dgItens->Coluna(1)->SetLargura(servicos ? 360 : 520);
+        dgItens->Coluna(1)->SetLargura(servicos ? 250 : 520);
         dgItens->Coluna(kColTecnico)->SetVisivel(servicos);
         dgItens->Coluna(kColConcluido)->SetVisivel(servicos);
         dgItens->Coluna(kColTecnico)->SetLargura(140);
