@@ -32,6 +32,7 @@ protected:
         Item(2, 100, "P", 0, "1", "20");
         DefinirApresentadorDialogo([this](const TPedidoDialogo& p) {
             dialogos << p.titulo + QStringLiteral(" / ") + p.mensagem;
+            if (p.forma == TPedidoDialogo::Forma::Texto) return TRespostaDialogo{1, tecnico};
             const qsizetype i = p.botoes.indexOf(naoPara.isEmpty() || !p.mensagem.contains(naoPara) ? QStringLiteral("Sim")
                                                                                                    : QString::fromUtf8("Não"));
             return TRespostaDialogo{i >= 0 ? int(i) : 0, {}};
@@ -65,6 +66,7 @@ protected:
     }
     QStringList dialogos;
     QString naoPara;  // the question answered "Não"
+    QString tecnico;  // the code typed when asked
 };
 }  // namespace
 
@@ -227,5 +229,41 @@ TEST_F(TeclasDoEditorOS, SomenteVerNaoIniciaNemConclui) {
         ClicarNaCelula(f, 6);
         EXPECT_EQ(Estado(), estado);
         EXPECT_TRUE(dialogos.isEmpty()) << dialogos.join(" | ").toStdString();
+    }
+}
+
+// A double click on a service line's "Técnico" cell asks the technician's
+// code: a person of the register is stored and shown, an unknown code or
+// anything but ASCII digits is refused with nothing written (never read as
+// "nobody"), an empty one takes the technician off;
+// viewing the order nothing is asked.
+TEST_F(TeclasDoEditorOS, TecnicoDigitadoNaCelulaDaLinha) {
+    Sql("update OS_DETALHE set FK_FUNCIONARIO = 60 where CODIGO = 1");
+    const struct {
+        const char* digitado;
+        TModoCadOS modo;
+        const char* gravado;
+        const char* mostrado;
+        bool recusado;
+    } casos[] = {{"61", TModoCadOS::Alteracao, "61", "TECNICO Y", false},
+                 {"999", TModoCadOS::Alteracao, "60", "TECNICO X", true},
+                 {"abc", TModoCadOS::Alteracao, "60", "TECNICO X", true},
+                 {"99999999999", TModoCadOS::Alteracao, "60", "TECNICO X", true},
+                 {"\xd9\xa6\xd9\xa1", TModoCadOS::Alteracao, "60", "TECNICO X", true},  // "61" in Arabic-Indic digits
+                 {"-61", TModoCadOS::Alteracao, "60", "TECNICO X", true},
+                 {"", TModoCadOS::Alteracao, "", "", false},
+                 {"61", TModoCadOS::Visualizacao, "60", "TECNICO X", false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        Sql("update OS_DETALHE set FK_FUNCIONARIO = 60 where CODIGO = 1");
+        dialogos.clear();
+        tecnico = QString::fromUtf8(c.digitado);
+        TfrmCadOS f(*dados, 100, c.modo);
+        f.show();
+        emit f.dgItens->doubleClicked(f.dgItens->model()->index(0, 5));
+        EXPECT_EQ(Texto("select coalesce(FK_FUNCIONARIO, '') from OS_DETALHE where CODIGO = 1"), c.gravado);
+        EXPECT_EQ(f.dgItens->model()->index(0, 5).data().toString(), c.mostrado);
+        EXPECT_EQ(dialogos.size(), c.modo == TModoCadOS::Visualizacao ? 0 : (c.recusado ? 2 : 1)) << dialogos.join(" | ").toStdString();
+        if (c.recusado) EXPECT_TRUE(dialogos.last().contains("Informe o codigo do tecnico")) << dialogos.last().toStdString();
     }
 }

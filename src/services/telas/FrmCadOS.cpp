@@ -576,6 +576,11 @@ void TfrmCadOS::MontarItens(QWidget* area) {
         return TCorDaLinhaBS{0xECF6FD, 0x0069D2, true, true};
     };
     connect(dgItens, &QTableView::clicked, this, [this](const QModelIndex& i) { ClicarNaLinha(i.row(), i.column()); });
+    // The technician of a service line is typed in its cell (a double click
+    // asks for the code): the one who logs the hours and earns the commission.
+    connect(dgItens, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
+        if (i.column() == kColTecnico) EscolherTecnicoDaLinha(i.row());
+    });
     connect(dgItens->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { HabilitarServicoDaLinha(); });
     // F6/F7 are gated by these; the keys are the way to them.
     cxAbrir = new QWidget(this);
@@ -781,6 +786,15 @@ void TfrmCadOS::ClicarNaLinha(int linha, int coluna) {
         FinalizarServico();
     else
         IniciarServico();
+}
+
+void TfrmCadOS::EscolherTecnicoDaLinha(int linha) {
+    if (Aba() != QLatin1String("S") || linha < 0 || linha >= m_lista.size() || m_modo == TModoCadOS::Visualizacao) return;
+    dgItens->setCurrentIndex(m_linhas->index(linha, 1));
+    if (ServicoDaLinhaOS::EscolherTecnico(m_dados, m_lista[linha].Codigo)) {
+        CarregarLinhas();
+        m_paginas->RecarregarHoras();
+    }
 }
 
 void TfrmCadOS::RecarregarListasDePessoas() {

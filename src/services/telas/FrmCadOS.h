@@ -52,6 +52,8 @@ public:
     // A click on a line's cell: "Concluído Em" finishes a service in progress
     // and starts any other.
     void ClicarNaLinha(int linha, int coluna);
+    // The "Técnico" cell of a service line: its code asked and stored.
+    void EscolherTecnicoDaLinha(int linha);
     // F4 / F5: the product and people registers, for the users allowed.
     TCadastrosDoEditor& Cadastros() { return *m_cadastros; }
     void RecarregarOS();

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <algorithm>
+
 using namespace ExecucaoOS;
 
 namespace ServicoDaLinhaOS {
@@ -52,8 +54,16 @@ bool EscolherTecnico(TDados& d, int linha) {
     if (!PedirTexto(QStringLiteral("Técnico do serviço"), QStringLiteral("Código do técnico"),
                     QStringLiteral("O técnico aponta as horas e recebe a comissão deste serviço. Vazio tira o técnico."), codigo, 9, {}, true))
         return false;
+    // Only a code of ASCII digits names a person; empty takes the technician
+    // off. Anything else is refused, never read as "nobody".
+    const QString t = codigo.trimmed();
+    bool ok = t.isEmpty();
+    int tecnico = 0;
+    if (!ok && std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }))
+        tecnico = t.toInt(&ok);
     QString msg;
-    if (!DefinirTecnicoDaLinha(d, linha, codigo.trimmed().toInt(), msg)) {
+    if (!ok || !DefinirTecnicoDaLinha(d, linha, tecnico, msg)) {
+        if (!ok) msg = QStringLiteral("Informe o codigo do tecnico (cadastro de Pessoas com a flag Tecnico)!");
         Avisar(QStringLiteral("Atenção"), msg);
         return false;
     }
