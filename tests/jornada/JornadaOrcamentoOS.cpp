@@ -1,0 +1,118 @@
+// A quote sent to the customer through the real program: the shop's default
+// order type ticked to start orders as quotes in the order types window, a new
+// order from the orders' list with the customer (her mobile on file) and a
+// service by barcode; back on the list, F7 prints it, the page is shown, and on
+// "Sim" the page goes as a PDF into the WhatsApp window, which queues the
+// message with the file for the messaging program. That program is outside
+// this one: a stand-in in its folder records that it was started.
+#include "jornada/LojaDaJornada.h"
+
+namespace {
+class JornadaOrcamentoOS : public Jornada {
+protected:
+    void Cadastros() {
+        Sql(QStringLiteral("insert into PESSOA (EMPRESA, CODIGO, TIPO, CNPJ, IE, RAZAO, FANTASIA, ENDERECO, NUMERO, BAIRRO, CODMUN, "
+                           "MUNICIPIO, UF, CEP, DT_CADASTRO, CLI, FORN, FUN, ADM, FAB, TRAN, ATIVO, CELULAR1) values (1, 500, "
+                           "'FISICA', '52998224725', '', 'MARIA DA OFICINA', 'MARIA', 'RUA', '1', 'CENTRO', 1505502, 'PARAUAPEBAS', "
+                           "'PA', '68515000', '2020-01-01', 'S', 'N', 'N', 'N', 'N', 'N', 'S', '(94)99123-4567')"));
+        Sql(QStringLiteral("insert into PRODUTO (CODIGO, EMPRESA, DESCRICAO, GRUPO, DT_CADASTRO, QTD_ATUAL, UNIDADE, CODBARRA, "
+                           "PR_VENDA, SERVICO) values (900, 1, 'REVISAO GERAL', 1, '2026-01-01', 0, 'UN', '9990001', 150, 'S')"));
+        // The messaging program's stand-in: it only says it was started, and where.
+        QDir().mkpath(NaPasta("Falador"));
+        GravarTexto(NaPasta("Falador/Falador"), "#!/bin/sh\npwd >> iniciado.txt\n");
+        QFile(NaPasta("Falador/Falador")).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    // The default type, GERAL, starts its orders as quotes from now on.
+    void TipoComecaComoOrcamento() {
+        jornada->Menu({"MnOS", "MnOSConfig", "MnTiposOS"});
+        ASSERT_TRUE(jornada->EsperarJanela("frmCadTipoOS"));
+        jornada->Marcar("chkOrcamento", true);
+        jornada->Foto("tipo-nasce-orcamento");
+        jornada->Tecla("F4");
+        jornada->ClicarBotao("Entendi");  // "Configurações gravadas com sucesso!"
+        EXPECT_EQ(Valor("select INICIA_ORCAMENTO from OS_TIPO where CODIGO = 1"), "S");
+        ASSERT_TRUE(jornada->EsperarJanela("frmCadTipoOS"));
+        jornada->Tecla("Escape");
+        ASSERT_TRUE(jornada->EsperarJanela("frmPrincipal"));
+    }
+    void NovoOrcamento() {
+        jornada->Menu({"MnOS", "MnServicos"});
+        jornada->Esperar("a lista de O.S", [&] { return jornada->Texto("lblQtd") == QString::fromUtf8("0 O.S no período"); });
+        jornada->Clicar("edtLoc");
+        jornada->Tecla("F2");
+        ASSERT_TRUE(jornada->EsperarJanela("frmCadOS"));
+        jornada->Preencher("edtCliente", "500");
+        jornada->Tecla("Return");
+        jornada->Esperar("o nome do cliente", [&] { return jornada->Texto("edtNome") == "MARIA DA OFICINA"; });
+        jornada->Preencher("edtDescricao", "NOTEBOOK");
+        jornada->Clicar("edtProduto");
+        jornada->Digitar("9990001");
+        jornada->Tecla("Return");
+        jornada->Esperar("o servico no orcamento", [&] { return jornada->Texto("lblTotal") == "Total: R$ 150,00"; });
+        jornada->Foto("orcamento-com-servico");
+        jornada->Tecla("Escape");
+        jornada->Esperar("a lista com o orcamento", [&] { return jornada->Texto("lblQtd") == QString::fromUtf8("1 O.S no período"); });
+        EXPECT_EQ(Valor("select SITUACAO || '|' || FONE1 || '|' || TOTAL_GERAL from OS_MASTER"), "O|(94)99123-4567|150.00");
+    }
+    // F7 on the list: the page shown, then the offer to send it.
+    void ImprimirEEnviar() {
+        jornada->Clicar("edtLoc");
+        jornada->Tecla("F7");
+        ASSERT_TRUE(jornada->EsperarJanela("TfrmVisualizadorHtml"));
+        jornada->Esperar("a pagina do orcamento pintada", [&] { return PaginaPintada(); }, 60000);
+        jornada->Foto("orcamento-impresso");
+        jornada->Tecla("Escape");
+        jornada->Esperar("a pergunta do WhatsApp", [&] {
+            return jornada->Texto("mensagem") == QString::fromUtf8("Enviar o orçamento ao cliente por WhatsApp para aprovação?");
+        });
+        jornada->ClicarBotao("Sim");
+        // The page printed to a PDF beside it, offered in the WhatsApp window.
+        ASSERT_TRUE(jornada->EsperarJanela("frmWhatsOS", 90000));
+        jornada->Esperar("o PDF como anexo", [&] { return jornada->Texto("chkAnexo").endsWith(".pdf"); }, 10000);
+        EXPECT_TRUE(jornada->Perguntar("ACHAR chkAnexo").value("marcado").toBool());
+        EXPECT_EQ(jornada->Texto("edtNumero"), "94991234567");
+        jornada->Foto("whatsapp-com-pdf");
+        jornada->Tecla("F2");
+        jornada->Esperar("a mensagem na fila", [&] { return Valor("select count(*) from MENSAGEM_ZAP") == "1"; });
+        jornada->ClicarBotao("Entendi");  // "Mensagem gravada na fila, ..."
+        ASSERT_TRUE(jornada->EsperarJanela("frmPrincipal"));
+        jornada->Foto("lista-depois-do-envio");
+    }
+    void NaFila() {
+        EXPECT_EQ(Valor("select ORIGEM || '|' || FONE from MENSAGEM_ZAP"), "OS|5594991234567@c.us");
+        EXPECT_TRUE(Valor("select ANEXO from MENSAGEM_ZAP").endsWith(".pdf"));
+        // The queued file is the printed quote: a PDF of one A4 page or more.
+        auto c = banco.Conectar();
+        TConsulta q(*c, QStringLiteral("select ANEXO_ARQUIVO from MENSAGEM_ZAP"));
+        q.Abrir();
+        ASSERT_FALSE(q.Vazia());
+        const QByteArray pdf = q.Campo(0).ComoBytes();
+        EXPECT_TRUE(pdf.startsWith("%PDF-")) << pdf.left(20).toStdString();
+        EXPECT_GT(pdf.size(), 1000);
+        static const QRegularExpression a4(QStringLiteral("/MediaBox\\s*\\[\\s*0\\s+0\\s+59[45]\\.?[0-9]*\\s+84[12]"));
+        EXPECT_TRUE(a4.match(QString::fromLatin1(pdf)).hasMatch()) << "uma folha A4";
+        const QString pasta = QStringLiteral(ARERAV_ARTEFATOS_DIR) + "/whatsapp";
+        QDir().mkpath(pasta);
+        QFile saida(pasta + "/orcamento_os_jornada.pdf");
+        if (saida.open(QIODevice::WriteOnly)) saida.write(pdf);
+        EXPECT_EQ(Valor("select DESCRICAO from OS_EVENTO where TIPO = 'WHATSAPP'"),
+                  QString::fromUtf8("Mensagem ao cliente (ORCAMENTO) pelo Falador no número 94991234567"));
+        EXPECT_EQ(LerTexto(NaPasta("Falador/iniciado.txt")).trimmed(), QDir(NaPasta("Falador")).absolutePath());
+        EXPECT_EQ(jornada->Erros(), QStringList());
+    }
+};
+
+TEST_F(JornadaOrcamentoOS, OrcamentoImpressoNaListaVaiPeloWhatsAppComOPdf) {
+    const std::vector<std::function<void()>> etapas = {
+        [&] { PrimeiraExecucao(); }, [&] { Entrar(); },           [&] { Cadastros(); }, [&] { TipoComecaComoOrcamento(); },
+        [&] { NovoOrcamento(); },    [&] { ImprimirEEnviar(); }, [&] { NaFila(); },
+    };
+    try {
+        for (const auto& etapa : etapas) {
+            etapa();
+            if (HasFailure()) return;
+        }
+    } catch (const TJornada::TParada&) {
+    }
+}
+}  // namespace
