@@ -1,15 +1,18 @@
 // A quote sent to the customer through the real program: the shop's default
-// order type ticked to start orders as quotes in the order types window, a new
-// order from the orders' list with the customer (her mobile on file) and a
-// service by barcode; back on the list, F7 prints it, the page is shown, and on
-// "Sim" the page goes as a PDF into the WhatsApp window, which queues the
-// message with the file for the messaging program. That program is outside
-// this one: a stand-in in its folder records that it was started.
+// order type ticked to start orders as quotes in the order types window, the
+// quote's WhatsApp text rewritten in the messages window, a new order from the
+// orders' list with the customer (her mobile on file), a service by barcode and
+// a visit booked for tomorrow; the visit in the technicians' agenda, the order
+// in the period report; back on the list, F7 prints it, the page is shown, and
+// on "Sim" the page goes as a PDF into the WhatsApp window, which queues the
+// rewritten message with the file for the messaging program. That program is
+// outside this one: a stand-in in its folder records that it was started.
 #include "jornada/LojaDaJornada.h"
 
 namespace {
 class JornadaOrcamentoOS : public Jornada {
 protected:
+    const QDate amanha = QDate::currentDate().addDays(1);
     void Cadastros() {
         Sql(QStringLiteral("insert into PESSOA (EMPRESA, CODIGO, TIPO, CNPJ, IE, RAZAO, FANTASIA, ENDERECO, NUMERO, BAIRRO, CODMUN, "
                            "MUNICIPIO, UF, CEP, DT_CADASTRO, CLI, FORN, FUN, ADM, FAB, TRAN, ATIVO, CELULAR1) values (1, 500, "
@@ -35,6 +38,21 @@ protected:
         jornada->Tecla("Escape");
         ASSERT_TRUE(jornada->EsperarJanela("frmPrincipal"));
     }
+    // The quote's text, typed over in the messages window; its marks in any case.
+    void MensagemDoOrcamento() {
+        jornada->Menu({"MnOS", "MnOSConfig", "MnMsgOS"});
+        ASSERT_TRUE(jornada->EsperarJanela("frmCadMsgOS"));
+        jornada->Clicar("memoTexto");
+        jornada->Tecla("ctrl+a");
+        jornada->Digitar("Orcamento {os} de {Cliente}: R$ {TOTAL}");
+        jornada->Foto("mensagem-do-orcamento");
+        jornada->Tecla("F4");
+        jornada->ClicarBotao("Entendi");  // "Mensagens gravadas!"
+        EXPECT_EQ(Valor("select TEXTO from OS_MSG_TEMPLATE where EVENTO = 'ORCAMENTO'"), "Orcamento {os} de {Cliente}: R$ {TOTAL}");
+        ASSERT_TRUE(jornada->EsperarJanela("frmCadMsgOS"));
+        jornada->Tecla("Escape");
+        ASSERT_TRUE(jornada->EsperarJanela("frmPrincipal"));
+    }
     void NovoOrcamento() {
         jornada->Menu({"MnOS", "MnServicos"});
         jornada->Esperar("a lista de O.S", [&] { return jornada->Texto("lblQtd") == QString::fromUtf8("0 O.S no período"); });
@@ -49,13 +67,53 @@ protected:
         jornada->Digitar("9990001");
         jornada->Tecla("Return");
         jornada->Esperar("o servico no orcamento", [&] { return jornada->Texto("lblTotal") == "Total: R$ 150,00"; });
+        // The visit: tomorrow, typed as digits only, at "830".
+        jornada->Preencher("edtDataAgenda", amanha.toString("ddMMyyyy"));
+        jornada->Preencher("edtHoraAgenda", "830");
         jornada->Foto("orcamento-com-servico");
+        jornada->Tecla("F2");
+        jornada->ClicarBotao("Sim");      // "Deseja salvar OS?"
+        jornada->ClicarBotao("Entendi");  // "OS salva com sucesso!"
+        EXPECT_EQ(Valor("select DATA_AGENDADA || ' ' || HORA_AGENDADA from OS_MASTER"), amanha.toString("yyyy-MM-dd") + " 08:30:00.0000");
+        ASSERT_TRUE(jornada->EsperarJanela("frmCadOS"));
         jornada->Tecla("Escape");
         jornada->Esperar("a lista com o orcamento", [&] { return jornada->Texto("lblQtd") == QString::fromUtf8("1 O.S no período"); });
         EXPECT_EQ(Valor("select SITUACAO || '|' || FONE1 || '|' || TOTAL_GERAL from OS_MASTER"), "O|(94)99123-4567|150.00");
     }
+    // The technicians' agenda of this week shows the visit; F2 opens the order.
+    void NaAgenda() {
+        jornada->Menu({"MnOS", "MnAgendaOS"});
+        ASSERT_TRUE(jornada->EsperarJanela("frmAgendaOS"));
+        jornada->Esperar("a visita na agenda", [&] { return jornada->Texto("lblResumo").startsWith("1 agendamento(s)"); });
+        jornada->Foto("agenda");
+        jornada->Clicar("dgAgenda");
+        jornada->Tecla("Down");
+        jornada->Tecla("F2");
+        ASSERT_TRUE(jornada->EsperarJanela("frmCadOS"));
+        jornada->Esperar("a O.S da agenda", [&] { return jornada->Texto("edtNome") == "MARIA DA OFICINA"; });
+        jornada->Tecla("Escape");
+        ASSERT_TRUE(jornada->EsperarJanela("frmAgendaOS"));
+        jornada->Tecla("Escape");
+        ASSERT_TRUE(jornada->EsperarJanela("frmPrincipal"));
+    }
+    // The orders of the period, from the reports menu, in the report viewer.
+    void NoRelatorio() {
+        jornada->Menu({"MnRelatorios", "MnOSRel", "MnRelOS"});
+        ASSERT_TRUE(jornada->EsperarJanela("frmRelOS"));
+        jornada->Clicar("btOSPeriodo");
+        ASSERT_TRUE(jornada->EsperarJanela("TfrmVisualizadorHtml"));
+        jornada->Esperar("a pagina do relatorio pintada", [&] { return PaginaPintada(); }, 60000);
+        jornada->Foto("os-no-periodo");
+        jornada->Tecla("Escape");
+        ASSERT_TRUE(jornada->EsperarJanela("frmRelOS"));
+        jornada->Tecla("Escape");
+        ASSERT_TRUE(jornada->EsperarJanela("frmPrincipal"));
+        jornada->Esperar("o relatorio exibido", [&] { return jornada->Log("WebView").contains("exibido no WebView2"); });
+    }
     // F7 on the list: the page shown, then the offer to send it.
     void ImprimirEEnviar() {
+        jornada->Menu({"MnOS", "MnServicos"});
+        jornada->Esperar("a lista com o orcamento", [&] { return jornada->Texto("lblQtd") == QString::fromUtf8("1 O.S no período"); });
         jornada->Clicar("edtLoc");
         jornada->Tecla("F7");
         ASSERT_TRUE(jornada->EsperarJanela("TfrmVisualizadorHtml"));
@@ -71,6 +129,7 @@ protected:
         jornada->Esperar("o PDF como anexo", [&] { return jornada->Texto("chkAnexo").endsWith(".pdf"); }, 10000);
         EXPECT_TRUE(jornada->Perguntar("ACHAR chkAnexo").value("marcado").toBool());
         EXPECT_EQ(jornada->Texto("edtNumero"), "94991234567");
+        EXPECT_EQ(jornada->Texto("memoMsg"), "Orcamento 1 de MARIA DA OFICINA: R$ 150,00");
         jornada->Foto("whatsapp-com-pdf");
         jornada->Tecla("F2");
         jornada->Esperar("a mensagem na fila", [&] { return Valor("select count(*) from MENSAGEM_ZAP") == "1"; });
@@ -79,7 +138,8 @@ protected:
         jornada->Foto("lista-depois-do-envio");
     }
     void NaFila() {
-        EXPECT_EQ(Valor("select ORIGEM || '|' || FONE from MENSAGEM_ZAP"), "OS|5594991234567@c.us");
+        EXPECT_EQ(Valor("select ORIGEM || '|' || FONE || '|' || MENSAGEM from MENSAGEM_ZAP"),
+                  "OS|5594991234567@c.us|Orcamento 1 de MARIA DA OFICINA: R$ 150,00");
         EXPECT_TRUE(Valor("select ANEXO from MENSAGEM_ZAP").endsWith(".pdf"));
         // The queued file is the printed quote: a PDF of one A4 page or more.
         auto c = banco.Conectar();
@@ -104,8 +164,9 @@ protected:
 
 TEST_F(JornadaOrcamentoOS, OrcamentoImpressoNaListaVaiPeloWhatsAppComOPdf) {
     const std::vector<std::function<void()>> etapas = {
-        [&] { PrimeiraExecucao(); }, [&] { Entrar(); },           [&] { Cadastros(); }, [&] { TipoComecaComoOrcamento(); },
-        [&] { NovoOrcamento(); },    [&] { ImprimirEEnviar(); }, [&] { NaFila(); },
+        [&] { PrimeiraExecucao(); }, [&] { Entrar(); },         [&] { Cadastros(); },       [&] { TipoComecaComoOrcamento(); },
+        [&] { MensagemDoOrcamento(); }, [&] { NovoOrcamento(); }, [&] { NaAgenda(); },      [&] { NoRelatorio(); },
+        [&] { ImprimirEEnviar(); },  [&] { NaFila(); },
     };
     try {
         for (const auto& etapa : etapas) {
