@@ -5,8 +5,9 @@
 // a visit booked for tomorrow; the visit in the technicians' agenda, the order
 // in the period report; back on the list, F7 prints it, the page is shown, and
 // on "Sim" the page goes as a PDF into the WhatsApp window, which queues the
-// rewritten message with the file for the messaging program. That program is
-// outside this one: a stand-in in its folder records that it was started.
+// rewritten message with the file for the messaging program (outside this
+// one: a stand-in in its folder records that it was started). The customer
+// approves: the card dragged on the board to the open orders, then opened.
 #include "jornada/LojaDaJornada.h"
 
 namespace {
@@ -160,13 +161,38 @@ protected:
         EXPECT_EQ(LerTexto(NaPasta("Falador/iniciado.txt")).trimmed(), QDir(NaPasta("Falador")).absolutePath());
         EXPECT_EQ(jornada->Erros(), QStringList());
     }
+    // The customer says yes: on the board (F8) the quote's card is dragged from
+    // the quotes' column to the open orders' one, and a click on it opens the order.
+    void AprovadoNoQuadro() {
+        jornada->Menu({"MnOS", "MnServicos"});
+        jornada->Esperar("a lista de O.S", [&] { return jornada->Texto("lblQtd") == QString::fromUtf8("1 O.S no período"); });
+        jornada->Clicar("edtLoc");
+        jornada->Tecla("F8");
+        const QJsonObject quadro = jornada->Widget("quadroKanban");
+        jornada->Foto("orcamento-no-quadro");
+        // The board's columns are the type's statuses in their order, the
+        // quotes' first, each 170 to 300 px wide with 12 px between; the first
+        // card of a column sits under its title. These two spots are on the
+        // first card of the first and of the second column at any of those widths.
+        ASSERT_GE(quadro["w"].toInt(), 5 * (170 + 12) + 12);
+        const QPoint primeira(40, 96), segunda(340, 96);
+        jornada->Arrastar("quadroKanban", primeira, segunda);
+        jornada->Esperar("o orcamento aprovado", [&] { return Valor("select SITUACAO from OS_MASTER") == "A"; });
+        jornada->Foto("aprovado-no-quadro");
+        jornada->Arrastar("quadroKanban", segunda, segunda);
+        ASSERT_TRUE(jornada->EsperarJanela("frmCadOS"));
+        jornada->Esperar("a O.S do cartao", [&] { return jornada->Texto("edtNome") == "MARIA DA OFICINA"; });
+        jornada->Tecla("Escape");
+        ASSERT_TRUE(jornada->EsperarJanela("frmPrincipal"));
+        EXPECT_EQ(Valor("select count(*) from OS_MASTER where SITUACAO = 'O'"), "0");
+    }
 };
 
 TEST_F(JornadaOrcamentoOS, OrcamentoImpressoNaListaVaiPeloWhatsAppComOPdf) {
     const std::vector<std::function<void()>> etapas = {
         [&] { PrimeiraExecucao(); }, [&] { Entrar(); },         [&] { Cadastros(); },       [&] { TipoComecaComoOrcamento(); },
         [&] { MensagemDoOrcamento(); }, [&] { NovoOrcamento(); }, [&] { NaAgenda(); },      [&] { NoRelatorio(); },
-        [&] { ImprimirEEnviar(); },  [&] { NaFila(); },
+        [&] { ImprimirEEnviar(); },  [&] { NaFila(); },          [&] { AprovadoNoQuadro(); },
     };
     try {
         for (const auto& etapa : etapas) {
