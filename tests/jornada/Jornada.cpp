@@ -159,6 +159,20 @@ void TJornada::ClicarAPartirDaEsquerda(const QString& nome, int dx) {
     ClicarEm(w, nome);
 }
 
+void TJornada::Arrastar(const QString& nome, const QPoint& de, const QPoint& para) {
+    const QJsonObject w = Widget(nome);
+    const QPoint origem(w["x"].toInt(), w["y"].toInt());
+    auto mover = [&](const QPoint& p) {
+        const QPoint tela = origem + p;
+        ASSERT_TRUE(m_tela.Xdotool({"mousemove", QString::number(tela.x()), QString::number(tela.y())}));
+    };
+    mover(de);
+    ASSERT_TRUE(m_tela.Xdotool({"mousedown", "1"}));
+    constexpr int passos = 8;
+    for (int i = 1; de != para && i <= passos; ++i) mover(de + (para - de) * i / passos);
+    ASSERT_TRUE(m_tela.Xdotool({"mouseup", "1"}));
+}
+
 void TJornada::ClicarBotao(const QString& texto, int ms) {
     QJsonObject w;
     Esperar("o botao \"" + texto + "\"", [&] {

@@ -8,6 +8,7 @@
 #include "support/TelaVirtual.h"
 
 #include <QJsonObject>
+#include <QPoint>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -59,6 +60,10 @@ public:
     // Clicks the named widget `dx` pixels from its left edge, half-way down
     // (a tab of a page strip).
     void ClicarAPartirDaEsquerda(const QString& nome, int dx);
+    // Presses the mouse at `de` and lets it go at `para`, both from the named
+    // widget's top-left corner, moving in steps as a hand does (a widget that
+    // paints its own items: the board's cards). The same point is a click.
+    void Arrastar(const QString& nome, const QPoint& de, const QPoint& para);
     // Clicks the button whose caption is `texto` (dialog answers).
     void ClicarBotao(const QString& texto, int ms = 30000);
     // Opens a menu of the bar and clicks its item (a sub-menu on the way).

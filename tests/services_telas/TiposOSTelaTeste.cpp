@@ -59,6 +59,30 @@ TEST_F(TelaTiposOS, TipoNovoGravadoComSeusStatus) {
     EXPECT_EQ(f->dgTrans->model()->rowCount(), 7);
 }
 
+// F2 on a type that differs from every default: the new type is stored with
+// the new type's own defaults (equipment, active, stock, both notes, no quote,
+// 30 days), not with what the panel showed, nor with the columns' defaults.
+TEST_F(TelaTiposOS, TipoNovoNasceComOsPadroesDeTipoNovo) {
+    Sql(QStringLiteral("insert into EMPRESA (CODIGO, RAZAO, FANTASIA) values (1, 'OFICINA', 'OFICINA')"));
+    Sql(QStringLiteral("update OS_TIPO set NATUREZA_OBJETO = 'V', MOVIMENTA_ESTOQUE = 'N', FATURA_NFE = 'N', FATURA_NFSE = 'N', "
+                       "INICIA_ORCAMENTO = 'S', VALIDADE_ORCAMENTO_DIAS = 7 where CODIGO = 1"));
+    DefinirApresentadorDialogo([](const TPedidoDialogo&) { return TRespostaDialogo{1, {}}; });
+    TfrmCadTipoOS f(*dados);
+    f.show();
+    ASSERT_EQ(f.TipoAtual(), 1);
+    ASSERT_EQ(f.rgNatureza->checkedId(), 2);
+    QTest::keyClick(&f, Qt::Key_F2);
+    QTest::keyClicks(f.edtDescricao, QStringLiteral("bicicletas"));
+    QTest::keyClick(&f, Qt::Key_F4);
+    const int tipo = f.TipoAtual();
+    ASSERT_GT(tipo, 1);
+    EXPECT_EQ(Texto(QStringLiteral("select NATUREZA_OBJETO || ATIVO || MOVIMENTA_ESTOQUE || FATURA_NFE || FATURA_NFSE || "
+                                   "INICIA_ORCAMENTO || '|' || VALIDADE_ORCAMENTO_DIAS from OS_TIPO where CODIGO = %1")
+                        .arg(tipo)),
+              "ESSSSN|30");
+    EXPECT_EQ(Texto("select NATUREZA_OBJETO || INICIA_ORCAMENTO from OS_TIPO where CODIGO = 1"), "VS");
+}
+
 // "Objeto do serviço" shows the type's own choice and saves the one clicked.
 TEST_F(TelaTiposOS, ObjetoDoServicoEscolhidoEGravado) {
     Sql(QStringLiteral("insert into EMPRESA (CODIGO, RAZAO, FANTASIA) values (1, 'OFICINA', 'OFICINA')"));
