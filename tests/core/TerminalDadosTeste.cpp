@@ -115,6 +115,45 @@ TEST_F(TerminalDados, EmpresaAtivaJaGravadaNaoMexeELinhaPresaSoAvisa) {
     EXPECT_EQ(DoTerminal(QStringLiteral("EMPRESA_ATIVA")), QStringLiteral("2"));
 }
 
+// The company is written only when the row holds another one (or none): a
+// row that already holds it is not even opened for writing, so the daily
+// opening starts no writing transaction there (each one the engine starts and
+// commits costs it synchronous page writes, even when it changes nothing).
+TEST_F(TerminalDados, EmpresaAtivaSoAbreGravacaoQuandoMuda) {
+    struct Caso {
+        const char* linha;      // the row before, or nullptr for none
+        const char* depois;     // EMPRESA_ATIVA after ("" = no row)
+        int transacoes;         // transactions started by the call
+    };
+    const Caso casos[] = {
+        {"1", "1", 0},
+        {"NULL", "1", 1},
+        {"2", "1", 1},
+        {nullptr, "", 0},
+    };
+    auto observador = banco->Conectar();
+    const auto proxima = [&] {
+        TConsulta q(*observador, QStringLiteral("select MON$NEXT_TRANSACTION from MON$DATABASE"));
+        q.Abrir();
+        return q.Campo(0).ComoInt64();
+    };
+    const qint64 primeira = proxima();
+    const qint64 leitura = proxima() - primeira;  // what one look of the observer takes
+    dados->idEmpresa = 1;
+    for (const Caso& caso : casos) {
+        Sql(QStringLiteral("delete from VENDAS_TERMINAIS"));
+        if (caso.linha)
+            Sql(QStringLiteral("insert into VENDAS_TERMINAIS (NOME, EMPRESA_ATIVA) values ('CAIXA-01', %1)").arg(caso.linha));
+        // The connection's read-only transaction is open, as it is by then at the opening.
+        TConsulta(dados->Conexao, QStringLiteral("select 1 from RDB$DATABASE")).Abrir();
+        const qint64 antes = proxima();
+        AtualizaTerminal(*dados);
+        EXPECT_EQ(proxima() - antes - leitura, caso.transacoes) << "linha " << (caso.linha ? caso.linha : "ausente");
+        EXPECT_EQ(DoTerminal(QStringLiteral("EMPRESA_ATIVA")), QLatin1String(caso.depois))
+            << "linha " << (caso.linha ? caso.linha : "ausente");
+    }
+}
+
 TEST(FormataFoneContato, FormatosPeloNumeroDeDigitos) {
     const QList<QPair<QString, QString>> casos = {
         {QStringLiteral("(91) 98765-4321"), QStringLiteral("(91) 98765-4321")},
