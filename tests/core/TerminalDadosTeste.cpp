@@ -4,6 +4,7 @@
 #include "core/data/TerminalDados.h"
 #include "platform/base/Relogio.h"
 #include "platform/db/Transacao.h"
+#include "support/TransacoesDoMotor.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -132,13 +133,6 @@ TEST_F(TerminalDados, EmpresaAtivaSoAbreGravacaoQuandoMuda) {
         {nullptr, "", 0},
     };
     auto observador = banco->Conectar();
-    const auto proxima = [&] {
-        TConsulta q(*observador, QStringLiteral("select MON$NEXT_TRANSACTION from MON$DATABASE"));
-        q.Abrir();
-        return q.Campo(0).ComoInt64();
-    };
-    const qint64 primeira = proxima();
-    const qint64 leitura = proxima() - primeira;  // what one look of the observer takes
     dados->idEmpresa = 1;
     for (const Caso& caso : casos) {
         Sql(QStringLiteral("delete from VENDAS_TERMINAIS"));
@@ -146,9 +140,8 @@ TEST_F(TerminalDados, EmpresaAtivaSoAbreGravacaoQuandoMuda) {
             Sql(QStringLiteral("insert into VENDAS_TERMINAIS (NOME, EMPRESA_ATIVA) values ('CAIXA-01', %1)").arg(caso.linha));
         // The connection's read-only transaction is open, as it is by then at the opening.
         TConsulta(dados->Conexao, QStringLiteral("select 1 from RDB$DATABASE")).Abrir();
-        const qint64 antes = proxima();
-        AtualizaTerminal(*dados);
-        EXPECT_EQ(proxima() - antes - leitura, caso.transacoes) << "linha " << (caso.linha ? caso.linha : "ausente");
+        EXPECT_EQ(TransacoesDuranteOTrabalho(*observador, [&] { AtualizaTerminal(*dados); }), caso.transacoes)
+            << "linha " << (caso.linha ? caso.linha : "ausente");
         EXPECT_EQ(DoTerminal(QStringLiteral("EMPRESA_ATIVA")), QLatin1String(caso.depois))
             << "linha " << (caso.linha ? caso.linha : "ausente");
     }
