@@ -8,7 +8,9 @@
 // sales, against a trivial Qt window built as its own small executable
 // (janela_trivial) that attaches to the same database, reads one row and
 // paints, the two in turns on the same virtual display. Reported as p50 and
-// p99 of each and their ratios, with the password derivation's share beside.
+// p99 of each and their ratios, with the password derivation's share beside
+// and the ratio with it taken out, and the attachments the program holds and
+// the pages they wrote by then.
 #include "access/frmAcesso.h"
 #include "core/data/ConsultasDados.h"
 #include "core/data/Dados.h"
@@ -22,6 +24,7 @@
 #include "support/BancoMigrado.h"
 #include "support/TelaVirtual.h"
 #include "Razoes.h"
+#include "TecladoVirtual.h"
 #include "access/SenhaUsuario.h"
 
 #include <QApplication>
@@ -179,13 +182,59 @@ bool EsperarAte(const std::function<bool()>& pronto, int ms = 120000) {
     return false;
 }
 
+// The keys of the timed login, typed into the window that has the focus on
+// the virtual display; through the helper program only where the X test
+// extension cannot be reached from here.
+TTecladoVirtual& Teclado(const TTelaVirtual& tela) {
+    static TTecladoVirtual teclado(tela.Display());
+    static const bool avisado = teclado.Valido() || std::fprintf(stderr, "sem a extensao de teste do X: teclas pelo xdotool\n");
+    (void)avisado;
+    return teclado;
+}
+
+void Digitar(const TTelaVirtual& tela, const QString& texto) {
+    if (!Teclado(tela).Valido() || !Teclado(tela).Digitar(texto)) tela.Xdotool({"type", "--delay", "1", "--", texto});
+}
+
+void Enter(const TTelaVirtual& tela) {
+    if (!Teclado(tela).Valido() || !Teclado(tela).Enter()) tela.Xdotool({"key", "Return"});
+}
+
 // The real program from exec to its main window in front, in milliseconds:
 // the user's whole wait when the login is typed the instant its window is
-// ready (at 1 ms a key; the main window the program builds meanwhile is in
+// ready (each field at once; the main window the program builds meanwhile is in
 // the wait). The phases split it at the moment the first key was sent. -1 when a step never came.
 struct TFases {
     std::vector<double> ateLogin, doLoginAPrincipal;
+    std::vector<double> anexos, paginasGravadas;
 };
+
+// The program's attachments to the shop's database once its main window is
+// in front (the server watch's own included; an embedded attachment carries
+// no process id, and nothing else is attached then), and the pages they wrote
+// since they were made, from the engine's monitoring tables read on an
+// attachment of this process. ABERTURA_ANEXOS=1 lists each on the error output.
+void AnexosDoProcesso(const TLojaDoProcesso& loja, TFases& fases) {
+    auto c = loja.banco.Conectar();
+    TConsulta q(*c, QStringLiteral("select a.MON$ATTACHMENT_ID, i.MON$PAGE_READS, i.MON$PAGE_WRITES, r.MON$RECORD_INSERTS, "
+                                   "r.MON$RECORD_UPDATES from MON$ATTACHMENTS a "
+                                   "join MON$IO_STATS i on i.MON$STAT_ID = a.MON$STAT_ID "
+                                   "join MON$RECORD_STATS r on r.MON$STAT_ID = a.MON$STAT_ID "
+                                   "where a.MON$ATTACHMENT_ID <> current_connection and coalesce(a.MON$SYSTEM_FLAG, 0) = 0 "
+                                   "order by a.MON$ATTACHMENT_ID"));
+    q.Abrir();
+    double gravadas = 0;
+    int n = 0;
+    for (; !q.Eof(); q.Proximo(), ++n) {
+        gravadas += double(q.Campo(2).ComoInt64());
+        if (qEnvironmentVariableIsSet("ABERTURA_ANEXOS"))
+            std::fprintf(stderr, "anexo %lld: paginas lidas %lld gravadas %lld, linhas inseridas %lld alteradas %lld\n",
+                         (long long)q.Campo(0).ComoInt64(), (long long)q.Campo(1).ComoInt64(), (long long)q.Campo(2).ComoInt64(),
+                         (long long)q.Campo(3).ComoInt64(), (long long)q.Campo(4).ComoInt64());
+    }
+    fases.anexos.push_back(n);
+    fases.paginasGravadas.push_back(gravadas);
+}
 
 double ProgramaAteAJanelaPrincipal(const TTelaVirtual& tela, const TLojaDoProcesso& loja, TFases& fases) {
     const QString socket = loja.pasta + "sonda";
@@ -205,22 +254,24 @@ double ProgramaAteAJanelaPrincipal(const TTelaVirtual& tela, const TLojaDoProces
     double ms = -1;
     if (EsperarAte([&] { return Perguntar(socket, QStringLiteral("ACHAR FCbUsuario")).value("achou").toBool(); })) {
         const qint64 pronto = t.nsecsElapsed();
-        // As fast as the login takes keys: each field's text at 1 ms a key,
+        // As fast as the login takes keys: each field's whole text at once,
         // each Enter once the field shows what was typed, the password once
         // its field holds the focus (the waits are the program's, as a
-        // user's would be).
+        // user's would be). Typed from this process, so that no helper
+        // program's start-up falls inside the program's side.
         const auto foco = [&] { return Perguntar(socket, QStringLiteral("ESTADO"))["foco"].toObject(); };
-        tela.Xdotool({"type", "--delay", "1", "--", "DONO"});
+        Digitar(tela, QStringLiteral("DONO"));
         EsperarAte([&] { return foco()["texto"].toString() == QLatin1String("DONO"); }, 10000);
-        tela.Xdotool({"key", "Return"});
+        Enter(tela);
         EsperarAte([&] { return foco()["nome"].toString() == QLatin1String("edtsenha"); }, 10000);
-        tela.Xdotool({"type", "--delay", "1", "--", TLojaDoProcesso::kSenha});
+        Digitar(tela, TLojaDoProcesso::kSenha);
         EsperarAte([&] { return foco()["texto"].toString().size() == TLojaDoProcesso::kSenha.size(); }, 10000);
-        tela.Xdotool({"key", "Return"});
+        Enter(tela);
         if (EsperarAte([&] { return NaFrente(socket, QStringLiteral("frmPrincipal")); }, 60000)) {
             ms = double(t.nsecsElapsed()) / 1e6;
             fases.ateLogin.push_back(double(pronto) / 1e6);
             fases.doLoginAPrincipal.push_back(ms - double(pronto) / 1e6);
+            AnexosDoProcesso(loja, fases);
         } else {
             std::fprintf(stderr, "a janela principal nao veio: %s\n",
                          QJsonDocument(Perguntar(socket, QStringLiteral("ESTADO"))).toJson(QJsonDocument::Compact).constData());
@@ -292,12 +343,17 @@ const TLojaAberta& LojaAberta(int vendas) {
 const TLojaDoProcesso& Loja(int vendas) { return *LojaAberta(vendas).loja; }
 
 // The password's check at the cost a user's stored digest has by default, in
-// milliseconds: the part of a real login that the opening above leaves out.
+// milliseconds (the median of three): the part of a real login that the opening above leaves out.
 double DerivacaoDaSenhaMs() {
     const QString armazenada = uSenhaUsuario::FormaArmazenada(TLojaDoProcesso::kSenha);
     bool antiga = false;
-    return Microssegundos([&] { benchmark::DoNotOptimize(uSenhaUsuario::Corresponde(armazenada, TLojaDoProcesso::kSenha, antiga)); }) /
-           1000.0;
+    std::vector<double> ms;
+    for (int i = 0; i < 3; ++i)
+        ms.push_back(Microssegundos([&] {
+                         benchmark::DoNotOptimize(uSenhaUsuario::Corresponde(armazenada, TLojaDoProcesso::kSenha, antiga));
+                     }) /
+                     1000.0);
+    return Percentil(ms, 0.5);
 }
 
 // Empty database (0) and a shop with 1,000,000 sales, each against the
@@ -309,13 +365,16 @@ void ProcessoInteiroContraJanelaTrivial(benchmark::State& state) {
     }
     const TTelaVirtual& tela = *Tela();
     const TLojaDoProcesso& loja = Loja(static_cast<int>(state.range(0)));
-    std::vector<double> programa, trivial;
+    std::vector<double> programa, trivial, derivacoes;
     TFases fases;
     int n = 0;
-    for (auto _ : state)
+    for (auto _ : state) {
         EmTurnos(
             n, [&] { programa.push_back(ProgramaAteAJanelaPrincipal(tela, loja, fases)); },
             [&] { trivial.push_back(JanelaTrivial(tela, loja.banco.Arquivo())); });
+        // Beside each pair, so that it is timed under the load the pair had.
+        derivacoes.push_back(DerivacaoDaSenhaMs());
+    }
     if (std::count(programa.begin(), programa.end(), -1.0) + std::count(trivial.begin(), trivial.end(), -1.0) > 0) {
         state.SkipWithError("um processo nao chegou a janela");
         return;
@@ -325,7 +384,16 @@ void ProcessoInteiroContraJanelaTrivial(benchmark::State& state) {
     // login's Enter (the password's key derivation included) to the main window.
     state.counters["ate_login_p50"] = Percentil(fases.ateLogin, 0.5);
     state.counters["login_a_principal_p50"] = Percentil(fases.doLoginAPrincipal, 0.5);
-    state.counters["derivacao_da_senha_ms"] = DerivacaoDaSenhaMs();
+    const double derivacao = Percentil(derivacoes, 0.5);
+    state.counters["derivacao_da_senha_ms"] = derivacao;
+    // The goal's figure: the program's wait with the password's derivation
+    // (the protection it keeps) taken out, over the same trivial window.
+    std::vector<double> semDerivacao;
+    for (double ms : programa) semDerivacao.push_back(ms - derivacao);
+    state.counters["razao_sem_derivacao_p50"] = Percentil(semDerivacao, 0.5) / Percentil(trivial, 0.5);
+    state.counters["razao_sem_derivacao_p99"] = Percentil(semDerivacao, 0.99) / Percentil(trivial, 0.99);
+    state.counters["anexos_max"] = *std::max_element(fases.anexos.begin(), fases.anexos.end());
+    state.counters["paginas_gravadas_p50"] = Percentil(fases.paginasGravadas, 0.5);
     state.counters["primeira_abertura_ms"] = LojaAberta(static_cast<int>(state.range(0))).primeiraAbertura;
 }
 BENCHMARK(ProcessoInteiroContraJanelaTrivial)->Arg(0)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -8,6 +8,7 @@
 #include "support/Ambiente.h"
 #include "support/Banco.h"
 #include "support/EscutaLocal.h"
+#include "support/TransacoesDoMotor.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -248,6 +249,21 @@ TEST_F(AnexoAntecipado, PreparaAsLeiturasSemRodarPulandoAQueNaoPrepara) {
     presos.Abrir();
     EXPECT_EQ(presos.Campo(0).ComoInteiro(), 0) << "o comando preparado ficou preso no anexo";
     dados.Conexao.ExecutarDireto("ALTER TABLE T_ABERTURA ADD Y INTEGER");
+}
+
+// The worker reads the engine's settings and prepares the opening's reads in
+// one read-only transaction: each one more would cost the engine a
+// synchronous write of the database header at every opening.
+TEST_F(AnexoAntecipado, LeituraDoMotorEPreparoNumaSoTransacao) {
+    TBancoTemporario banco;
+    ApontarBancoIni(banco);
+    auto observador = banco.Conectar();
+    const qint64 transacoes = TransacoesDuranteOTrabalho(*observador, [&] {
+        TAnexoAntecipado antecipado(Pasta(), {"select 1 from rdb$database", "select mon$page_size from mon$database"});
+        antecipado.EsperarOFim();
+        EXPECT_EQ(antecipado.Preparadas(), 2);
+    });
+    EXPECT_EQ(transacoes, 1);
 }
 
 // The data module asking for the attachment stops the preparing at the next

@@ -4,6 +4,7 @@
 #include "core/data/TerminalDados.h"
 #include "platform/base/Relogio.h"
 #include "platform/db/Transacao.h"
+#include "support/TransacoesDoMotor.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -113,6 +114,37 @@ TEST_F(TerminalDados, EmpresaAtivaJaGravadaNaoMexeELinhaPresaSoAvisa) {
 
     AtualizaTerminal(*dados);
     EXPECT_EQ(DoTerminal(QStringLiteral("EMPRESA_ATIVA")), QStringLiteral("2"));
+}
+
+// The company is written only when the row holds another one (or none): a
+// row that already holds it is not even opened for writing, so the daily
+// opening starts no writing transaction there (each one the engine starts and
+// commits costs it synchronous page writes, even when it changes nothing).
+TEST_F(TerminalDados, EmpresaAtivaSoAbreGravacaoQuandoMuda) {
+    struct Caso {
+        const char* linha;      // the row before, or nullptr for none
+        const char* depois;     // EMPRESA_ATIVA after ("" = no row)
+        int transacoes;         // transactions started by the call
+    };
+    const Caso casos[] = {
+        {"1", "1", 0},
+        {"NULL", "1", 1},
+        {"2", "1", 1},
+        {nullptr, "", 0},
+    };
+    auto observador = banco->Conectar();
+    dados->idEmpresa = 1;
+    for (const Caso& caso : casos) {
+        Sql(QStringLiteral("delete from VENDAS_TERMINAIS"));
+        if (caso.linha)
+            Sql(QStringLiteral("insert into VENDAS_TERMINAIS (NOME, EMPRESA_ATIVA) values ('CAIXA-01', %1)").arg(caso.linha));
+        // The connection's read-only transaction is open, as it is by then at the opening.
+        TConsulta(dados->Conexao, QStringLiteral("select 1 from RDB$DATABASE")).Abrir();
+        EXPECT_EQ(TransacoesDuranteOTrabalho(*observador, [&] { AtualizaTerminal(*dados); }), caso.transacoes)
+            << "linha " << (caso.linha ? caso.linha : "ausente");
+        EXPECT_EQ(DoTerminal(QStringLiteral("EMPRESA_ATIVA")), QLatin1String(caso.depois))
+            << "linha " << (caso.linha ? caso.linha : "ausente");
+    }
 }
 
 TEST(FormataFoneContato, FormatosPeloNumeroDeDigitos) {

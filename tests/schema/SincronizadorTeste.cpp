@@ -7,6 +7,7 @@
 #include "core/connection/InstanciaUnica.h"
 #include "platform/base/EntradasDeCompilacao.h"
 #include "schema/localcopy/Sincronizador.h"
+#include "support/TransacoesDoMotor.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -165,6 +166,17 @@ TEST_F(Sincronizador, PapelDoComputadorLigaOSincronizador) {
     EXPECT_TRUE(QFileInfo::exists(ArquivoDeAutoinicio(Pasta())));
     ASSERT_TRUE(Ate([&] { return SincronizadorAberto(Pasta()); }));
     EXPECT_EQ(LinhasDoLog(QStringLiteral("Sincronizador")).filter(QStringLiteral("aberto pelo login")).size(), 1);
+}
+
+// The computer's role is read in the connection's read-only transaction the
+// opening holds by then: no transaction of its own (each one costs the engine
+// a synchronous write of the database header).
+TEST_F(Sincronizador, PapelDoComputadorLidoSemTransacaoPropria) {
+    TBancoMigrado banco;
+    auto c = banco.Conectar();
+    auto observador = banco.Conectar();
+    TConsulta(*c, QStringLiteral("select 1 from RDB$DATABASE")).Abrir();
+    EXPECT_EQ(TransacoesDuranteOTrabalho(*observador, [&] { IniciarSincronizadorDoPapel(*c, QStringLiteral("BALCAO")); }), 0);
 }
 
 TEST_F(Sincronizador, JanelaDoPDVAbertaPelaTrava) {

@@ -41,9 +41,13 @@ void TAnexoAntecipado::Antecipar(const QString& pasta) {
 // The time until the data module asks is otherwise idle. A read that does
 // not prepare (a table a pending migration brings) is skipped: the step meets
 // and tells its own failure.
+// Prepared in the connection's read-only transaction, the one the session
+// settings just read in: each transaction the engine starts costs it a
+// synchronous write of the database header, and handing the attachment over
+// ends it.
 void TAnexoAntecipado::PrepararLeituras(TConexao& conexao) {
-    TTransacao tr(conexao, TOpcoesTransacao::Leitura());
-    tr.Iniciar();
+    TTransacao& tr = conexao.TransacaoDeLeitura();
+    if (!tr.Ativa()) tr.Iniciar();
     for (const QString& sql : m_leituras) {
         if (m_parar.load()) break;
         try {
@@ -52,7 +56,6 @@ void TAnexoAntecipado::PrepararLeituras(TConexao& conexao) {
         } catch (...) {
         }
     }
-    tr.Commit();
 }
 
 void TAnexoAntecipado::Esperar() {

@@ -121,9 +121,25 @@ namespace {
 const TComandoDaAbertura kEmpresaAtiva{TMomentoDaAbertura::DepoisDoLogin,
     QStringLiteral("UPDATE VENDAS_TERMINAIS SET EMPRESA_ATIVA = :EMPRESA WHERE NOME = :NOME AND "
                    "EMPRESA_ATIVA IS DISTINCT FROM :EMPRESA_ATUAL")};
+const TComandoDaAbertura kEmpresaAtivaGravada{TMomentoDaAbertura::DepoisDoLogin,
+    QStringLiteral("SELECT EMPRESA_ATIVA FROM VENDAS_TERMINAIS WHERE NOME = :NOME")};
+
+// Whether the update would change the row: most openings find the company
+// already recorded, and a writing transaction started and committed to change
+// nothing still costs the engine its synchronous page writes. Read in the
+// connection's read-only transaction.
+bool EmpresaAtivaAGravar(TDados& dados) {
+    TConsulta q(dados.Conexao, kEmpresaAtivaGravada.Texto());
+    q.Param(QStringLiteral("NOME")) = dados.nometerminal;
+    q.Abrir();
+    if (q.Eof()) return false;
+    const TCampo gravada = q.Campo(0);
+    return gravada.EhNulo() || gravada.ComoInt64() != dados.idEmpresa;
+}
 }
 
 void AtualizaTerminal(TDados& dados) {
+    if (!EmpresaAtivaAGravar(dados)) return;
     TConsulta q(dados.Conexao, kEmpresaAtiva.Texto());
     q.Param(QStringLiteral("EMPRESA")) = dados.idEmpresa;
     q.Param(QStringLiteral("EMPRESA_ATUAL")) = dados.idEmpresa;

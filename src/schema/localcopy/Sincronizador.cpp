@@ -158,12 +158,13 @@ void IniciarSincronizadorDoPapel(TConexao& conexao, const QString& computador) {
     try {
         // Before a new database has its schema no computer has a role yet.
         if (CriacaoPorConcluir(conexao)) return;
-        TTransacao tr(conexao, TOpcoesTransacao::Leitura());
-        TConsulta q(conexao, kPapelDaCopia.Texto(), &tr);
+        // In the connection's read-only transaction the opening already
+        // holds: a transaction of its own would cost the engine one more
+        // synchronous write of the database header.
+        TConsulta q(conexao, kPapelDaCopia.Texto());
         q.Param(QStringLiteral("N")).ComoTexto(computador);
         q.Abrir();
         const QString papel = q.Vazia() ? QString() : q.Campo(0).ComoTexto().trimmed().toUpper();
-        tr.Commit();
         if (papel != QLatin1String("C") && papel != QLatin1String("Q")) return;
         const QString pasta = PastaDoPrograma::Caminho();
         const QString exe = ExecutavelDoSincronizador(pasta);
