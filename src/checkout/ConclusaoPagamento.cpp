@@ -6,6 +6,7 @@
 #include "checkout/FechaVenda.h"
 #include "checkout/FechamentoVenda.h"
 #include "checkout/LancamentoFinanceiro.h"
+#include "checkout/ParcelasVenda.h"
 #include "checkout/PedidoNoFechamento.h"
 #include "checkout/RateioVenda.h"
 #include "core/data/Dados.h"
@@ -59,15 +60,21 @@ struct TEmpresaNaConclusao {
     bool TransmiteCartao = false;
     bool SuperTef = false;
     TEmpresaLancamento Lancamento;  // what the posting and its check follow
+    // The customer checks' settings: PRAZO_MAXIMO trimmed (empty when null), CHECA_LIMITE.
+    QString PrazoMaximo;
+    bool ChecaLimite = false;
 };
 
 TEmpresaNaConclusao LerEmpresaNaConclusao(TDados& d) {
-    TConsulta q(d.Conexao, QStringLiteral("select trim(UF), TRANSMITIR_CARTAO_AUTO, coalesce(SUPER_TEF_ATIVO, 0), ") +
+    TConsulta q(d.Conexao, QStringLiteral("select trim(UF), TRANSMITIR_CARTAO_AUTO, coalesce(SUPER_TEF_ATIVO, 0), PRAZO_MAXIMO, "
+                                          "CHECA_LIMITE, ") +
                                ColunasEmpresaLancamento() + QStringLiteral(" from EMPRESA where CODIGO = :E"));
     q.Param(QStringLiteral("E")).ComoInteiro(d.idEmpresa);
     q.Abrir();
     if (q.Vazia()) return {};
-    return {q.Campo(0).ComoTexto(), EhS(q.Campo(1)), q.Campo(2).ComoInteiro() == 1, EmpresaLancamentoLida(q, 3)};
+    const auto textoDe = [&](int i) { return q.Campo(i).EhNulo() ? QString() : q.Campo(i).ComoTexto().trimmed(); };
+    return {q.Campo(0).ComoTexto(), EhS(q.Campo(1)), q.Campo(2).ComoInteiro() == 1, EmpresaLancamentoLida(q, 5),
+            textoDe(3), textoDe(4) == QLatin1String("S")};
 }
 
 void Barrar(int venda, const QString& motivo) {
@@ -235,7 +242,7 @@ void TFechaVenda::RatearNosItens() {
 // ask a supervisor; false when one refuses (the reason already shown or
 // logged). The lines are those read as the conclusion began: the shares and
 // change write none of them, and only the sale's total may have moved.
-bool TFechaVenda::PagamentoConferido(const QString& uf, const TAutorizarSupervisor& autorizar) {
+bool TFechaVenda::PagamentoConferido(const QString& uf, TPagamentoAConferir pagamento, const TAutorizarSupervisor& autorizar) {
     m_soma.Total = m_venda.Total;
     if (m_venda.Total > m_soma.Recebido) {
         Barrar(m_codigo, QStringLiteral("total da venda %1 e o somatorio das formas %2").arg(Valor2(m_venda.Total), Valor2(m_soma.Recebido)));
@@ -247,8 +254,17 @@ bool TFechaVenda::PagamentoConferido(const QString& uf, const TAutorizarSupervis
         return false;
     }
     ConferirCPFDaNota(m_venda.CpfNota, uf, m_venda.Total);
-    // The customer and the lines' sums every check weighs, read once.
-    const TPagamentoAConferir pagamento = LerPagamentoAConferir(m_dados, m_codigo);
+    // The customer and the lines' sums every check weighs, from the reading
+    // the conclusion began with (the shares and change wrote the same customer back).
+    pagamento.Cliente = m_venda.Cliente;
+    pagamento.ClientePadrao = m_venda.Cliente <= 0 || m_venda.Cliente == m_venda.ClientePadraoDaEmpresa;
+    for (Decimal* soma : {&pagamento.APrazo, &pagamento.NaFicha, &pagamento.NoLimite, &pagamento.DoCredito}) *soma = Decimal(0, 2);
+    for (const TLinhaFPG& l : m_linhas) {
+        if (l.Classes & 1) pagamento.APrazo += l.Valor;
+        if (l.Classes & 2) pagamento.NaFicha += l.Valor;
+        if (l.Classes & 4) pagamento.NoLimite += l.Valor;
+        if (l.Classes & 8) pagamento.DoCredito += l.Valor;
+    }
     const struct {
         bool (*conferir)(TDados&, int, const TPagamentoAConferir&, const TAutorizarSupervisor&);
         const char* motivo;
@@ -290,7 +306,12 @@ TConclusao TFechaVenda::ConcluirNoCaixa(const TTerminalDesfecho& terminal, const
                 GravarRateiosETroco();
                 const int reconexoes = m_dados.FReconexoes;
                 try {
-                    if (!conferido) conferido = PagamentoConferido(empresa.Uf, autorizar);
+                    if (!conferido) {
+                        TPagamentoAConferir pagamento;
+                        pagamento.PrazoMaximo = empresa.PrazoMaximo;
+                        pagamento.ChecaLimite = empresa.ChecaLimite;
+                        conferido = PagamentoConferido(empresa.Uf, pagamento, autorizar);
+                    }
                     if (!*conferido) return;
                     LogPasso(kArea, QStringLiteral("gerando o financeiro da venda"), QStringLiteral("venda %1").arg(m_codigo));
                     // The wait window steps aside while the posting's own windows
@@ -358,9 +379,16 @@ void TFechaVenda::LancarOFinanceiro(const TEmpresaLancamento& empresa) {
     }
     // A first conclusion finds nothing posted: no undo to refuse, audit or run.
     if (VendaTemFinanceiro(m_dados, m_codigo)) EstornaFinanceiro(m_dados, m_codigo);
+    // Held, and without a title either way, until the posting ends.
+    const TVendaTravadaSemTitulos semTitulos(m_dados, m_codigo);
     // The sale as the conclusion just wrote it.
     LancarFinanceiro(m_dados, {m_codigo, m_venda.Cliente, m_venda.FkVendedor, m_venda.Total}, empresa);
-    GravarTrocoNaLinhaDinheiro(m_dados, m_codigo, m_venda.Troco);
+    // The first cash line above 0 is known from the lines read as the conclusion began.
+    GravarTrocoNaLinhaDinheiro(m_dados, m_codigo, m_venda.Troco, [this] {
+        for (const TLinhaFPG& l : m_linhas)
+            if (l.Tipo == QLatin1String("D") && l.Valor > Decimal()) return l.Codigo;
+        return 0;
+    });
     // The credit is spent once the lines' own records are in.
     if (ICreditoClienteNoFechamento* credito = CreditoClienteNoFechamento()) credito->UtilizarCreditoDaVenda(m_dados, m_codigo);
 }

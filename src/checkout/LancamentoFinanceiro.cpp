@@ -265,17 +265,24 @@ TDinheiroETroco DinheiroETroco(const TSomaPagamentos& soma) {
 }
 
 void GravarTrocoNaLinhaDinheiro(TDados& dados, int venda, const Decimal& trocoDaVenda) {
+    const bool comTroco = trocoDaVenda > Decimal();
+    GravarTrocoNaLinhaDinheiro(dados, venda, trocoDaVenda, [&] {
+        int linha = 0;
+        if (!comTroco) return linha;
+        TConsulta l(dados.Conexao, QStringLiteral("select first 1 CODIGO from VENDAS_FPG where VENDAS_MASTER = :V and "
+                                                  "TIPO = 'D' and VALOR > 0 order by CODIGO"));
+        l.Param(QStringLiteral("V")).ComoInteiro(venda);
+        l.Abrir();
+        if (!l.Vazia()) linha = l.Campo(0).ComoInteiro();
+        return linha;
+    });
+}
+
+void GravarTrocoNaLinhaDinheiro(TDados& dados, int venda, const Decimal& trocoDaVenda, const std::function<int()>& linhaDoDinheiro) {
     const Decimal troco = trocoDaVenda < Decimal() ? Decimal(0, 2) : trocoDaVenda;
     int linha = 0, gravadas = 0;
     dados.GravarAtomico(QStringLiteral("troco na linha em dinheiro"), [&] {
-        linha = 0;
-        if (troco > Decimal()) {
-            TConsulta l(dados.Conexao, QStringLiteral("select first 1 CODIGO from VENDAS_FPG where VENDAS_MASTER = :V and "
-                                                      "TIPO = 'D' and VALOR > 0 order by CODIGO"));
-            l.Param(QStringLiteral("V")).ComoInteiro(venda);
-            l.Abrir();
-            if (!l.Vazia()) linha = l.Campo(0).ComoInteiro();
-        }
+        linha = troco > Decimal() ? linhaDoDinheiro() : 0;
         TConsulta u(dados.Conexao, QStringLiteral("update VENDAS_FPG set TROCO = iif(CODIGO = :L, :T, 0) where "
                                                   "VENDAS_MASTER = :V and (CODIGO = :L or coalesce(TROCO, 0) <> 0)"));
         u.Param(QStringLiteral("L")).ComoInteiro(linha);

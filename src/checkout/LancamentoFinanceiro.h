@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -86,6 +87,9 @@ TDinheiroETroco DinheiroETroco(const TSomaPagamentos& soma);
 // The sale's change (its TROCO, as written with DINHEIRO) on its first cash
 // line, 0 on every other line.
 void GravarTrocoNaLinhaDinheiro(TDados& dados, int venda, const Decimal& troco);
+// The same with the first cash line above 0 told by the caller (0: none),
+// asked only when there is change to keep.
+void GravarTrocoNaLinhaDinheiro(TDados& dados, int venda, const Decimal& troco, const std::function<int()>& linhaDoDinheiro);
 // Raises "Não foi gerado <method> [CONTAS RECEBER]" / "[FICHA CLIENTE]" for the
 // first line whose records are missing; checks every line.
 bool ConferirLancamentoFinanceiro(TDados& dados, int venda);

@@ -108,6 +108,31 @@ void InserirParcelas(TDados& d, const TPedidoParcelas& p) {
 }
 }
 
+namespace {
+thread_local TVendaTravadaSemTitulos* tSemTitulos = nullptr;
+}
+
+TVendaTravadaSemTitulos::TVendaTravadaSemTitulos(TDados& dados, int venda)
+    : m_dados(&dados), m_venda(venda), m_anterior(tSemTitulos) {
+    tSemTitulos = this;
+}
+
+TVendaTravadaSemTitulos::~TVendaTravadaSemTitulos() { tSemTitulos = m_anterior; }
+
+bool TVendaTravadaSemTitulos::Vale(const TDados& dados, int venda, const QString& opcao) {
+    for (const TVendaTravadaSemTitulos* s = tSemTitulos; s; s = s->m_anterior)
+        if (s->m_dados == &dados && s->m_venda == venda) return !opcao.isEmpty() && !s->m_geradas.contains(opcao);
+    return false;
+}
+
+void TVendaTravadaSemTitulos::Gerou(const TDados& dados, int venda, const QString& opcao) {
+    for (TVendaTravadaSemTitulos* s = tSemTitulos; s; s = s->m_anterior)
+        if (s->m_dados == &dados && s->m_venda == venda) {
+            s->m_geradas += opcao;
+            return;
+        }
+}
+
 void DefinirBaixaBoletoParcela(std::shared_ptr<IBaixaBoletoParcela> baixa) { Baixa() = std::move(baixa); }
 
 IBaixaBoletoParcela* BaixaBoletoParcela() { return Baixa().get(); }
@@ -140,17 +165,19 @@ bool GerarParcelas(TDados& dados, const TPedidoParcelas& pedido) {
         Avisar(QStringLiteral("Falta preencher"), QStringLiteral("Digite o Intervalo entre parcelas "));
         return false;
     }
-    if (!ExcluirParcelas(dados, pedido.idVenda, pedido.eOpcao)) return false;
+    const bool semTitulos = TVendaTravadaSemTitulos::Vale(dados, pedido.idVenda, pedido.eOpcao);
+    if (!semTitulos && !ExcluirParcelas(dados, pedido.idVenda, pedido.eOpcao)) return false;
     // All installments or none: a cut link never leaves a part of them, and a
     // lost commit answer is checked against the titles found before redoing.
     bool gerou = false;
     dados.GravarAtomico(
         QStringLiteral("gerar parcelas"),
         [&] {
-            gerou = VendaSemParcelasTravada(dados, pedido.idVenda, pedido.eOpcao);
+            gerou = semTitulos || VendaSemParcelasTravada(dados, pedido.idVenda, pedido.eOpcao);
             if (gerou) InserirParcelas(dados, pedido);
         },
         [&] { return ContarParcelas(dados, pedido.idVenda, pedido.eOpcao) == pedido.Parcelas; });
+    if (gerou) TVendaTravadaSemTitulos::Gerou(dados, pedido.idVenda, pedido.eOpcao);
     if (!gerou) {
         LogAviso(kArea, QStringLiteral("parcelas nao geradas: ja geradas por outro terminal"),
                  QStringLiteral("venda %1 | opcao %2").arg(pedido.idVenda).arg(pedido.eOpcao));

@@ -42,6 +42,29 @@ std::vector<Decimal> ValoresDasParcelas(const Decimal& valor, int n);
 // CRECEBER.TIPO of an option letter: "C" for "Q", "R" for "C" and "E", "T" otherwise.
 QString TipoDoTitulo(const QString& opcao);
 
+// The write posting a sale's money holds the sale's row and has just found
+// (or left) it without any title. While this lives, the first generation of
+// each option inside that write neither looks for titles to delete nor locks
+// and counts again: no other screen can have written any under the lock. A
+// second generation of the same option takes the whole path, since it must
+// delete what the first one wrote.
+class TVendaTravadaSemTitulos {
+public:
+    TVendaTravadaSemTitulos(TDados& dados, int venda);
+    ~TVendaTravadaSemTitulos();
+    TVendaTravadaSemTitulos(const TVendaTravadaSemTitulos&) = delete;
+    TVendaTravadaSemTitulos& operator=(const TVendaTravadaSemTitulos&) = delete;
+    // True while the sale is held without titles of the option.
+    static bool Vale(const TDados& dados, int venda, const QString& opcao);
+    static void Gerou(const TDados& dados, int venda, const QString& opcao);
+
+private:
+    const TDados* m_dados;
+    int m_venda;
+    QString m_geradas;  // the options generated since, one letter each
+    TVendaTravadaSemTitulos* m_anterior;
+};
+
 // F2: deletes the titles of the sale and option (ExcluirParcelas) and writes
 // the new ones in one write. False when nothing was generated: a count or an
 // interval of 0 (warned, nothing deleted) or a title whose boleto the bank kept.
