@@ -2,6 +2,7 @@
 
 #include "catalog/PrecoVenda.h"
 #include "checkout/CobrancasNoFechamento.h"
+#include "checkout/GravacaoUnica.h"
 #include "checkout/ConferenciasVenda.h"
 #include "checkout/RateioVenda.h"
 #include "core/data/Dados.h"
@@ -170,7 +171,7 @@ void TFechaVenda::LinhasLidas(TConsulta& q) {
 }
 
 void TFechaVenda::GravarVenda(const TDinheiroETroco* dinheiro) {
-    m_dados.GravarAtomico(QStringLiteral("venda na tela de pagamento"), [&] {
+    GravarUmComando(m_dados, QStringLiteral("venda na tela de pagamento"), [&] {
         const QString colunas = QStringLiteral("update VENDAS_MASTER set SUBTOTAL = :SUBTOTAL, DESCONTO = :DESCONTO, PERCENTUAL = "
                                                ":PERC, ACRESCIMO = :ACRESCIMO, PERCENTUAL_ACRESCIMO = :PERCA, TOTAL = :TOTAL, "
                                                "CPF_NOTA = :CPF, ID_CLIENTE = :CLIENTE, NOME = :NOME");
@@ -638,10 +639,13 @@ bool TFechaVenda::TirarPagamento(int forma) {
     return true;
 }
 
-void TFechaVenda::LimparLinhasZeradas() {
-    // Most sales have no such line: the lines' read tells, and only a sale
-    // that has one pays for a write, its commit and a second read.
-    LerLinhas();
+void TFechaVenda::LimparLinhasZeradas() { LimparLinhasZeradas(true); }
+
+void TFechaVenda::LimparLinhasZeradas(bool reler) {
+    // Most sales have no such line: the lines' read tells (or the one just
+    // made, when nothing wrote them since), and only a sale that has one pays
+    // for a write, its commit and a second read.
+    if (reler) LerLinhas();
     if (std::none_of(m_linhas.cbegin(), m_linhas.cend(), [](const TLinhaFPG& l) { return l.Zerada; })) return;
     m_dados.GravarAtomico(QStringLiteral("linhas zeradas da venda"), [&] {
         TConsulta q(m_dados.Conexao, QStringLiteral("delete from VENDAS_FPG where VENDAS_MASTER = :V and VALOR = 0 and "

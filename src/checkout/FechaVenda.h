@@ -28,6 +28,17 @@ struct TTerminalDesfecho {
 };
 TTerminalDesfecho LerTerminalDesfecho(TDados& dados);
 
+// The company's settings the conclusion needs, read once for it.
+struct TEmpresaNaConclusao {
+    QString Uf;
+    bool TransmiteCartao = false;
+    bool SuperTef = false;
+    TEmpresaLancamento Lancamento;  // what the posting and its check follow
+    // The customer checks' settings: PRAZO_MAXIMO trimmed (empty when null), CHECA_LIMITE.
+    QString PrazoMaximo;
+    bool ChecaLimite = false;
+};
+
 enum class TConclusao {
     Recusada,    // a check refused: the screen stays on the payment lines
     Desfecho,    // the outcome page is shown
@@ -226,15 +237,18 @@ public:
 private:
     void LerLinhas();
     void LinhasLidas(TConsulta& q);
-    TConclusao ConcluirNoCaixa(const TTerminalDesfecho& terminal, const TAutorizarSupervisor& autorizar);
+    TConclusao ConcluirNoCaixa(const TTerminalDesfecho& terminal, const TEmpresaNaConclusao& empresa,
+                               const TAutorizarSupervisor& autorizar);
     bool LimitesAutorizados(const TAutorizarSupervisor& autorizar);
     void GravarRateiosETroco();
     // `pagamento` carries the company's settings of the checks; the customer
     // and the lines' sums come from the conclusion's first reading.
     bool PagamentoConferido(const QString& uf, TPagamentoAConferir pagamento, const TAutorizarSupervisor& autorizar);
-    void LancarOFinanceiro(const TEmpresaLancamento& empresa);
+    // True when the posting knows every line's records are written (see LancarFinanceiro).
+    bool LancarOFinanceiro(const TEmpresaLancamento& empresa);
     void RegravarRateiosETroco();
-    void EscolherDesfecho(const TTerminalDesfecho& t);
+    void EscolherDesfecho(const TTerminalDesfecho& t, bool linhasComoLidas = false);
+    void LimparLinhasZeradas(bool reler);
     // With `dinheiro`, the sale's DINHEIRO and TROCO go in the same write.
     void GravarVenda(const TDinheiroETroco* dinheiro = nullptr);
     void RecalcularTotal(const TDinheiroETroco* dinheiro = nullptr);

@@ -69,14 +69,21 @@ struct TEmpresaLancamento {
 };
 // The EMPRESA columns of those settings, for a caller that reads them with
 // its own, and the settings from its query's columns starting at `primeira`.
-QString ColunasEmpresaLancamento();
+// `apelido`: the table's alias with its dot ("E."), for a read that joins EMPRESA.
+QString ColunasEmpresaLancamento(const QString& apelido = {});
 TEmpresaLancamento EmpresaLancamentoLida(const TConsulta& q, int primeira);
 
 // Posts every payment line of the sale above 0. The exchange/voucher total is
-// posted once for the sale. Raises on database errors.
+// posted once for the sale. Raises on database errors; inside an enclosing
+// write the caller lets such an error end that write, which undoes what was
+// posted (the card's rows keep no savepoint of their own).
 void LancarFinanceiro(TDados& dados, int venda);
-// The same for a sale and company already read (the sale as it was just written).
-void LancarFinanceiro(TDados& dados, const TVendaLancamento& venda, const TEmpresaLancamento& empresa);
+// The same for a sale and company already read (the sale as it was just
+// written). True when every line's records are known to be written as
+// ConferirLancamentoFinanceiro checks them (titles generated while a
+// TVendaTravadaSemTitulos held the sale), so that check need not read them
+// back; false when only reading them can tell.
+bool LancarFinanceiro(TDados& dados, const TVendaLancamento& venda, const TEmpresaLancamento& empresa);
 // DINHEIRO and TROCO of a sale from its lines' sums and the total it holds:
 // the cash lines' sum and, when there is cash, what all the lines exceed the
 // total by (below 0 when they fall short).

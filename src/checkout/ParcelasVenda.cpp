@@ -119,18 +119,31 @@ TVendaTravadaSemTitulos::TVendaTravadaSemTitulos(TDados& dados, int venda)
 
 TVendaTravadaSemTitulos::~TVendaTravadaSemTitulos() { tSemTitulos = m_anterior; }
 
-bool TVendaTravadaSemTitulos::Vale(const TDados& dados, int venda, const QString& opcao) {
-    for (const TVendaTravadaSemTitulos* s = tSemTitulos; s; s = s->m_anterior)
-        if (s->m_dados == &dados && s->m_venda == venda) return !opcao.isEmpty() && !s->m_geradas.contains(opcao);
-    return false;
+TVendaTravadaSemTitulos* TVendaTravadaSemTitulos::Do(const TDados& dados, int venda) {
+    for (TVendaTravadaSemTitulos* s = tSemTitulos; s; s = s->m_anterior)
+        if (s->m_dados == &dados && s->m_venda == venda) return s;
+    return nullptr;
 }
 
-void TVendaTravadaSemTitulos::Gerou(const TDados& dados, int venda, const QString& opcao) {
-    for (TVendaTravadaSemTitulos* s = tSemTitulos; s; s = s->m_anterior)
-        if (s->m_dados == &dados && s->m_venda == venda) {
-            s->m_geradas += opcao;
-            return;
-        }
+bool TVendaTravadaSemTitulos::Vale(const TDados& dados, int venda, const QString& opcao) {
+    const TVendaTravadaSemTitulos* s = Do(dados, venda);
+    return s && !opcao.isEmpty() && !s->m_geradas.contains(opcao);
+}
+
+void TVendaTravadaSemTitulos::Gerou(const TDados& dados, int venda, const QString& opcao, int forma) {
+    if (TVendaTravadaSemTitulos* s = Do(dados, venda)) {
+        s->m_geradas += opcao;
+        s->m_formas << forma;
+    }
+}
+
+void TVendaTravadaSemTitulos::Excluiu(const TDados& dados, int venda) {
+    if (TVendaTravadaSemTitulos* s = Do(dados, venda)) s->m_excluiu = true;
+}
+
+bool TVendaTravadaSemTitulos::TemTitulosDaForma(const TDados& dados, int venda, int forma) {
+    const TVendaTravadaSemTitulos* s = Do(dados, venda);
+    return s && !s->m_excluiu && s->m_formas.contains(forma);
 }
 
 void DefinirBaixaBoletoParcela(std::shared_ptr<IBaixaBoletoParcela> baixa) { Baixa() = std::move(baixa); }
@@ -177,7 +190,7 @@ bool GerarParcelas(TDados& dados, const TPedidoParcelas& pedido) {
             if (gerou) InserirParcelas(dados, pedido);
         },
         [&] { return ContarParcelas(dados, pedido.idVenda, pedido.eOpcao) == pedido.Parcelas; });
-    if (gerou) TVendaTravadaSemTitulos::Gerou(dados, pedido.idVenda, pedido.eOpcao);
+    if (gerou) TVendaTravadaSemTitulos::Gerou(dados, pedido.idVenda, pedido.eOpcao, pedido.idForma);
     if (!gerou) {
         LogAviso(kArea, QStringLiteral("parcelas nao geradas: ja geradas por outro terminal"),
                  QStringLiteral("venda %1 | opcao %2").arg(pedido.idVenda).arg(pedido.eOpcao));
@@ -253,6 +266,7 @@ bool ExcluirParcelas(TDados& dados, int venda, const QString& opcao) {
         // holds would leave a live charge that no file will ever send again.
         if (!BoletoBaixado(dados, venda, t)) return false;
         if (!t.Remessa.isEmpty()) DeletaRemessa(dados, t.Arquivo, t.Remessa);
+        TVendaTravadaSemTitulos::Excluiu(dados, venda);
         ApagarTitulo(dados, t.Codigo);
     }
     return true;

@@ -5,6 +5,7 @@
 #include "platform/base/Decimal.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -56,12 +57,19 @@ public:
     TVendaTravadaSemTitulos& operator=(const TVendaTravadaSemTitulos&) = delete;
     // True while the sale is held without titles of the option.
     static bool Vale(const TDados& dados, int venda, const QString& opcao);
-    static void Gerou(const TDados& dados, int venda, const QString& opcao);
+    static void Gerou(const TDados& dados, int venda, const QString& opcao, int forma);
+    static void Excluiu(const TDados& dados, int venda);
+    // True when, while held, titles of the method were generated and none
+    // deleted since: they are in the write without reading them back.
+    static bool TemTitulosDaForma(const TDados& dados, int venda, int forma);
 
 private:
+    static TVendaTravadaSemTitulos* Do(const TDados& dados, int venda);
     const TDados* m_dados;
     int m_venda;
     QString m_geradas;  // the options generated since, one letter each
+    QList<int> m_formas;  // the methods whose titles were generated since
+    bool m_excluiu = false;
     TVendaTravadaSemTitulos* m_anterior;
 };
 
