@@ -22,6 +22,7 @@
 #include "pos/ConsultasPDV.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
 #include <QLocale>
 #include <optional>
 
@@ -417,7 +418,20 @@ bool TFechaVenda::LancarOFinanceiro(const TEmpresaLancamento& empresa) {
     // Held, and without a title either way, until the posting ends.
     const TVendaTravadaSemTitulos semTitulos(m_dados, m_codigo);
     // The sale as the conclusion just wrote it.
-    const bool conhecido = LancarFinanceiro(m_dados, {m_codigo, m_venda.Cliente, m_venda.FkVendedor, m_venda.Total}, empresa);
+    // The lines above 0 as the conclusion read them (the undo leaves them as
+    // they are), in the posting's order: by TIPO, a null one first, then by code.
+    std::vector<const TLinhaFPG*> comValor;
+    for (const TLinhaFPG& l : m_linhas)
+        if (l.Valor > Decimal()) comValor.push_back(&l);
+    std::stable_sort(comValor.begin(), comValor.end(), [](const TLinhaFPG* a, const TLinhaFPG* b) {
+        if (a->TipoNulo != b->TipoNulo) return a->TipoNulo;
+        const int tipo = QString::compare(a->Lancamento.Tipo, b->Lancamento.Tipo);
+        return tipo != 0 ? tipo < 0 : a->Codigo < b->Codigo;
+    });
+    std::vector<TLinhaLancamento> linhas;
+    for (const TLinhaFPG* l : comValor) linhas.push_back(l->Lancamento);
+    const bool conhecido =
+        LancarFinanceiro(m_dados, {m_codigo, m_venda.Cliente, m_venda.FkVendedor, m_venda.Total}, empresa, linhas);
     // The first cash line above 0 is known from the lines read as the conclusion began.
     GravarTrocoNaLinhaDinheiro(m_dados, m_codigo, m_venda.Troco, [this] {
         for (const TLinhaFPG& l : m_linhas)

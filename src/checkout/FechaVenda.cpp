@@ -22,7 +22,7 @@ const QString kArea = QStringLiteral("Fechamento");
 const Decimal kMeioCentavo(5, 3);
 const Decimal kMilesimo(1, 3);
 // The columns of the lines' read, before the sale's in Reler.
-constexpr int kColunasDasLinhas = 11;
+constexpr int kColunasDasLinhas = 25;
 
 QString Valor2(const Decimal& v) { return QString::number(v.ParaDouble(), 'f', 2); }
 QString MoedaBR(const Decimal& v) { return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v.ParaDouble(), 'f', 2); }
@@ -91,7 +91,10 @@ void TFechaVenda::Reler() {
                                "and coalesce(L.FEZ_TEF, 'N') = 'N', 1, 0), iif(L.VALOR > 0 and L.TIPO in ('Q', 'F'), 1, 0) + "
                                "iif(L.VALOR > 0 and L.TIPO = 'N', 2, 0) + iif(L.VALOR > 0 and F.GERACR in ('C', 'R') and L.TIPO "
                                "not in ('C', 'E', 'A', 'I'), 4, 0) + iif(L.VALOR > 0 and F.USA_CREDITO_CLIENTE = 'S', 8, 0), "
-                               "V.ID_CLIENTE, trim(P.RAZAO), trim(P.CNPJ), V.NOME, trim(E.NOME), V.CPF_NOTA, "
+                               "iif(L.TIPO is null, 0, 1), L.CODIGO, coalesce(L.ID_FORMA, 0), coalesce(trim(L.TIPO), ''), "
+                               "coalesce(trim(F.GERACR), ''), coalesce(trim(F.DESCRICAO), ''), L.VALOR, coalesce(L.TROCO, 0), "
+                               "coalesce(F.TAXA, 0), coalesce(F.PARCELAS, 0), coalesce(F.INTERVALO, 0), coalesce(F.DIAS, 0), "
+                               "coalesce(F.FKCONTADESTINO, 0), coalesce(F.FK_PESSOA, 0), V.ID_CLIENTE, trim(P.RAZAO), trim(P.CNPJ), V.NOME, trim(E.NOME), V.CPF_NOTA, "
                                "V.OBSERVACOES, V.SITUACAO, coalesce(V.SUBTOTAL, 0), coalesce(V.DESCONTO, 0), "
                                "coalesce(V.PERCENTUAL, 0), coalesce(V.ACRESCIMO, 0), coalesce(V.PERCENTUAL_ACRESCIMO, 0), "
                                "coalesce(V.TOTAL, 0), coalesce(V.TROCO, 0), coalesce(V.FK_OS, 0), coalesce(V.FKORCAMENTO, 0), "
@@ -136,8 +139,11 @@ void TFechaVenda::LerLinhas() {
                                "coalesce(L.FEZ_TEF, 'N'), coalesce(F.SUGERE_CEDULAS, 'S'), coalesce(V.TOTAL, 0), iif(L.VALOR = 0 "
                                "and coalesce(L.FEZ_TEF, 'N') = 'N', 1, 0), iif(L.VALOR > 0 and L.TIPO in ('Q', 'F'), 1, 0) + "
                                "iif(L.VALOR > 0 and L.TIPO = 'N', 2, 0) + iif(L.VALOR > 0 and F.GERACR in ('C', 'R') and L.TIPO "
-                               "not in ('C', 'E', 'A', 'I'), 4, 0) + iif(L.VALOR > 0 and F.USA_CREDITO_CLIENTE = 'S', 8, 0) "
-                               "from VENDAS_MASTER V left join VENDAS_FPG L on L.VENDAS_MASTER = V.CODIGO left join "
+                               "not in ('C', 'E', 'A', 'I'), 4, 0) + iif(L.VALOR > 0 and F.USA_CREDITO_CLIENTE = 'S', 8, 0), "
+                               "iif(L.TIPO is null, 0, 1), L.CODIGO, coalesce(L.ID_FORMA, 0), coalesce(trim(L.TIPO), ''), "
+                               "coalesce(trim(F.GERACR), ''), coalesce(trim(F.DESCRICAO), ''), L.VALOR, coalesce(L.TROCO, 0), "
+                               "coalesce(F.TAXA, 0), coalesce(F.PARCELAS, 0), coalesce(F.INTERVALO, 0), coalesce(F.DIAS, 0), "
+                               "coalesce(F.FKCONTADESTINO, 0), coalesce(F.FK_PESSOA, 0) from VENDAS_MASTER V left join VENDAS_FPG L on L.VENDAS_MASTER = V.CODIGO left join "
                                "FORMA_PAGAMENTO F on F.CODIGO = L.ID_FORMA where V.CODIGO = :V order by L.CODIGO"));
     q.Param(QStringLiteral("V")).ComoInteiro(m_codigo);
     q.Abrir();
@@ -163,6 +169,8 @@ void TFechaVenda::LinhasLidas(TConsulta& q) {
         l.SugereCedulas = EhS(q.Campo(7));
         l.Zerada = q.Campo(9).ComoInteiro() == 1;
         l.Classes = q.Campo(10).ComoInteiro();
+        l.TipoNulo = q.Campo(11).ComoInteiro() == 0;
+        l.Lancamento = LinhaLancamentoLida(q, 12);
         m_soma.Recebido += l.Valor;
         if (l.Tipo == QLatin1String("D")) m_soma.Dinheiro += l.Valor;
         m_linhas << l;

@@ -87,6 +87,9 @@ struct TLinhaFPG {
     // or invoice ('Q', 'F'), 2 account ('N'), 4 a receivable of the credit
     // limit (cards and vouchers apart), 8 paid with the customer's store credit.
     int Classes = 0;
+    // The line as the posting takes it (when above 0), and whether its TIPO is null.
+    TLinhaLancamento Lancamento;
+    bool TipoNulo = false;
 };
 
 // The company's switches the screen follows.

@@ -15,12 +15,7 @@
 namespace {
 const QString kArea = QStringLiteral("Fechamento");
 
-struct TLinhaPagamento {
-    int Codigo = 0, Forma = 0;
-    QString Tipo, GeraCR, Descricao;
-    Decimal Valor, Troco, Taxa;
-    int Parcelas = 0, Intervalo = 0, Dias = 0, ContaDestino = 0, Administradora = 0;
-};
+using TLinhaPagamento = TLinhaLancamento;
 
 std::vector<TLinhaPagamento> LinhasComValor(TDados& d, int venda) {
     TConsulta q(d.Conexao,
@@ -33,11 +28,7 @@ std::vector<TLinhaPagamento> LinhasComValor(TDados& d, int venda) {
     q.Param(QStringLiteral("V")).ComoInteiro(venda);
     q.Abrir();
     std::vector<TLinhaPagamento> l;
-    for (q.Primeiro(); !q.Eof(); q.Proximo())
-        l.push_back({q.Campo(0).ComoInteiro(), q.Campo(1).ComoInteiro(), q.Campo(2).ComoTexto(), q.Campo(3).ComoTexto(),
-                     q.Campo(4).ComoTexto(), q.Campo(5).ComoDecimal(), q.Campo(6).ComoDecimal(), q.Campo(7).ComoDecimal(),
-                     q.Campo(8).ComoInteiro(), q.Campo(9).ComoInteiro(), q.Campo(10).ComoInteiro(),
-                     q.Campo(11).ComoInteiro(), q.Campo(12).ComoInteiro()});
+    for (q.Primeiro(); !q.Eof(); q.Proximo()) l.push_back(LinhaLancamentoLida(q, 0));
     return l;
 }
 
@@ -242,7 +233,20 @@ TEmpresaLancamento EmpresaLancamentoLida(const TConsulta& q, int primeira) {
 
 void LancarFinanceiro(TDados& dados, int venda) { (void)LancarFinanceiro(dados, LerVenda(dados, venda), LerEmpresa(dados)); }
 
+TLinhaLancamento LinhaLancamentoLida(const TConsulta& q, int c) {
+    return {q.Campo(c).ComoInteiro(),      q.Campo(c + 1).ComoInteiro(), q.Campo(c + 2).ComoTexto(),
+            q.Campo(c + 3).ComoTexto(),    q.Campo(c + 4).ComoTexto(),   q.Campo(c + 5).ComoDecimal(),
+            q.Campo(c + 6).ComoDecimal(),  q.Campo(c + 7).ComoDecimal(), q.Campo(c + 8).ComoInteiro(),
+            q.Campo(c + 9).ComoInteiro(),  q.Campo(c + 10).ComoInteiro(), q.Campo(c + 11).ComoInteiro(),
+            q.Campo(c + 12).ComoInteiro()};
+}
+
 bool LancarFinanceiro(TDados& dados, const TVendaLancamento& v, const TEmpresaLancamento& e) {
+    return LancarFinanceiro(dados, v, e, LinhasComValor(dados, v.Codigo));
+}
+
+bool LancarFinanceiro(TDados& dados, const TVendaLancamento& v, const TEmpresaLancamento& e,
+                      const std::vector<TLinhaLancamento>& linhas) {
     const int venda = v.Codigo;
     Decimal trocaVale(0, 2);
     bool temTrocaVale = false;
@@ -254,7 +258,7 @@ bool LancarFinanceiro(TDados& dados, const TVendaLancamento& v, const TEmpresaLa
         AbrirParcelasReceber(dados, l, v, opcao);
         conhecido = conhecido && TVendaTravadaSemTitulos::TemTitulosDaForma(dados, venda, l.Forma);
     };
-    for (const TLinhaPagamento& l : LinhasComValor(dados, venda)) {
+    for (const TLinhaPagamento& l : linhas) {
         if (l.GeraCR == QLatin1String("T")) {
             trocaVale += l.Valor;
             temTrocaVale = true;

@@ -84,6 +84,20 @@ void LancarFinanceiro(TDados& dados, int venda);
 // TVendaTravadaSemTitulos held the sale), so that check need not read them
 // back; false when only reading them can tell.
 bool LancarFinanceiro(TDados& dados, const TVendaLancamento& venda, const TEmpresaLancamento& empresa);
+// A payment line above 0 with its method's posting settings, as the posting
+// reads them (texts trimmed, nulls as empty or 0). LinhaLancamentoLida takes
+// them from a query's 13 columns starting at `primeira`, in the struct's order.
+struct TLinhaLancamento {
+    int Codigo = 0, Forma = 0;
+    QString Tipo, GeraCR, Descricao;
+    Decimal Valor, Troco, Taxa;
+    int Parcelas = 0, Intervalo = 0, Dias = 0, ContaDestino = 0, Administradora = 0;
+};
+TLinhaLancamento LinhaLancamentoLida(const TConsulta& q, int primeira);
+// The same posting for lines the caller read already, in the posting's order
+// (by TIPO, then CODIGO).
+bool LancarFinanceiro(TDados& dados, const TVendaLancamento& venda, const TEmpresaLancamento& empresa,
+                      const std::vector<TLinhaLancamento>& linhas);
 // DINHEIRO and TROCO of a sale from its lines' sums and the total it holds:
 // the cash lines' sum and, when there is cash, what all the lines exceed the
 // total by (below 0 when they fall short).
