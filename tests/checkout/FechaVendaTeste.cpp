@@ -753,3 +753,25 @@ TEST_F(FechaVenda, ConferenciasDoClientePesamCadaLinhaPeloSeuTipo) {
         EXPECT_EQ(Postado(), "0/0") << c.aviso;
     }
 }
+
+// The posting takes the lines by kind, then by code, whatever order they were
+// entered in: the store-credit installments ('F') are asked before the
+// cheque's ('Q') although the cheque's line came first.
+TEST_F(FechaVenda, ParcelasPedidasNaOrdemDoTipoDaLinha) {
+    Forma(4, "CREDIARIO", "F", "R", "R", "PARCELAS = 2, INTERVALO = 15");
+    QList<int> formas;
+    auto janela = std::make_shared<JanelaDeParcelas>();
+    janela->fazer = [&](TDados& d, const TPedidoParcelas& p) {
+        formas << p.idForma;
+        return GerarParcelas(d, p);
+    };
+    DefinirJanelasLancamento(janela);
+    tela->Abrir();
+    tela->Lancar(2, D("10.00"));
+    tela->Lancar(4, D("20.00"));
+    ASSERT_LT(Valor("select CODIGO from VENDAS_FPG where VENDAS_MASTER = 60 and ID_FORMA = 2").toInt(),
+              Valor("select CODIGO from VENDAS_FPG where VENDAS_MASTER = 60 and ID_FORMA = 4").toInt());
+    ASSERT_EQ(tela->Concluir(), TConclusao::Desfecho);
+    EXPECT_EQ(formas, QList<int>({4, 2}));
+    EXPECT_EQ(Postado(), "0/4");
+}
