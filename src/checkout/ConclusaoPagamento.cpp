@@ -6,6 +6,7 @@
 #include "checkout/FechaVenda.h"
 #include "checkout/FechamentoVenda.h"
 #include "checkout/LancamentoFinanceiro.h"
+#include "checkout/ParcelasVenda.h"
 #include "checkout/PedidoNoFechamento.h"
 #include "checkout/RateioVenda.h"
 #include "core/data/Dados.h"
@@ -21,6 +22,7 @@
 #include "pos/ConsultasPDV.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
 #include <QLocale>
 #include <optional>
 
@@ -53,21 +55,61 @@ Decimal OutrasEspecies(const QList<TLinhaFPG>& linhas) {
     return SomaDasLinhas(linhas, [](const QString& t) { return t != QLatin1String("D"); });
 }
 
-// The company's settings the conclusion needs, read once for it.
-struct TEmpresaNaConclusao {
-    QString Uf;
-    bool TransmiteCartao = false;
-    bool SuperTef = false;
-    TEmpresaLancamento Lancamento;  // what the posting and its check follow
-};
+TEmpresaNaConclusao EmpresaNaConclusaoLida(const TConsulta& q, int primeira) {
+    const auto textoDe = [&](int i) { return q.Campo(i).EhNulo() ? QString() : q.Campo(i).ComoTexto().trimmed(); };
+    const int c = primeira;
+    return {q.Campo(c).ComoTexto(),        EhS(q.Campo(c + 1)), q.Campo(c + 2).ComoInteiro() == 1,
+            EmpresaLancamentoLida(q, c + 5), textoDe(c + 3),     textoDe(c + 4) == QLatin1String("S")};
+}
 
 TEmpresaNaConclusao LerEmpresaNaConclusao(TDados& d) {
-    TConsulta q(d.Conexao, QStringLiteral("select trim(UF), TRANSMITIR_CARTAO_AUTO, coalesce(SUPER_TEF_ATIVO, 0), ") +
+    TConsulta q(d.Conexao, QStringLiteral("select trim(UF), TRANSMITIR_CARTAO_AUTO, coalesce(SUPER_TEF_ATIVO, 0), PRAZO_MAXIMO, "
+                                          "CHECA_LIMITE, ") +
                                ColunasEmpresaLancamento() + QStringLiteral(" from EMPRESA where CODIGO = :E"));
     q.Param(QStringLiteral("E")).ComoInteiro(d.idEmpresa);
     q.Abrir();
     if (q.Vazia()) return {};
-    return {q.Campo(0).ComoTexto(), EhS(q.Campo(1)), q.Campo(2).ComoInteiro() == 1, EmpresaLancamentoLida(q, 3)};
+    return EmpresaNaConclusaoLida(q, 0);
+}
+
+TTerminalDesfecho TerminalLido(const TConsulta& q, int c) {
+    TTerminalDesfecho t;
+    t.Cadastrado = true;
+    t.EhCaixa = EhS(q.Campo(c));
+    t.Flag = q.Campo(c + 1).ComoTexto().trimmed().toUpper();
+    t.ExibeF3 = EhS(q.Campo(c + 2));
+    t.ExibeF4 = EhS(q.Campo(c + 3));
+    t.ExibeF5 = EhS(q.Campo(c + 4));
+    t.ExibeF6 = EhS(q.Campo(c + 5));
+    t.ExibeF7 = EhS(q.Campo(c + 6));
+    t.UsaTef = EhS(q.Campo(c + 7));
+    t.UsaPos = EhS(q.Campo(c + 8));
+    t.Imprime = EhS(q.Campo(c + 9));
+    return t;
+}
+
+// The terminal's row and the company's settings, in one read as the
+// conclusion begins: a row always, with nulls for what is not registered.
+struct TTerminalEEmpresa {
+    TTerminalDesfecho Terminal;
+    TEmpresaNaConclusao Empresa;
+};
+TTerminalEEmpresa LerTerminalEEmpresa(TDados& d) {
+    TConsulta q(d.Conexao,
+                QStringLiteral("select first 1 iif(T.NOME is null, 0, 1), T.EH_CAIXA, T.FLAG, T.EXIBE_F3, T.EXIBE_F4, T.EXIBE_F5, "
+                               "T.EXIBE_F6, coalesce(T.EXIBE_F7, 'S'), T.USA_TEF, T.USA_POS, T.IMPRIME, iif(E.CODIGO is null, 0, "
+                               "1), trim(E.UF), E.TRANSMITIR_CARTAO_AUTO, coalesce(E.SUPER_TEF_ATIVO, 0), E.PRAZO_MAXIMO, "
+                               "E.CHECA_LIMITE, ") +
+                    ColunasEmpresaLancamento(QStringLiteral("E.")) +
+                    QStringLiteral(" from RDB$DATABASE left join VENDAS_TERMINAIS T on upper(T.NOME) = upper(:NOME) left "
+                                   "join EMPRESA E on E.CODIGO = :E"));
+    q.Param(QStringLiteral("NOME")).ComoTexto(NomeDoTerminal(d));
+    q.Param(QStringLiteral("E")).ComoInteiro(d.idEmpresa);
+    q.Abrir();
+    TTerminalEEmpresa r;
+    if (q.Campo(0).ComoInteiro() == 1) r.Terminal = TerminalLido(q, 1);
+    if (q.Campo(11).ComoInteiro() == 1) r.Empresa = EmpresaNaConclusaoLida(q, 12);
+    return r;
 }
 
 void Barrar(int venda, const QString& motivo) {
@@ -94,20 +136,8 @@ TTerminalDesfecho LerTerminalDesfecho(TDados& d) {
                                           "where upper(NOME) = upper(:NOME)"));
     q.Param(QStringLiteral("NOME")).ComoTexto(NomeDoTerminal(d));
     q.Abrir();
-    TTerminalDesfecho t;
-    if (q.Vazia()) return t;
-    t.Cadastrado = true;
-    t.EhCaixa = EhS(q.Campo(0));
-    t.Flag = q.Campo(1).ComoTexto().trimmed().toUpper();
-    t.ExibeF3 = EhS(q.Campo(2));
-    t.ExibeF4 = EhS(q.Campo(3));
-    t.ExibeF5 = EhS(q.Campo(4));
-    t.ExibeF6 = EhS(q.Campo(5));
-    t.ExibeF7 = EhS(q.Campo(6));
-    t.UsaTef = EhS(q.Campo(7));
-    t.UsaPos = EhS(q.Campo(8));
-    t.Imprime = EhS(q.Campo(9));
-    return t;
+    if (q.Vazia()) return {};
+    return TerminalLido(q, 0);
 }
 
 QStringList LinhasDaGaveta(const Decimal& troco) {
@@ -161,7 +191,8 @@ TConclusao TFechaVenda::Concluir(const TAutorizarSupervisor& autorizar) {
     TConclusao r = TConclusao::Recusada;
     try {
         Reler();
-        const TTerminalDesfecho terminal = LerTerminalDesfecho(m_dados);
+        const TTerminalEEmpresa lidos = LerTerminalEEmpresa(m_dados);
+        const TTerminalDesfecho& terminal = lidos.Terminal;
         if (m_venda.NomeCliente.trimmed().isEmpty()) {
             Avisar(QStringLiteral("Falta preencher"), QStringLiteral("Selecione um cliente!"));
         } else if (m_venda.Vendedor.trimmed().isEmpty()) {
@@ -174,7 +205,7 @@ TConclusao TFechaVenda::Concluir(const TAutorizarSupervisor& autorizar) {
             m_botoes = {false, true, true, terminal.ExibeF7};
             r = TConclusao::Desfecho;
         } else {
-            r = ConcluirNoCaixa(terminal, autorizar);
+            r = ConcluirNoCaixa(terminal, lidos.Empresa, autorizar);
         }
     } catch (...) {
         m_concluindo = false;
@@ -235,7 +266,7 @@ void TFechaVenda::RatearNosItens() {
 // ask a supervisor; false when one refuses (the reason already shown or
 // logged). The lines are those read as the conclusion began: the shares and
 // change write none of them, and only the sale's total may have moved.
-bool TFechaVenda::PagamentoConferido(const QString& uf, const TAutorizarSupervisor& autorizar) {
+bool TFechaVenda::PagamentoConferido(const QString& uf, TPagamentoAConferir pagamento, const TAutorizarSupervisor& autorizar) {
     m_soma.Total = m_venda.Total;
     if (m_venda.Total > m_soma.Recebido) {
         Barrar(m_codigo, QStringLiteral("total da venda %1 e o somatorio das formas %2").arg(Valor2(m_venda.Total), Valor2(m_soma.Recebido)));
@@ -247,8 +278,17 @@ bool TFechaVenda::PagamentoConferido(const QString& uf, const TAutorizarSupervis
         return false;
     }
     ConferirCPFDaNota(m_venda.CpfNota, uf, m_venda.Total);
-    // The customer and the lines' sums every check weighs, read once.
-    const TPagamentoAConferir pagamento = LerPagamentoAConferir(m_dados, m_codigo);
+    // The customer and the lines' sums every check weighs, from the reading
+    // the conclusion began with (the shares and change wrote the same customer back).
+    pagamento.Cliente = m_venda.Cliente;
+    pagamento.ClientePadrao = m_venda.Cliente <= 0 || m_venda.Cliente == m_venda.ClientePadraoDaEmpresa;
+    for (Decimal* soma : {&pagamento.APrazo, &pagamento.NaFicha, &pagamento.NoLimite, &pagamento.DoCredito}) *soma = Decimal(0, 2);
+    for (const TLinhaFPG& l : m_linhas) {
+        if (l.Classes & 1) pagamento.APrazo += l.Valor;
+        if (l.Classes & 2) pagamento.NaFicha += l.Valor;
+        if (l.Classes & 4) pagamento.NoLimite += l.Valor;
+        if (l.Classes & 8) pagamento.DoCredito += l.Valor;
+    }
     const struct {
         bool (*conferir)(TDados&, int, const TPagamentoAConferir&, const TAutorizarSupervisor&);
         const char* motivo;
@@ -275,11 +315,12 @@ bool TFechaVenda::PagamentoConferido(const QString& uf, const TAutorizarSupervis
 // be written then, and the next conclusion recomputes them anyway). The
 // checks run once: a write run again (after a reconnection, a lost commit
 // answer, a row held on the copy) keeps their answers and asks no one twice.
-TConclusao TFechaVenda::ConcluirNoCaixa(const TTerminalDesfecho& terminal, const TAutorizarSupervisor& autorizar) {
+TConclusao TFechaVenda::ConcluirNoCaixa(const TTerminalDesfecho& terminal, const TEmpresaNaConclusao& empresa,
+                                        const TAutorizarSupervisor& autorizar) {
     const Decimal totalCartao = TotalCartoesDaVenda(m_linhas);
-    const TEmpresaNaConclusao empresa = LerEmpresaNaConclusao(m_dados);
     std::optional<bool> conferido;
     bool regravarRateios = false;
+    bool lancamentoConhecido = false;
     std::optional<TEsperaDaGravacao> esperaFinanceiro;
     try {
         m_dados.GravarAtomico(
@@ -287,16 +328,22 @@ TConclusao TFechaVenda::ConcluirNoCaixa(const TTerminalDesfecho& terminal, const
             [&] {
                 esperaFinanceiro.reset();
                 regravarRateios = false;
+                lancamentoConhecido = false;
                 GravarRateiosETroco();
                 const int reconexoes = m_dados.FReconexoes;
                 try {
-                    if (!conferido) conferido = PagamentoConferido(empresa.Uf, autorizar);
+                    if (!conferido) {
+                        TPagamentoAConferir pagamento;
+                        pagamento.PrazoMaximo = empresa.PrazoMaximo;
+                        pagamento.ChecaLimite = empresa.ChecaLimite;
+                        conferido = PagamentoConferido(empresa.Uf, pagamento, autorizar);
+                    }
                     if (!*conferido) return;
                     LogPasso(kArea, QStringLiteral("gerando o financeiro da venda"), QStringLiteral("venda %1").arg(m_codigo));
                     // The wait window steps aside while the posting's own windows
                     // (installments, deposit account) ask the cashier.
                     esperaFinanceiro.emplace(Espera, QStringLiteral("Gravando o financeiro da venda"));
-                    LancarOFinanceiro(empresa.Lancamento);
+                    lancamentoConhecido = LancarOFinanceiro(empresa.Lancamento);
                 } catch (const std::exception& e) {
                     regravarRateios = !LigacaoFalhou(m_dados, e, reconexoes);
                     throw;
@@ -310,7 +357,8 @@ TConclusao TFechaVenda::ConcluirNoCaixa(const TTerminalDesfecho& terminal, const
     }
     esperaFinanceiro.reset();
     if (!*conferido) return TConclusao::Recusada;
-    if (!ConferirLancamentoFinanceiro(m_dados, m_codigo, empresa.Lancamento)) {
+    // Records the posting knows it wrote in this very write need no reading back.
+    if (!lancamentoConhecido && !ConferirLancamentoFinanceiro(m_dados, m_codigo, empresa.Lancamento)) {
         Barrar(m_codigo, QStringLiteral("conferencia do lancamento financeiro"));
         return TConclusao::Recusada;
     }
@@ -325,9 +373,16 @@ TConclusao TFechaVenda::ConcluirNoCaixa(const TTerminalDesfecho& terminal, const
     m_botoes.NFe = terminal.ExibeF7;
     const bool transmiteCartao = empresa.TransmiteCartao;
     const QString usaTef = terminal.UsaTef || empresa.SuperTef ? QStringLiteral("S") : QStringLiteral("N");
-    if (IPixNoFechamento* pix = PixNoFechamento()) pix->ReceberPIX(m_dados, m_codigo);
+    // The lines stay as the conclusion read them until a charge or a note
+    // touches them (the posting writes only their change).
+    bool linhasComoLidas = true;
+    if (IPixNoFechamento* pix = PixNoFechamento()) {
+        linhasComoLidas = false;
+        pix->ReceberPIX(m_dados, m_codigo);
+    }
     ICartoesNoFechamento* cartoes = CartoesNoFechamento();
     if (cartoes && VendaPagaComTEF(m_dados, m_codigo, 0, usaTef)) {
+        linhasComoLidas = false;
         LogPasso(kArea, QStringLiteral("chamando o TEF"), QStringLiteral("venda %1 | cartoes %2").arg(m_codigo).arg(Valor2(totalCartao)));
         if (!cartoes->ProcessarTEF(m_dados, m_codigo, [this] { return EmitirNFCe(); })) {
             Barrar(m_codigo, QStringLiteral("o TEF nao concluiu a transacao"));
@@ -335,22 +390,24 @@ TConclusao TFechaVenda::ConcluirNoCaixa(const TTerminalDesfecho& terminal, const
         }
         if (transmiteCartao) EmitirNFCe();
     } else if (totalCartao > Decimal() && transmiteCartao) {
+        linhasComoLidas = false;
         EmitirNFCe();
     }
-    if (!vFinalizou && terminal.Flag == QLatin1String("N")) EmitirNFCe();
-    EscolherDesfecho(terminal);
+    if (!vFinalizou && terminal.Flag == QLatin1String("N")) {
+        linhasComoLidas = false;
+        EmitirNFCe();
+    }
+    EscolherDesfecho(terminal, linhasComoLidas);
     return vFinalizou ? TConclusao::Finalizada : TConclusao::Desfecho;
 }
 
 // The sale's money from scratch, inside the conclusion's write: what an
 // earlier conclusion posted is undone and everything posted again, with the
-// sale's row held so two terminals concluding the same sale take turns. The
-// write run again after a commit whose answer was lost redoes the same
-// undo-and-post, so nothing doubles.
-void TFechaVenda::LancarOFinanceiro(const TEmpresaLancamento& empresa) {
-    TConsulta trava(m_dados.Conexao, QStringLiteral("select CODIGO from VENDAS_MASTER where CODIGO = :V with lock"));
-    trava.Param(QStringLiteral("V")).ComoInteiro(m_codigo);
-    trava.Abrir();
+// sale's row held so two terminals concluding the same sale take turns (the
+// write's update of the sale's shares, change and total, which always runs
+// first, holds the row until the commit). The write run again after a commit
+// whose answer was lost redoes the same undo-and-post, so nothing doubles.
+bool TFechaVenda::LancarOFinanceiro(const TEmpresaLancamento& empresa) {
     if (!TravarCaixaDoTurno(m_dados)) {
         Barrar(m_codigo, QStringLiteral("caixa %1 | lote %2 fechado em outro terminal").arg(m_dados.idCaixa).arg(m_dados.Lote));
         throw Excecao(QString::fromUtf8("Este caixa foi fechado em outro terminal: a venda não foi concluída e "
@@ -358,11 +415,32 @@ void TFechaVenda::LancarOFinanceiro(const TEmpresaLancamento& empresa) {
     }
     // A first conclusion finds nothing posted: no undo to refuse, audit or run.
     if (VendaTemFinanceiro(m_dados, m_codigo)) EstornaFinanceiro(m_dados, m_codigo);
+    // Held, and without a title either way, until the posting ends.
+    const TVendaTravadaSemTitulos semTitulos(m_dados, m_codigo);
     // The sale as the conclusion just wrote it.
-    LancarFinanceiro(m_dados, {m_codigo, m_venda.Cliente, m_venda.FkVendedor, m_venda.Total}, empresa);
-    GravarTrocoNaLinhaDinheiro(m_dados, m_codigo, m_venda.Troco);
+    // The lines above 0 as the conclusion read them (the undo leaves them as
+    // they are), in the posting's order: by TIPO, a null one first, then by code.
+    std::vector<const TLinhaFPG*> comValor;
+    for (const TLinhaFPG& l : m_linhas)
+        if (l.Valor > Decimal()) comValor.push_back(&l);
+    std::stable_sort(comValor.begin(), comValor.end(), [](const TLinhaFPG* a, const TLinhaFPG* b) {
+        if (a->TipoNulo != b->TipoNulo) return a->TipoNulo;
+        const int tipo = QString::compare(a->Lancamento.Tipo, b->Lancamento.Tipo);
+        return tipo != 0 ? tipo < 0 : a->Codigo < b->Codigo;
+    });
+    std::vector<TLinhaLancamento> linhas;
+    for (const TLinhaFPG* l : comValor) linhas.push_back(l->Lancamento);
+    const bool conhecido =
+        LancarFinanceiro(m_dados, {m_codigo, m_venda.Cliente, m_venda.FkVendedor, m_venda.Total}, empresa, linhas);
+    // The first cash line above 0 is known from the lines read as the conclusion began.
+    GravarTrocoNaLinhaDinheiro(m_dados, m_codigo, m_venda.Troco, [this] {
+        for (const TLinhaFPG& l : m_linhas)
+            if (l.Tipo == QLatin1String("D") && l.Valor > Decimal()) return l.Codigo;
+        return 0;
+    });
     // The credit is spent once the lines' own records are in.
     if (ICreditoClienteNoFechamento* credito = CreditoClienteNoFechamento()) credito->UtilizarCreditoDaVenda(m_dados, m_codigo);
+    return conhecido;
 }
 
 // The conclusion's write failed past the shares and change with its link
@@ -464,10 +542,11 @@ void TFechaVenda::EscolherDesfecho() {
     EscolherDesfecho(LerTerminalDesfecho(m_dados));
 }
 
-// `t`: the terminal's row as the conclusion read it at its start.
-void TFechaVenda::EscolherDesfecho(const TTerminalDesfecho& t) {
+// `t`: the terminal's row as the conclusion read it at its start;
+// `linhasComoLidas`: nothing wrote the lines since the conclusion read them.
+void TFechaVenda::EscolherDesfecho(const TTerminalDesfecho& t, bool linhasComoLidas) {
     if (vFinalizou) return;
-    LimparLinhasZeradas();
+    LimparLinhasZeradas(!linhasComoLidas);
     if (t.UsaTef && t.UsaPos && LerEmpresaNaConclusao(m_dados).TransmiteCartao) return;
     if (!vFinalizou && t.Flag == QLatin1String("N")) EmitirNFCe();
     if (!vFinalizou && (t.Flag == QLatin1String("P") || vTelaPEDIDO == QLatin1String("S"))) {

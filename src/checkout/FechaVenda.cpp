@@ -2,6 +2,7 @@
 
 #include "catalog/PrecoVenda.h"
 #include "checkout/CobrancasNoFechamento.h"
+#include "checkout/GravacaoUnica.h"
 #include "checkout/ConferenciasVenda.h"
 #include "checkout/RateioVenda.h"
 #include "core/data/Dados.h"
@@ -20,6 +21,8 @@ namespace {
 const QString kArea = QStringLiteral("Fechamento");
 const Decimal kMeioCentavo(5, 3);
 const Decimal kMilesimo(1, 3);
+// The columns of the lines' read, before the sale's in Reler.
+constexpr int kColunasDasLinhas = 25;
 
 QString Valor2(const Decimal& v) { return QString::number(v.ParaDouble(), 'f', 2); }
 QString MoedaBR(const Decimal& v) { return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v.ParaDouble(), 'f', 2); }
@@ -79,39 +82,53 @@ TFechaVenda::TFechaVenda(TDados& dados, int venda) : m_dados(dados), m_codigo(ve
     m_config = LerConfigFechamento(dados);
 }
 
+// The sale and its lines in one read: the sale's row joined to its lines
+// (one row without any), the sale's columns after the lines'.
 void TFechaVenda::Reler() {
     TConsulta q(m_dados.Conexao,
-                QStringLiteral("select V.ID_CLIENTE, trim(P.RAZAO), trim(P.CNPJ), V.NOME, trim(E.NOME), V.CPF_NOTA, "
+                QStringLiteral("select L.CODIGO, L.ID_FORMA, trim(F.DESCRICAO), trim(L.TIPO), F.ATALHO, coalesce(L.VALOR, 0), "
+                               "coalesce(L.FEZ_TEF, 'N'), coalesce(F.SUGERE_CEDULAS, 'S'), coalesce(V.TOTAL, 0), iif(L.VALOR = 0 "
+                               "and coalesce(L.FEZ_TEF, 'N') = 'N', 1, 0), iif(L.VALOR > 0 and L.TIPO in ('Q', 'F'), 1, 0) + "
+                               "iif(L.VALOR > 0 and L.TIPO = 'N', 2, 0) + iif(L.VALOR > 0 and F.GERACR in ('C', 'R') and L.TIPO "
+                               "not in ('C', 'E', 'A', 'I'), 4, 0) + iif(L.VALOR > 0 and F.USA_CREDITO_CLIENTE = 'S', 8, 0), "
+                               "iif(L.TIPO is null, 0, 1), L.CODIGO, coalesce(L.ID_FORMA, 0), coalesce(trim(L.TIPO), ''), "
+                               "coalesce(trim(F.GERACR), ''), coalesce(trim(F.DESCRICAO), ''), L.VALOR, coalesce(L.TROCO, 0), "
+                               "coalesce(F.TAXA, 0), coalesce(F.PARCELAS, 0), coalesce(F.INTERVALO, 0), coalesce(F.DIAS, 0), "
+                               "coalesce(F.FKCONTADESTINO, 0), coalesce(F.FK_PESSOA, 0), V.ID_CLIENTE, trim(P.RAZAO), trim(P.CNPJ), V.NOME, trim(E.NOME), V.CPF_NOTA, "
                                "V.OBSERVACOES, V.SITUACAO, coalesce(V.SUBTOTAL, 0), coalesce(V.DESCONTO, 0), "
                                "coalesce(V.PERCENTUAL, 0), coalesce(V.ACRESCIMO, 0), coalesce(V.PERCENTUAL_ACRESCIMO, 0), "
                                "coalesce(V.TOTAL, 0), coalesce(V.TROCO, 0), coalesce(V.FK_OS, 0), coalesce(V.FKORCAMENTO, 0), "
-                               "coalesce(V.FK_VENDEDOR, 0) "
-                               "from VENDAS_MASTER V left join PESSOA P on P.CODIGO = V.ID_CLIENTE left join VENDEDORES E "
-                               "on E.CODIGO = V.FK_VENDEDOR where V.CODIGO = :V"));
+                               "coalesce(V.FK_VENDEDOR, 0), coalesce((select first 1 PP.CLIENTE_PADRAO from VENDAS_PARAMETROS PP "
+                               "where PP.EMPRESA = V.FKEMPRESA), 0) from VENDAS_MASTER V left join VENDAS_FPG L on "
+                               "L.VENDAS_MASTER = V.CODIGO left join FORMA_PAGAMENTO F on F.CODIGO = L.ID_FORMA left join PESSOA P "
+                               "on P.CODIGO = V.ID_CLIENTE left join VENDEDORES E on E.CODIGO = V.FK_VENDEDOR where V.CODIGO = :V "
+                               "order by L.CODIGO"));
     q.Param(QStringLiteral("V")).ComoInteiro(m_codigo);
     q.Abrir();
     if (q.Vazia()) throw Excecao(QStringLiteral("Venda %1 não encontrada.").arg(m_codigo));
+    const int c = kColunasDasLinhas;
     TVendaFPG& v = m_venda;
     v.Codigo = m_codigo;
-    v.Cliente = q.Campo(0).ComoInteiro();
-    v.NomeCliente = q.Campo(1).ComoTexto();
-    v.CnpjCliente = q.Campo(2).ComoTexto();
-    v.Nome = q.Campo(3).ComoTexto().trimmed();
-    v.Vendedor = q.Campo(4).ComoTexto();
-    v.CpfNota = q.Campo(5).ComoTexto().trimmed();
-    v.Observacoes = q.Campo(6).ComoTexto();
-    v.Situacao = q.Campo(7).ComoTexto().trimmed();
-    v.Subtotal = q.Campo(8).ComoDecimal();
-    v.Desconto = q.Campo(9).ComoDecimal();
-    v.Percentual = q.Campo(10).ComoDecimal();
-    v.Acrescimo = q.Campo(11).ComoDecimal();
-    v.PercentualAcrescimo = q.Campo(12).ComoDecimal();
-    v.Total = q.Campo(13).ComoDecimal();
-    v.Troco = q.Campo(14).ComoDecimal();
-    v.FkOS = q.Campo(15).ComoInteiro();
-    v.FkOrcamento = q.Campo(16).ComoInteiro();
-    v.FkVendedor = q.Campo(17).ComoInteiro();
-    LerLinhas();
+    v.Cliente = q.Campo(c).ComoInteiro();
+    v.NomeCliente = q.Campo(c + 1).ComoTexto();
+    v.CnpjCliente = q.Campo(c + 2).ComoTexto();
+    v.Nome = q.Campo(c + 3).ComoTexto().trimmed();
+    v.Vendedor = q.Campo(c + 4).ComoTexto();
+    v.CpfNota = q.Campo(c + 5).ComoTexto().trimmed();
+    v.Observacoes = q.Campo(c + 6).ComoTexto();
+    v.Situacao = q.Campo(c + 7).ComoTexto().trimmed();
+    v.Subtotal = q.Campo(c + 8).ComoDecimal();
+    v.Desconto = q.Campo(c + 9).ComoDecimal();
+    v.Percentual = q.Campo(c + 10).ComoDecimal();
+    v.Acrescimo = q.Campo(c + 11).ComoDecimal();
+    v.PercentualAcrescimo = q.Campo(c + 12).ComoDecimal();
+    v.Total = q.Campo(c + 13).ComoDecimal();
+    v.Troco = q.Campo(c + 14).ComoDecimal();
+    v.FkOS = q.Campo(c + 15).ComoInteiro();
+    v.FkOrcamento = q.Campo(c + 16).ComoInteiro();
+    v.FkVendedor = q.Campo(c + 17).ComoInteiro();
+    v.ClientePadraoDaEmpresa = q.Campo(c + 18).ComoInteiro();
+    LinhasLidas(q);
 }
 
 // The lines with the sums the screen weighs, in one read: the sale's row
@@ -120,11 +137,20 @@ void TFechaVenda::LerLinhas() {
     TConsulta q(m_dados.Conexao,
                 QStringLiteral("select L.CODIGO, L.ID_FORMA, trim(F.DESCRICAO), trim(L.TIPO), F.ATALHO, coalesce(L.VALOR, 0), "
                                "coalesce(L.FEZ_TEF, 'N'), coalesce(F.SUGERE_CEDULAS, 'S'), coalesce(V.TOTAL, 0), iif(L.VALOR = 0 "
-                               "and coalesce(L.FEZ_TEF, 'N') = 'N', 1, 0) from VENDAS_MASTER V left join VENDAS_FPG L on "
-                               "L.VENDAS_MASTER = V.CODIGO left join FORMA_PAGAMENTO F on F.CODIGO = L.ID_FORMA where "
-                               "V.CODIGO = :V order by L.CODIGO"));
+                               "and coalesce(L.FEZ_TEF, 'N') = 'N', 1, 0), iif(L.VALOR > 0 and L.TIPO in ('Q', 'F'), 1, 0) + "
+                               "iif(L.VALOR > 0 and L.TIPO = 'N', 2, 0) + iif(L.VALOR > 0 and F.GERACR in ('C', 'R') and L.TIPO "
+                               "not in ('C', 'E', 'A', 'I'), 4, 0) + iif(L.VALOR > 0 and F.USA_CREDITO_CLIENTE = 'S', 8, 0), "
+                               "iif(L.TIPO is null, 0, 1), L.CODIGO, coalesce(L.ID_FORMA, 0), coalesce(trim(L.TIPO), ''), "
+                               "coalesce(trim(F.GERACR), ''), coalesce(trim(F.DESCRICAO), ''), L.VALOR, coalesce(L.TROCO, 0), "
+                               "coalesce(F.TAXA, 0), coalesce(F.PARCELAS, 0), coalesce(F.INTERVALO, 0), coalesce(F.DIAS, 0), "
+                               "coalesce(F.FKCONTADESTINO, 0), coalesce(F.FK_PESSOA, 0) from VENDAS_MASTER V left join VENDAS_FPG L on L.VENDAS_MASTER = V.CODIGO left join "
+                               "FORMA_PAGAMENTO F on F.CODIGO = L.ID_FORMA where V.CODIGO = :V order by L.CODIGO"));
     q.Param(QStringLiteral("V")).ComoInteiro(m_codigo);
     q.Abrir();
+    LinhasLidas(q);
+}
+
+void TFechaVenda::LinhasLidas(TConsulta& q) {
     m_linhas.clear();
     m_soma = TSomaPagamentos{Decimal(), Decimal(0, 2), Decimal(0, 2)};
     QString tomadas;
@@ -142,6 +168,9 @@ void TFechaVenda::LerLinhas() {
         l.FezTEF = EhS(q.Campo(6));
         l.SugereCedulas = EhS(q.Campo(7));
         l.Zerada = q.Campo(9).ComoInteiro() == 1;
+        l.Classes = q.Campo(10).ComoInteiro();
+        l.TipoNulo = q.Campo(11).ComoInteiro() == 0;
+        l.Lancamento = LinhaLancamentoLida(q, 12);
         m_soma.Recebido += l.Valor;
         if (l.Tipo == QLatin1String("D")) m_soma.Dinheiro += l.Valor;
         m_linhas << l;
@@ -150,7 +179,7 @@ void TFechaVenda::LerLinhas() {
 }
 
 void TFechaVenda::GravarVenda(const TDinheiroETroco* dinheiro) {
-    m_dados.GravarAtomico(QStringLiteral("venda na tela de pagamento"), [&] {
+    GravarUmComando(m_dados, QStringLiteral("venda na tela de pagamento"), [&] {
         const QString colunas = QStringLiteral("update VENDAS_MASTER set SUBTOTAL = :SUBTOTAL, DESCONTO = :DESCONTO, PERCENTUAL = "
                                                ":PERC, ACRESCIMO = :ACRESCIMO, PERCENTUAL_ACRESCIMO = :PERCA, TOTAL = :TOTAL, "
                                                "CPF_NOTA = :CPF, ID_CLIENTE = :CLIENTE, NOME = :NOME");
@@ -618,10 +647,13 @@ bool TFechaVenda::TirarPagamento(int forma) {
     return true;
 }
 
-void TFechaVenda::LimparLinhasZeradas() {
-    // Most sales have no such line: the lines' read tells, and only a sale
-    // that has one pays for a write, its commit and a second read.
-    LerLinhas();
+void TFechaVenda::LimparLinhasZeradas() { LimparLinhasZeradas(true); }
+
+void TFechaVenda::LimparLinhasZeradas(bool reler) {
+    // Most sales have no such line: the lines' read tells (or the one just
+    // made, when nothing wrote them since), and only a sale that has one pays
+    // for a write, its commit and a second read.
+    if (reler) LerLinhas();
     if (std::none_of(m_linhas.cbegin(), m_linhas.cend(), [](const TLinhaFPG& l) { return l.Zerada; })) return;
     m_dados.GravarAtomico(QStringLiteral("linhas zeradas da venda"), [&] {
         TConsulta q(m_dados.Conexao, QStringLiteral("delete from VENDAS_FPG where VENDAS_MASTER = :V and VALOR = 0 and "

@@ -3,6 +3,7 @@
 // (the sale, its payment lines, the banner, the notes), what opening it
 // corrects and writes, the discount and surcharge entries, posting and taking
 // out payments, and leaving without finishing. The window binds to this.
+#include "checkout/ConferenciasVenda.h"
 #include "checkout/LancamentoFinanceiro.h"
 #include "checkout/PagamentosVenda.h"
 #include "checkout/SangriaSuprimento.h"
@@ -14,6 +15,7 @@
 #include <QStringList>
 #include <functional>
 
+class TConsulta;
 class TDados;
 
 // What this terminal's row says about the outcome page.
@@ -25,6 +27,17 @@ struct TTerminalDesfecho {
     bool UsaTef = false, UsaPos = false, Imprime = false;
 };
 TTerminalDesfecho LerTerminalDesfecho(TDados& dados);
+
+// The company's settings the conclusion needs, read once for it.
+struct TEmpresaNaConclusao {
+    QString Uf;
+    bool TransmiteCartao = false;
+    bool SuperTef = false;
+    TEmpresaLancamento Lancamento;  // what the posting and its check follow
+    // The customer checks' settings: PRAZO_MAXIMO trimmed (empty when null), CHECA_LIMITE.
+    QString PrazoMaximo;
+    bool ChecaLimite = false;
+};
 
 enum class TConclusao {
     Recusada,    // a check refused: the screen stays on the payment lines
@@ -53,6 +66,8 @@ struct TVendaFPG {
     Decimal Subtotal, Desconto, Percentual, Acrescimo, PercentualAcrescimo, Total, Troco;
     int FkOS = 0, FkOrcamento = 0;
     int FkVendedor = 0;
+    // VENDAS_PARAMETROS.CLIENTE_PADRAO of the sale's own company, 0 without one.
+    int ClientePadraoDaEmpresa = 0;
     // A sale brought from a quote or a service order keeps that document's discount.
     bool DeDocumento() const { return FkOS > 0 || FkOrcamento > 0; }
 };
@@ -68,6 +83,13 @@ struct TLinhaFPG {
     bool SugereCedulas = true;  // FORMA_PAGAMENTO.SUGERE_CEDULAS: the note bar shows over its card
     // Of value 0 and not through the card terminal: LimparLinhasZeradas deletes it.
     bool Zerada = false;
+    // What the conclusion's checks weigh the line as (above 0 only): 1 cheque
+    // or invoice ('Q', 'F'), 2 account ('N'), 4 a receivable of the credit
+    // limit (cards and vouchers apart), 8 paid with the customer's store credit.
+    int Classes = 0;
+    // The line as the posting takes it (when above 0), and whether its TIPO is null.
+    TLinhaLancamento Lancamento;
+    bool TipoNulo = false;
 };
 
 // The company's switches the screen follows.
@@ -217,13 +239,19 @@ public:
 
 private:
     void LerLinhas();
-    TConclusao ConcluirNoCaixa(const TTerminalDesfecho& terminal, const TAutorizarSupervisor& autorizar);
+    void LinhasLidas(TConsulta& q);
+    TConclusao ConcluirNoCaixa(const TTerminalDesfecho& terminal, const TEmpresaNaConclusao& empresa,
+                               const TAutorizarSupervisor& autorizar);
     bool LimitesAutorizados(const TAutorizarSupervisor& autorizar);
     void GravarRateiosETroco();
-    bool PagamentoConferido(const QString& uf, const TAutorizarSupervisor& autorizar);
-    void LancarOFinanceiro(const TEmpresaLancamento& empresa);
+    // `pagamento` carries the company's settings of the checks; the customer
+    // and the lines' sums come from the conclusion's first reading.
+    bool PagamentoConferido(const QString& uf, TPagamentoAConferir pagamento, const TAutorizarSupervisor& autorizar);
+    // True when the posting knows every line's records are written (see LancarFinanceiro).
+    bool LancarOFinanceiro(const TEmpresaLancamento& empresa);
     void RegravarRateiosETroco();
-    void EscolherDesfecho(const TTerminalDesfecho& t);
+    void EscolherDesfecho(const TTerminalDesfecho& t, bool linhasComoLidas = false);
+    void LimparLinhasZeradas(bool reler);
     // With `dinheiro`, the sale's DINHEIRO and TROCO go in the same write.
     void GravarVenda(const TDinheiroETroco* dinheiro = nullptr);
     void RecalcularTotal(const TDinheiroETroco* dinheiro = nullptr);

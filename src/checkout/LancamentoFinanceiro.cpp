@@ -1,5 +1,6 @@
 #include "checkout/LancamentoFinanceiro.h"
 
+#include "checkout/GravacaoUnica.h"
 #include "checkout/ParcelasVenda.h"
 #include "core/data/Dados.h"
 #include "core/log/Log.h"
@@ -14,12 +15,7 @@
 namespace {
 const QString kArea = QStringLiteral("Fechamento");
 
-struct TLinhaPagamento {
-    int Codigo = 0, Forma = 0;
-    QString Tipo, GeraCR, Descricao;
-    Decimal Valor, Troco, Taxa;
-    int Parcelas = 0, Intervalo = 0, Dias = 0, ContaDestino = 0, Administradora = 0;
-};
+using TLinhaPagamento = TLinhaLancamento;
 
 std::vector<TLinhaPagamento> LinhasComValor(TDados& d, int venda) {
     TConsulta q(d.Conexao,
@@ -32,11 +28,7 @@ std::vector<TLinhaPagamento> LinhasComValor(TDados& d, int venda) {
     q.Param(QStringLiteral("V")).ComoInteiro(venda);
     q.Abrir();
     std::vector<TLinhaPagamento> l;
-    for (q.Primeiro(); !q.Eof(); q.Proximo())
-        l.push_back({q.Campo(0).ComoInteiro(), q.Campo(1).ComoInteiro(), q.Campo(2).ComoTexto(), q.Campo(3).ComoTexto(),
-                     q.Campo(4).ComoTexto(), q.Campo(5).ComoDecimal(), q.Campo(6).ComoDecimal(), q.Campo(7).ComoDecimal(),
-                     q.Campo(8).ComoInteiro(), q.Campo(9).ComoInteiro(), q.Campo(10).ComoInteiro(),
-                     q.Campo(11).ComoInteiro(), q.Campo(12).ComoInteiro()});
+    for (q.Primeiro(); !q.Eof(); q.Proximo()) l.push_back(LinhaLancamentoLida(q, 0));
     return l;
 }
 
@@ -71,7 +63,10 @@ void LancarCartao(TDados& d, const TLinhaPagamento& l, const TEmpresaLancamento&
     const int linhas = static_cast<int>(parcelas.size() + std::count_if(parcelas.begin(), parcelas.end(), [](const TParcelaCartao& p) {
                                               return p.Taxa > Decimal();
                                           }));
-    d.GravarAtomico(QStringLiteral("cartao da venda ") + doc, [&] {
+    // Inside an enclosing write (the conclusion's) the rows are part of it:
+    // a failure here ends that write, which undoes them with the rest, so no
+    // savepoint of their own is paid for. On its own the card is one write.
+    const auto gravar = [&] {
         // Every row's key in one round trip, handed out in the rows' order.
         const std::vector<int> codigos = d.Numeradores(QStringLiteral("CAIXA"), QStringLiteral("CODIGO"), linhas);
         size_t proximo = 0;
@@ -88,7 +83,9 @@ void LancarCartao(TDados& d, const TLinhaPagamento& l, const TEmpresaLancamento&
                                codigos[proximo++]};
             InserirLinhaLivroCaixa(d, t);
         }
-    });
+    };
+    if (d.FBlocoAtomico > 0 && d.Transacao.Ativa()) gravar();
+    else d.GravarAtomico(QStringLiteral("cartao da venda ") + doc, gravar);
 }
 
 void LancarFichaCliente(TDados& d, const TLinhaPagamento& l, const TVendaLancamento& v) {
@@ -222,9 +219,11 @@ std::vector<TContaBancaria> ContasBancarias(TDados& dados) {
     return r;
 }
 
-QString ColunasEmpresaLancamento() {
-    return QStringLiteral("coalesce(LANCAR_CARTAO_CR, 'N'), coalesce(ID_PLANO_VENDA, 0), coalesce(ID_PLANO_TAXA_CARTAO, 0), "
-                          "coalesce(ID_CAIXA_GERAL, 0)");
+QString ColunasEmpresaLancamento(const QString& apelido) {
+    const QString& a = apelido;
+    return QStringLiteral("coalesce(%1LANCAR_CARTAO_CR, 'N'), coalesce(%1ID_PLANO_VENDA, 0), coalesce(%1ID_PLANO_TAXA_CARTAO, 0), "
+                          "coalesce(%1ID_CAIXA_GERAL, 0)")
+        .arg(a);
 }
 
 TEmpresaLancamento EmpresaLancamentoLida(const TConsulta& q, int primeira) {
@@ -232,22 +231,45 @@ TEmpresaLancamento EmpresaLancamentoLida(const TConsulta& q, int primeira) {
             q.Campo(primeira + 2).ComoInteiro(), q.Campo(primeira + 3).ComoInteiro()};
 }
 
-void LancarFinanceiro(TDados& dados, int venda) { LancarFinanceiro(dados, LerVenda(dados, venda), LerEmpresa(dados)); }
+void LancarFinanceiro(TDados& dados, int venda) { (void)LancarFinanceiro(dados, LerVenda(dados, venda), LerEmpresa(dados)); }
 
-void LancarFinanceiro(TDados& dados, const TVendaLancamento& v, const TEmpresaLancamento& e) {
+TLinhaLancamento LinhaLancamentoLida(const TConsulta& q, int c) {
+    return {q.Campo(c).ComoInteiro(),      q.Campo(c + 1).ComoInteiro(), q.Campo(c + 2).ComoTexto(),
+            q.Campo(c + 3).ComoTexto(),    q.Campo(c + 4).ComoTexto(),   q.Campo(c + 5).ComoDecimal(),
+            q.Campo(c + 6).ComoDecimal(),  q.Campo(c + 7).ComoDecimal(), q.Campo(c + 8).ComoInteiro(),
+            q.Campo(c + 9).ComoInteiro(),  q.Campo(c + 10).ComoInteiro(), q.Campo(c + 11).ComoInteiro(),
+            q.Campo(c + 12).ComoInteiro()};
+}
+
+bool LancarFinanceiro(TDados& dados, const TVendaLancamento& v, const TEmpresaLancamento& e) {
+    return LancarFinanceiro(dados, v, e, LinhasComValor(dados, v.Codigo));
+}
+
+bool LancarFinanceiro(TDados& dados, const TVendaLancamento& v, const TEmpresaLancamento& e,
+                      const std::vector<TLinhaLancamento>& linhas) {
     const int venda = v.Codigo;
     Decimal trocaVale(0, 2);
     bool temTrocaVale = false;
-    for (const TLinhaPagamento& l : LinhasComValor(dados, venda)) {
+    // Whether every line's records are known to be in the write, as its check
+    // would find them: a line of titles only when they were generated while
+    // the sale was held without any and none was deleted since.
+    bool conhecido = true;
+    const auto parcelas = [&](const TLinhaPagamento& l, const QString& opcao) {
+        AbrirParcelasReceber(dados, l, v, opcao);
+        conhecido = conhecido && TVendaTravadaSemTitulos::TemTitulosDaForma(dados, venda, l.Forma);
+    };
+    for (const TLinhaPagamento& l : linhas) {
         if (l.GeraCR == QLatin1String("T")) {
             trocaVale += l.Valor;
             temTrocaVale = true;
         } else if (l.GeraCR == QLatin1String("R")) {
-            if (l.Tipo == QLatin1String("Q")) AbrirParcelasReceber(dados, l, v, QStringLiteral("Q"));
-            else if (QStringList({"F", "B", "T", "V"}).contains(l.Tipo)) AbrirParcelasReceber(dados, l, v, QStringLiteral("F"));
+            if (l.Tipo == QLatin1String("Q")) parcelas(l, QStringLiteral("Q"));
+            else if (QStringList({"F", "B", "T", "V"}).contains(l.Tipo)) parcelas(l, QStringLiteral("F"));
             else if (l.Tipo == QLatin1String("C") || l.Tipo == QLatin1String("E")) {
                 if (e.CartaoNoCaixa) LancarCartao(dados, l, e, venda, l.Tipo == QLatin1String("C"));
-                else AbrirParcelasReceber(dados, l, v, l.Tipo);
+                else parcelas(l, l.Tipo);
+            } else {
+                conhecido = false;
             }
         } else if (l.GeraCR == QLatin1String("D")) {
             AbrirContaDeposito(dados, l, e, venda);
@@ -257,6 +279,7 @@ void LancarFinanceiro(TDados& dados, const TVendaLancamento& v, const TEmpresaLa
     }
     // Once for the sale, with the sum of its exchange/voucher lines.
     if (temTrocaVale) LancarTrocaVale(dados, v, trocaVale);
+    return conhecido;
 }
 
 TDinheiroETroco DinheiroETroco(const TSomaPagamentos& soma) {
@@ -265,17 +288,24 @@ TDinheiroETroco DinheiroETroco(const TSomaPagamentos& soma) {
 }
 
 void GravarTrocoNaLinhaDinheiro(TDados& dados, int venda, const Decimal& trocoDaVenda) {
+    GravarTrocoNaLinhaDinheiro(dados, venda, trocoDaVenda, [&] {
+        int linha = 0;
+        TConsulta l(dados.Conexao, QStringLiteral("select first 1 CODIGO from VENDAS_FPG where VENDAS_MASTER = :V and "
+                                                  "TIPO = 'D' and VALOR > 0 order by CODIGO"));
+        l.Param(QStringLiteral("V")).ComoInteiro(venda);
+        l.Abrir();
+        if (!l.Vazia()) linha = l.Campo(0).ComoInteiro();
+        return linha;
+    });
+}
+
+void GravarTrocoNaLinhaDinheiro(TDados& dados, int venda, const Decimal& trocoDaVenda, const std::function<int()>& linhaDoDinheiro) {
     const Decimal troco = trocoDaVenda < Decimal() ? Decimal(0, 2) : trocoDaVenda;
     int linha = 0, gravadas = 0;
-    dados.GravarAtomico(QStringLiteral("troco na linha em dinheiro"), [&] {
-        linha = 0;
-        if (troco > Decimal()) {
-            TConsulta l(dados.Conexao, QStringLiteral("select first 1 CODIGO from VENDAS_FPG where VENDAS_MASTER = :V and "
-                                                      "TIPO = 'D' and VALOR > 0 order by CODIGO"));
-            l.Param(QStringLiteral("V")).ComoInteiro(venda);
-            l.Abrir();
-            if (!l.Vazia()) linha = l.Campo(0).ComoInteiro();
-        }
+    // One statement when the caller knows the cash line; the read of it, when
+    // asked for, belongs to no write and needs none.
+    linha = troco > Decimal() ? linhaDoDinheiro() : 0;
+    GravarUmComando(dados, QStringLiteral("troco na linha em dinheiro"), [&] {
         TConsulta u(dados.Conexao, QStringLiteral("update VENDAS_FPG set TROCO = iif(CODIGO = :L, :T, 0) where "
                                                   "VENDAS_MASTER = :V and (CODIGO = :L or coalesce(TROCO, 0) <> 0)"));
         u.Param(QStringLiteral("L")).ComoInteiro(linha);

@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -68,14 +69,35 @@ struct TEmpresaLancamento {
 };
 // The EMPRESA columns of those settings, for a caller that reads them with
 // its own, and the settings from its query's columns starting at `primeira`.
-QString ColunasEmpresaLancamento();
+// `apelido`: the table's alias with its dot ("E."), for a read that joins EMPRESA.
+QString ColunasEmpresaLancamento(const QString& apelido = {});
 TEmpresaLancamento EmpresaLancamentoLida(const TConsulta& q, int primeira);
 
 // Posts every payment line of the sale above 0. The exchange/voucher total is
-// posted once for the sale. Raises on database errors.
+// posted once for the sale. Raises on database errors; inside an enclosing
+// write the caller lets such an error end that write, which undoes what was
+// posted (the card's rows keep no savepoint of their own).
 void LancarFinanceiro(TDados& dados, int venda);
-// The same for a sale and company already read (the sale as it was just written).
-void LancarFinanceiro(TDados& dados, const TVendaLancamento& venda, const TEmpresaLancamento& empresa);
+// The same for a sale and company already read (the sale as it was just
+// written). True when every line's records are known to be written as
+// ConferirLancamentoFinanceiro checks them (titles generated while a
+// TVendaTravadaSemTitulos held the sale), so that check need not read them
+// back; false when only reading them can tell.
+bool LancarFinanceiro(TDados& dados, const TVendaLancamento& venda, const TEmpresaLancamento& empresa);
+// A payment line above 0 with its method's posting settings, as the posting
+// reads them (texts trimmed, nulls as empty or 0). LinhaLancamentoLida takes
+// them from a query's 13 columns starting at `primeira`, in the struct's order.
+struct TLinhaLancamento {
+    int Codigo = 0, Forma = 0;
+    QString Tipo, GeraCR, Descricao;
+    Decimal Valor, Troco, Taxa;
+    int Parcelas = 0, Intervalo = 0, Dias = 0, ContaDestino = 0, Administradora = 0;
+};
+TLinhaLancamento LinhaLancamentoLida(const TConsulta& q, int primeira);
+// The same posting for lines the caller read already, in the posting's order
+// (by TIPO, then CODIGO).
+bool LancarFinanceiro(TDados& dados, const TVendaLancamento& venda, const TEmpresaLancamento& empresa,
+                      const std::vector<TLinhaLancamento>& linhas);
 // DINHEIRO and TROCO of a sale from its lines' sums and the total it holds:
 // the cash lines' sum and, when there is cash, what all the lines exceed the
 // total by (below 0 when they fall short).
@@ -86,6 +108,9 @@ TDinheiroETroco DinheiroETroco(const TSomaPagamentos& soma);
 // The sale's change (its TROCO, as written with DINHEIRO) on its first cash
 // line, 0 on every other line.
 void GravarTrocoNaLinhaDinheiro(TDados& dados, int venda, const Decimal& troco);
+// The same with the first cash line above 0 told by the caller (0: none),
+// asked only when there is change to keep.
+void GravarTrocoNaLinhaDinheiro(TDados& dados, int venda, const Decimal& troco, const std::function<int()>& linhaDoDinheiro);
 // Raises "Não foi gerado <method> [CONTAS RECEBER]" / "[FICHA CLIENTE]" for the
 // first line whose records are missing; checks every line.
 bool ConferirLancamentoFinanceiro(TDados& dados, int venda);

@@ -108,6 +108,44 @@ void InserirParcelas(TDados& d, const TPedidoParcelas& p) {
 }
 }
 
+namespace {
+thread_local TVendaTravadaSemTitulos* tSemTitulos = nullptr;
+}
+
+TVendaTravadaSemTitulos::TVendaTravadaSemTitulos(TDados& dados, int venda)
+    : m_dados(&dados), m_venda(venda), m_anterior(tSemTitulos) {
+    tSemTitulos = this;
+}
+
+TVendaTravadaSemTitulos::~TVendaTravadaSemTitulos() { tSemTitulos = m_anterior; }
+
+TVendaTravadaSemTitulos* TVendaTravadaSemTitulos::Do(const TDados& dados, int venda) {
+    for (TVendaTravadaSemTitulos* s = tSemTitulos; s; s = s->m_anterior)
+        if (s->m_dados == &dados && s->m_venda == venda) return s;
+    return nullptr;
+}
+
+bool TVendaTravadaSemTitulos::Vale(const TDados& dados, int venda, const QString& opcao) {
+    const TVendaTravadaSemTitulos* s = Do(dados, venda);
+    return s && !opcao.isEmpty() && !s->m_geradas.contains(opcao);
+}
+
+void TVendaTravadaSemTitulos::Gerou(const TDados& dados, int venda, const QString& opcao, int forma) {
+    if (TVendaTravadaSemTitulos* s = Do(dados, venda)) {
+        s->m_geradas += opcao;
+        s->m_formas << forma;
+    }
+}
+
+void TVendaTravadaSemTitulos::Excluiu(const TDados& dados, int venda) {
+    if (TVendaTravadaSemTitulos* s = Do(dados, venda)) s->m_excluiu = true;
+}
+
+bool TVendaTravadaSemTitulos::TemTitulosDaForma(const TDados& dados, int venda, int forma) {
+    const TVendaTravadaSemTitulos* s = Do(dados, venda);
+    return s && !s->m_excluiu && s->m_formas.contains(forma);
+}
+
 void DefinirBaixaBoletoParcela(std::shared_ptr<IBaixaBoletoParcela> baixa) { Baixa() = std::move(baixa); }
 
 IBaixaBoletoParcela* BaixaBoletoParcela() { return Baixa().get(); }
@@ -140,17 +178,19 @@ bool GerarParcelas(TDados& dados, const TPedidoParcelas& pedido) {
         Avisar(QStringLiteral("Falta preencher"), QStringLiteral("Digite o Intervalo entre parcelas "));
         return false;
     }
-    if (!ExcluirParcelas(dados, pedido.idVenda, pedido.eOpcao)) return false;
+    const bool semTitulos = TVendaTravadaSemTitulos::Vale(dados, pedido.idVenda, pedido.eOpcao);
+    if (!semTitulos && !ExcluirParcelas(dados, pedido.idVenda, pedido.eOpcao)) return false;
     // All installments or none: a cut link never leaves a part of them, and a
     // lost commit answer is checked against the titles found before redoing.
     bool gerou = false;
     dados.GravarAtomico(
         QStringLiteral("gerar parcelas"),
         [&] {
-            gerou = VendaSemParcelasTravada(dados, pedido.idVenda, pedido.eOpcao);
+            gerou = semTitulos || VendaSemParcelasTravada(dados, pedido.idVenda, pedido.eOpcao);
             if (gerou) InserirParcelas(dados, pedido);
         },
         [&] { return ContarParcelas(dados, pedido.idVenda, pedido.eOpcao) == pedido.Parcelas; });
+    if (gerou) TVendaTravadaSemTitulos::Gerou(dados, pedido.idVenda, pedido.eOpcao, pedido.idForma);
     if (!gerou) {
         LogAviso(kArea, QStringLiteral("parcelas nao geradas: ja geradas por outro terminal"),
                  QStringLiteral("venda %1 | opcao %2").arg(pedido.idVenda).arg(pedido.eOpcao));
@@ -226,6 +266,7 @@ bool ExcluirParcelas(TDados& dados, int venda, const QString& opcao) {
         // holds would leave a live charge that no file will ever send again.
         if (!BoletoBaixado(dados, venda, t)) return false;
         if (!t.Remessa.isEmpty()) DeletaRemessa(dados, t.Arquivo, t.Remessa);
+        TVendaTravadaSemTitulos::Excluiu(dados, venda);
         ApagarTitulo(dados, t.Codigo);
     }
     return true;

@@ -5,6 +5,7 @@
 #include "platform/base/Decimal.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -41,6 +42,36 @@ struct TPedidoParcelas {
 std::vector<Decimal> ValoresDasParcelas(const Decimal& valor, int n);
 // CRECEBER.TIPO of an option letter: "C" for "Q", "R" for "C" and "E", "T" otherwise.
 QString TipoDoTitulo(const QString& opcao);
+
+// The write posting a sale's money holds the sale's row and has just found
+// (or left) it without any title. While this lives, the first generation of
+// each option inside that write neither looks for titles to delete nor locks
+// and counts again: no other screen can have written any under the lock. A
+// second generation of the same option takes the whole path, since it must
+// delete what the first one wrote.
+class TVendaTravadaSemTitulos {
+public:
+    TVendaTravadaSemTitulos(TDados& dados, int venda);
+    ~TVendaTravadaSemTitulos();
+    TVendaTravadaSemTitulos(const TVendaTravadaSemTitulos&) = delete;
+    TVendaTravadaSemTitulos& operator=(const TVendaTravadaSemTitulos&) = delete;
+    // True while the sale is held without titles of the option.
+    static bool Vale(const TDados& dados, int venda, const QString& opcao);
+    static void Gerou(const TDados& dados, int venda, const QString& opcao, int forma);
+    static void Excluiu(const TDados& dados, int venda);
+    // True when, while held, titles of the method were generated and none
+    // deleted since: they are in the write without reading them back.
+    static bool TemTitulosDaForma(const TDados& dados, int venda, int forma);
+
+private:
+    static TVendaTravadaSemTitulos* Do(const TDados& dados, int venda);
+    const TDados* m_dados;
+    int m_venda;
+    QString m_geradas;  // the options generated since, one letter each
+    QList<int> m_formas;  // the methods whose titles were generated since
+    bool m_excluiu = false;
+    TVendaTravadaSemTitulos* m_anterior;
+};
 
 // F2: deletes the titles of the sale and option (ExcluirParcelas) and writes
 // the new ones in one write. False when nothing was generated: a count or an

@@ -657,3 +657,121 @@ TEST_F(FechaVenda, PagamentosDeAntesDesfeitosNaAberturaDizemOQueAconteceu) {
                                                  "total da venda não mudou.\n\nLance novamente sobre os R$ 30,00."));
     EXPECT_EQ(Texto("select sum(VALOR) from VENDAS_FPG where VENDAS_MASTER = 60"), "0.00");
 }
+
+namespace {
+// An installments window that does something else with the cheque's titles
+// before saying it concluded.
+class JanelaDeParcelas : public IJanelasLancamento {
+public:
+    std::function<bool(TDados&, const TPedidoParcelas&)> fazer;
+    bool AbrirParcelas(TDados& dados, int venda, int forma, const QString& opcao, const Decimal& valor, int cliente,
+                       int vendedor, int parcelas, int intervalo) override {
+        const bool ok = fazer(dados, TPedidoParcelas{valor, opcao, venda, forma, cliente, vendedor, parcelas, intervalo});
+        dados.vChamaImpressao = ok;
+        return ok;
+    }
+    int ContaDoDeposito(TDados&, int, int, const QString&, const Decimal&) override { return 0; }
+};
+}
+
+// The conclusion trusts the titles it generated itself while holding the sale,
+// and reads them back whenever the window may have changed them: a window
+// that deleted them, or said it concluded without generating any, still
+// meets the posting check; generating twice leaves one set, the second
+// deleting the first's.
+TEST_F(FechaVenda, TitulosGeradosPelaJanelaConferidosSoQuandoNaoSeSabe) {
+    const struct {
+        const char* caso;
+        std::function<bool(TDados&, const TPedidoParcelas&)> fazer;
+        const char* erro;  // nullptr: concluded
+        const char* postado;
+    } casos[] = {
+        {"gerou", [](TDados& d, const TPedidoParcelas& p) { return GerarParcelas(d, p); }, nullptr, "6/2"},
+        {"gerou duas vezes",
+         [](TDados& d, const TPedidoParcelas& p) { return GerarParcelas(d, p) && GerarParcelas(d, p); }, nullptr, "6/2"},
+        {"gerou e excluiu",
+         [](TDados& d, const TPedidoParcelas& p) {
+             return GerarParcelas(d, p) && ExcluirParcelas(d, p.idVenda, p.eOpcao);
+         },
+         "Não foi gerado CHEQUE [CONTAS RECEBER]", "6/0"},
+        {"nao gerou", [](TDados&, const TPedidoParcelas&) { return true; }, "Não foi gerado CHEQUE [CONTAS RECEBER]", "6/0"},
+    };
+    for (const auto& c : casos) {
+        Sql("delete from CAIXA");
+        Sql("delete from CRECEBER");
+        auto janela = std::make_shared<JanelaDeParcelas>();
+        janela->fazer = c.fazer;
+        DefinirJanelasLancamento(janela);
+        tela = std::make_unique<TFechaVenda>(*dados, 60);
+        tela->Abrir();
+        tela->Lancar(2, D("10.00"));
+        tela->Lancar(3, D("20.00"));
+        if (c.erro) {
+            try {
+                tela->Concluir();
+                ADD_FAILURE() << c.caso << ": devia recusar";
+            } catch (const std::exception& e) {
+                EXPECT_EQ(MensagemDaExcecao(e), QString::fromUtf8(c.erro)) << c.caso;
+            }
+        } else {
+            EXPECT_EQ(tela->Concluir(), TConclusao::Desfecho) << c.caso;
+        }
+        // The posting commits before its check: a refused one keeps the card's rows.
+        EXPECT_EQ(Postado(), c.postado) << c.caso;
+    }
+}
+
+// The customer checks weigh the lines the conclusion read as it began, each
+// by its kind: the account line against the company's longest term, the
+// cheque against the customer's credit limit, the store-credit line against
+// the default consumer. Each refuses with its own warning, nothing posted.
+TEST_F(FechaVenda, ConferenciasDoClientePesamCadaLinhaPeloSeuTipo) {
+    Forma(4, "FICHA", "N", "C", "F");
+    Forma(5, "CREDITO CLIENTE", "X", "X", "L", "USA_CREDITO_CLIENTE = 'S'");
+    Pessoa(1, "CONSUMIDOR FINAL");
+    const struct {
+        int forma;
+        const char* preparo;
+        const char* aviso;
+    } casos[] = {
+        {4, "update EMPRESA set PRAZO_MAXIMO = null where CODIGO = 1", "informe o Prazo Máximo da Nota!"},
+        {2, "update PESSOA set LIMITE = 5 where CODIGO = 33", "VENDA À PRAZO ACIMA DO LIMITE PERMITIDO"},
+        {5, "update VENDAS_MASTER set ID_CLIENTE = 1 where CODIGO = 60", "CREDITO DE CLIENTE exige cliente identificado"},
+    };
+    Sql("update EMPRESA set CHECA_LIMITE = 'S' where CODIGO = 1");
+    for (const auto& c : casos) {
+        Sql("update PESSOA set LIMITE = 1000 where CODIGO = 33");
+        Sql("update EMPRESA set PRAZO_MAXIMO = 30 where CODIGO = 1");
+        Sql("update VENDAS_MASTER set ID_CLIENTE = 33 where CODIGO = 60");
+        Sql(QLatin1String(c.preparo));
+        dialogos.clear();
+        tela = std::make_unique<TFechaVenda>(*dados, 60);
+        tela->Abrir();
+        tela->Lancar(c.forma, D("30.00"));
+        EXPECT_EQ(tela->Concluir(Supervisor(false)), TConclusao::Recusada) << c.aviso;
+        EXPECT_TRUE(dialogos.join('\n').contains(QString::fromUtf8(c.aviso))) << dialogos.join('\n').toStdString();
+        EXPECT_EQ(Postado(), "0/0") << c.aviso;
+    }
+}
+
+// The posting takes the lines by kind, then by code, whatever order they were
+// entered in: the store-credit installments ('F') are asked before the
+// cheque's ('Q') although the cheque's line came first.
+TEST_F(FechaVenda, ParcelasPedidasNaOrdemDoTipoDaLinha) {
+    Forma(4, "CREDIARIO", "F", "R", "R", "PARCELAS = 2, INTERVALO = 15");
+    QList<int> formas;
+    auto janela = std::make_shared<JanelaDeParcelas>();
+    janela->fazer = [&](TDados& d, const TPedidoParcelas& p) {
+        formas << p.idForma;
+        return GerarParcelas(d, p);
+    };
+    DefinirJanelasLancamento(janela);
+    tela->Abrir();
+    tela->Lancar(2, D("10.00"));
+    tela->Lancar(4, D("20.00"));
+    ASSERT_LT(Valor("select CODIGO from VENDAS_FPG where VENDAS_MASTER = 60 and ID_FORMA = 2").toInt(),
+              Valor("select CODIGO from VENDAS_FPG where VENDAS_MASTER = 60 and ID_FORMA = 4").toInt());
+    ASSERT_EQ(tela->Concluir(), TConclusao::Desfecho);
+    EXPECT_EQ(formas, QList<int>({4, 2}));
+    EXPECT_EQ(Postado(), "0/4");
+}
