@@ -170,4 +170,21 @@ TEST_F(FilaZap, FalhaDoBancoNaoEnfileiraNada) {
     ASSERT_EQ(q->Linhas(), 1);
     EXPECT_EQ(q->Campo("MENSAGEM").ComoTexto(), QStringLiteral("Segunda"));
 }
+TEST_F(FilaZap, AnexoRecusadoPeloBancoNaoDeixaMensagemPendente) {
+    // Falador sends whatever is committed as pending: a row whose file the
+    // database refused must not be left there to go out without it.
+    Sql(QStringLiteral("create exception E_ANEXO_RECUSADO 'anexo recusado'"));
+    Sql(QStringLiteral("create trigger T_ANEXO_RECUSADO for MENSAGEM_ZAP before insert or update as begin "
+                       "if (new.ANEXO_ARQUIVO is not null) then exception E_ANEXO_RECUSADO; end"));
+    const QString pdf = Arquivo(QStringLiteral("OS_7.pdf"), 2000);
+    EXPECT_ANY_THROW(dados->InsereMensagemZap(pdf, QStringLiteral("48999998888"), QStringLiteral("Segue a OS"), QString(),
+                                              QStringLiteral("Ana"), QStringLiteral("Loja"), QStringLiteral("OS")));
+    EXPECT_EQ(Valor(QStringLiteral("select count(*) from MENSAGEM_ZAP")).toInt(), 0);
+    // Nothing of the refused message rides along with the next one.
+    dados->InsereMensagemZap(QString(), QStringLiteral("48999998888"), QStringLiteral("Segunda"), QString(),
+                             QStringLiteral("Ana"), QStringLiteral("Loja"), QStringLiteral("OS"));
+    auto q = Linhas();
+    ASSERT_EQ(q->Linhas(), 1);
+    EXPECT_EQ(q->Campo("MENSAGEM").ComoTexto(), QStringLiteral("Segunda"));
+}
 }  // namespace

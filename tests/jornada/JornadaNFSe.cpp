@@ -3,7 +3,6 @@
 // F6 consults the note, F4 asks the reason and cancels it, keys only.
 #include "jornada/LojaDaJornada.h"
 #include "core/data/Dados.h"
-#include "core/data/Segredos.h"
 #include "registers/PessoaDeTeste.h"
 #include "services/OSController.h"
 #include "services/nfse/DmNFSe.h"
@@ -12,14 +11,11 @@
 namespace {
 TEST_F(Jornada, NFSeConsultadaECanceladaNoConsole) {
     TNFSeNacionalSimulada nfse;
-    jornada->Ambiente("QUINTAVERA_NFSE_NACIONAL", nfse.Base());
-    jornada->Ambiente("QUINTAVERA_NFSE_CA", nfse.ArquivoCA());
+    ApontarNFSeSimulada(nfse);
     // An order concluded for a customer of the city, billed by the rules (the
     // order editor's billing comes with the order screens).
     const auto faturada = [&] {
-        Sql(QStringLiteral("update EMPRESA set IM = '123456', CRT = '3', NFSE_AMBIENTE = '0', ATIVAR_REFORMA = FALSE where CODIGO = 1"));
-        Sql(QStringLiteral("update or insert into VENDAS_PARAMETROS (EMPRESA, SENHACERTIFICADO) values (1, '%1') matching (EMPRESA)")
-                .arg(ProtegerSegredo(QStringLiteral("pfx"))));
+        LojaEmiteNFSe();
         Sql(SqlPessoa(900, QStringLiteral("OFICINA DO CLIENTE")));
         Sql(QStringLiteral("update PESSOA set CNPJ = '52998224725', ENDERECO = 'RUA B', NUMERO = '20', BAIRRO = 'NAZARE', CEP = "
                            "'66035000', MUNICIPIO = 'BELEM', UF = 'PA' where CODIGO = 900"));

@@ -7,13 +7,19 @@
 // on "Sim" the page goes as a PDF into the WhatsApp window, which queues the
 // rewritten message with the file for the messaging program (outside this
 // one: a stand-in in its folder records that it was started). The customer
-// approves: the card dragged on the board to the open orders, then opened.
+// approves: the card dragged on the board to the open orders, then shown by a
+// click. Opened with F3 · Alterar, the order takes a second service by
+// barcode; F3 finishes it, F8 bills it (its NFS-e authorised by the national
+// issuer simulated on this computer), the money is received in cash with
+// change in a register opened on the way, and the order, closed as billed, is
+// in the billed column of the board.
 #include "jornada/LojaDaJornada.h"
 
 namespace {
 class JornadaOrcamentoOS : public Jornada {
 protected:
     const QDate amanha = QDate::currentDate().addDays(1);
+    TNFSeNacionalSimulada nfse;
     void Cadastros() {
         Sql(QStringLiteral("insert into PESSOA (EMPRESA, CODIGO, TIPO, CNPJ, IE, RAZAO, FANTASIA, ENDERECO, NUMERO, BAIRRO, CODMUN, "
                            "MUNICIPIO, UF, CEP, DT_CADASTRO, CLI, FORN, FUN, ADM, FAB, TRAN, ATIVO, CELULAR1) values (1, 500, "
@@ -21,6 +27,11 @@ protected:
                            "'PA', '68515000', '2020-01-01', 'S', 'N', 'N', 'N', 'N', 'N', 'S', '(94)99123-4567')"));
         Sql(QStringLiteral("insert into PRODUTO (CODIGO, EMPRESA, DESCRICAO, GRUPO, DT_CADASTRO, QTD_ATUAL, UNIDADE, CODBARRA, "
                            "PR_VENDA, SERVICO) values (900, 1, 'REVISAO GERAL', 1, '2026-01-01', 0, 'UN', '9990001', 150, 'S')"));
+        Sql(QStringLiteral("insert into PRODUTO (CODIGO, EMPRESA, DESCRICAO, GRUPO, DT_CADASTRO, QTD_ATUAL, UNIDADE, CODBARRA, "
+                           "PR_VENDA, SERVICO) values (901, 1, 'TROCA DE TELA', 1, '2026-01-01', 0, 'UN', '9990002', 80, 'S')"));
+        // Both services are billed on one NFS-e: the same federal code and ISS rate.
+        LojaEmiteNFSe();
+        Sql(QStringLiteral("update PRODUTO set COD_SERVICO_LC116 = '14.01', ALIQ_ISS = 5 where CODIGO in (900, 901)"));
         // The messaging program's stand-in: it only says it was started, and where.
         QDir().mkpath(NaPasta("Falador"));
         GravarTexto(NaPasta("Falador/Falador"), "#!/bin/sh\npwd >> iniciado.txt\n");
@@ -186,14 +197,109 @@ protected:
         ASSERT_TRUE(jornada->EsperarJanela("frmPrincipal"));
         EXPECT_EQ(Valor("select count(*) from OS_MASTER where SITUACAO = 'O'"), "0");
     }
+    // The card's click showed the order and left it chosen on the board:
+    // F3 · Alterar opens it for editing, and a second service goes in by its barcode.
+    void OutroServico() {
+        jornada->Tecla("F3");
+        ASSERT_TRUE(jornada->EsperarJanela("frmCadOS"));
+        jornada->Esperar("a O.S aprovada", [&] { return jornada->Texto("edtNome") == "MARIA DA OFICINA"; });
+        jornada->Clicar("edtProduto");
+        jornada->Digitar("9990002");
+        jornada->Tecla("Return");
+        jornada->Esperar("o segundo servico", [&] { return jornada->Texto("lblTotal") == "Total: R$ 230,00"; });
+        jornada->Foto("os-aprovada-com-dois-servicos");
+    }
+    // F3 finishes the order; the customer is not told yet, and it is billed by F8.
+    void Finalizar() {
+        jornada->Tecla("F3");
+        jornada->ClicarBotao("Sim");  // "Tem certeza que FINALIZAR OS?"
+        jornada->Esperar("a O.S concluida", [&] { return Valor("select SITUACAO from OS_MASTER") == "F"; });
+        jornada->Esperar("a oferta de avisar a cliente", [&] {
+            return jornada->Texto("mensagem") == QString::fromUtf8("Avisar o cliente por WhatsApp que a OS está pronta?");
+        });
+        jornada->ClicarBotao(QString::fromUtf8("Não"));
+        jornada->Esperar("a oferta de faturar", [&] { return jornada->Texto("mensagem").contains("Deseja FATURAR agora"); });
+        jornada->ClicarBotao(QString::fromUtf8("Não"));
+        ASSERT_TRUE(jornada->EsperarJanela("frmCadOS"));
+        EXPECT_EQ(Valor("select TOTAL_GERAL from OS_MASTER"), "230.00");
+    }
+    void Faturar() {
+        jornada->Tecla("F8");
+        jornada->Esperar("a pergunta da NFS-e", [&] { return jornada->Texto("mensagem").contains("(2 servico(s) pendente(s))"); });
+        jornada->ClicarBotao("Sim");
+        jornada->Esperar("a NFS-e autorizada", [&] { return Valor("select count(*) from NFSE_MASTER where SITUACAO = '2'") == "1"; });
+        jornada->Foto("nfse-da-os-aprovada");
+        jornada->ClicarBotao("Entendi");  // "NFS-e emitida"
+        ASSERT_EQ(nfse.Notas().size(), 1);
+        // Both service lines are on the authorised note.
+        EXPECT_EQ(Valor("select count(*) from NFSE_DETALHE D join NFSE_MASTER M on M.CODIGO = D.FK_NFSE where M.SITUACAO = '2' "
+                        "and D.FK_OS_DETALHE is not null"),
+                  "2");
+    }
+    // 250 in cash for 230: 20 of change; the register is opened on the way.
+    void Receber() {
+        jornada->Esperar("a oferta de receber", [&] { return jornada->Texto("mensagem").contains("R$ 230,00 pendente(s)"); });
+        jornada->ClicarBotao("Sim");  // "Deseja RECEBER agora?"
+        ASSERT_TRUE(jornada->EsperarJanela("frmReceberOS"));
+        jornada->Digitar("250");
+        jornada->Tecla("Return");
+        jornada->Esperar("o troco", [&] { return jornada->Texto("lblTroco") == "TROCO (dinheiro): R$ 20,00"; });
+        jornada->Foto("recebimento-com-troco");
+        jornada->Tecla("F2");
+        jornada->ClicarBotao("Sim");  // the change
+        jornada->ClicarBotao("Sim");  // the closed register: open it now
+        ASSERT_TRUE(jornada->EsperarJanela("frmAbreCaixa"));
+        jornada->Preencher("edtValor", "100,00");
+        jornada->Clicar("btAbrir");
+        jornada->Esperar("o recebimento", [&] { return Valor("select count(*) from OS_PAGAMENTO") == "1"; });
+        jornada->ClicarBotao("Entendi");  // "Recebimento registrado no caixa."
+        EXPECT_EQ(Valor("select TIPO || '/' || VALOR from OS_PAGAMENTO"), "R/230.00");
+        // The register takes what the order cost: the change did not stay in it.
+        EXPECT_EQ(Valor("select sum(ENTRADA) || '/' || sum(coalesce(SAIDA, 0)) from CAIXA where FK_OS is not null"), "230.00/0.00");
+    }
+    // "Marcar a OS como FATURADA?": back on the board, its card is in the
+    // billed column, and a click on it opens the order.
+    void FaturadaNoQuadro() {
+        jornada->ClicarBotao("Sim");
+        jornada->Esperar("a O.S faturada", [&] { return Valor("select SITUACAO from OS_MASTER") == "I"; });
+        ASSERT_TRUE(jornada->EsperarJanela("frmCadOS"));
+        jornada->Tecla("Escape");
+        ASSERT_TRUE(jornada->EsperarJanela("frmPrincipal"));
+        jornada->Esperar("a lista faturada", [&] { return jornada->Texto("cartaoFaturada") == "FATURADAS  1"; });
+        const QJsonObject quadro = jornada->Widget("quadroKanban");
+        jornada->Foto("faturada-no-quadro");
+        // The billed column's place among the type's statuses, as the board lays them out.
+        QStringList colunas;
+        {
+            auto c = banco.Conectar();
+            TConsulta q(*c, QStringLiteral("select coalesce(nullif(trim(SITUACAO_ESPELHO), ''), 'A') from OS_STATUS where "
+                                           "FK_OS_TIPO = 1 and coalesce(ATIVO, 'S') = 'S' order by ORDEM, CODIGO"));
+            for (q.Abrir(); !q.Eof(); q.Proximo()) colunas << q.Campo(0).ComoTexto();
+        }
+        const int i = colunas.indexOf("I");
+        ASSERT_GE(i, 0) << colunas.join(',').toStdString();
+        const int n = colunas.size(), margem = 12;
+        const int largura = std::max(170, std::min(300, (quadro["w"].toInt() - margem * n - margem) / n));
+        const QPoint cartao(margem + i * (largura + margem) + 40, 96);
+        ASSERT_LT(cartao.x(), quadro["w"].toInt());
+        jornada->Arrastar("quadroKanban", cartao, cartao);
+        ASSERT_TRUE(jornada->EsperarJanela("frmCadOS"));
+        jornada->Esperar("a O.S do cartao faturado", [&] { return jornada->Texto("edtNome") == "MARIA DA OFICINA"; });
+        jornada->Foto("os-faturada-do-quadro");
+        jornada->Tecla("Escape");
+        ASSERT_TRUE(jornada->EsperarJanela("frmPrincipal"));
+        EXPECT_EQ(jornada->Erros(), QStringList());
+    }
 };
 
 TEST_F(JornadaOrcamentoOS, OrcamentoImpressoNaListaVaiPeloWhatsAppComOPdf) {
     const std::vector<std::function<void()>> etapas = {
         [&] { PrimeiraExecucao(); }, [&] { Entrar(); },         [&] { Cadastros(); },       [&] { TipoComecaComoOrcamento(); },
         [&] { MensagemDoOrcamento(); }, [&] { NovoOrcamento(); }, [&] { NaAgenda(); },      [&] { NoRelatorio(); },
-        [&] { ImprimirEEnviar(); },  [&] { NaFila(); },          [&] { AprovadoNoQuadro(); },
+        [&] { ImprimirEEnviar(); },  [&] { NaFila(); },          [&] { AprovadoNoQuadro(); }, [&] { OutroServico(); },
+        [&] { Finalizar(); },        [&] { Faturar(); },         [&] { Receber(); },         [&] { FaturadaNoQuadro(); },
     };
+    ApontarNFSeSimulada(nfse);
     try {
         for (const auto& etapa : etapas) {
             etapa();

@@ -24,11 +24,8 @@ protected:
                            "'68515000', '2020-01-01', 'S', 'N', 'N', 'N', 'N', 'N', 'S')"));
         Sql(QStringLiteral("insert into PRODUTO (CODIGO, EMPRESA, DESCRICAO, GRUPO, DT_CADASTRO, QTD_ATUAL, UNIDADE, CODBARRA, "
                            "PR_VENDA, SERVICO) values (900, 1, 'REVISAO GERAL', 1, '2026-01-01', 0, 'UN', '9990001', 150, 'S')"));
-        // The shop bills services: its municipal registration, the service's
-        // federal code and ISS rate, and the certificate's password.
-        Sql(QStringLiteral("update EMPRESA set IM = '123456', CRT = '3', NFSE_AMBIENTE = '0', ATIVAR_REFORMA = FALSE where CODIGO = 1"));
-        Sql(QStringLiteral("update or insert into VENDAS_PARAMETROS (EMPRESA, SENHACERTIFICADO) values (1, '%1') matching (EMPRESA)")
-                .arg(ProtegerSegredo(QStringLiteral("pfx"))));
+        // The shop bills services: the service's federal code and ISS rate.
+        LojaEmiteNFSe();
         Sql(QStringLiteral("update PRODUTO set COD_SERVICO_LC116 = '14.01', ALIQ_ISS = 5 where CODIGO = 900"));
     }
     void AbrirOrdem() {
@@ -201,8 +198,7 @@ void Percorrer(const std::vector<std::function<void()>>& etapas) {
 
 TEST_F(JornadaOS, OrdemDoBalcaoAteFaturada) {
     nfse = std::make_unique<TNFSeNacionalSimulada>();
-    jornada->Ambiente("QUINTAVERA_NFSE_NACIONAL", nfse->Base());
-    jornada->Ambiente("QUINTAVERA_NFSE_CA", nfse->ArquivoCA());
+    ApontarNFSeSimulada(*nfse);
     const std::vector<std::function<void()>> etapas = {
         [&] { PrimeiraExecucao(); }, [&] { Entrar(); }, [&] { Cadastros(); }, [&] { AbrirOrdem(); },
         [&] { Executar(); },         [&] { Concluir(); },         [&] { Receber(); }, [&] { Encerrar(); },
@@ -217,8 +213,7 @@ TEST_F(JornadaOS, OrdemRecebidaNoCartao) {
     nfse = std::make_unique<TNFSeNacionalSimulada>();
     cartao = std::make_unique<TSuperTEFSimulado>();
     cartao->DefinirPOS({{9, QStringLiteral("BALCAO"), 1}});
-    jornada->Ambiente("QUINTAVERA_NFSE_NACIONAL", nfse->Base());
-    jornada->Ambiente("QUINTAVERA_NFSE_CA", nfse->ArquivoCA());
+    ApontarNFSeSimulada(*nfse);
     jornada->Ambiente("QUINTAVERA_SUPERTEF_CA", cartao->ArquivoCA());
     Percorrer({
         [&] { PrimeiraExecucao(); }, [&] { Entrar(); },    [&] { Cadastros(); }, [&] { CartaoDaLoja(); },

@@ -5,9 +5,11 @@
 // file runs its own list of stages on this fixture.
 #include "jornada/Jornada.h"
 
+#include "core/data/Segredos.h"
 #include "platform/db/Consulta.h"
 #include "platform/fiscal/CertificadosDeTeste.h"
 #include "platform/fiscal/NotasDeTeste.h"
+#include "sim/nfse/NFSeNacionalSimulada.h"
 #include "sim/sefaz/SefazSimulada.h"
 #include "sim/tef/TerminalTefSimulado.h"
 #include "support/Ambiente.h"
@@ -195,6 +197,20 @@ protected:
     void Sql(const QString& sql) {
         auto c = banco.Conectar();
         TConsulta(*c, sql).Executar();
+    }
+
+    // The program reaches the national NFS-e issuer simulated on this
+    // computer, trusting its CA; before the program starts.
+    void ApontarNFSeSimulada(const TNFSeNacionalSimulada& nfse) {
+        jornada->Ambiente("QUINTAVERA_NFSE_NACIONAL", nfse.Base());
+        jornada->Ambiente("QUINTAVERA_NFSE_CA", nfse.ArquivoCA());
+    }
+    // The shop bills services there: its municipal registration and regime,
+    // the issuer's test environment and the certificate's password.
+    void LojaEmiteNFSe() {
+        Sql(QStringLiteral("update EMPRESA set IM = '123456', CRT = '3', NFSE_AMBIENTE = '0', ATIVAR_REFORMA = FALSE where CODIGO = 1"));
+        Sql(QStringLiteral("update or insert into VENDAS_PARAMETROS (EMPRESA, SENHACERTIFICADO) values (1, '%1') matching (EMPRESA)")
+                .arg(ProtegerSegredo(QStringLiteral("pfx"))));
     }
 
     // The state's IBPT file imported through its screen: read with

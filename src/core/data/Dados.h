@@ -61,12 +61,14 @@ public:
     std::unique_ptr<TConsulta> ConsultaDoConfirmado(const QString& sql);
     void GravarAtomico(const QString& AAssunto, const std::function<void()>& AGravar,
                        const std::function<bool()>& AConferir = {});
-    // The WhatsApp queue for Falador (MensagemZap.cpp): writes, seals and commits
-    // one "PENDENTES" row, then stores the attachment's bytes. Raises on database
-    // errors (the row is then not queued); the attachment step never raises.
+    // The WhatsApp queue for Falador (MensagemZap.cpp): writes and seals one
+    // "PENDENTES" row with the attachment's bytes and commits both at once.
+    // Raises on database errors (nothing is then queued); a file that cannot be
+    // read is logged and the row keeps only its path.
     void InsereMensagemZap(const QString& anexo, const QString& fone, const QString& Mensagem,
                            const QString& MensagemPadrao, const QString& Pessoa, const QString& Empresa,
                            const QString& Origem);
+    // Stores a file's bytes in an existing row and commits; never raises.
     void GravarAnexoMensagemZap(int aCodigo, const QString& aArquivo);
     int FBlocoAtomico = 0;
     int FReconexoes = 0;

@@ -14,6 +14,45 @@
 namespace {
 constexpr int TamanhoMaximoMarca = 4096;
 
+void LogAnexoPerdido(const std::exception& e) {
+    LogErro(QStringLiteral("InsereMensagemZap"), QStringLiteral("erro"),
+            QStringLiteral("anexo nao foi para o banco: ") + MensagemDaExcecao(e));
+}
+
+// The attachment's bytes, or none when the file is missing, empty or larger
+// than a row holds (the row then keeps only the path). Raises when the file is
+// there and cannot be read whole.
+QByteArray BytesDoAnexo(const QString& aArquivo) {
+    QFile arquivo(aArquivo);
+    if (!arquivo.exists()) return {};
+    if (!arquivo.open(QIODevice::ReadOnly))
+        throw Excecao(QStringLiteral("nao abriu %1: %2").arg(aArquivo, arquivo.errorString()));
+    const qint64 tamanho = arquivo.size();
+    if (tamanho <= 0 || tamanho > TamanhoMaximoAnexoZap) return {};
+    const QByteArray bytes = arquivo.readAll();
+    if (bytes.size() != tamanho) throw Excecao(QStringLiteral("leitura incompleta de ") + aArquivo);
+    return bytes;
+}
+
+// A file problem is not the queue's: the message still goes, with its path only.
+QByteArray BytesDoAnexoOuNada(const QString& aArquivo) {
+    if (aArquivo.trimmed().isEmpty()) return {};
+    try {
+        return BytesDoAnexo(aArquivo);
+    } catch (const std::exception& e) {
+        LogAnexoPerdido(e);
+        return {};
+    }
+}
+
+void EscreverAnexo(TConexao& conexao, TTransacao& transacao, int aCodigo, const QByteArray& bytes) {
+    TConsulta u(conexao, QStringLiteral("update MENSAGEM_ZAP set ANEXO_ARQUIVO = :AR  where CODIGO = :CO"),
+                &transacao);
+    u.Param(QStringLiteral("AR")).ComoBytes(bytes);
+    u.Param(QStringLiteral("CO")).ComoInteiro(aCodigo);
+    u.Executar();
+}
+
 }  // namespace
 
 QString ChatIdDaMensagemZap(const QString& fone) {
@@ -56,14 +95,16 @@ void TDados::InsereMensagemZap(const QString& anexo, const QString& fone, const 
     const QDateTime agora = Relogio::Agora();
     const QDate dia = agora.date();
     const QTime hora(agora.time().hour(), agora.time().minute(), agora.time().second());
+    // Falador sends every committed "PENDENTES" row at once, so the row and its
+    // file are committed together: a pending row without its file would go out
+    // without it, and a stop between two commits would lose the file for good.
+    const QByteArray bytesDoAnexo = BytesDoAnexoOuNada(anexo);
 
     TConsultaCompartilhada& q = ConsultasDe(*this).Q(QStringLiteral("qryMensagemZap"));
-    int codigo = 0;
     try {
         if (!q.Ativa()) q.Abrir();
         q.Inserir();
-        codigo = Numerador(QStringLiteral("MENSAGEM_ZAP"), QStringLiteral("CODIGO"), QStringLiteral("N"));
-        q.Definir(QStringLiteral("CODIGO"), codigo);
+        q.Definir(QStringLiteral("CODIGO"), Numerador(QStringLiteral("MENSAGEM_ZAP"), QStringLiteral("CODIGO"), QStringLiteral("N")));
         q.Definir(QStringLiteral("DATA"), dia);
         q.Definir(QStringLiteral("HORA"), hora);
         q.Definir(QStringLiteral("ANEXO"), anexo);
@@ -76,6 +117,8 @@ void TDados::InsereMensagemZap(const QString& anexo, const QString& fone, const 
         q.Definir(QStringLiteral("ORIGEM"), Origem);
         q.Definir(QStringLiteral("SELO"), SeloMensagemZap(chat, Mensagem, dia.toString(QStringLiteral("yyyy-MM-dd")),
                                                           hora.toString(QStringLiteral("HH:mm:ss"))));
+        // The file goes in the row's own insert: the queue's post commits it.
+        if (!bytesDoAnexo.isEmpty()) q.Definir(QStringLiteral("ANEXO_ARQUIVO"), bytesDoAnexo);
         q.Postar();
         if (Transacao.Ativa()) Transacao.Commit();
     } catch (...) {
@@ -85,28 +128,16 @@ void TDados::InsereMensagemZap(const QString& anexo, const QString& fone, const 
         DesfazerEmSilencio(Transacao);
         throw;
     }
-    if (!anexo.trimmed().isEmpty()) GravarAnexoMensagemZap(codigo, anexo);
 }
 
 void TDados::GravarAnexoMensagemZap(int aCodigo, const QString& aArquivo) {
     try {
-        QFile arquivo(aArquivo);
-        if (!arquivo.exists()) return;
-        if (!arquivo.open(QIODevice::ReadOnly))
-            throw Excecao(QStringLiteral("nao abriu %1: %2").arg(aArquivo, arquivo.errorString()));
-        const qint64 tamanho = arquivo.size();
-        if (tamanho <= 0 || tamanho > TamanhoMaximoAnexoZap) return;
-        const QByteArray bytes = arquivo.readAll();
-        if (bytes.size() != tamanho) throw Excecao(QStringLiteral("leitura incompleta de ") + aArquivo);
-        TConsulta u(Conexao, QStringLiteral("update MENSAGEM_ZAP set ANEXO_ARQUIVO = :AR  where CODIGO = :CO"),
-                    &Transacao);
-        u.Param(QStringLiteral("AR")).ComoBytes(bytes);
-        u.Param(QStringLiteral("CO")).ComoInteiro(aCodigo);
-        u.Executar();
+        const QByteArray bytes = BytesDoAnexo(aArquivo);
+        if (bytes.isEmpty()) return;
+        EscreverAnexo(Conexao, Transacao, aCodigo, bytes);
         if (Transacao.Ativa()) Transacao.Commit();
     } catch (const std::exception& e) {
         DesfazerEmSilencio(Transacao);
-        LogErro(QStringLiteral("InsereMensagemZap"), QStringLiteral("erro"),
-                QStringLiteral("anexo nao foi para o banco: ") + MensagemDaExcecao(e));
+        LogAnexoPerdido(e);
     }
 }
