@@ -115,8 +115,11 @@ struct TLinhaOS {
     int Codigo = 0, Produto = 0;
     QString Tipo, Descricao;
     Decimal Qtd, Preco, Total;
+    int Garantia = 0;  // warranty days (0: none)
 };
 QList<TLinhaOS> LinhasDaOS(TDados& d, int os, const QString& tipo);
+// One line of the order (empty when it is not one of `os`).
+std::optional<TLinhaOS> LinhaDaOS(TDados& d, int os, int item);
 
 // "3*789" → 3 and "789"; "*789", "x*789" and "789" → 1.
 struct TCodigoDigitadoOS {
@@ -135,6 +138,29 @@ TRecusaLinhaOS LancarPorCodigoDeBarrasOS(TDados& d, int os, const QString& aba, 
 TRecusaLinhaOS IncluirLinhaOS(TDados& d, int os, const QString& aba, int produto, const Decimal& qtd,
                               const QString& descricaoLivre = {}, const Decimal& preco = Decimal(-1, 0));
 TRecusaLinhaOS ExcluirLinhaOS(TDados& d, int os, int item);
+// A posted line as it stands after an edit (`nova.Codigo` the line): the
+// stock already moved stops a quantity or product change, a serial product
+// is not taken, the description is required and a lower total must not fall
+// below what was paid; then the total, its fiscal data and the order's
+// totals are written together.
+TRecusaLinhaOS AlterarLinhaOS(TDados& d, int os, const TLinhaOS& nova);
+// One cell of a posted line typed in the grid: `campo` FK_PRODUTO (the
+// product's price and kind come with it, and outside materials its
+// description), DISCRIMINACAO, QTD, PRECO or GARANTIA_DIAS; numbers as typed
+// here (ASCII digits, a decimal comma). Bad text is refused, nothing written.
+TRecusaLinhaOS AlterarCelulaDaLinhaOS(TDados& d, int os, int item, const QString& campo, const QString& texto);
+// A new line typed in the grid's last row: in "Cód." a product code (digits
+// only), in the description column of the materials a free text.
+TRecusaLinhaOS IncluirLinhaDigitadaOS(TDados& d, int os, const QString& aba, const QString& campo, const QString& texto);
+// The products the description search lists for tab `aba`: a code when the
+// text is all digits, else a part of the description; services on the
+// services tab, the others elsewhere (materials take free text, no list).
+struct TProdutoDaLinhaOS {
+    int Codigo = 0;
+    QString Descricao;
+    Decimal Estoque, Preco;
+};
+QList<TProdutoDaLinhaOS> ProdutosParaLinhaOS(TDados& d, const QString& aba, const QString& texto);
 
 // ---- totals and discounts
 struct TTotaisOS {
