@@ -47,19 +47,6 @@ QString SituacaoDe(TDados& d, int os) {
     return s.isEmpty() ? SituacaoOS::Aberta : s;
 }
 
-QString RecusaDeNovaLinha(const QString& sit) {
-    if (sit == SituacaoOS::Faturada)
-        return QString::fromUtf8("Esta O.S já está FATURADA e não recebe mais itens: o estoque das peças já foi baixado e o "
-                                 "faturamento já foi encerrado.\r\n\r\nLance os itens novos em uma nova O.S.");
-    if (sit == SituacaoOS::Concluida)
-        return QString::fromUtf8("Esta O.S já está CONCLUÍDA e o estoque das peças já foi baixado.\r\n\r\nPara incluir itens, "
-                                 "reabra a O.S pelo botão F3 · Alterar da lista de O.S: a reabertura estorna o estoque e a nova "
-                                 "conclusão baixa tudo de novo, item novo incluído.");
-    if (sit == SituacaoOS::Cancelada)
-        return QString::fromUtf8("Esta O.S está CANCELADA e não aceita mais alteração de itens.");
-    return {};
-}
-
 // Runs `gravar` as one write of the shared transaction; the failure's text
 // (never the engine's words for a lock) comes back, empty on success.
 QString EmUmaGravacao(TDados& d, const std::function<void()>& gravar) {
@@ -74,6 +61,19 @@ QString EmUmaGravacao(TDados& d, const std::function<void()>& gravar) {
     }
 }
 }  // namespace
+
+QString RecusaDeNovaLinhaOS(const QString& sit) {
+    if (sit == SituacaoOS::Faturada)
+        return QString::fromUtf8("Esta O.S já está FATURADA e não recebe mais itens: o estoque das peças já foi baixado e o "
+                                 "faturamento já foi encerrado.\r\n\r\nLance os itens novos em uma nova O.S.");
+    if (sit == SituacaoOS::Concluida)
+        return QString::fromUtf8("Esta O.S já está CONCLUÍDA e o estoque das peças já foi baixado.\r\n\r\nPara incluir itens, "
+                                 "reabra a O.S pelo botão F3 · Alterar da lista de O.S: a reabertura estorna o estoque e a nova "
+                                 "conclusão baixa tudo de novo, item novo incluído.");
+    if (sit == SituacaoOS::Cancelada)
+        return QString::fromUtf8("Esta O.S está CANCELADA e não aceita mais alteração de itens.");
+    return {};
+}
 
 // ---------------------------------------------------------------- header
 
@@ -605,7 +605,7 @@ TRecusaLinhaOS LancarPorCodigoDeBarrasOS(TDados& d, int os, const QString& aba, 
 TRecusaLinhaOS IncluirLinhaOS(TDados& d, int os, const QString& aba, int produto, const Decimal& qtd,
                               const QString& descricaoLivre, const Decimal& preco) {
     const QString atencao = QString::fromUtf8("Atenção");
-    const QString recusa = RecusaDeNovaLinha(SituacaoDe(d, os));
+    const QString recusa = RecusaDeNovaLinhaOS(SituacaoDe(d, os));
     if (!recusa.isEmpty()) return {atencao, recusa};
     if (const QString r = RecusaDaQtd(qtd); !r.isEmpty()) return {atencao, r};
     if (preco > kPrecoMaximo) return {atencao, QString::fromUtf8("Preço acima do permitido.")};
@@ -767,9 +767,17 @@ TRecusaLinhaOS IncluirLinhaDigitadaOS(TDados& d, int os, const QString& aba, con
     return Recusa(QString::fromUtf8("Informe o código do produto."));
 }
 
+QString LetrasDaBuscaOS(const QString& digitado) {
+    static const QString sinais = QStringLiteral("!#$%&()*+-./:;=?[]{}@");
+    QString r;
+    for (const QChar c : digitado.toUpper())
+        if (c == QLatin1Char(' ') || c.isLetterOrNumber() || sinais.contains(c)) r += c;
+    return r.left(50);
+}
+
 QList<TProdutoDaLinhaOS> ProdutosParaLinhaOS(TDados& d, const QString& aba, const QString& texto) {
     QList<TProdutoDaLinhaOS> r;
-    const QString t = texto.trimmed().toUpper().left(50);
+    const QString t = LetrasDaBuscaOS(texto).trimmed();
     if (aba == QLatin1String("M") || t.isEmpty()) return r;
     const QString servico = aba == QLatin1String("S") ? QStringLiteral("SERVICO = 'S'") : QStringLiteral("coalesce(SERVICO, 'N') <> 'S'");
     const std::optional<int> codigo = InteiroDaCelula(t);
@@ -811,7 +819,7 @@ QString AplicarDescontoOS(TDados& d, int os, const QString& tipo, const Decimal&
     else if (tipo == QLatin1String("P")) sufixo = QStringLiteral("PECAS");
     else if (tipo == QLatin1String("M")) sufixo = QStringLiteral("MATERIAIS");
     else return QStringLiteral("Tipo de item invalido.");
-    const QString recusa = RecusaDeNovaLinha(SituacaoDe(d, os));
+    const QString recusa = RecusaDeNovaLinhaOS(SituacaoDe(d, os));
     if (!recusa.isEmpty()) return recusa;
     if (valor < Decimal()) return QStringLiteral("O desconto não pode ser negativo.");
     const TTotaisOS t = LerTotaisOS(d, os);

@@ -132,6 +132,8 @@ struct TRecusaLinhaOS {
     QString Titulo, Mensagem;
     bool Vazia() const { return Mensagem.isEmpty(); }
 };
+// Why an order of status `situacao` takes no new line (empty: it does).
+QString RecusaDeNovaLinhaOS(const QString& situacao);
 // A line from the barcode box on tab `aba` (S services, P parts, M materials).
 TRecusaLinhaOS LancarPorCodigoDeBarrasOS(TDados& d, int os, const QString& aba, const QString& texto);
 // A line of a product by code, or of free text (`produto` 0).
@@ -160,6 +162,10 @@ struct TProdutoDaLinhaOS {
     QString Descricao;
     Decimal Estoque, Preco;
 };
+// The letters kept of what is typed in the description column: upper-cased,
+// spaces, letters, digits and ! # $ % & ( ) * + - . / : ; = ? [ ] { } @ only,
+// at most 50.
+QString LetrasDaBuscaOS(const QString& digitado);
 QList<TProdutoDaLinhaOS> ProdutosParaLinhaOS(TDados& d, const QString& aba, const QString& texto);
 
 // ---- totals and discounts
