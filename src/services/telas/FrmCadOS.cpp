@@ -473,6 +473,11 @@ bool TfrmCadOS::eventFilter(QObject* o, QEvent* e) {
             NovaLinha();
             return true;
         }
+        // Del (Ctrl or not) is the window's question, never the grid's own edit.
+        if (tecla == Qt::Key_Delete) {
+            ExcluirLinha();
+            return true;
+        }
     }
     // The finance lists share their width again whenever their own width changes.
     if (e->type() == QEvent::Resize && (o == dgPagtos->viewport() || o == dgParcelas->viewport())) AjustarColunasDaTela();
@@ -868,7 +873,7 @@ QString TfrmCadOS::DigitadoNaDescricao(const QString& texto) {
 }
 
 void TfrmCadOS::NovaLinha() {
-    if (m_modo == TModoCadOS::Visualizacao || !edtProduto->isEnabled()) return;
+    if (m_modo == TModoCadOS::Visualizacao) return;
     const int coluna = Aba() == QLatin1String("M") || m_porParte ? 1 : 0;
     if (m_nova >= 0) {
         dgItens->setCurrentIndex(m_linhas->index(m_nova, coluna));
@@ -914,10 +919,11 @@ void TfrmCadOS::GravarCelula(int linha, int coluna, const QString& texto) {
                  : AlterarCelulaDaLinhaOS(m_dados, m_os, codigo, QStringLiteral("FK_PRODUTO"), QString::number(produto));
     } else if (nova) {
         if (texto.trimmed().isEmpty() || coluna > 1) return;  // the line waits for its code or text
-        r = IncluirLinhaDigitadaOS(m_dados, m_os, aba, campo, texto);
+        // Letters typed in the window are capitals.
+        r = IncluirLinhaDigitadaOS(m_dados, m_os, aba, campo, texto.toUpper());
     } else {
         if (texto == TextoDaCelulaDaLinha(m_lista[linha], coluna)) return;
-        QString t = texto;
+        QString t = coluna == 1 ? texto.toUpper() : texto;
         if (coluna == 3) t.remove(QStringLiteral("R$"));
         r = AlterarCelulaDaLinhaOS(m_dados, m_os, codigo, campo, t.trimmed());
     }
