@@ -589,6 +589,7 @@ void TfrmCadOS::MontarItens(QWidget* area) {
     dgItens->SetBotaoIncluir(false);
     dgItens->SetTextoVazio(QStringLiteral("Nenhum item nesta aba"));
     dgItens->setModel(m_linhas);
+    for (int c = 0; c < 8; ++c) dgItens->Coluna(c)->SetTitulo(m_linhas->headerData(c, Qt::Horizontal).toString());
     dgItens->installEventFilter(this);
     m_porParte = PesquisaPorParteOS(m_dados);
     m_produtos = new TModeloConsulta(this);
@@ -653,6 +654,11 @@ void TfrmCadOS::MontarItens(QWidget* area) {
     edtVlDescPecas = caixa("edtVlDescPecas", "Desc. peças R$");
     edtDescMateriais = caixa("edtDescMateriais", "Desc. materiais %");
     edtVlDescMateriais = caixa("edtVlDescMateriais", "Desc. materiais R$");
+    // The boxes are narrow: the placeholder says only the unit, the hint the whole.
+    for (QLineEdit* e : {edtDescServicos, edtVlDescServicos, edtDescPecas, edtVlDescPecas, edtDescMateriais, edtVlDescMateriais}) {
+        e->setToolTip(e->placeholderText());
+        e->setPlaceholderText(e->placeholderText().endsWith(QLatin1Char('%')) ? QStringLiteral("Desc. %") : QStringLiteral("Desc. R$"));
+    }
     for (QLineEdit* e : {edtDescServicos, edtDescPecas, edtDescMateriais}) e->setMaxLength(6);
     const struct {
         QLineEdit* campo;
@@ -825,9 +831,10 @@ void TfrmCadOS::CarregarLinhas() {
     if (dgItens->QtdColunas() >= 8) {
         dgItens->Coluna(0)->SetLargura(70);
         dgItens->Coluna(1)->SetLargura(servicos ? 250 : 520);
+        for (int c : {2, 3, 4}) dgItens->Coluna(c)->SetLargura(c == 2 ? 70 : 100);
         dgItens->Coluna(kColTecnico)->SetVisivel(servicos);
         dgItens->Coluna(kColConcluido)->SetVisivel(servicos);
-        dgItens->Coluna(kColTecnico)->SetLargura(140);
+        dgItens->Coluna(kColTecnico)->SetLargura(125);
         dgItens->Coluna(kColConcluido)->SetLargura(110);
         dgItens->Coluna(kColGarantia)->SetLargura(80);
         dgItens->Coluna(kColConcluido)->Mao = servicos && m_modo != TModoCadOS::Visualizacao;
@@ -930,6 +937,8 @@ void TfrmCadOS::GravarCelula(int linha, int coluna, const QString& texto) {
     if (!r.Vazia()) Avisar(r.Titulo, r.Mensagem);
     const int antes = int(m_lista.size());
     CarregarLinhas();
+    // The typing goes on in the grid (the cell's editor went with the rows read again).
+    dgItens->setFocus();
     // A line just stored goes on to its quantity; a refused one is shown as stored.
     if (nova && r.Vazia() && m_lista.size() > antes) dgItens->setCurrentIndex(m_linhas->index(int(m_lista.size()) - 1, 2));
     else if (!nova)
