@@ -363,3 +363,40 @@ TEST_F(LinhaAlteradaOS, DescricaoAntesDoValorPagoEPagoSegura) {
                                    "where FK_OS_MASTER = 1 and CODIGO not in (101, 102, 103) order by CODIGO)")),
               "P:PRODUTO 40 / M:COLA");
 }
+
+// A grade chosen for a line brings its price into the line's total; only a
+// grade of the line's own product, of a product that has grades, is taken,
+// and an invoiced order's line is not lowered by one.
+TEST_F(LinhaAlteradaOS, GradeDaLinhaComSeuPreco) {
+    Produto(50, "3");
+    Sql(QStringLiteral("update PRODUTO set GRADE = 'S', PR_VENDA = 40 where CODIGO = 50"));
+    Sql(QStringLiteral("insert into PRODUTO_GRADE (CODIGO, FK_PRODUTO, DESCRICAO, QTD, PRECO) values (7, 50, 'P', 1, 35)"));
+    Sql(QStringLiteral("insert into PRODUTO_GRADE (CODIGO, FK_PRODUTO, DESCRICAO, QTD, PRECO) values (8, 50, 'G', 2, 42)"));
+    Sql(QStringLiteral("insert into PRODUTO_GRADE (CODIGO, FK_PRODUTO, DESCRICAO, QTD, PRECO) values (9, 40, 'UNICA', 2, 1)"));
+    Item(110, 1, "P", 50, "2", "40");
+    Item(111, 3, "P", 50, "1", "40");
+    QStringList nomes;
+    for (const TGradeDaLinhaOS& g : GradesDaLinhaOS(*dados, 50)) nomes << g.Descricao + QLatin1Char('=') + g.Preco.ParaTexto();
+    EXPECT_EQ(nomes.join(','), "G=42.00,P=35.00");
+    EXPECT_TRUE(GradesDaLinhaOS(*dados, 40).isEmpty()) << "produto sem GRADE = 'S' nao mostra a escolha";
+    const auto grade = [&](int item) {
+        return Texto(QStringLiteral("select coalesce(FK_GRADE, 0) || ';' || PRECO || ';' || TOTAL from OS_DETALHE where CODIGO = %1")
+                         .arg(item));
+    };
+    const struct {
+        int os, item, grade;
+        const char* recusa;
+        const char* depois;
+    } casos[] = {
+        {1, 110, 9, "Escolha uma das grades do produto.", "0;40.0000;80.00"},
+        {1, 110, 8, "", "8;42.0000;84.00"},
+        {1, 110, 7, "", "7;35.0000;70.00"},
+        {3, 111, 7, "Esta O.S já está FATURADA", "0;40.0000;40.00"},
+    };
+    for (const auto& c : casos) {
+        const TRecusaLinhaOS r = AplicarGradeNaLinhaOS(*dados, c.os, c.item, c.grade);
+        EXPECT_TRUE(*c.recusa ? r.Mensagem.startsWith(QString::fromUtf8(c.recusa)) : r.Vazia()) << c.grade << r.Mensagem.toStdString();
+        EXPECT_EQ(grade(c.item), QLatin1String(c.depois)) << c.grade;
+    }
+    EXPECT_EQ(UltimaLinhaOS(*dados, 1), 110);
+}

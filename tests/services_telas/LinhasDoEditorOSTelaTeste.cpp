@@ -6,6 +6,7 @@
 #include "core/dialogs/Dialogo.h"
 #include "services/OSDeTeste.h"
 #include "services/telas/FrmCadOS.h"
+#include "services/telas/FrmGradeOS.h"
 #include "ui/grid/Grade.h"
 #include "ui/kit/Botao.h"
 
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 class LinhasDoEditorOS : public LojaComOS {
@@ -207,4 +209,46 @@ TEST_F(LinhasDoEditorOS, DelPerguntaEVisualizarNaoEdita) {
     EXPECT_FALSE(f.dgItens->indexWidget(i)) << "somente ver nao abre a celula";
     QTest::keyClick(f.dgItens, Qt::Key_Insert);
     EXPECT_EQ(f.dgItens->model()->rowCount(), 1);
+}
+
+// A product with grades shows "Grade de Produto" when its line is stored and
+// again when its quantity changes; the grade chosen sets the price, Esc
+// keeps the line's price.
+TEST_F(LinhasDoEditorOS, GradeEscolhidaAoGravarALinha) {
+    Sql("update PRODUTO set GRADE = 'S' where CODIGO = 10");
+    Sql("insert into PRODUTO_GRADE (CODIGO, FK_PRODUTO, DESCRICAO, QTD, PRECO) values (7, 10, 'FILTRO P', 1, 35)");
+    Sql("insert into PRODUTO_GRADE (CODIGO, FK_PRODUTO, DESCRICAO, QTD, PRECO) values (8, 10, 'FILTRO G', 2, 42)");
+    TfrmCadOS f(*dados, 100, TModoCadOS::Alteracao);
+    f.show();
+    f.abas->setCurrentIndex(1);
+    QStringList vistas;
+    // The picker answered when it shows: a row chosen and Enter, or Esc.
+    // It is looked for until it shows (the typing runs events before it opens).
+    QTimer vigia;
+    int escolha = 0;
+    vigia.setInterval(10);
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        auto* g = qobject_cast<TFrmGradeOS*>(QApplication::activeModalWidget());
+        if (!g || !g->isVisible()) return;
+        vigia.stop();
+        vistas << g->windowTitle() + QLatin1Char('|') + QString::number(g->dgGrade->model()->rowCount());
+        if (escolha < 0) return QTest::keyClick(g, Qt::Key_Escape);
+        g->dgGrade->setCurrentIndex(g->dgGrade->model()->index(escolha, 0));
+        QTest::keyClick(g->dgGrade, Qt::Key_Return);
+    });
+    const auto responderGrade = [&](int linha) {
+        escolha = linha;
+        vigia.start();
+    };
+    NovaLinha(f);
+    responderGrade(0);  // FILTRO G, by description
+    Digitar(f, 0, 0, QStringLiteral("10"));
+    EXPECT_EQ(vistas, QStringList{"Grade de Produto|2"});
+    EXPECT_EQ(Texto("select FK_GRADE || ';' || PRECO || ';' || TOTAL from OS_DETALHE where FK_OS_MASTER = 100"), "8;42.0000;42.00");
+    responderGrade(-1);
+    Digitar(f, 0, 2, QStringLiteral("2"));
+    EXPECT_EQ(vistas.size(), 2);
+    EXPECT_EQ(Texto("select FK_GRADE || ';' || PRECO || ';' || TOTAL from OS_DETALHE where FK_OS_MASTER = 100"), "8;42.0000;84.00");
+    EXPECT_EQ(Celula(f, 0, 3), "R$ 42,00");
+    EXPECT_TRUE(dialogos.isEmpty()) << dialogos.join("\n").toStdString();
 }

@@ -544,12 +544,13 @@ std::optional<TProdutoDaCelula> ProdutoDaCelula(TDados& d, int produto) {
 namespace {
 const QString kColunasDaLinha = QStringLiteral(
     "select CODIGO, coalesce(FK_PRODUTO, 0), TIPO, DISCRIMINACAO, coalesce(QTD, 0), coalesce(PRECO, 0), coalesce(TOTAL, 0), "
-    "coalesce(GARANTIA_DIAS, 0) from OS_DETALHE ");
+    "coalesce(GARANTIA_DIAS, 0), coalesce(FK_GRADE, 0) from OS_DETALHE ");
 
 TLinhaOS LinhaLida(TConsulta& q) {
     TLinhaOS l{q.Campo(0).ComoInteiro(), q.Campo(1).ComoInteiro(), q.Campo(2).ComoTexto().trimmed(), q.Campo(3).ComoTexto().trimmed(),
                q.Campo(4).ComoDecimal(), q.Campo(5).ComoDecimal(), q.Campo(6).ComoDecimal()};
     l.Garantia = q.Campo(7).ComoInteiro();
+    l.Grade = q.Campo(8).ComoInteiro();
     return l;
 }
 }  // namespace
@@ -701,7 +702,7 @@ TRecusaLinhaOS AlterarLinhaOS(TDados& d, int os, const TLinhaOS& nova) {
     const QString erro = EmUmaGravacao(d, [&] {
         Executar(d,
                  QStringLiteral("update OS_DETALHE set TIPO = :T, FK_PRODUTO = :P, DISCRIMINACAO = :D, QTD = :Q, PRECO = :PR, TOTAL = "
-                                ":TOT, GARANTIA_DIAS = :G where CODIGO = :C and FK_OS_MASTER = :OS"),
+                                ":TOT, GARANTIA_DIAS = :G, FK_GRADE = :GR where CODIGO = :C and FK_OS_MASTER = :OS"),
                  {{"T", nova.Tipo},
                   {"P", nova.Produto > 0 ? QVariant(nova.Produto) : QVariant()},
                   {"D", nova.Descricao.trimmed()},
@@ -709,6 +710,7 @@ TRecusaLinhaOS AlterarLinhaOS(TDados& d, int os, const TLinhaOS& nova) {
                   {"PR", Dec(nova.Preco)},
                   {"TOT", Dec(total)},
                   {"G", nova.Garantia > 0 ? QVariant(nova.Garantia) : QVariant()},
+                  {"GR", nova.Grade > 0 ? QVariant(nova.Grade) : QVariant()},
                   {"C", nova.Codigo},
                   {"OS", os}});
         TOSController::SnapshotFiscalItem(d, nova.Codigo);
@@ -752,6 +754,35 @@ TRecusaLinhaOS AlterarCelulaDaLinhaOS(TDados& d, int os, int item, const QString
         return Recusa(QString::fromUtf8("Esta coluna não se altera."));
     }
     return AlterarLinhaOS(d, os, nova);
+}
+
+QList<TGradeDaLinhaOS> GradesDaLinhaOS(TDados& d, int produto) {
+    QList<TGradeDaLinhaOS> r;
+    if (produto <= 0) return r;
+    TConsulta q = Ler(d,
+                      QStringLiteral("select G.CODIGO, G.DESCRICAO, coalesce(G.QTD, 0), coalesce(G.PRECO, 0) from PRODUTO_GRADE G join "
+                                     "PRODUTO P on P.CODIGO = G.FK_PRODUTO and P.GRADE = 'S' where G.FK_PRODUTO = :P order by "
+                                     "G.DESCRICAO"),
+                      {{"P", produto}});
+    for (; !q.Eof(); q.Proximo())
+        r.append({q.Campo(0).ComoInteiro(), q.Campo(1).ComoTexto().trimmed(), q.Campo(2).ComoDecimal(), q.Campo(3).ComoDecimal()});
+    return r;
+}
+
+TRecusaLinhaOS AplicarGradeNaLinhaOS(TDados& d, int os, int item, int grade) {
+    std::optional<TLinhaOS> l = LinhaDaOS(d, os, item);
+    if (!l) return Recusa(QString::fromUtf8("Item não encontrado nesta O.S."));
+    for (const TGradeDaLinhaOS& g : GradesDaLinhaOS(d, l->Produto))
+        if (g.Codigo == grade) {
+            l->Grade = grade;
+            l->Preco = g.Preco;
+            return AlterarLinhaOS(d, os, *l);
+        }
+    return Recusa(QString::fromUtf8("Escolha uma das grades do produto."));
+}
+
+int UltimaLinhaOS(TDados& d, int os) {
+    return InteiroDe(Valor(d, QStringLiteral("select coalesce(max(CODIGO), 0) from OS_DETALHE where FK_OS_MASTER = :OS"), {{"OS", os}}, 0));
 }
 
 TRecusaLinhaOS IncluirLinhaDigitadaOS(TDados& d, int os, const QString& aba, const QString& campo, const QString& texto) {

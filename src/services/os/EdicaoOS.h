@@ -116,6 +116,7 @@ struct TLinhaOS {
     QString Tipo, Descricao;
     Decimal Qtd, Preco, Total;
     int Garantia = 0;  // warranty days (0: none)
+    int Grade = 0;     // the product's grade chosen (0: none)
 };
 QList<TLinhaOS> LinhasDaOS(TDados& d, int os, const QString& tipo);
 // One line of the order (empty when it is not one of `os`).
@@ -132,6 +133,18 @@ struct TRecusaLinhaOS {
     QString Titulo, Mensagem;
     bool Vazia() const { return Mensagem.isEmpty(); }
 };
+// The grades of a product that has them (GRADE = 'S'; none otherwise), by description.
+struct TGradeDaLinhaOS {
+    int Codigo = 0;
+    QString Descricao;
+    Decimal Qtd, Preco;
+};
+QList<TGradeDaLinhaOS> GradesDaLinhaOS(TDados& d, int produto);
+// The grade chosen for a line: the line takes it and its price, through the
+// line's guards; only a grade of the line's own product.
+TRecusaLinhaOS AplicarGradeNaLinhaOS(TDados& d, int os, int item, int grade);
+// The order's line entered last (0: none).
+int UltimaLinhaOS(TDados& d, int os);
 // Why an order of status `situacao` takes no new line (empty: it does).
 QString RecusaDeNovaLinhaOS(const QString& situacao);
 // A line from the barcode box on tab `aba` (S services, P parts, M materials).

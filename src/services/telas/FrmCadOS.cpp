@@ -9,6 +9,7 @@
 #include "services/os/ReceberOSFormas.h"
 #include "services/telas/FaturarOSInterativo.h"
 #include "services/telas/FrmExecucaoOS.h"
+#include "services/telas/FrmGradeOS.h"
 #include "services/telas/FrmReceberOS.h"
 #include "services/telas/FrmWhatsOS.h"
 #include "services/telas/ServicoDaLinhaOS.h"
@@ -935,6 +936,7 @@ void TfrmCadOS::GravarCelula(int linha, int coluna, const QString& texto) {
         r = AlterarCelulaDaLinhaOS(m_dados, m_os, codigo, campo, t.trimmed());
     }
     if (!r.Vazia()) Avisar(r.Titulo, r.Mensagem);
+    else EscolherGradeDoItem(nova ? UltimaLinhaOS(m_dados, m_os) : codigo);
     const int antes = int(m_lista.size());
     CarregarLinhas();
     // The typing goes on in the grid (the cell's editor went with the rows read again).
@@ -1158,6 +1160,7 @@ void TfrmCadOS::LancarCodigoDeBarras() {
         Avisar(r.Titulo, r.Mensagem);
         return;
     }
+    EscolherGradeDoItem(UltimaLinhaOS(m_dados, m_os));
     edtProduto->clear();
     CarregarLinhas();
     if (m_linhas->rowCount() > 0) dgItens->setCurrentIndex(m_linhas->index(m_linhas->rowCount() - 1, 1));
@@ -1313,6 +1316,17 @@ void TfrmCadOS::keyPressEvent(QKeyEvent* e) {
     default: break;
     }
     QDialog::keyPressEvent(e);
+}
+
+void TfrmCadOS::EscolherGradeDoItem(int item) {
+    const std::optional<TLinhaOS> l = LinhaDaOS(m_dados, m_os, item);
+    if (!l || GradesDaLinhaOS(m_dados, l->Produto).isEmpty()) return;
+    TFrmGradeOS f(this);
+    f.AbreGrade(m_dados, l->Produto);
+    f.exec();
+    if (f.idGrade <= 0) return;
+    const TRecusaLinhaOS r = AplicarGradeNaLinhaOS(m_dados, m_os, item, f.idGrade);
+    if (!r.Vazia()) Avisar(r.Titulo, r.Mensagem);
 }
 
 void TfrmCadOS::EnviarWhats() {

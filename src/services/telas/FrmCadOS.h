@@ -48,6 +48,9 @@ public:
     // An empty line at the grid's end (Insert, or Down on the last line),
     // typed by its code or, with the live list, its description.
     void NovaLinha();
+    // After a line is stored: when its product has grades, the picker, and
+    // the grade chosen with its price into the line (Esc keeps the price).
+    void EscolherGradeDoItem(int item);
     // Ctrl+W and its button: the order to the customer by WhatsApp.
     void EnviarWhats();
     void Finalizar();
