@@ -1,6 +1,7 @@
 // A service order through the real program: the orders' list from its menu
 // item, a new order with F2, the customer by code and a service by barcode,
-// its service given a technician in the order's execution window, started
+// a second service typed in the line grid, its quantity changed and the line
+// deleted again, the service given a technician in the order's execution window, started
 // (F6) and finished (F7) in the editor's line grid, the order finished with F3, billed (its NFS-e authorised by the national issuer
 // simulated on this computer), the money received in cash with change in a
 // register opened on the way, and the order closed as billed; its payment is
@@ -52,6 +53,25 @@ protected:
         jornada->Tecla("Return");
         jornada->Esperar("o servico na O.S", [&] { return jornada->Texto("lblTotal") == "Total: R$ 150,00"; });
         jornada->Foto("os-com-servico");
+    }
+    // A second service typed in the line grid by its code, its quantity
+    // changed in its cell, then taken away with Del: the totals follow each step.
+    void LinhaNaGrade() {
+        jornada->Clicar("dgItens");
+        jornada->Tecla("Insert");
+        jornada->Digitar("900");
+        jornada->Tecla("Return");
+        jornada->Esperar("a linha digitada", [&] { return jornada->Texto("lblTotal") == "Total: R$ 300,00"; });
+        jornada->Digitar("2");
+        jornada->Tecla("Return");
+        jornada->Esperar("a quantidade trocada", [&] { return jornada->Texto("lblTotal") == "Total: R$ 450,00"; });
+        EXPECT_EQ(Valor("select list(QTD || '/' || TOTAL) from (select QTD, TOTAL from OS_DETALHE order by CODIGO)"),
+                  "1.000/150.00,2.000/300.00");
+        jornada->Foto("linha-digitada-na-grade");
+        jornada->Tecla("Delete");
+        jornada->ClicarBotao("Sim");  // "Deseja Excluir Item?"
+        jornada->Esperar("a linha excluida", [&] { return jornada->Texto("lblTotal") == "Total: R$ 150,00"; });
+        EXPECT_EQ(Valor("select count(*) from OS_DETALHE"), "1");
     }
     // The service's technician chosen in the execution window (its button);
     // back in the editor, the service line started with F6 and finished
@@ -201,7 +221,7 @@ TEST_F(JornadaOS, OrdemDoBalcaoAteFaturada) {
     ApontarNFSeSimulada(*nfse);
     const std::vector<std::function<void()>> etapas = {
         [&] { PrimeiraExecucao(); }, [&] { Entrar(); }, [&] { Cadastros(); }, [&] { AbrirOrdem(); },
-        [&] { Executar(); },         [&] { Concluir(); },         [&] { Receber(); }, [&] { Encerrar(); },
+        [&] { LinhaNaGrade(); },     [&] { Executar(); },         [&] { Concluir(); }, [&] { Receber(); }, [&] { Encerrar(); },
         [&] { EstornarNoFinanceiro(); }, [&] { LinhaDoTempo(); }, [&] { VoltarALista(); },
     };
     Percorrer(etapas);

@@ -254,3 +254,149 @@ TEST_F(EdicaoOS, OrdemDaListaEResumo) {
     EXPECT_EQ(r.Quantidade, 2);
     EXPECT_EQ(r.Total, D("50"));
 }
+
+// A posted line's cells typed in the grid, each through the guards the line
+// meets before anything is written; a refusal leaves the line and the
+// order's total as they were.
+class LinhaAlteradaOS : public EdicaoOS {
+protected:
+    void SetUp() override {
+        EdicaoOS::SetUp();
+        Produto(40, "9");
+        Sql(QStringLiteral("update PRODUTO set PR_VENDA = 12 where CODIGO = 40"));
+        Item(101, 1, "P", 10, "2", "30");
+        Sql(QStringLiteral("update OS_DETALHE set ESTOQUE_BAIXADO = 'S' where CODIGO = 101"));
+        Item(102, 1, "P", 10, "1", "30");
+        Item(103, 1, "M", 0, "1", "5");
+        OS(3, "I");
+        Item(105, 3, "S", 20, "1", "50");
+        ASSERT_EQ(AplicarDescontoOS(*dados, 1, QStringLiteral("S"), D("0"), false), QString());  // totals from the lines above
+        Sql(QStringLiteral("update OS_MASTER set TOTAL_GERAL = 50 where CODIGO = 3"));
+    }
+    QString Linha(int item) {
+        return Texto(QStringLiteral("select TIPO || ';' || coalesce(FK_PRODUTO, 0) || ';' || QTD || ';' || PRECO || ';' || TOTAL || ';' "
+                                    "|| DISCRIMINACAO || ';' || coalesce(GARANTIA_DIAS, 0) from OS_DETALHE where CODIGO = %1")
+                         .arg(item));
+    }
+};
+
+TEST_F(LinhaAlteradaOS, GuardasNaOrdemEDepoisOsTotais) {
+    const char* estoque = "Item com estoque já baixado: reabra a O.S antes de alterar a quantidade ou trocar o produto.";
+    const char* qtd = "Informe uma quantidade entre 0,001 e 999.999.";
+    const char* preco = "Informe o preço só com números (ex.: 12,50).";
+    const char* garantia = "Informe a garantia em dias, de 0 a 9999.";
+    const struct {
+        int os, item;
+        const char* campo;
+        const char* texto;
+        const char* recusa;  // "" passes
+        const char* linha;   // the line afterwards
+        const char* total;   // the order's TOTAL_GERAL afterwards
+    } casos[] = {
+        // Stock moved: quantity and product are held, the price is not.
+        {1, 101, "QTD", "3", estoque, "P;10;2.000;30.0000;60.00;ITEM 101;0", "95.00"},
+        {1, 101, "FK_PRODUTO", "40", estoque, "P;10;2.000;30.0000;60.00;ITEM 101;0", "95.00"},
+        // The stock refusal comes before the serial one.
+        {1, 101, "FK_PRODUTO", "30", estoque, "P;10;2.000;30.0000;60.00;ITEM 101;0", "95.00"},
+        {1, 101, "PRECO", "35,5", "", "P;10;2.000;35.5000;71.00;ITEM 101;0", "106.00"},
+        {1, 102, "FK_PRODUTO", "30", "Este produto controla número de série", "P;10;1.000;30.0000;30.00;ITEM 102;0", "106.00"},
+        {1, 102, "FK_PRODUTO", "999", "Produto não encontrado!", "P;10;1.000;30.0000;30.00;ITEM 102;0", "106.00"},
+        // A service typed on a part line makes it a service line, priced and named by its product.
+        {1, 102, "FK_PRODUTO", "20", "", "S;20;1.000;100.0000;100.00;REVISAO;0", "176.00"},
+        {1, 102, "QTD", "2,5", "", "S;20;2.500;100.0000;250.00;REVISAO;0", "326.00"},
+        {1, 102, "GARANTIA_DIAS", "90", "", "S;20;2.500;100.0000;250.00;REVISAO;90", "326.00"},
+        {1, 103, "DISCRIMINACAO", "   ", "Informe a Descrição do Produto", "M;0;1.000;5.0000;5.00;ITEM 103;0", "326.00"},
+        {1, 103, "DISCRIMINACAO", "FITA ISOLANTE", "", "M;0;1.000;5.0000;5.00;FITA ISOLANTE;0", "326.00"},
+        // A material keeps its own text when a product is typed in.
+        {1, 103, "FK_PRODUTO", "40", "", "M;40;1.000;12.0000;12.00;FITA ISOLANTE;0", "333.00"},
+        // Typed numbers: only ASCII digits, in range.
+        {1, 103, "QTD", "-1", qtd, "M;40;1.000;12.0000;12.00;FITA ISOLANTE;0", "333.00"},
+        {1, 103, "QTD", "0", qtd, "M;40;1.000;12.0000;12.00;FITA ISOLANTE;0", "333.00"},
+        {1, 103, "QTD", "1000000", qtd, "M;40;1.000;12.0000;12.00;FITA ISOLANTE;0", "333.00"},
+        {1, 103, "QTD", "abc", qtd, "M;40;1.000;12.0000;12.00;FITA ISOLANTE;0", "333.00"},
+        {1, 103, "QTD", "1e3", qtd, "M;40;1.000;12.0000;12.00;FITA ISOLANTE;0", "333.00"},
+        {1, 103, "QTD", "\u0663", qtd, "M;40;1.000;12.0000;12.00;FITA ISOLANTE;0", "333.00"},
+        {1, 103, "QTD", "1,0005", qtd, "M;40;1.000;12.0000;12.00;FITA ISOLANTE;0", "333.00"},
+        {1, 103, "PRECO", "-5", "O preço não pode ser negativo.", "M;40;1.000;12.0000;12.00;FITA ISOLANTE;0", "333.00"},
+        {1, 103, "PRECO", "99999999999", "Preço acima do permitido.", "M;40;1.000;12.0000;12.00;FITA ISOLANTE;0", "333.00"},
+        {1, 103, "PRECO", "doze", preco, "M;40;1.000;12.0000;12.00;FITA ISOLANTE;0", "333.00"},
+        {1, 103, "PRECO", "\uFF11\uFF12", preco, "M;40;1.000;12.0000;12.00;FITA ISOLANTE;0", "333.00"},
+        {1, 103, "GARANTIA_DIAS", "-3", garantia, "M;40;1.000;12.0000;12.00;FITA ISOLANTE;0", "333.00"},
+        {1, 103, "GARANTIA_DIAS", "10000", garantia, "M;40;1.000;12.0000;12.00;FITA ISOLANTE;0", "333.00"},
+        {1, 103, "GARANTIA_DIAS", "\u0669", garantia, "M;40;1.000;12.0000;12.00;FITA ISOLANTE;0", "333.00"},
+        {1, 103, "TOTAL", "1", "Esta coluna não se altera.", "M;40;1.000;12.0000;12.00;FITA ISOLANTE;0", "333.00"},
+        // An invoiced order's line is not lowered; the total keeps what was billed.
+        {3, 105, "PRECO", "40", "Esta O.S já está FATURADA: os itens originaram documento fiscal", "S;20;1.000;50.0000;50.00;ITEM 105;0",
+         "50.00"},
+        // A line is changed only through its own order.
+        {1, 105, "PRECO", "60", "Item não encontrado nesta O.S.", "S;20;1.000;50.0000;50.00;ITEM 105;0", "333.00"},
+    };
+    for (const auto& c : casos) {
+        const TRecusaLinhaOS r = AlterarCelulaDaLinhaOS(*dados, c.os, c.item, QLatin1String(c.campo), QString::fromUtf8(c.texto));
+        EXPECT_TRUE(*c.recusa ? r.Mensagem.startsWith(QString::fromUtf8(c.recusa)) : r.Vazia())
+            << c.item << " " << c.campo << " " << c.texto << ": " << r.Mensagem.toStdString();
+        EXPECT_EQ(Linha(c.item), QString::fromUtf8(c.linha)) << c.item << " " << c.campo << " " << c.texto;
+        EXPECT_EQ(Total(c.os == 3 ? 3 : 1), QLatin1String(c.total)) << c.item << " " << c.campo << " " << c.texto;
+    }
+}
+
+// The description is checked before the paid-or-billed guard is asked, and
+// a paid order refuses a total below what was received.
+TEST_F(LinhaAlteradaOS, DescricaoAntesDoValorPagoEPagoSegura) {
+    std::optional<TLinhaOS> l = LinhaDaOS(*dados, 3, 105);
+    ASSERT_TRUE(l);
+    l->Descricao.clear();
+    l->Preco = D("40");
+    EXPECT_EQ(AlterarLinhaOS(*dados, 3, *l).Mensagem, QString::fromUtf8("Informe a Descrição do Produto"));
+    Sql(QStringLiteral("insert into OS_PAGAMENTO (CODIGO, FK_OS, VALOR, SITUACAO) values (1, 1, 90, 'A')"));
+    const TRecusaLinhaOS r = AlterarCelulaDaLinhaOS(*dados, 1, 102, QStringLiteral("PRECO"), QStringLiteral("1"));
+    EXPECT_TRUE(r.Mensagem.startsWith(QStringLiteral("Esta O.S já tem R$ 90,00 recebido ou parcelado."))) << r.Mensagem.toStdString();
+    EXPECT_EQ(Linha(102), "P;10;1.000;30.0000;30.00;ITEM 102;0");
+    // A new line typed by its code, and a material by its text.
+    EXPECT_TRUE(IncluirLinhaDigitadaOS(*dados, 1, QStringLiteral("P"), QStringLiteral("FK_PRODUTO"), QStringLiteral("40")).Vazia());
+    EXPECT_TRUE(IncluirLinhaDigitadaOS(*dados, 1, QStringLiteral("M"), QStringLiteral("DISCRIMINACAO"), QStringLiteral("COLA")).Vazia());
+    for (const char* ruim : {"abc", "-40", "\u0664\u0660", "0"})
+        EXPECT_EQ(IncluirLinhaDigitadaOS(*dados, 1, QStringLiteral("P"), QStringLiteral("FK_PRODUTO"), QString::fromUtf8(ruim)).Mensagem,
+                  QString::fromUtf8("Produto não encontrado!"))
+            << ruim;
+    EXPECT_EQ(Texto(QStringLiteral("select list(TIPO || ':' || DISCRIMINACAO, ' / ') from (select TIPO, DISCRIMINACAO from OS_DETALHE "
+                                   "where FK_OS_MASTER = 1 and CODIGO not in (101, 102, 103) order by CODIGO)")),
+              "P:PRODUTO 40 / M:COLA");
+}
+
+// A grade chosen for a line brings its price into the line's total; only a
+// grade of the line's own product, of a product that has grades, is taken,
+// and an invoiced order's line is not lowered by one.
+TEST_F(LinhaAlteradaOS, GradeDaLinhaComSeuPreco) {
+    Produto(50, "3");
+    Sql(QStringLiteral("update PRODUTO set GRADE = 'S', PR_VENDA = 40 where CODIGO = 50"));
+    Sql(QStringLiteral("insert into PRODUTO_GRADE (CODIGO, FK_PRODUTO, DESCRICAO, QTD, PRECO) values (7, 50, 'P', 1, 35)"));
+    Sql(QStringLiteral("insert into PRODUTO_GRADE (CODIGO, FK_PRODUTO, DESCRICAO, QTD, PRECO) values (8, 50, 'G', 2, 42)"));
+    Sql(QStringLiteral("insert into PRODUTO_GRADE (CODIGO, FK_PRODUTO, DESCRICAO, QTD, PRECO) values (9, 40, 'UNICA', 2, 1)"));
+    Item(110, 1, "P", 50, "2", "40");
+    Item(111, 3, "P", 50, "1", "40");
+    QStringList nomes;
+    for (const TGradeDaLinhaOS& g : GradesDaLinhaOS(*dados, 50)) nomes << g.Descricao + QLatin1Char('=') + g.Preco.ParaTexto();
+    EXPECT_EQ(nomes.join(','), "G=42.00,P=35.00");
+    EXPECT_TRUE(GradesDaLinhaOS(*dados, 40).isEmpty()) << "produto sem GRADE = 'S' nao mostra a escolha";
+    const auto grade = [&](int item) {
+        return Texto(QStringLiteral("select coalesce(FK_GRADE, 0) || ';' || PRECO || ';' || TOTAL from OS_DETALHE where CODIGO = %1")
+                         .arg(item));
+    };
+    const struct {
+        int os, item, grade;
+        const char* recusa;
+        const char* depois;
+    } casos[] = {
+        {1, 110, 9, "Escolha uma das grades do produto.", "0;40.0000;80.00"},
+        {1, 110, 8, "", "8;42.0000;84.00"},
+        {1, 110, 7, "", "7;35.0000;70.00"},
+        {3, 111, 7, "Esta O.S já está FATURADA", "0;40.0000;40.00"},
+    };
+    for (const auto& c : casos) {
+        const TRecusaLinhaOS r = AplicarGradeNaLinhaOS(*dados, c.os, c.item, c.grade);
+        EXPECT_TRUE(*c.recusa ? r.Mensagem.startsWith(QString::fromUtf8(c.recusa)) : r.Vazia()) << c.grade << r.Mensagem.toStdString();
+        EXPECT_EQ(grade(c.item), QLatin1String(c.depois)) << c.grade;
+    }
+    EXPECT_EQ(UltimaLinhaOS(*dados, 1), 110);
+}

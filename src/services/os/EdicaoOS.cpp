@@ -47,19 +47,6 @@ QString SituacaoDe(TDados& d, int os) {
     return s.isEmpty() ? SituacaoOS::Aberta : s;
 }
 
-QString RecusaDeNovaLinha(const QString& sit) {
-    if (sit == SituacaoOS::Faturada)
-        return QString::fromUtf8("Esta O.S já está FATURADA e não recebe mais itens: o estoque das peças já foi baixado e o "
-                                 "faturamento já foi encerrado.\r\n\r\nLance os itens novos em uma nova O.S.");
-    if (sit == SituacaoOS::Concluida)
-        return QString::fromUtf8("Esta O.S já está CONCLUÍDA e o estoque das peças já foi baixado.\r\n\r\nPara incluir itens, "
-                                 "reabra a O.S pelo botão F3 · Alterar da lista de O.S: a reabertura estorna o estoque e a nova "
-                                 "conclusão baixa tudo de novo, item novo incluído.");
-    if (sit == SituacaoOS::Cancelada)
-        return QString::fromUtf8("Esta O.S está CANCELADA e não aceita mais alteração de itens.");
-    return {};
-}
-
 // Runs `gravar` as one write of the shared transaction; the failure's text
 // (never the engine's words for a lock) comes back, empty on success.
 QString EmUmaGravacao(TDados& d, const std::function<void()>& gravar) {
@@ -74,6 +61,19 @@ QString EmUmaGravacao(TDados& d, const std::function<void()>& gravar) {
     }
 }
 }  // namespace
+
+QString RecusaDeNovaLinhaOS(const QString& sit) {
+    if (sit == SituacaoOS::Faturada)
+        return QString::fromUtf8("Esta O.S já está FATURADA e não recebe mais itens: o estoque das peças já foi baixado e o "
+                                 "faturamento já foi encerrado.\r\n\r\nLance os itens novos em uma nova O.S.");
+    if (sit == SituacaoOS::Concluida)
+        return QString::fromUtf8("Esta O.S já está CONCLUÍDA e o estoque das peças já foi baixado.\r\n\r\nPara incluir itens, "
+                                 "reabra a O.S pelo botão F3 · Alterar da lista de O.S: a reabertura estorna o estoque e a nova "
+                                 "conclusão baixa tudo de novo, item novo incluído.");
+    if (sit == SituacaoOS::Cancelada)
+        return QString::fromUtf8("Esta O.S está CANCELADA e não aceita mais alteração de itens.");
+    return {};
+}
 
 // ---------------------------------------------------------------- header
 
@@ -495,17 +495,78 @@ QList<TParcelaDaOS> ParcelasDaOS(TDados& d, int os) {
 
 // ---------------------------------------------------------------- lines
 
+namespace {
+const int kGarantiaMaxima = 9999;
+const QString kAtencaoLinha = QString::fromUtf8("Atenção");
+
+TRecusaLinhaOS Recusa(const QString& mensagem) { return {kAtencaoLinha, mensagem}; }
+
+QString RecusaDaQtd(const Decimal& qtd) {
+    return qtd <= Decimal() || qtd > kQtdMaxima ? QStringLiteral("Informe uma quantidade entre 0,001 e 999.999.") : QString();
+}
+
+QString RecusaSerie(TDados& d, int produto) {
+    if (produto <= 0 || !TSerieProduto::ProdutoControlaSerie(d, produto)) return {};
+    LogAviso(kAreaOS, QStringLiteral("produto com serie recusado na O.S."), QStringLiteral("produto %1").arg(produto));
+    return QString::fromUtf8("Este produto controla número de série, e a série de cada unidade é informada no caixa (PDV): ele "
+                             "não entra como peça da O.S.");
+}
+
+// A number as the user types it: ASCII digits with a decimal comma, at most
+// `casas` decimals; anything else (letters, other scripts' digits, an
+// exponent) is no number.
+std::optional<Decimal> NumeroDaCelula(const QString& texto, int casas) {
+    const std::optional<Decimal> v = Decimal::LerDigitado(texto);
+    if (!v || (v->Escala() > casas && v->Truncado(casas) != *v)) return std::nullopt;
+    return v->ComEscala(casas);
+}
+
+std::optional<int> InteiroDaCelula(const QString& texto) {
+    const QString t = texto.trimmed();
+    if (t.isEmpty() || t.size() > 9) return std::nullopt;
+    for (const QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
+    return t.toInt();
+}
+
+struct TProdutoDaCelula {
+    QString Descricao, Servico;
+    Decimal Preco;
+};
+std::optional<TProdutoDaCelula> ProdutoDaCelula(TDados& d, int produto) {
+    TConsulta p = Ler(d, QStringLiteral("select DESCRICAO, coalesce(PR_VENDA, 0), coalesce(SERVICO, 'N') from PRODUTO where CODIGO = :P"),
+                      {{"P", produto}});
+    if (p.Vazia()) return std::nullopt;
+    return TProdutoDaCelula{p.Campo(0).ComoTexto().trimmed().left(100), p.Campo(2).ComoTexto().trimmed(), p.Campo(1).ComoDecimal()};
+}
+}  // namespace
+
+namespace {
+const QString kColunasDaLinha = QStringLiteral(
+    "select CODIGO, coalesce(FK_PRODUTO, 0), TIPO, DISCRIMINACAO, coalesce(QTD, 0), coalesce(PRECO, 0), coalesce(TOTAL, 0), "
+    "coalesce(GARANTIA_DIAS, 0), coalesce(FK_GRADE, 0) from OS_DETALHE ");
+
+TLinhaOS LinhaLida(TConsulta& q) {
+    TLinhaOS l{q.Campo(0).ComoInteiro(), q.Campo(1).ComoInteiro(), q.Campo(2).ComoTexto().trimmed(), q.Campo(3).ComoTexto().trimmed(),
+               q.Campo(4).ComoDecimal(), q.Campo(5).ComoDecimal(), q.Campo(6).ComoDecimal()};
+    l.Garantia = q.Campo(7).ComoInteiro();
+    l.Grade = q.Campo(8).ComoInteiro();
+    return l;
+}
+}  // namespace
+
 QList<TLinhaOS> LinhasDaOS(TDados& d, int os, const QString& tipo) {
-    TConsulta q = Ler(d,
-                      QStringLiteral("select CODIGO, coalesce(FK_PRODUTO, 0), TIPO, DISCRIMINACAO, coalesce(QTD, 0), "
-                                     "coalesce(PRECO, 0), coalesce(TOTAL, 0) from OS_DETALHE where FK_OS_MASTER = :OS and TIPO = "
-                                     ":T order by CODIGO"),
+    TConsulta q = Ler(d, kColunasDaLinha + QStringLiteral("where FK_OS_MASTER = :OS and TIPO = :T order by CODIGO"),
                       {{"OS", os}, {"T", tipo}});
     QList<TLinhaOS> r;
-    for (; !q.Eof(); q.Proximo())
-        r.append({q.Campo(0).ComoInteiro(), q.Campo(1).ComoInteiro(), q.Campo(2).ComoTexto().trimmed(),
-                  q.Campo(3).ComoTexto().trimmed(), q.Campo(4).ComoDecimal(), q.Campo(5).ComoDecimal(), q.Campo(6).ComoDecimal()});
+    for (; !q.Eof(); q.Proximo()) r.append(LinhaLida(q));
     return r;
+}
+
+std::optional<TLinhaOS> LinhaDaOS(TDados& d, int os, int item) {
+    TConsulta q = Ler(d, kColunasDaLinha + QStringLiteral("where CODIGO = :I and FK_OS_MASTER = :OS"), {{"I", item}, {"OS", os}});
+    if (q.Vazia()) return std::nullopt;
+    return LinhaLida(q);
 }
 
 TCodigoDigitadoOS LerCodigoDeBarrasOS(const QString& texto) {
@@ -545,9 +606,9 @@ TRecusaLinhaOS LancarPorCodigoDeBarrasOS(TDados& d, int os, const QString& aba, 
 TRecusaLinhaOS IncluirLinhaOS(TDados& d, int os, const QString& aba, int produto, const Decimal& qtd,
                               const QString& descricaoLivre, const Decimal& preco) {
     const QString atencao = QString::fromUtf8("Atenção");
-    const QString recusa = RecusaDeNovaLinha(SituacaoDe(d, os));
+    const QString recusa = RecusaDeNovaLinhaOS(SituacaoDe(d, os));
     if (!recusa.isEmpty()) return {atencao, recusa};
-    if (qtd <= Decimal() || qtd > kQtdMaxima) return {atencao, QStringLiteral("Informe uma quantidade entre 0,001 e 999.999.")};
+    if (const QString r = RecusaDaQtd(qtd); !r.isEmpty()) return {atencao, r};
     if (preco > kPrecoMaximo) return {atencao, QString::fromUtf8("Preço acima do permitido.")};
     QString descricao = descricaoLivre.trimmed().left(100), tipo = aba;
     Decimal valor = preco;
@@ -558,11 +619,7 @@ TRecusaLinhaOS IncluirLinhaOS(TDados& d, int os, const QString& aba, int produto
                                          "0) from PRODUTO where CODIGO = :P"),
                           {{"P", produto}});
         if (p.Vazia()) return {atencao, QString::fromUtf8("Produto não encontrado!")};
-        if (TSerieProduto::ProdutoControlaSerie(d, produto)) {
-            LogAviso(kAreaOS, QStringLiteral("produto com serie recusado na O.S."), QStringLiteral("produto %1").arg(produto));
-            return {atencao, QString::fromUtf8("Este produto controla número de série, e a série de cada unidade é informada no "
-                                               "caixa (PDV): ele não entra como peça da O.S.")};
-        }
+        if (const QString r = RecusaSerie(d, produto); !r.isEmpty()) return {atencao, r};
         descricao = p.Campo(0).ComoTexto().trimmed().left(100);
         if (valor < Decimal()) valor = p.Campo(1).ComoDecimal();
         if (aba != QLatin1String("M"))
@@ -623,6 +680,153 @@ TRecusaLinhaOS ExcluirLinhaOS(TDados& d, int os, int item) {
     return {};
 }
 
+TRecusaLinhaOS AlterarLinhaOS(TDados& d, int os, const TLinhaOS& nova) {
+    const std::optional<TLinhaOS> antes = LinhaDaOS(d, os, nova.Codigo);
+    if (!antes) return Recusa(QString::fromUtf8("Item não encontrado nesta O.S."));
+    if (const QString r = RecusaDaQtd(nova.Qtd); !r.isEmpty()) return Recusa(r);
+    if (nova.Preco < Decimal()) return Recusa(QString::fromUtf8("O preço não pode ser negativo."));
+    if (nova.Preco > kPrecoMaximo) return Recusa(QString::fromUtf8("Preço acima do permitido."));
+    if (nova.Garantia < 0 || nova.Garantia > kGarantiaMaxima)
+        return Recusa(QStringLiteral("Informe a garantia em dias, de 0 a %1.").arg(kGarantiaMaxima));
+    if (nova.Descricao.trimmed().size() > 100) return Recusa(QString::fromUtf8("A descrição passa de 100 caracteres."));
+    const bool trocouProduto = nova.Produto != antes->Produto;
+    // Stock moved with the line's quantity and product; its price may still change.
+    if ((nova.Qtd != antes->Qtd || trocouProduto) && TOSController::ItemComEstoqueBaixado(d, nova.Codigo))
+        return Recusa(QString::fromUtf8("Item com estoque já baixado: reabra a O.S antes de alterar a quantidade ou trocar o produto."));
+    if (trocouProduto)
+        if (const QString r = RecusaSerie(d, nova.Produto); !r.isEmpty()) return Recusa(r);
+    if (nova.Descricao.trimmed().isEmpty()) return Recusa(QString::fromUtf8("Informe a Descrição do Produto"));
+    const Decimal total = R2(nova.Qtd * nova.Preco);
+    QString msg;
+    if (!TOSController::PodeReduzirItemOS(d, os, nova.Codigo, total, msg)) return Recusa(msg);
+    const QString erro = EmUmaGravacao(d, [&] {
+        Executar(d,
+                 QStringLiteral("update OS_DETALHE set TIPO = :T, FK_PRODUTO = :P, DISCRIMINACAO = :D, QTD = :Q, PRECO = :PR, TOTAL = "
+                                ":TOT, GARANTIA_DIAS = :G, FK_GRADE = :GR where CODIGO = :C and FK_OS_MASTER = :OS"),
+                 {{"T", nova.Tipo},
+                  {"P", nova.Produto > 0 ? QVariant(nova.Produto) : QVariant()},
+                  {"D", nova.Descricao.trimmed()},
+                  {"Q", Dec(nova.Qtd)},
+                  {"PR", Dec(nova.Preco)},
+                  {"TOT", Dec(total)},
+                  {"G", nova.Garantia > 0 ? QVariant(nova.Garantia) : QVariant()},
+                  {"GR", nova.Grade > 0 ? QVariant(nova.Grade) : QVariant()},
+                  {"C", nova.Codigo},
+                  {"OS", os}});
+        TOSController::SnapshotFiscalItem(d, nova.Codigo);
+        RecalcularTotais(d, os);
+    });
+    if (!erro.isEmpty()) return Recusa(QStringLiteral("Falha ao gravar o item: ") + erro);
+    return {};
+}
+
+TRecusaLinhaOS AlterarCelulaDaLinhaOS(TDados& d, int os, int item, const QString& campo, const QString& texto) {
+    const std::optional<TLinhaOS> antes = LinhaDaOS(d, os, item);
+    if (!antes) return Recusa(QString::fromUtf8("Item não encontrado nesta O.S."));
+    TLinhaOS nova = *antes;
+    if (campo == QLatin1String("QTD")) {
+        const std::optional<Decimal> v = NumeroDaCelula(texto, 3);
+        if (!v) return Recusa(QStringLiteral("Informe uma quantidade entre 0,001 e 999.999."));
+        nova.Qtd = *v;
+    } else if (campo == QLatin1String("PRECO")) {
+        const std::optional<Decimal> v = NumeroDaCelula(texto, 4);
+        if (!v) return Recusa(QString::fromUtf8("Informe o preço só com números (ex.: 12,50)."));
+        nova.Preco = *v;
+    } else if (campo == QLatin1String("GARANTIA_DIAS")) {
+        const std::optional<int> v = texto.trimmed().isEmpty() ? std::optional<int>(0) : InteiroDaCelula(texto);
+        if (!v) return Recusa(QStringLiteral("Informe a garantia em dias, de 0 a %1.").arg(kGarantiaMaxima));
+        nova.Garantia = *v;
+    } else if (campo == QLatin1String("DISCRIMINACAO")) {
+        nova.Descricao = texto;
+    } else if (campo == QLatin1String("FK_PRODUTO")) {
+        const std::optional<int> v = InteiroDaCelula(texto);
+        const std::optional<TProdutoDaCelula> p = v ? ProdutoDaCelula(d, *v) : std::nullopt;
+        if (!p) return Recusa(QString::fromUtf8("Produto não encontrado!"));
+        nova.Produto = *v;
+        nova.Preco = p->Preco;
+        // Outside materials a line is a service or a part by its product,
+        // and its description is the product's.
+        if (antes->Tipo != QLatin1String("M")) {
+            nova.Tipo = p->Servico == QLatin1String("S") ? QStringLiteral("S") : QStringLiteral("P");
+            nova.Descricao = p->Descricao;
+        }
+    } else {
+        return Recusa(QString::fromUtf8("Esta coluna não se altera."));
+    }
+    return AlterarLinhaOS(d, os, nova);
+}
+
+QList<TGradeDaLinhaOS> GradesDaLinhaOS(TDados& d, int produto) {
+    QList<TGradeDaLinhaOS> r;
+    if (produto <= 0) return r;
+    TConsulta q = Ler(d,
+                      QStringLiteral("select G.CODIGO, G.DESCRICAO, coalesce(G.QTD, 0), coalesce(G.PRECO, 0) from PRODUTO_GRADE G join "
+                                     "PRODUTO P on P.CODIGO = G.FK_PRODUTO and P.GRADE = 'S' where G.FK_PRODUTO = :P order by "
+                                     "G.DESCRICAO"),
+                      {{"P", produto}});
+    for (; !q.Eof(); q.Proximo())
+        r.append({q.Campo(0).ComoInteiro(), q.Campo(1).ComoTexto().trimmed(), q.Campo(2).ComoDecimal(), q.Campo(3).ComoDecimal()});
+    return r;
+}
+
+TRecusaLinhaOS AplicarGradeNaLinhaOS(TDados& d, int os, int item, int grade) {
+    std::optional<TLinhaOS> l = LinhaDaOS(d, os, item);
+    if (!l) return Recusa(QString::fromUtf8("Item não encontrado nesta O.S."));
+    for (const TGradeDaLinhaOS& g : GradesDaLinhaOS(d, l->Produto))
+        if (g.Codigo == grade) {
+            l->Grade = grade;
+            l->Preco = g.Preco;
+            return AlterarLinhaOS(d, os, *l);
+        }
+    return Recusa(QString::fromUtf8("Escolha uma das grades do produto."));
+}
+
+int UltimaLinhaOS(TDados& d, int os) {
+    return InteiroDe(Valor(d, QStringLiteral("select coalesce(max(CODIGO), 0) from OS_DETALHE where FK_OS_MASTER = :OS"), {{"OS", os}}, 0));
+}
+
+TRecusaLinhaOS IncluirLinhaDigitadaOS(TDados& d, int os, const QString& aba, const QString& campo, const QString& texto) {
+    if (campo == QLatin1String("FK_PRODUTO")) {
+        const std::optional<int> v = InteiroDaCelula(texto);
+        if (!v || *v <= 0) return Recusa(QString::fromUtf8("Produto não encontrado!"));
+        return IncluirLinhaOS(d, os, aba, *v, Decimal(1, 0));
+    }
+    if (campo == QLatin1String("DISCRIMINACAO") && aba == QLatin1String("M")) {
+        if (texto.trimmed().size() > 100) return Recusa(QString::fromUtf8("A descrição passa de 100 caracteres."));
+        return IncluirLinhaOS(d, os, aba, 0, Decimal(1, 0), texto);
+    }
+    return Recusa(QString::fromUtf8("Informe o código do produto."));
+}
+
+QString LetrasDaBuscaOS(const QString& digitado) {
+    static const QString sinais = QStringLiteral("!#$%&()*+-./:;=?[]{}@");
+    QString r;
+    for (const QChar c : digitado.toUpper())
+        if (c == QLatin1Char(' ') || c.isLetterOrNumber() || sinais.contains(c)) r += c;
+    return r.left(50);
+}
+
+QList<TProdutoDaLinhaOS> ProdutosParaLinhaOS(TDados& d, const QString& aba, const QString& texto) {
+    QList<TProdutoDaLinhaOS> r;
+    const QString t = LetrasDaBuscaOS(texto).trimmed();
+    if (aba == QLatin1String("M") || t.isEmpty()) return r;
+    const QString servico = aba == QLatin1String("S") ? QStringLiteral("SERVICO = 'S'") : QStringLiteral("coalesce(SERVICO, 'N') <> 'S'");
+    const std::optional<int> codigo = InteiroDaCelula(t);
+    TConsulta q = codigo ? Ler(d,
+                               QStringLiteral("select first 50 CODIGO, DESCRICAO, coalesce(QTD_ATUAL, 0), coalesce(PR_VENDA, 0) from "
+                                              "PRODUTO where %1 and CODIGO = :C")
+                                   .arg(servico),
+                               {{"C", *codigo}})
+                         : Ler(d,
+                               QStringLiteral("select first 50 CODIGO, DESCRICAO, coalesce(QTD_ATUAL, 0), coalesce(PR_VENDA, 0) from "
+                                              "PRODUTO where %1 and upper(DESCRICAO) like :D order by DESCRICAO")
+                                   .arg(servico),
+                               {{"D", QStringLiteral("%") + t + QStringLiteral("%")}});
+    for (; !q.Eof(); q.Proximo())
+        r.append({q.Campo(0).ComoInteiro(), q.Campo(1).ComoTexto().trimmed(), q.Campo(2).ComoDecimal(), q.Campo(3).ComoDecimal()});
+    return r;
+}
+
 // ---------------------------------------------------------------- totals
 
 TTotaisOS LerTotaisOS(TDados& d, int os) {
@@ -646,7 +850,7 @@ QString AplicarDescontoOS(TDados& d, int os, const QString& tipo, const Decimal&
     else if (tipo == QLatin1String("P")) sufixo = QStringLiteral("PECAS");
     else if (tipo == QLatin1String("M")) sufixo = QStringLiteral("MATERIAIS");
     else return QStringLiteral("Tipo de item invalido.");
-    const QString recusa = RecusaDeNovaLinha(SituacaoDe(d, os));
+    const QString recusa = RecusaDeNovaLinhaOS(SituacaoDe(d, os));
     if (!recusa.isEmpty()) return recusa;
     if (valor < Decimal()) return QStringLiteral("O desconto não pode ser negativo.");
     const TTotaisOS t = LerTotaisOS(d, os);

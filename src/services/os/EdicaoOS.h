@@ -115,8 +115,12 @@ struct TLinhaOS {
     int Codigo = 0, Produto = 0;
     QString Tipo, Descricao;
     Decimal Qtd, Preco, Total;
+    int Garantia = 0;  // warranty days (0: none)
+    int Grade = 0;     // the product's grade chosen (0: none)
 };
 QList<TLinhaOS> LinhasDaOS(TDados& d, int os, const QString& tipo);
+// One line of the order (empty when it is not one of `os`).
+std::optional<TLinhaOS> LinhaDaOS(TDados& d, int os, int item);
 
 // "3*789" → 3 and "789"; "*789", "x*789" and "789" → 1.
 struct TCodigoDigitadoOS {
@@ -129,12 +133,53 @@ struct TRecusaLinhaOS {
     QString Titulo, Mensagem;
     bool Vazia() const { return Mensagem.isEmpty(); }
 };
+// The grades of a product that has them (GRADE = 'S'; none otherwise), by description.
+struct TGradeDaLinhaOS {
+    int Codigo = 0;
+    QString Descricao;
+    Decimal Qtd, Preco;
+};
+QList<TGradeDaLinhaOS> GradesDaLinhaOS(TDados& d, int produto);
+// The grade chosen for a line: the line takes it and its price, through the
+// line's guards; only a grade of the line's own product.
+TRecusaLinhaOS AplicarGradeNaLinhaOS(TDados& d, int os, int item, int grade);
+// The order's line entered last (0: none).
+int UltimaLinhaOS(TDados& d, int os);
+// Why an order of status `situacao` takes no new line (empty: it does).
+QString RecusaDeNovaLinhaOS(const QString& situacao);
 // A line from the barcode box on tab `aba` (S services, P parts, M materials).
 TRecusaLinhaOS LancarPorCodigoDeBarrasOS(TDados& d, int os, const QString& aba, const QString& texto);
 // A line of a product by code, or of free text (`produto` 0).
 TRecusaLinhaOS IncluirLinhaOS(TDados& d, int os, const QString& aba, int produto, const Decimal& qtd,
                               const QString& descricaoLivre = {}, const Decimal& preco = Decimal(-1, 0));
 TRecusaLinhaOS ExcluirLinhaOS(TDados& d, int os, int item);
+// A posted line as it stands after an edit (`nova.Codigo` the line): the
+// stock already moved stops a quantity or product change, a serial product
+// is not taken, the description is required and a lower total must not fall
+// below what was paid; then the total, its fiscal data and the order's
+// totals are written together.
+TRecusaLinhaOS AlterarLinhaOS(TDados& d, int os, const TLinhaOS& nova);
+// One cell of a posted line typed in the grid: `campo` FK_PRODUTO (the
+// product's price and kind come with it, and outside materials its
+// description), DISCRIMINACAO, QTD, PRECO or GARANTIA_DIAS; numbers as typed
+// here (ASCII digits, a decimal comma). Bad text is refused, nothing written.
+TRecusaLinhaOS AlterarCelulaDaLinhaOS(TDados& d, int os, int item, const QString& campo, const QString& texto);
+// A new line typed in the grid's last row: in "Cód." a product code (digits
+// only), in the description column of the materials a free text.
+TRecusaLinhaOS IncluirLinhaDigitadaOS(TDados& d, int os, const QString& aba, const QString& campo, const QString& texto);
+// The products the description search lists for tab `aba`: a code when the
+// text is all digits, else a part of the description; services on the
+// services tab, the others elsewhere (materials take free text, no list).
+struct TProdutoDaLinhaOS {
+    int Codigo = 0;
+    QString Descricao;
+    Decimal Estoque, Preco;
+};
+// The letters kept of what is typed in the description column: upper-cased,
+// spaces, letters, digits and ! # $ % & ( ) * + - . / : ; = ? [ ] { } @ only,
+// at most 50.
+QString LetrasDaBuscaOS(const QString& digitado);
+QList<TProdutoDaLinhaOS> ProdutosParaLinhaOS(TDados& d, const QString& aba, const QString& texto);
 
 // ---- totals and discounts
 struct TTotaisOS {

@@ -9,11 +9,13 @@
 #include "services/os/ReceberOSFormas.h"
 #include "services/telas/FaturarOSInterativo.h"
 #include "services/telas/FrmExecucaoOS.h"
+#include "services/telas/FrmGradeOS.h"
 #include "services/telas/FrmReceberOS.h"
 #include "services/telas/FrmWhatsOS.h"
 #include "services/telas/ServicoDaLinhaOS.h"
 #include "ui/grid/Grade.h"
 #include "ui/grid/GridColunas.h"
+#include "ui/grid/ModeloConsulta.h"
 #include "ui/kit/Botao.h"
 #include "ui/kit/Campos.h"
 #include "ui/kit/FocoSublinhado.h"
@@ -33,12 +35,15 @@
 #include <QStandardItemModel>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 const QString kAtencao = QString::fromUtf8("Atenção");
 // The line grid's columns shown on the services tab only.
-constexpr int kColTecnico = 5, kColConcluido = 6;
+constexpr int kColTecnico = 5, kColConcluido = 6, kColGarantia = 7;
+// The line grid's columns by the line's fields (empty: not typed).
+const char* const kCamposDaLinha[] = {"FK_PRODUTO", "DISCRIMINACAO", "QTD", "PRECO", "TOTAL", "", "", "GARANTIA_DIAS"};
 QString RS(const Decimal& v) { return QStringLiteral("R$ ") + MoedaComMilhar(v); }
 
 QLabel* Rotulo(const QString& texto, QWidget* pai, bool negrito = true) {
@@ -462,6 +467,19 @@ void TfrmCadOS::AjustarColunasDaTela() {
 
 bool TfrmCadOS::eventFilter(QObject* o, QEvent* e) {
     if (o == edtNome && FiltrarNome(e)) return true;
+    if (o == dgItens && e->type() == QEvent::KeyPress && !dgItens->Editando()) {
+        const int tecla = static_cast<QKeyEvent*>(e)->key();
+        const int linha = dgItens->currentIndex().row();
+        if (tecla == Qt::Key_Insert || (tecla == Qt::Key_Down && linha == m_linhas->rowCount() - 1 && m_nova < 0)) {
+            NovaLinha();
+            return true;
+        }
+        // Del (Ctrl or not) is the window's question, never the grid's own edit.
+        if (tecla == Qt::Key_Delete) {
+            ExcluirLinha();
+            return true;
+        }
+    }
     // The finance lists share their width again whenever their own width changes.
     if (e->type() == QEvent::Resize && (o == dgPagtos->viewport() || o == dgParcelas->viewport())) AjustarColunasDaTela();
     return QDialog::eventFilter(o, e);
@@ -555,16 +573,36 @@ void TfrmCadOS::MontarItens(QWidget* area) {
     }
     faixa->addWidget(edtProduto);
     col->addLayout(faixa);
-    m_linhas = new QStandardItemModel(0, 7, this);
-    m_linhas->setHorizontalHeaderLabels({QString::fromUtf8("Cód."), QString::fromUtf8("Descrição"), QStringLiteral("Qtd."),
-                                         QString::fromUtf8("Preço"), QStringLiteral("Total"), QString::fromUtf8("Técnico"),
-                                         QString::fromUtf8("Concluído Em")});
+    m_linhas = new QStandardItemModel(0, 8, this);
+    m_linhas->setHorizontalHeaderLabels({QString::fromUtf8("Cód."), QString::fromUtf8("Pesquisar por Código ou Descrição"),
+                                         QStringLiteral("Qtd."), QString::fromUtf8("Preço"), QStringLiteral("Total"),
+                                         QString::fromUtf8("Técnico"), QString::fromUtf8("Concluído Em"), QStringLiteral("Gar. (Dias)")});
+    for (int c = 0; c < 8; ++c)
+        if (*kCamposDaLinha[c]) m_linhas->setHeaderData(c, Qt::Horizontal, QLatin1String(kCamposDaLinha[c]), RoleNomeDoCampo);
     dgItens = new TGradeBS(area);
     dgItens->setObjectName(QStringLiteral("dgItens"));
-    dgItens->SetSomenteLeitura(true);
+    // Lines are typed in their cells: Enter goes on to the next cell; a new
+    // line comes from Insert or Down on the last line.
+    dgItens->SetSomenteLeitura(m_modo == TModoCadOS::Visualizacao);
+    dgItens->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked);
+    dgItens->SetEnterComoTab(true);
+    dgItens->SetInclusao(false);
     dgItens->SetBotaoIncluir(false);
     dgItens->SetTextoVazio(QStringLiteral("Nenhum item nesta aba"));
     dgItens->setModel(m_linhas);
+    for (int c = 0; c < 8; ++c) dgItens->Coluna(c)->SetTitulo(m_linhas->headerData(c, Qt::Horizontal).toString());
+    dgItens->installEventFilter(this);
+    m_porParte = PesquisaPorParteOS(m_dados);
+    m_produtos = new TModeloConsulta(this);
+    m_produtos->SetSomenteLeitura(true);
+    m_fonteProdutos = new TFonteDados(m_produtos, this);
+    // Reading the grid again is not done inside the model's own signal.
+    connect(m_linhas, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& i) {
+        if (m_enchendo || !i.isValid()) return;
+        QTimer::singleShot(0, this, [this, linha = i.row(), coluna = i.column(), texto = i.data().toString()] {
+            GravarCelula(linha, coluna, texto);
+        });
+    });
     dgItens->Coluna(kColConcluido)->SetAlinhamento(Qt::AlignHCenter);
     // A service line's "Concluído Em" is its action: amber to finish, green
     // once finished (its date), blue to start.
@@ -601,18 +639,56 @@ void TfrmCadOS::MontarItens(QWidget* area) {
     lblTotal->setFont(FonteDoTexto(14, true));
     lblFinanceiro = Rotulo({}, area, false);
     lblFinanceiro->setObjectName(QStringLiteral("lblFinanceiro"));
-    edtDescServicos = new QLineEdit(area);
-    edtDescServicos->setObjectName(QStringLiteral("edtDescServicos"));
-    edtDescServicos->setPlaceholderText(QString::fromUtf8("Desc. serviços %"));
-    edtDescServicos->setMaxLength(6);
-    edtDescPecas = new QLineEdit(area);
-    edtDescPecas->setObjectName(QStringLiteral("edtDescPecas"));
-    edtDescPecas->setPlaceholderText(QString::fromUtf8("Desc. peças %"));
-    edtDescPecas->setMaxLength(6);
-    connect(edtDescServicos, &QLineEdit::editingFinished, this, [this] { AplicarDesconto(edtDescServicos, QStringLiteral("S")); });
-    connect(edtDescPecas, &QLineEdit::editingFinished, this, [this] { AplicarDesconto(edtDescPecas, QStringLiteral("P")); });
-    for (QWidget* w : std::initializer_list<QWidget*>{lblServicos, edtDescServicos, lblPecas, edtDescPecas, lblMateriais})
-        totais->addWidget(w);
+    // Each kind's discount as a percentage and as a value; leaving either
+    // one stores it and gives the other.
+    const auto caixa = [area](const char* nome, const char* dica) {
+        auto* e = new QLineEdit(area);
+        e->setObjectName(QLatin1String(nome));
+        e->setPlaceholderText(QString::fromUtf8(dica));
+        e->setMaxLength(12);
+        e->setFixedWidth(64);
+        return e;
+    };
+    edtDescServicos = caixa("edtDescServicos", "Desc. serviços %");
+    edtVlDescServicos = caixa("edtVlDescServicos", "Desc. serviços R$");
+    edtDescPecas = caixa("edtDescPecas", "Desc. peças %");
+    edtVlDescPecas = caixa("edtVlDescPecas", "Desc. peças R$");
+    edtDescMateriais = caixa("edtDescMateriais", "Desc. materiais %");
+    edtVlDescMateriais = caixa("edtVlDescMateriais", "Desc. materiais R$");
+    // The boxes are narrow: the placeholder says only the unit, the hint the whole.
+    for (QLineEdit* e : {edtDescServicos, edtVlDescServicos, edtDescPecas, edtVlDescPecas, edtDescMateriais, edtVlDescMateriais}) {
+        e->setToolTip(e->placeholderText());
+        e->setPlaceholderText(e->placeholderText().endsWith(QLatin1Char('%')) ? QStringLiteral("Desc. %") : QStringLiteral("Desc. R$"));
+    }
+    for (QLineEdit* e : {edtDescServicos, edtDescPecas, edtDescMateriais}) e->setMaxLength(6);
+    const struct {
+        QLineEdit* campo;
+        const char* tipo;
+        bool percentual;
+    } descontos[] = {{edtDescServicos, "S", true},  {edtVlDescServicos, "S", false}, {edtDescPecas, "P", true},
+                     {edtVlDescPecas, "P", false},  {edtDescMateriais, "M", true},   {edtVlDescMateriais, "M", false}};
+    for (const auto& x : descontos)
+        connect(x.campo, &QLineEdit::editingFinished, this,
+                [this, campo = x.campo, tipo = QLatin1String(x.tipo), p = x.percentual] { AplicarDesconto(campo, tipo, p); });
+    // The kinds' totals, each over its discount pair.
+    const struct {
+        QLabel* total;
+        QLineEdit *perc, *valor;
+    } tipos[] = {{lblServicos, edtDescServicos, edtVlDescServicos},
+                 {lblPecas, edtDescPecas, edtVlDescPecas},
+                 {lblMateriais, edtDescMateriais, edtVlDescMateriais}};
+    for (const auto& t : tipos) {
+        auto* bloco = new QVBoxLayout;
+        bloco->setSpacing(2);
+        bloco->addWidget(t.total);
+        auto* par = new QHBoxLayout;
+        par->setSpacing(4);
+        par->addWidget(t.perc);
+        par->addWidget(t.valor);
+        bloco->addLayout(par);
+        totais->addLayout(bloco);
+        totais->addSpacing(8);
+    }
     totais->addStretch();
     totais->addWidget(lblFinanceiro);
     totais->addWidget(lblTotal);
@@ -635,6 +711,9 @@ void TfrmCadOS::MontarRodape() {
     CriarBotaoDaFuncao(barra, QString::fromUtf8("F9 · Receber"), QStringLiteral("Recebe um pagamento da O.S"), [this] { Receber(); },
                        fnNovo)
         ->setObjectName(QStringLiteral("btnReceber"));
+    CriarBotaoDaFuncao(barra, QString::fromUtf8("Ctrl+W · Whats"), QStringLiteral("Manda a O.S ao cliente pelo WhatsApp"),
+                       [this] { EnviarWhats(); }, fnNovo)
+        ->setObjectName(QStringLiteral("cxWhats"));
     m_cadastros->CriarBotoes(barra, QStringLiteral("Abre o cadastro de produtos"), QStringLiteral("Abre o cadastro de pessoas"));
     m_cadastros->btnProdutos->setObjectName(QStringLiteral("cxProdutos"));
     m_cadastros->btnPessoas->setObjectName(QStringLiteral("cxPessoas"));
@@ -697,7 +776,9 @@ void TfrmCadOS::Habilitar() {
                                                       edtModelo, edtAno, edtKm, edtPlaca, memProblema, memLaudo, memObs})
         w->setEnabled(!ver && m_cab.Situacao != SituacaoOS::Cancelada);
     btnEstornarPagto->setEnabled(PodeEstornar());
-    for (QWidget* w : std::initializer_list<QWidget*>{edtProduto, edtDescServicos, edtDescPecas}) w->setEnabled(!ver && aberta);
+    for (QWidget* w : std::initializer_list<QWidget*>{edtProduto, edtDescServicos, edtDescPecas, edtVlDescServicos, edtVlDescPecas,
+                                                      edtDescMateriais, edtVlDescMateriais})
+        w->setEnabled(!ver && aberta);
     if (auto* b = findChild<QWidget*>(QStringLiteral("btnFinalizar"))) b->setEnabled(!ver);
     if (auto* b = findChild<QWidget*>(QStringLiteral("cxGravar"))) b->setEnabled(!ver);
     if (auto* b = findChild<QWidget*>(QStringLiteral("btnFaturar")))
@@ -706,40 +787,165 @@ void TfrmCadOS::Habilitar() {
         b->setVisible(!ver && m_cab.Situacao != SituacaoOS::Cancelada && m_cab.Situacao != SituacaoOS::Orcamento);
 }
 
+namespace {
+// A line's cell as the grid shows it; a cell left with this text was not changed.
+QString TextoDaCelulaDaLinha(const TLinhaOS& l, int coluna) {
+    switch (coluna) {
+    case 0: return l.Produto > 0 ? QString::number(l.Produto) : QString();
+    case 1: return l.Descricao;
+    case 2: return MoedaComMilhar(l.Qtd.Arredondado(2));
+    case 3: return RS(l.Preco);
+    case 4: return RS(l.Total);
+    case kColGarantia: return l.Garantia > 0 ? QString::number(l.Garantia) : QString();
+    default: return {};
+    }
+}
+}  // namespace
+
 void TfrmCadOS::CarregarLinhas() {
-    const int atual = dgItens->currentIndex().row();
+    const QModelIndex antes = dgItens->currentIndex();
+    const int atual = antes.row();
+    const int colunaAtual = antes.isValid() ? antes.column() : 1;
     const bool servicos = Aba() == QLatin1String("S");
     m_lista = LinhasDaOS(m_dados, m_os, Aba());
     m_servicos.clear();
     if (servicos)
         for (const ExecucaoOS::TServicoOS& s : ExecucaoOS::ServicosDaOS(m_dados, m_os)) m_servicos.insert(s.linha, s);
+    m_enchendo = true;
+    m_nova = -1;
     m_linhas->setRowCount(0);
     for (const TLinhaOS& l : m_lista) {
         const ExecucaoOS::TServicoOS s = m_servicos.value(l.Codigo);
         QString acao = QStringLiteral("Iniciar");
         if (s.situacao == QLatin1String("A")) acao = QStringLiteral("Concluir");
         else if (s.situacao == QLatin1String("F")) acao = s.termino.date().toString(QStringLiteral("dd/MM/yyyy"));
-        QList<QStandardItem*> itens{new QStandardItem(l.Produto > 0 ? QString::number(l.Produto) : QString()),
-                                    new QStandardItem(l.Descricao), new QStandardItem(MoedaComMilhar(l.Qtd.Arredondado(2))),
-                                    new QStandardItem(RS(l.Preco)), new QStandardItem(RS(l.Total)),
-                                    new QStandardItem(servicos ? s.nomeTecnico : QString()), new QStandardItem(servicos ? acao : QString())};
+        QList<QStandardItem*> itens;
+        for (int c = 0; c < 8; ++c) itens << new QStandardItem(TextoDaCelulaDaLinha(l, c));
+        itens[kColTecnico]->setText(servicos ? s.nomeTecnico : QString());
+        itens[kColConcluido]->setText(servicos ? acao : QString());
         for (int i = 2; i < 5; ++i) itens[i]->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        itens[kColGarantia]->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         itens[kColConcluido]->setTextAlignment(Qt::AlignCenter);
         m_linhas->appendRow(itens);
     }
-    if (dgItens->QtdColunas() >= 7) {
+    m_enchendo = false;
+    if (dgItens->QtdColunas() >= 8) {
         dgItens->Coluna(0)->SetLargura(70);
         dgItens->Coluna(1)->SetLargura(servicos ? 250 : 520);
+        for (int c : {2, 3, 4}) dgItens->Coluna(c)->SetLargura(c == 2 ? 70 : 100);
         dgItens->Coluna(kColTecnico)->SetVisivel(servicos);
         dgItens->Coluna(kColConcluido)->SetVisivel(servicos);
-        dgItens->Coluna(kColTecnico)->SetLargura(140);
+        dgItens->Coluna(kColTecnico)->SetLargura(125);
         dgItens->Coluna(kColConcluido)->SetLargura(110);
+        dgItens->Coluna(kColGarantia)->SetLargura(80);
         dgItens->Coluna(kColConcluido)->Mao = servicos && m_modo != TModoCadOS::Visualizacao;
+        PrepararColunas();
     }
-    // The grid stays on the line acted on (F6/F7 act on the current one).
-    if (!m_lista.isEmpty()) dgItens->setCurrentIndex(m_linhas->index(std::clamp(atual, 0, int(m_lista.size()) - 1), 1));
+    // The grid stays on the line (and cell) acted on: F6/F7 act on the current one.
+    if (!m_lista.isEmpty())
+        dgItens->setCurrentIndex(m_linhas->index(std::clamp(atual, 0, int(m_lista.size()) - 1), colunaAtual));
     HabilitarServicoDaLinha();
     MostrarTotais();
+}
+
+void TfrmCadOS::PrepararColunas() {
+    const bool materiais = Aba() == QLatin1String("M");
+    const bool ver = m_modo == TModoCadOS::Visualizacao;
+    for (int c = 0; c < dgItens->QtdColunas(); ++c) dgItens->Coluna(c)->SomenteLeitura = ver || !*kCamposDaLinha[c] || c == 4;
+    // Searching by a part of the description leaves the code to the list.
+    dgItens->Coluna(0)->SomenteLeitura = ver || (m_porParte && !materiais);
+    TColunaBS* d = dgItens->Coluna(1);
+    d->ListaViva = !materiais;
+    d->ListaFonte = materiais ? nullptr : m_fonteProdutos;
+    d->ListaChave = QStringLiteral("CODIGO");
+    d->ListaTexto = QStringLiteral("DESCRICAO");
+    d->ListaCampos = QStringLiteral("CODIGO;DESCRICAO;QTD_ATUAL;PR_VENDA");
+    d->ListaLargura = 500;
+    d->OnDigitar = [this](TColunaBS*, const QString& t) { return DigitadoNaDescricao(t); };
+    d->OnEscolha = [this](TColunaBS*) {
+        const int r = m_fonteProdutos->Linha();
+        if (r >= 0 && r < m_produtos->rowCount()) m_proposto = m_produtos->Valor(r, 0).toInt();
+    };
+}
+
+QString TfrmCadOS::DigitadoNaDescricao(const QString& texto) {
+    const QString letras = LetrasDaBuscaOS(texto);
+    std::vector<QVariantList> linhas;
+    for (const TProdutoDaLinhaOS& p : ProdutosParaLinhaOS(m_dados, Aba(), letras))
+        linhas.push_back({p.Codigo, p.Descricao, QVariant::fromValue(p.Estoque), QVariant::fromValue(p.Preco)});
+    m_produtos->Definir({QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"), QStringLiteral("QTD_ATUAL"), QStringLiteral("PR_VENDA")},
+                        {TTipoCampo::Inteiro, TTipoCampo::Texto, TTipoCampo::Decimal, TTipoCampo::Decimal}, std::move(linhas));
+    m_fonteProdutos->IrPara(0);
+    m_proposto = !letras.trimmed().isEmpty() && m_produtos->rowCount() > 0 ? m_produtos->Valor(0, 0).toInt() : 0;
+    return letras;
+}
+
+void TfrmCadOS::NovaLinha() {
+    if (m_modo == TModoCadOS::Visualizacao) return;
+    const int coluna = Aba() == QLatin1String("M") || m_porParte ? 1 : 0;
+    if (m_nova >= 0) {
+        dgItens->setCurrentIndex(m_linhas->index(m_nova, coluna));
+        return;
+    }
+    if (!GravarCabecalho()) return;
+    const QString recusa = RecusaDeNovaLinhaOS(m_cab.Situacao);
+    if (!recusa.isEmpty()) {
+        Avisar(kAtencao, recusa);
+        return;
+    }
+    m_enchendo = true;
+    QList<QStandardItem*> vazia;
+    for (int c = 0; c < 8; ++c) vazia << new QStandardItem;
+    vazia[2]->setText(QStringLiteral("1,00"));
+    m_linhas->appendRow(vazia);
+    m_enchendo = false;
+    m_nova = m_linhas->rowCount() - 1;
+    m_proposto = 0;
+    dgItens->setFocus();
+    dgItens->setCurrentIndex(m_linhas->index(m_nova, coluna));
+}
+
+void TfrmCadOS::GravarCelula(int linha, int coluna, const QString& texto) {
+    if (m_modo == TModoCadOS::Visualizacao || coluna < 0 || coluna >= 8 || !*kCamposDaLinha[coluna]) return;
+    const bool nova = linha == m_nova && linha >= m_lista.size();
+    if (!nova && (linha < 0 || linha >= m_lista.size())) return;
+    // A second commit of the same cell finds the grid read again.
+    if (!nova && m_linhas->index(linha, coluna).data().toString() != texto) return;
+    const QString aba = Aba();
+    const QString campo = QLatin1String(kCamposDaLinha[coluna]);
+    int codigo = nova ? 0 : m_lista[linha].Codigo;
+    TRecusaLinhaOS r;
+    if (coluna == 1 && aba != QLatin1String("M")) {
+        // The description column picks a product: the one the letters found.
+        const int produto = m_proposto;
+        m_proposto = 0;
+        if (produto <= 0 || (!nova && produto == m_lista[linha].Produto)) {
+            if (!nova) CarregarLinhas();
+            return;
+        }
+        r = nova ? IncluirLinhaOS(m_dados, m_os, aba, produto, Decimal(1, 0))
+                 : AlterarCelulaDaLinhaOS(m_dados, m_os, codigo, QStringLiteral("FK_PRODUTO"), QString::number(produto));
+    } else if (nova) {
+        if (texto.trimmed().isEmpty() || coluna > 1) return;  // the line waits for its code or text
+        // Letters typed in the window are capitals.
+        r = IncluirLinhaDigitadaOS(m_dados, m_os, aba, campo, texto.toUpper());
+    } else {
+        if (texto == TextoDaCelulaDaLinha(m_lista[linha], coluna)) return;
+        QString t = coluna == 1 ? texto.toUpper() : texto;
+        if (coluna == 3) t.remove(QStringLiteral("R$"));
+        r = AlterarCelulaDaLinhaOS(m_dados, m_os, codigo, campo, t.trimmed());
+    }
+    if (!r.Vazia()) Avisar(r.Titulo, r.Mensagem);
+    else EscolherGradeDoItem(nova ? UltimaLinhaOS(m_dados, m_os) : codigo);
+    const int antes = int(m_lista.size());
+    CarregarLinhas();
+    // The typing goes on in the grid (the cell's editor went with the rows read again).
+    dgItens->setFocus();
+    // A line just stored goes on to its quantity; a refused one is shown as stored.
+    if (nova && r.Vazia() && m_lista.size() > antes) dgItens->setCurrentIndex(m_linhas->index(int(m_lista.size()) - 1, 2));
+    else if (!nova)
+        for (int i = 0; i < m_lista.size(); ++i)
+            if (m_lista[i].Codigo == codigo) dgItens->setCurrentIndex(m_linhas->index(i, coluna));
 }
 
 const ExecucaoOS::TServicoOS* TfrmCadOS::ServicoAtual() const {
@@ -954,6 +1160,7 @@ void TfrmCadOS::LancarCodigoDeBarras() {
         Avisar(r.Titulo, r.Mensagem);
         return;
     }
+    EscolherGradeDoItem(UltimaLinhaOS(m_dados, m_os));
     edtProduto->clear();
     CarregarLinhas();
     if (m_linhas->rowCount() > 0) dgItens->setCurrentIndex(m_linhas->index(m_linhas->rowCount() - 1, 1));
@@ -963,18 +1170,17 @@ void TfrmCadOS::LancarCodigoDeBarras() {
 void TfrmCadOS::ExcluirLinha() {
     const int i = dgItens->currentIndex().row();
     if (i < 0 || i >= m_lista.size() || m_modo == TModoCadOS::Visualizacao) return;
-    if (!Confirmar(QString::fromUtf8("Confirmação"), QStringLiteral("Excluir o item \"") + m_lista[i].Descricao + QStringLiteral("\"?")))
-        return;
+    if (!Confirmar(QString::fromUtf8("Confirmação"), QStringLiteral("Deseja Excluir Item?"))) return;
     const TRecusaLinhaOS r = ExcluirLinhaOS(m_dados, m_os, m_lista[i].Codigo);
     if (!r.Vazia()) Avisar(r.Titulo, r.Mensagem);
     CarregarLinhas();
 }
 
-void TfrmCadOS::AplicarDesconto(QLineEdit* campo, const QString& tipo) {
+void TfrmCadOS::AplicarDesconto(QLineEdit* campo, const QString& tipo, bool percentual) {
     if (m_carregando || !campo->isModified()) return;
     campo->setModified(false);
-    const Decimal perc = ValorDigitadoOS(campo->text());
-    const QString erro = AplicarDescontoOS(m_dados, m_os, tipo, perc, true);
+    const Decimal valor = ValorDigitadoOS(campo->text());
+    const QString erro = AplicarDescontoOS(m_dados, m_os, tipo, valor, percentual);
     if (!erro.isEmpty()) Avisar(kAtencao, erro);
     MostrarTotais();
 }
@@ -1097,7 +1303,7 @@ void TfrmCadOS::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_F11: edtProduto->setFocus(); return;
     case Qt::Key_W:
         if (e->modifiers() & Qt::ControlModifier) {
-            if (GravarCabecalho()) AbrirWhatsOS(m_dados, m_os, {}, this);
+            EnviarWhats();
             return;
         }
         break;
@@ -1110,6 +1316,21 @@ void TfrmCadOS::keyPressEvent(QKeyEvent* e) {
     default: break;
     }
     QDialog::keyPressEvent(e);
+}
+
+void TfrmCadOS::EscolherGradeDoItem(int item) {
+    const std::optional<TLinhaOS> l = LinhaDaOS(m_dados, m_os, item);
+    if (!l || GradesDaLinhaOS(m_dados, l->Produto).isEmpty()) return;
+    TFrmGradeOS f(this);
+    f.AbreGrade(m_dados, l->Produto);
+    f.exec();
+    if (f.idGrade <= 0) return;
+    const TRecusaLinhaOS r = AplicarGradeNaLinhaOS(m_dados, m_os, item, f.idGrade);
+    if (!r.Vazia()) Avisar(r.Titulo, r.Mensagem);
+}
+
+void TfrmCadOS::EnviarWhats() {
+    if (GravarCabecalho()) AbrirWhatsOS(m_dados, m_os, {}, this);
 }
 
 void TfrmCadOS::reject() {

@@ -41,6 +41,18 @@ public:
     bool GravarCabecalho();
     void LancarCodigoDeBarras();
     void ExcluirLinha();
+    // A cell typed in the line grid (its row and column, the text left in
+    // it): stored through the line's rules, then the grid read again — a
+    // refusal is said and the stored line shown as it was.
+    void GravarCelula(int linha, int coluna, const QString& texto);
+    // An empty line at the grid's end (Insert, or Down on the last line),
+    // typed by its code or, with the live list, its description.
+    void NovaLinha();
+    // After a line is stored: when its product has grades, the picker, and
+    // the grade chosen with its price into the line (Esc keeps the price).
+    void EscolherGradeDoItem(int item);
+    // Ctrl+W and its button: the order to the customer by WhatsApp.
+    void EnviarWhats();
     void Finalizar();
     void Faturar();
     void Receber();
@@ -71,6 +83,9 @@ public:
 
     QLineEdit *edtCliente = nullptr, *edtNome = nullptr, *edtDescricao = nullptr, *edtSerie = nullptr,
               *edtProduto = nullptr, *edtDescServicos = nullptr, *edtDescPecas = nullptr;
+    // The discounts' other halves: the value of services and parts, and the
+    // materials' percentage and value.
+    QLineEdit *edtVlDescServicos = nullptr, *edtVlDescPecas = nullptr, *edtDescMateriais = nullptr, *edtVlDescMateriais = nullptr;
     // The customer's phone and document, and when the work starts, is
     // promised and ends (dates dd/mm/aaaa, times hh:mm).
     QLineEdit *edtFone = nullptr, *edtDocumento = nullptr, *edtDataInicio = nullptr, *edtHoraInicio = nullptr, *edtPrevisao = nullptr,
@@ -128,7 +143,13 @@ private:
     void AjustarColunasDaTela();
     void CarregarLinhas();
     void MostrarTotais();
-    void AplicarDesconto(QLineEdit* campo, const QString& tipo);
+    void AplicarDesconto(QLineEdit* campo, const QString& tipo, bool percentual = true);
+    // Which line cells are typed on the current tab, and the live product
+    // list of the description column (none on materials, free text there).
+    void PrepararColunas();
+    // The letters typed in the description column filter the product list;
+    // its first product is the one proposed for the line.
+    QString DigitadoNaDescricao(const QString& texto);
     bool AprovarOrcamento();
     // The agenda boxes read into the header; false with the reason shown.
     bool LerAgenda(TCabecalhoOS& c);
@@ -148,6 +169,11 @@ private:
     TCabecalhoOS m_cab;
     bool m_editado = false, m_carregando = false;
     QStandardItemModel* m_linhas = nullptr;
+    class TModeloConsulta* m_produtos = nullptr;
+    class TFonteDados* m_fonteProdutos = nullptr;
+    int m_nova = -1;       // row of the line being typed, not stored yet
+    int m_proposto = 0;    // product the description's letters found
+    bool m_porParte = false, m_enchendo = false;
     QList<TLinhaOS> m_lista;
     QHash<int, ExecucaoOS::TServicoOS> m_servicos;  // execution state by line code (services tab)
     TCadastrosDoEditor* m_cadastros = nullptr;
