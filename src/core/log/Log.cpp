@@ -1,4 +1,5 @@
 #include "core/log/Log.h"
+#include "core/log/VigiaDoCaminho.h"
 
 #include "platform/base/PastaDoPrograma.h"
 #include "platform/base/Relogio.h"
@@ -150,20 +151,35 @@ bool AbrirParaAcrescentar(QFile& f) {
 // An area's file stays open between lines (one per area, under the log's
 // lock): every line is still one write of its own on a descriptor opened for
 // appending, in the file before the call returns, as a per-line open and
-// close left it; what is saved is the open and close. Before each line the
-// path is asked which file it names: when someone moved the file aside
-// (another program's rotation), removed it or its folder, the file is opened
-// again, so no line goes to a file the path no longer names.
+// close left it; what is saved is the open and close. A line always goes to
+// the file the path names now: when someone moved the file aside (another
+// program's rotation), removed or replaced it, or moved or removed a folder
+// of its path, the file is opened again. Which of these happened is told by
+// the kernel (`TVigiaDoCaminho`), so a line asks only that; where it cannot
+// tell, every line asks the path which file it names.
 struct TArquivoAberto {
     int fd = -1;
     dev_t dispositivo = 0;
     ino_t inode = 0;
+    bool vigiado = false;
+    // Watched files only: the size at the end of this program's last line
+    // (another writer's lines since then count at its next line).
+    qint64 tamanho = 0;
 };
 QHash<QString, TArquivoAberto> g_abertos;
+TVigiaDoCaminho g_vigia;
 
 void Fechar(TArquivoAberto& a) {
     if (a.fd >= 0) ::close(a.fd);
     a = {};
+}
+
+// Something watched changed: the watches are gone, so every watched file is
+// opened again (and watched anew) at its next line.
+void FecharOsVigiadosSeAlgoMudou() {
+    if (!g_vigia.AlgoMudou()) return;
+    for (TArquivoAberto& a : g_abertos)
+        if (a.vigiado) Fechar(a);
 }
 
 bool Abrir(const QString& arquivo, TArquivoAberto& a) {
@@ -180,13 +196,17 @@ bool Abrir(const QString& arquivo, TArquivoAberto& a) {
         if (fd >= 0) ::close(fd);
         return false;
     }
-    a = {fd, st.st_dev, st.st_ino};
+    a = {fd, st.st_dev, st.st_ino, g_vigia.Vigiar(nativo, fd), st.st_size};
     return true;
 }
 
 // The open file the path names now, with its size; opened again when the
 // path names another file or none.
 bool ArquivoDaVez(const QString& arquivo, TArquivoAberto& a, qint64& tamanho) {
+    if (a.fd >= 0 && a.vigiado) {
+        tamanho = a.tamanho;
+        return true;
+    }
     struct stat st {};
     const QByteArray nativo = QFile::encodeName(arquivo);
     const bool existe = ::stat(nativo.constData(), &st) == 0;
@@ -194,8 +214,8 @@ bool ArquivoDaVez(const QString& arquivo, TArquivoAberto& a, qint64& tamanho) {
         tamanho = st.st_size;
         return true;
     }
-    if (!Abrir(arquivo, a) || ::fstat(a.fd, &st) != 0) return false;
-    tamanho = st.st_size;
+    if (!Abrir(arquivo, a)) return false;
+    tamanho = a.tamanho;
     return true;
 }
 
@@ -230,7 +250,14 @@ bool Acrescentar(const QString& arquivo, const QByteArray& bytes) {
         Fechar(a);
         return false;
     }
-    if (EscreverTudo(a.fd, bytes)) return true;
+    if (EscreverTudo(a.fd, bytes)) {
+        if (a.vigiado) {
+            // Appending leaves the offset at the file's end.
+            const off_t fim = ::lseek(a.fd, 0, SEEK_CUR);
+            a.tamanho = fim >= 0 ? fim : a.tamanho + bytes.size();
+        }
+        return true;
+    }
     Fechar(a);  // the next attempt opens it again
     return false;
 }
@@ -274,6 +301,7 @@ void EscreverLinhaLog(NivelLog nivel, const QString& area, const QString& evento
         const QByteArray bytes = MontarLinha(hora, nivel, evento, texto).toUtf8();
         std::lock_guard<std::mutex> t(g_travaLog);
         FecharOsDeOutrasPastas(arquivo.left(arquivo.lastIndexOf('/') + 1));
+        FecharOsVigiadosSeAlgoMudou();
         for (int tentativa = 1; tentativa <= 5; ++tentativa) {
             if (Acrescentar(arquivo, bytes)) {
                 ConferirModoUmaVez(area);
