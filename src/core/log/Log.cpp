@@ -60,17 +60,15 @@ QString NomeDaArea(const QString& area) {
     return a.isEmpty() ? QStringLiteral("Sistema") : a;
 }
 
-// "yyyy-MM-dd HH:mm:ss.zzz" written by hand: a line's time needs no zone
-// lookup or format parsing of its own (see Relogio::HoraLocal).
-QString TextoDaHora(const Relogio::THoraLocal& hora) {
-    char b[32];
-    const int ms = hora.msDoDia;
-    std::snprintf(b, sizeof b, "%04d-%02d-%02d %02d:%02d:%02d.%03d", hora.dia.year(), hora.dia.month(), hora.dia.day(),
-                  ms / 3'600'000, ms / 60'000 % 60, ms / 1000 % 60, ms % 1000);
-    return QString::fromLatin1(b);
+bool SoEspacos(const QString& t) {
+    return std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c.isSpace(); });
 }
 
-QString MontarLinha(const Relogio::THoraLocal& hora, NivelLog nivel, const QString& evento, const QString& texto) {
+// The line in the bytes it is written as, built once: its start (the local
+// time "yyyy-MM-dd HH:mm:ss.zzz" written by hand, needing no zone lookup or
+// format parsing of its own, see Relogio::HoraLocal; the level and the ids)
+// in one formatting, then the texts, each converted once.
+QByteArray MontarLinha(const Relogio::THoraLocal& hora, NivelLog nivel, const QString& evento, const QString& texto) {
     int usuario, empresa;
     QString computador, referencia;
     {
@@ -80,13 +78,19 @@ QString MontarLinha(const Relogio::THoraLocal& hora, NivelLog nivel, const QStri
         computador = g_computador;
         referencia = g_referencia;
     }
-    QString linha = TextoDaHora(hora);
-    linha += QStringLiteral(" [%1] u=%2 e=%3").arg(QLatin1String(TextoDoNivel(nivel))).arg(usuario).arg(empresa);
-    if (!computador.isEmpty()) linha += QStringLiteral(" t=") + computador;
-    if (!referencia.isEmpty()) linha += QStringLiteral(" r=") + referencia;
-    linha += QStringLiteral(" | ") + LimparTextoDeLog(evento);
-    if (!texto.trimmed().isEmpty()) linha += QStringLiteral(" | ") + LimparTextoDeLog(texto);
-    linha += QStringLiteral("\r\n");
+    char inicio[96];
+    const int ms = hora.msDoDia;
+    const int n = std::snprintf(inicio, sizeof inicio, "%04d-%02d-%02d %02d:%02d:%02d.%03d [%s] u=%d e=%d",
+                                hora.dia.year(), hora.dia.month(), hora.dia.day(), ms / 3'600'000, ms / 60'000 % 60,
+                                ms / 1000 % 60, ms % 1000, TextoDoNivel(nivel), usuario, empresa);
+    QByteArray linha;
+    linha.reserve(n + 3 * (computador.size() + referencia.size() + evento.size() + texto.size()) + 16);
+    linha.append(inicio, std::clamp(n, 0, int(sizeof inicio) - 1));
+    if (!computador.isEmpty()) linha.append(" t=").append(computador.toUtf8());
+    if (!referencia.isEmpty()) linha.append(" r=").append(referencia.toUtf8());
+    linha.append(" | ").append(LimparTextoDeLog(evento).toUtf8());
+    if (!SoEspacos(texto)) linha.append(" | ").append(LimparTextoDeLog(texto).toUtf8());
+    linha.append("\r\n");
     return linha;
 }
 
@@ -298,7 +302,7 @@ void EscreverLinhaLog(NivelLog nivel, const QString& area, const QString& evento
     try {
         const Relogio::THoraLocal hora = Relogio::HoraLocal();
         const QString arquivo = ArquivoDoDia(area, hora.dia);
-        const QByteArray bytes = MontarLinha(hora, nivel, evento, texto).toUtf8();
+        const QByteArray bytes = MontarLinha(hora, nivel, evento, texto);
         std::lock_guard<std::mutex> t(g_travaLog);
         FecharOsDeOutrasPastas(arquivo.left(arquivo.lastIndexOf('/') + 1));
         FecharOsVigiadosSeAlgoMudou();
