@@ -60,14 +60,38 @@ QString NomeDaArea(const QString& area) {
     return a.isEmpty() ? QStringLiteral("Sistema") : a;
 }
 
+// `v` in exactly `largura` decimal digits, zeros in front (the calendar's
+// fields: never negative, never wider).
+char* Digitos(char* p, int v, int largura) {
+    for (int i = largura - 1; i >= 0; --i, v /= 10) p[i] = char('0' + v % 10);
+    return p + largura;
+}
+
+// `v` in decimal, as printf's %d writes it.
+char* Inteiro(char* p, int v) {
+    unsigned u = v < 0 ? 0u - unsigned(v) : unsigned(v);
+    if (v < 0) *p++ = '-';
+    char inverso[10];
+    int n = 0;
+    do inverso[n++] = char('0' + u % 10);
+    while ((u /= 10) != 0);
+    while (n > 0) *p++ = inverso[--n];
+    return p;
+}
+
+char* Texto(char* p, const char* t) {
+    while (*t) *p++ = *t++;
+    return p;
+}
+
 bool SoEspacos(const QString& t) {
     return std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c.isSpace(); });
 }
 
 // The line in the bytes it is written as, built once: its start (the local
-// time "yyyy-MM-dd HH:mm:ss.zzz" written by hand, needing no zone lookup or
-// format parsing of its own, see Relogio::HoraLocal; the level and the ids)
-// in one formatting, then the texts, each converted once.
+// time "yyyy-MM-dd HH:mm:ss.zzz", the level and the ids) written digit by
+// digit, with no zone lookup (see Relogio::HoraLocal) nor format to parse,
+// then the texts, each converted once.
 QByteArray MontarLinha(const Relogio::THoraLocal& hora, NivelLog nivel, const QString& evento, const QString& texto) {
     int usuario, empresa;
     QString computador, referencia;
@@ -78,14 +102,30 @@ QByteArray MontarLinha(const Relogio::THoraLocal& hora, NivelLog nivel, const QS
         computador = g_computador;
         referencia = g_referencia;
     }
-    char inicio[96];
+    char inicio[64];  // 23 + 7 + 4 + 11 + 3 + 11 at most
+    char* p = inicio;
     const int ms = hora.msDoDia;
-    const int n = std::snprintf(inicio, sizeof inicio, "%04d-%02d-%02d %02d:%02d:%02d.%03d [%s] u=%d e=%d",
-                                hora.dia.year(), hora.dia.month(), hora.dia.day(), ms / 3'600'000, ms / 60'000 % 60,
-                                ms / 1000 % 60, ms % 1000, TextoDoNivel(nivel), usuario, empresa);
+    p = Digitos(p, hora.dia.year(), 4);
+    *p++ = '-';
+    p = Digitos(p, hora.dia.month(), 2);
+    *p++ = '-';
+    p = Digitos(p, hora.dia.day(), 2);
+    *p++ = ' ';
+    p = Digitos(p, ms / 3'600'000, 2);
+    *p++ = ':';
+    p = Digitos(p, ms / 60'000 % 60, 2);
+    *p++ = ':';
+    p = Digitos(p, ms / 1000 % 60, 2);
+    *p++ = '.';
+    p = Digitos(p, ms % 1000, 3);
+    p = Texto(p, " [");
+    p = Texto(p, TextoDoNivel(nivel));
+    p = Inteiro(Texto(p, "] u="), usuario);
+    p = Inteiro(Texto(p, " e="), empresa);
+    const int n = int(p - inicio);
     QByteArray linha;
     linha.reserve(n + 3 * (computador.size() + referencia.size() + evento.size() + texto.size()) + 16);
-    linha.append(inicio, std::clamp(n, 0, int(sizeof inicio) - 1));
+    linha.append(inicio, n);
     if (!computador.isEmpty()) linha.append(" t=").append(computador.toUtf8());
     if (!referencia.isEmpty()) linha.append(" r=").append(referencia.toUtf8());
     linha.append(" | ").append(LimparTextoDeLog(evento).toUtf8());
