@@ -211,7 +211,9 @@ struct TArquivoAberto {
     qint64 tamanho = 0;
 };
 QHash<QString, TArquivoAberto> g_abertos;
-TVigiaDoCaminho g_vigia;
+// Never destroyed: a thread may still log while the program ends, and the
+// kernel lets the queue go with the process.
+TVigiaDoCaminho& g_vigia = *new TVigiaDoCaminho;
 
 void Fechar(TArquivoAberto& a) {
     if (a.fd >= 0) ::close(a.fd);
