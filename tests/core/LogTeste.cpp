@@ -1,4 +1,5 @@
 #include "core/log/Log.h"
+#include "platform/base/PastaDoPrograma.h"
 #include "platform/base/Relogio.h"
 #include "support/Ambiente.h"
 
@@ -7,6 +8,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <sys/stat.h>
+#include <cstdio>
 #include <ctime>
 #include <thread>
 
@@ -207,5 +209,93 @@ TEST_F(Log, LinhaVaiAoArquivoQueOCaminhoNomeiaAgora) {
             ASSERT_EQ(deLadoLinhas.size(), 1);
             EXPECT_TRUE(deLadoLinhas[0].endsWith("| primeira"));
         }
+    }
+}
+
+namespace {
+// The program folder reached straight or through a link: through a link each
+// line asks the path which file it names, straight the kernel reports what
+// changed; both must send every line where the path says.
+enum class Caminho { Direto, PorLigacao };
+
+void UsarPastaPor(Caminho caminho, const QString& pasta) {
+    if (caminho == Caminho::Direto) return;
+    const QString real = pasta + QStringLiteral("real");
+    ASSERT_TRUE(QDir().mkpath(real));
+    ASSERT_TRUE(QFile::link(real, pasta + QStringLiteral("ligada")));
+    PastaDoPrograma::Definir(pasta + QStringLiteral("ligada/"));
+}
+}
+
+// Beyond the file itself: a folder of its path moved aside, or the file
+// replaced by another renamed over it (another program's rotation), sends the
+// next line to the file the path names now, never to the old one.
+TEST_F(Log, LinhaSegueOCaminhoQuandoAPastaSaiOuOArquivoESubstituido) {
+    enum class Mexida { MoverDeLado, Apagar, ApagarAPasta, MoverAPastaDosLogs, Substituir, ReapontarALigacao };
+    const QString raiz = Pasta();
+    for (const Caminho caminho : {Caminho::Direto, Caminho::PorLigacao}) {
+        UsarPastaPor(caminho, raiz);
+        for (const Mexida mexida : {Mexida::MoverDeLado, Mexida::Apagar, Mexida::ApagarAPasta, Mexida::MoverAPastaDosLogs,
+                                    Mexida::Substituir, Mexida::ReapontarALigacao}) {
+            if (mexida == Mexida::ReapontarALigacao && caminho == Caminho::Direto) continue;
+            const QString area = QStringLiteral("Mexida%1_%2").arg(int(caminho)).arg(int(mexida));
+            const QString quando = QStringLiteral("caminho %1 mexida %2").arg(int(caminho)).arg(int(mexida));
+            LogInfo(area, "primeira");
+            const QString arquivo = ArquivoDeLog(area);
+            const QString deLado = NaPasta(area + "_de_lado");
+            QStringList esperadas{"| segunda"};
+            switch (mexida) {
+            case Mexida::MoverDeLado: ASSERT_TRUE(QFile::rename(arquivo, deLado)); break;
+            case Mexida::Apagar: ASSERT_TRUE(QFile::remove(arquivo)); break;
+            case Mexida::ApagarAPasta: ASSERT_TRUE(QDir(PastaDeLogDoDia()).removeRecursively()); break;
+            case Mexida::MoverAPastaDosLogs: ASSERT_TRUE(QDir().rename(NaPasta("logs"), deLado)); break;
+            case Mexida::Substituir:
+                GravarTexto(deLado, "linha de outro programa\r\n");
+                ASSERT_EQ(::rename(QFile::encodeName(deLado).constData(), QFile::encodeName(arquivo).constData()), 0);
+                esperadas.prepend("linha de outro programa");
+                break;
+            case Mexida::ReapontarALigacao:
+                ASSERT_TRUE(QDir().mkpath(raiz + "outra"));
+                ASSERT_TRUE(QFile::remove(raiz + "ligada"));
+                ASSERT_TRUE(QFile::link(raiz + "outra", raiz + "ligada"));
+                break;
+            }
+            LogInfo(area, "segunda");
+            const QStringList l = LinhasDoLog(area);
+            ASSERT_EQ(l.size(), esperadas.size()) << quando.toStdString();
+            for (int i = 0; i < l.size(); ++i) EXPECT_TRUE(l[i].endsWith(esperadas[i])) << l[i].toStdString();
+            // A file the log makes again is its user's alone (the one put in its place is another's).
+            if (mexida != Mexida::Substituir) EXPECT_EQ(Modo(arquivo), 0600u) << quando.toStdString();
+            // What was moved aside keeps its own line and gets no other.
+            const QString doDia = arquivo.mid(NaPasta("logs").size());
+            const QString movido = mexida == Mexida::MoverDeLado          ? deLado
+                                   : mexida == Mexida::MoverAPastaDosLogs ? deLado + doDia
+                                   : mexida == Mexida::ReapontarALigacao  ? raiz + "real/logs" + doDia
+                                                                          : QString();
+            if (!movido.isEmpty()) {
+                const QStringList linhas = LerTexto(movido).split("\r\n", Qt::SkipEmptyParts);
+                ASSERT_EQ(linhas.size(), 1) << quando.toStdString();
+                EXPECT_TRUE(linhas[0].endsWith("| primeira"));
+            }
+        }
+    }
+}
+
+// A file the program's own lines take past the limit is moved aside before
+// the next line, which starts a new file: the size the file has is followed
+// while it stays open.
+TEST_F(Log, ArquivoQueAsPropriasLinhasPassamDoLimiteEGirado) {
+    for (const Caminho caminho : {Caminho::Direto, Caminho::PorLigacao}) {
+        UsarPastaPor(caminho, Pasta());
+        Relogio::Congelar(QDateTime(QDate(2025, 3, 4), QTime(13, 14, 15)));
+        const QString area = QStringLiteral("Grande%1").arg(int(caminho));
+        const QString texto(2000, 'x');
+        qint64 antes = 0;
+        while ((antes = QFileInfo(ArquivoDeLog(area)).size()) <= TamanhoMaximoLog) LogInfo(area, "cheio", texto);
+        LogInfo(area, "nova");
+        EXPECT_EQ(QFileInfo(PastaDeLogDoDia() + area + "_131415.log").size(), antes) << int(caminho);
+        const QStringList l = LinhasDoLog(area);
+        ASSERT_EQ(l.size(), 1) << int(caminho);
+        EXPECT_TRUE(l[0].endsWith("| nova"));
     }
 }

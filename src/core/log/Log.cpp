@@ -1,4 +1,5 @@
 #include "core/log/Log.h"
+#include "core/log/VigiaDoCaminho.h"
 
 #include "platform/base/PastaDoPrograma.h"
 #include "platform/base/Relogio.h"
@@ -59,17 +60,39 @@ QString NomeDaArea(const QString& area) {
     return a.isEmpty() ? QStringLiteral("Sistema") : a;
 }
 
-// "yyyy-MM-dd HH:mm:ss.zzz" written by hand: a line's time needs no zone
-// lookup or format parsing of its own (see Relogio::HoraLocal).
-QString TextoDaHora(const Relogio::THoraLocal& hora) {
-    char b[32];
-    const int ms = hora.msDoDia;
-    std::snprintf(b, sizeof b, "%04d-%02d-%02d %02d:%02d:%02d.%03d", hora.dia.year(), hora.dia.month(), hora.dia.day(),
-                  ms / 3'600'000, ms / 60'000 % 60, ms / 1000 % 60, ms % 1000);
-    return QString::fromLatin1(b);
+// `v` in exactly `largura` decimal digits, zeros in front (the calendar's
+// fields: never negative, never wider).
+char* Digitos(char* p, int v, int largura) {
+    for (int i = largura - 1; i >= 0; --i, v /= 10) p[i] = char('0' + v % 10);
+    return p + largura;
 }
 
-QString MontarLinha(const Relogio::THoraLocal& hora, NivelLog nivel, const QString& evento, const QString& texto) {
+// `v` in decimal, as printf's %d writes it.
+char* Inteiro(char* p, int v) {
+    unsigned u = v < 0 ? 0u - unsigned(v) : unsigned(v);
+    if (v < 0) *p++ = '-';
+    char inverso[10];
+    int n = 0;
+    do inverso[n++] = char('0' + u % 10);
+    while ((u /= 10) != 0);
+    while (n > 0) *p++ = inverso[--n];
+    return p;
+}
+
+char* Texto(char* p, const char* t) {
+    while (*t) *p++ = *t++;
+    return p;
+}
+
+bool SoEspacos(const QString& t) {
+    return std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c.isSpace(); });
+}
+
+// The line in the bytes it is written as, built once: its start (the local
+// time "yyyy-MM-dd HH:mm:ss.zzz", the level and the ids) written digit by
+// digit, with no zone lookup (see Relogio::HoraLocal) nor format to parse,
+// then the texts, each converted once.
+QByteArray MontarLinha(const Relogio::THoraLocal& hora, NivelLog nivel, const QString& evento, const QString& texto) {
     int usuario, empresa;
     QString computador, referencia;
     {
@@ -79,13 +102,35 @@ QString MontarLinha(const Relogio::THoraLocal& hora, NivelLog nivel, const QStri
         computador = g_computador;
         referencia = g_referencia;
     }
-    QString linha = TextoDaHora(hora);
-    linha += QStringLiteral(" [%1] u=%2 e=%3").arg(QLatin1String(TextoDoNivel(nivel))).arg(usuario).arg(empresa);
-    if (!computador.isEmpty()) linha += QStringLiteral(" t=") + computador;
-    if (!referencia.isEmpty()) linha += QStringLiteral(" r=") + referencia;
-    linha += QStringLiteral(" | ") + LimparTextoDeLog(evento);
-    if (!texto.trimmed().isEmpty()) linha += QStringLiteral(" | ") + LimparTextoDeLog(texto);
-    linha += QStringLiteral("\r\n");
+    char inicio[64];  // 23 + 7 + 4 + 11 + 3 + 11 at most
+    char* p = inicio;
+    const int ms = hora.msDoDia;
+    p = Digitos(p, hora.dia.year(), 4);
+    *p++ = '-';
+    p = Digitos(p, hora.dia.month(), 2);
+    *p++ = '-';
+    p = Digitos(p, hora.dia.day(), 2);
+    *p++ = ' ';
+    p = Digitos(p, ms / 3'600'000, 2);
+    *p++ = ':';
+    p = Digitos(p, ms / 60'000 % 60, 2);
+    *p++ = ':';
+    p = Digitos(p, ms / 1000 % 60, 2);
+    *p++ = '.';
+    p = Digitos(p, ms % 1000, 3);
+    p = Texto(p, " [");
+    p = Texto(p, TextoDoNivel(nivel));
+    p = Inteiro(Texto(p, "] u="), usuario);
+    p = Inteiro(Texto(p, " e="), empresa);
+    const int n = int(p - inicio);
+    QByteArray linha;
+    linha.reserve(n + 3 * (computador.size() + referencia.size() + evento.size() + texto.size()) + 16);
+    linha.append(inicio, n);
+    if (!computador.isEmpty()) linha.append(" t=").append(computador.toUtf8());
+    if (!referencia.isEmpty()) linha.append(" r=").append(referencia.toUtf8());
+    linha.append(" | ").append(LimparTextoDeLog(evento).toUtf8());
+    if (!SoEspacos(texto)) linha.append(" | ").append(LimparTextoDeLog(texto).toUtf8());
+    linha.append("\r\n");
     return linha;
 }
 
@@ -150,20 +195,37 @@ bool AbrirParaAcrescentar(QFile& f) {
 // An area's file stays open between lines (one per area, under the log's
 // lock): every line is still one write of its own on a descriptor opened for
 // appending, in the file before the call returns, as a per-line open and
-// close left it; what is saved is the open and close. Before each line the
-// path is asked which file it names: when someone moved the file aside
-// (another program's rotation), removed it or its folder, the file is opened
-// again, so no line goes to a file the path no longer names.
+// close left it; what is saved is the open and close. A line always goes to
+// the file the path names now: when someone moved the file aside (another
+// program's rotation), removed or replaced it, or moved or removed a folder
+// of its path, the file is opened again. Which of these happened is told by
+// the kernel (`TVigiaDoCaminho`), so a line asks only that; where it cannot
+// tell, every line asks the path which file it names.
 struct TArquivoAberto {
     int fd = -1;
     dev_t dispositivo = 0;
     ino_t inode = 0;
+    bool vigiado = false;
+    // Watched files only: the size at the end of this program's last line
+    // (another writer's lines since then count at its next line).
+    qint64 tamanho = 0;
 };
 QHash<QString, TArquivoAberto> g_abertos;
+// Never destroyed: a thread may still log while the program ends, and the
+// kernel lets the queue go with the process.
+TVigiaDoCaminho& g_vigia = *new TVigiaDoCaminho;
 
 void Fechar(TArquivoAberto& a) {
     if (a.fd >= 0) ::close(a.fd);
     a = {};
+}
+
+// Something watched changed: the watches are gone, so every watched file is
+// opened again (and watched anew) at its next line.
+void FecharOsVigiadosSeAlgoMudou() {
+    if (!g_vigia.AlgoMudou()) return;
+    for (TArquivoAberto& a : g_abertos)
+        if (a.vigiado) Fechar(a);
 }
 
 bool Abrir(const QString& arquivo, TArquivoAberto& a) {
@@ -180,13 +242,17 @@ bool Abrir(const QString& arquivo, TArquivoAberto& a) {
         if (fd >= 0) ::close(fd);
         return false;
     }
-    a = {fd, st.st_dev, st.st_ino};
+    a = {fd, st.st_dev, st.st_ino, g_vigia.Vigiar(nativo, fd), st.st_size};
     return true;
 }
 
 // The open file the path names now, with its size; opened again when the
 // path names another file or none.
 bool ArquivoDaVez(const QString& arquivo, TArquivoAberto& a, qint64& tamanho) {
+    if (a.fd >= 0 && a.vigiado) {
+        tamanho = a.tamanho;
+        return true;
+    }
     struct stat st {};
     const QByteArray nativo = QFile::encodeName(arquivo);
     const bool existe = ::stat(nativo.constData(), &st) == 0;
@@ -194,8 +260,8 @@ bool ArquivoDaVez(const QString& arquivo, TArquivoAberto& a, qint64& tamanho) {
         tamanho = st.st_size;
         return true;
     }
-    if (!Abrir(arquivo, a) || ::fstat(a.fd, &st) != 0) return false;
-    tamanho = st.st_size;
+    if (!Abrir(arquivo, a)) return false;
+    tamanho = a.tamanho;
     return true;
 }
 
@@ -230,7 +296,14 @@ bool Acrescentar(const QString& arquivo, const QByteArray& bytes) {
         Fechar(a);
         return false;
     }
-    if (EscreverTudo(a.fd, bytes)) return true;
+    if (EscreverTudo(a.fd, bytes)) {
+        if (a.vigiado) {
+            // Appending leaves the offset at the file's end.
+            const off_t fim = ::lseek(a.fd, 0, SEEK_CUR);
+            a.tamanho = fim >= 0 ? fim : a.tamanho + bytes.size();
+        }
+        return true;
+    }
     Fechar(a);  // the next attempt opens it again
     return false;
 }
@@ -271,9 +344,10 @@ void EscreverLinhaLog(NivelLog nivel, const QString& area, const QString& evento
     try {
         const Relogio::THoraLocal hora = Relogio::HoraLocal();
         const QString arquivo = ArquivoDoDia(area, hora.dia);
-        const QByteArray bytes = MontarLinha(hora, nivel, evento, texto).toUtf8();
+        const QByteArray bytes = MontarLinha(hora, nivel, evento, texto);
         std::lock_guard<std::mutex> t(g_travaLog);
         FecharOsDeOutrasPastas(arquivo.left(arquivo.lastIndexOf('/') + 1));
+        FecharOsVigiadosSeAlgoMudou();
         for (int tentativa = 1; tentativa <= 5; ++tentativa) {
             if (Acrescentar(arquivo, bytes)) {
                 ConferirModoUmaVez(area);

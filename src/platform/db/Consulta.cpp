@@ -194,6 +194,7 @@ void TConsulta::DefinirSQL(const QString& sql) {
     m_textoComando = t.utf8;
     m_ordem = t.ordem;
     m_posicaoNaOrdem = t.posicoes;
+    m_params.reserve(t.distintos.size());
     for (const QString& nome : t.distintos) m_params.append(TParametro(nome));
 }
 
