@@ -21,11 +21,12 @@ struct TTituloExcluir {
     QString Doc, Arquivo, Remessa;
 };
 
-std::vector<TTituloExcluir> TitulosParaExcluir(TDados& d, int venda, const QString& opcao) {
+std::vector<TTituloExcluir> TitulosParaExcluir(TDados& d, int venda, const QString& opcao, int forma) {
     TConsulta q(d.Conexao, QStringLiteral("select CODIGO, DOC, REMESSA_ARQUIVO, ID_CBR_REMESSA_UUID from CRECEBER "
-                                          "where FK_VENDA = :ID and CARTAO = :CARTAO order by CODIGO"));
+                                          "where FK_VENDA = :ID and CARTAO = :CARTAO and FPG_VENDA = :FORMA order by CODIGO"));
     q.Param(QStringLiteral("ID")).ComoInteiro(venda);
     q.Param(QStringLiteral("CARTAO")).ComoTexto(opcao);
+    q.Param(QStringLiteral("FORMA")).ComoInteiro(forma);
     q.Abrir();
     std::vector<TTituloExcluir> t;
     for (q.Primeiro(); !q.Eof(); q.Proximo())
@@ -61,10 +62,12 @@ void ApagarTitulo(TDados& d, int codigo) {
     });
 }
 
-int ContarParcelas(TDados& d, int venda, const QString& opcao) {
-    TConsulta q(d.Conexao, QStringLiteral("select count(*) from CRECEBER where FK_VENDA = :ID and CARTAO = :CARTAO"));
+int ContarParcelas(TDados& d, int venda, const QString& opcao, int forma) {
+    TConsulta q(d.Conexao, QStringLiteral("select count(*) from CRECEBER where FK_VENDA = :ID and CARTAO = :CARTAO "
+                                          "and FPG_VENDA = :FORMA"));
     q.Param(QStringLiteral("ID")).ComoInteiro(venda);
     q.Param(QStringLiteral("CARTAO")).ComoTexto(opcao);
+    q.Param(QStringLiteral("FORMA")).ComoInteiro(forma);
     q.Abrir();
     return q.Campo(0).ComoInteiro();
 }
@@ -72,11 +75,11 @@ int ContarParcelas(TDados& d, int venda, const QString& opcao) {
 // Two screens generating the same line's titles at once: the sale row is
 // locked for the write, and titles that another screen wrote since this one
 // deleted them make this one stop instead of doubling them.
-bool VendaSemParcelasTravada(TDados& d, int venda, const QString& opcao) {
+bool VendaSemParcelasTravada(TDados& d, int venda, const QString& opcao, int forma) {
     TConsulta trava(d.Conexao, QStringLiteral("select CODIGO from VENDAS_MASTER where CODIGO = :V with lock"));
     trava.Param(QStringLiteral("V")).ComoInteiro(venda);
     trava.Abrir();
-    return ContarParcelas(d, venda, opcao) == 0;
+    return ContarParcelas(d, venda, opcao, forma) == 0;
 }
 
 void InserirParcelas(TDados& d, const TPedidoParcelas& p) {
@@ -125,16 +128,13 @@ TVendaTravadaSemTitulos* TVendaTravadaSemTitulos::Do(const TDados& dados, int ve
     return nullptr;
 }
 
-bool TVendaTravadaSemTitulos::Vale(const TDados& dados, int venda, const QString& opcao) {
+bool TVendaTravadaSemTitulos::Vale(const TDados& dados, int venda, int forma) {
     const TVendaTravadaSemTitulos* s = Do(dados, venda);
-    return s && !opcao.isEmpty() && !s->m_geradas.contains(opcao);
+    return s && !s->m_formas.contains(forma);
 }
 
-void TVendaTravadaSemTitulos::Gerou(const TDados& dados, int venda, const QString& opcao, int forma) {
-    if (TVendaTravadaSemTitulos* s = Do(dados, venda)) {
-        s->m_geradas += opcao;
-        s->m_formas << forma;
-    }
+void TVendaTravadaSemTitulos::Gerou(const TDados& dados, int venda, int forma) {
+    if (TVendaTravadaSemTitulos* s = Do(dados, venda)) s->m_formas << forma;
 }
 
 void TVendaTravadaSemTitulos::Excluiu(const TDados& dados, int venda) {
@@ -178,19 +178,19 @@ bool GerarParcelas(TDados& dados, const TPedidoParcelas& pedido) {
         Avisar(QStringLiteral("Falta preencher"), QStringLiteral("Digite o Intervalo entre parcelas "));
         return false;
     }
-    const bool semTitulos = TVendaTravadaSemTitulos::Vale(dados, pedido.idVenda, pedido.eOpcao);
-    if (!semTitulos && !ExcluirParcelas(dados, pedido.idVenda, pedido.eOpcao)) return false;
+    const bool semTitulos = TVendaTravadaSemTitulos::Vale(dados, pedido.idVenda, pedido.idForma);
+    if (!semTitulos && !ExcluirParcelas(dados, pedido.idVenda, pedido.eOpcao, pedido.idForma)) return false;
     // All installments or none: a cut link never leaves a part of them, and a
     // lost commit answer is checked against the titles found before redoing.
     bool gerou = false;
     dados.GravarAtomico(
         QStringLiteral("gerar parcelas"),
         [&] {
-            gerou = semTitulos || VendaSemParcelasTravada(dados, pedido.idVenda, pedido.eOpcao);
+            gerou = semTitulos || VendaSemParcelasTravada(dados, pedido.idVenda, pedido.eOpcao, pedido.idForma);
             if (gerou) InserirParcelas(dados, pedido);
         },
-        [&] { return ContarParcelas(dados, pedido.idVenda, pedido.eOpcao) == pedido.Parcelas; });
-    if (gerou) TVendaTravadaSemTitulos::Gerou(dados, pedido.idVenda, pedido.eOpcao, pedido.idForma);
+        [&] { return ContarParcelas(dados, pedido.idVenda, pedido.eOpcao, pedido.idForma) == pedido.Parcelas; });
+    if (gerou) TVendaTravadaSemTitulos::Gerou(dados, pedido.idVenda, pedido.idForma);
     if (!gerou) {
         LogAviso(kArea, QStringLiteral("parcelas nao geradas: ja geradas por outro terminal"),
                  QStringLiteral("venda %1 | opcao %2").arg(pedido.idVenda).arg(pedido.eOpcao));
@@ -207,11 +207,12 @@ bool GerarParcelas(TDados& dados, const TPedidoParcelas& pedido) {
     return true;
 }
 
-std::vector<TParcela> ParcelasDaVenda(TDados& dados, int venda, const QString& opcao) {
+std::vector<TParcela> ParcelasDaVenda(TDados& dados, int venda, const QString& opcao, int forma) {
     TConsulta q(dados.Conexao, QStringLiteral("select CODIGO, DOC, DTVENCIMENTO, VALOR from CRECEBER where FK_VENDA = :ID "
-                                              "and CARTAO = :CARTAO order by DTVENCIMENTO, CODIGO"));
+                                              "and CARTAO = :CARTAO and FPG_VENDA = :FORMA order by DTVENCIMENTO, CODIGO"));
     q.Param(QStringLiteral("ID")).ComoInteiro(venda);
     q.Param(QStringLiteral("CARTAO")).ComoTexto(opcao);
+    q.Param(QStringLiteral("FORMA")).ComoInteiro(forma);
     q.Abrir();
     std::vector<TParcela> p;
     for (q.Primeiro(); !q.Eof(); q.Proximo())
@@ -220,15 +221,17 @@ std::vector<TParcela> ParcelasDaVenda(TDados& dados, int venda, const QString& o
     return p;
 }
 
-TCarne DadosDoCarne(TDados& dados, int venda, const QString& opcao) {
+TCarne DadosDoCarne(TDados& dados, int venda, const QString& opcao, int forma) {
     TCarne c;
     c.Venda = venda;
-    c.Parcelas = ParcelasDaVenda(dados, venda, opcao);
+    c.Parcelas = ParcelasDaVenda(dados, venda, opcao, forma);
     TConsulta q(dados.Conexao, QStringLiteral("select first 1 trim(P.RAZAO), trim(V.NOME) from CRECEBER C left join PESSOA P "
                                               "on P.CODIGO = C.FKCLIENTE left join VENDEDORES V on V.CODIGO = C.ID_VENDEDOR "
-                                              "where C.FK_VENDA = :ID and C.CARTAO = :CARTAO order by C.DTVENCIMENTO, C.CODIGO"));
+                                              "where C.FK_VENDA = :ID and C.CARTAO = :CARTAO and C.FPG_VENDA = :FORMA "
+                                              "order by C.DTVENCIMENTO, C.CODIGO"));
     q.Param(QStringLiteral("ID")).ComoInteiro(venda);
     q.Param(QStringLiteral("CARTAO")).ComoTexto(opcao);
+    q.Param(QStringLiteral("FORMA")).ComoInteiro(forma);
     q.Abrir();
     if (!q.Vazia()) {
         c.Cliente = q.Campo(0).ComoTexto();
@@ -249,8 +252,8 @@ void AlterarParcela(TDados& dados, const TParcela& p) {
     });
 }
 
-bool ParcelasDiferemDoTotal(TDados& dados, int venda, const QString& opcao, const Decimal& total) {
-    const std::vector<TParcela> parcelas = ParcelasDaVenda(dados, venda, opcao);
+bool ParcelasDiferemDoTotal(TDados& dados, int venda, const QString& opcao, int forma, const Decimal& total) {
+    const std::vector<TParcela> parcelas = ParcelasDaVenda(dados, venda, opcao, forma);
     if (parcelas.empty()) return false;
     Decimal soma(0, 2);
     for (const TParcela& p : parcelas) soma += p.Valor;
@@ -260,8 +263,8 @@ bool ParcelasDiferemDoTotal(TDados& dados, int venda, const QString& opcao, cons
     return true;
 }
 
-bool ExcluirParcelas(TDados& dados, int venda, const QString& opcao) {
-    for (const TTituloExcluir& t : TitulosParaExcluir(dados, venda, opcao)) {
+bool ExcluirParcelas(TDados& dados, int venda, const QString& opcao, int forma) {
+    for (const TTituloExcluir& t : TitulosParaExcluir(dados, venda, opcao, forma)) {
         // The bank first: a remittance cancelled for a boleto the bank still
         // holds would leave a live charge that no file will ever send again.
         if (!BoletoBaixado(dados, venda, t)) return false;

@@ -45,9 +45,9 @@ QString TipoDoTitulo(const QString& opcao);
 
 // The write posting a sale's money holds the sale's row and has just found
 // (or left) it without any title. While this lives, the first generation of
-// each option inside that write neither looks for titles to delete nor locks
-// and counts again: no other screen can have written any under the lock. A
-// second generation of the same option takes the whole path, since it must
+// each payment method inside that write neither looks for titles to delete nor
+// locks and counts again: no other screen can have written any under the lock.
+// A second generation of the same method takes the whole path, since it must
 // delete what the first one wrote.
 class TVendaTravadaSemTitulos {
 public:
@@ -55,9 +55,9 @@ public:
     ~TVendaTravadaSemTitulos();
     TVendaTravadaSemTitulos(const TVendaTravadaSemTitulos&) = delete;
     TVendaTravadaSemTitulos& operator=(const TVendaTravadaSemTitulos&) = delete;
-    // True while the sale is held without titles of the option.
-    static bool Vale(const TDados& dados, int venda, const QString& opcao);
-    static void Gerou(const TDados& dados, int venda, const QString& opcao, int forma);
+    // True while the sale is held without titles of the method.
+    static bool Vale(const TDados& dados, int venda, int forma);
+    static void Gerou(const TDados& dados, int venda, int forma);
     static void Excluiu(const TDados& dados, int venda);
     // True when, while held, titles of the method were generated and none
     // deleted since: they are in the write without reading them back.
@@ -67,41 +67,42 @@ private:
     static TVendaTravadaSemTitulos* Do(const TDados& dados, int venda);
     const TDados* m_dados;
     int m_venda;
-    QString m_geradas;  // the options generated since, one letter each
     QList<int> m_formas;  // the methods whose titles were generated since
     bool m_excluiu = false;
     TVendaTravadaSemTitulos* m_anterior;
 };
 
-// F2: deletes the titles of the sale and option (ExcluirParcelas) and writes
-// the new ones in one write. False when nothing was generated: a count or an
+// F2: deletes the line's titles (ExcluirParcelas) and writes the new ones in
+// one write. A line's titles are the sale's of its option and its payment
+// method: two methods of the same option in one sale (crediário and boleto,
+// say) each keep their own. False when nothing was generated: a count or an
 // interval of 0 (warned, nothing deleted) or a title whose boleto the bank kept.
 bool GerarParcelas(TDados& dados, const TPedidoParcelas& pedido);
-// The sale's titles of the option, in document order.
+// The sale's titles of the option and method, in due-date order.
 struct TParcela {
     int Codigo = 0;
     QString Doc;
     QDate Vencimento;
     Decimal Valor;
 };
-std::vector<TParcela> ParcelasDaVenda(TDados& dados, int venda, const QString& opcao);
+std::vector<TParcela> ParcelasDaVenda(TDados& dados, int venda, const QString& opcao, int forma);
 // What the carnê (payment booklet) prints: the sale's titles of the option
-// with their customer's name and the seller's.
+// and method with their customer's name and the seller's.
 struct TCarne {
     int Venda = 0;
     QString Cliente;   // RAZAO of the titles' customer
     QString Vendedor;  // the seller's name
     std::vector<TParcela> Parcelas;
 };
-TCarne DadosDoCarne(TDados& dados, int venda, const QString& opcao);
+TCarne DadosDoCarne(TDados& dados, int venda, const QString& opcao, int forma);
 // An edit of a title in the installments window: its document, due date and
 // value, with what remains to be received following the value.
 void AlterarParcela(TDados& dados, const TParcela& parcela);
 // True (after the warning) when titles exist and their sum differs from `total` to the cent.
-bool ParcelasDiferemDoTotal(TDados& dados, int venda, const QString& opcao, const Decimal& total);
-// Deletes the sale's titles of the option one by one. Each title's boleto is
+bool ParcelasDiferemDoTotal(TDados& dados, int venda, const QString& opcao, int forma, const Decimal& total);
+// Deletes the sale's titles of the option and method one by one. Each title's boleto is
 // written off at the bank first (when the boleto module exists and the
 // program is on the server); only then is its CNAB remittance cancelled and
 // the title deleted. A write-off that fails keeps that title and the ones
 // after it, tells the operator, and gives false.
-bool ExcluirParcelas(TDados& dados, int venda, const QString& opcao);
+bool ExcluirParcelas(TDados& dados, int venda, const QString& opcao, int forma);

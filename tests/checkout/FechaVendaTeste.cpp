@@ -691,7 +691,7 @@ TEST_F(FechaVenda, TitulosGeradosPelaJanelaConferidosSoQuandoNaoSeSabe) {
          [](TDados& d, const TPedidoParcelas& p) { return GerarParcelas(d, p) && GerarParcelas(d, p); }, nullptr, "6/2"},
         {"gerou e excluiu",
          [](TDados& d, const TPedidoParcelas& p) {
-             return GerarParcelas(d, p) && ExcluirParcelas(d, p.idVenda, p.eOpcao);
+             return GerarParcelas(d, p) && ExcluirParcelas(d, p.idVenda, p.eOpcao, p.idForma);
          },
          "Não foi gerado CHEQUE [CONTAS RECEBER]", "6/0"},
         {"nao gerou", [](TDados&, const TPedidoParcelas&) { return true; }, "Não foi gerado CHEQUE [CONTAS RECEBER]", "6/0"},
@@ -774,4 +774,42 @@ TEST_F(FechaVenda, ParcelasPedidasNaOrdemDoTipoDaLinha) {
     ASSERT_EQ(tela->Concluir(), TConclusao::Desfecho);
     EXPECT_EQ(formas, QList<int>({4, 2}));
     EXPECT_EQ(Postado(), "0/4");
+}
+
+// Two term methods that both make store-credit titles (crediário and boleto)
+// in one sale: each line keeps its own titles, generated once or twice, and
+// each window weighs only its own against its line before concluding.
+TEST_F(FechaVenda, DuasFormasAPrazoDoMesmoTipoGuardamCadaUmaSeusTitulos) {
+    Forma(4, "CREDIARIO", "F", "R", "R", "PARCELAS = 2, INTERVALO = 15");
+    Forma(5, "BOLETO", "B", "R", "B", "PARCELAS = 3, INTERVALO = 30");
+    const struct {
+        const char* caso;
+        int geracoes;  // how many times each window generates
+    } casos[] = {{"gerou uma vez", 1}, {"gerou de novo", 2}};
+    for (const auto& c : casos) {
+        Sql("delete from CAIXA");
+        Sql("delete from CRECEBER");
+        QStringList opcoes;
+        auto janela = std::make_shared<JanelaDeParcelas>();
+        janela->fazer = [&](TDados& d, const TPedidoParcelas& p) {
+            opcoes << p.eOpcao;
+            for (int i = 0; i < c.geracoes; ++i)
+                if (!GerarParcelas(d, p)) return false;
+            return !ParcelasDiferemDoTotal(d, p.idVenda, p.eOpcao, p.idForma, p.vValor);
+        };
+        DefinirJanelasLancamento(janela);
+        tela = std::make_unique<TFechaVenda>(*dados, 60);
+        tela->Abrir();
+        tela->Lancar(4, D("10.00"));
+        tela->Lancar(5, D("20.00"));
+        EXPECT_EQ(tela->Concluir(), TConclusao::Desfecho) << c.caso;
+        EXPECT_EQ(opcoes, QStringList({"F", "F"})) << c.caso;
+        EXPECT_EQ(Coluna("select FPG_VENDA || ':' || count(*) || ':' || sum(VALOR) || ':' || min(CARTAO) || max(CARTAO) "
+                         "from CRECEBER where FK_VENDA = 60 group by FPG_VENDA order by FPG_VENDA"),
+                  QStringList({"4:2:10.00:FF", "5:3:20.00:FF"}))
+            << c.caso;
+        EXPECT_EQ(Coluna("select DOC || '=' || VALOR from CRECEBER where FK_VENDA = 60 and FPG_VENDA = 5 order by DOC"),
+                  QStringList({"60/1=6.66", "60/2=6.67", "60/3=6.67"}))
+            << c.caso;
+    }
 }

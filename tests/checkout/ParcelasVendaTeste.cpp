@@ -73,7 +73,7 @@ TEST_F(Parcelas, CemEmTresACadaTrintaDias) {
               QStringList({"20/1 33.34 33.34 " + hoje.addDays(30).toString(Qt::ISODate) + " CQAN 5421 REF.VENDA Nº20",
                            "20/2 33.33 33.33 " + hoje.addDays(60).toString(Qt::ISODate) + " CQAN 5421 REF.VENDA Nº20",
                            "20/3 33.33 33.33 " + hoje.addDays(90).toString(Qt::ISODate) + " CQAN 5421 REF.VENDA Nº20"}));
-    EXPECT_FALSE(ParcelasDiferemDoTotal(*dados, 20, "Q", D("100.00")));
+    EXPECT_FALSE(ParcelasDiferemDoTotal(*dados, 20, "Q", 4, D("100.00")));
     // Generating again replaces them.
     ASSERT_TRUE(GerarParcelas(*dados, Pedido("100.00", 2, 15, "Q")));
     EXPECT_EQ(Coluna("select VALOR from CRECEBER where FK_VENDA = 20 order by DTVENCIMENTO").join(' '), "50.00 50.00");
@@ -91,14 +91,14 @@ TEST_F(Parcelas, ContagemOuIntervaloZeroAvisamSemApagarNada) {
 
 TEST_F(Parcelas, SomaDiferenteDoTotalRecusaConcluir) {
     Venda(20, {"100.00"});
-    EXPECT_FALSE(ParcelasDiferemDoTotal(*dados, 20, "F", D("100.00"))) << "sem parcelas a janela aceita";
+    EXPECT_FALSE(ParcelasDiferemDoTotal(*dados, 20, "F", 4, D("100.00"))) << "sem parcelas a janela aceita";
     ASSERT_TRUE(GerarParcelas(*dados, Pedido("100.00", 3, 30)));
     Sql("update CRECEBER set VALOR = 40, VL_RESTANTE = 40 where DOC = '20/2'");
-    EXPECT_TRUE(ParcelasDiferemDoTotal(*dados, 20, "F", D("100.00")));
+    EXPECT_TRUE(ParcelasDiferemDoTotal(*dados, 20, "F", 4, D("100.00")));
     EXPECT_EQ(dialogos.value(dialogos.size() - 1),
               "Atenção / Atenção!Não é possivel avançar. Total das parcelas difere do Valor total da venda!");
     Sql("update CRECEBER set VALOR = 26.66, VL_RESTANTE = 26.66 where DOC = '20/3'");
-    EXPECT_FALSE(ParcelasDiferemDoTotal(*dados, 20, "F", D("100.00")));
+    EXPECT_FALSE(ParcelasDiferemDoTotal(*dados, 20, "F", 4, D("100.00")));
 }
 
 // The bank keeps the second title's boleto: the first title goes with its
@@ -114,7 +114,7 @@ TEST_F(Parcelas, BoletoQueOBancoNaoBaixaMantemAParcelaESuaRemessa) {
     auto banco = std::make_shared<BancoDeTeste>();
     banco->respostas = {true, false};
     DefinirBaixaBoletoParcela(banco);
-    EXPECT_FALSE(ExcluirParcelas(*dados, 20, "F"));
+    EXPECT_FALSE(ExcluirParcelas(*dados, 20, "F", 4));
     EXPECT_EQ(banco->pedidos, QStringList({"Fechamento parcela 20/1", "Fechamento parcela 20/2"}));
     EXPECT_EQ(Coluna("select DOC from CRECEBER where FK_VENDA = 20 order by DOC").join(' '), "20/2 20/3");
     EXPECT_EQ(Coluna("select ID_CBR_REMESSA_UUID || CANCELADA from CBR_REMESSA order by 1").join(' '), "R1S R2N");
@@ -128,7 +128,7 @@ TEST_F(Parcelas, BoletoQueOBancoNaoBaixaMantemAParcelaESuaRemessa) {
     EXPECT_EQ(Valor("select count(*) from CRECEBER where FK_VENDA = 20").toInt(), 2);
     // Once the bank lets go, they go.
     banco->respostas = {};
-    EXPECT_TRUE(ExcluirParcelas(*dados, 20, "F"));
+    EXPECT_TRUE(ExcluirParcelas(*dados, 20, "F", 4));
     EXPECT_EQ(Valor("select count(*) from CRECEBER where FK_VENDA = 20").toInt(), 0);
     EXPECT_EQ(Texto("select CANCELADA from CBR_REMESSA where ID_CBR_REMESSA_UUID = 'R2'"), "S");
 }
@@ -142,7 +142,7 @@ TEST_F(Parcelas, BancoQueFalhaComErroTambemMantemAParcela) {
     Venda(20, {"10.00"});
     ASSERT_TRUE(GerarParcelas(*dados, Pedido("10.00", 1, 30)));
     DefinirBaixaBoletoParcela(std::make_shared<Falha>());
-    EXPECT_FALSE(ExcluirParcelas(*dados, 20, "F"));
+    EXPECT_FALSE(ExcluirParcelas(*dados, 20, "F", 4));
     EXPECT_EQ(Valor("select count(*) from CRECEBER where FK_VENDA = 20").toInt(), 1);
     EXPECT_TRUE(dialogos.value(dialogos.size() - 1).contains(QString::fromUtf8("Não foi possível baixar a cobrança no banco: tempo esgotado")));
 }

@@ -433,11 +433,11 @@ TEST_F(TelaPagamento, PrazoEmTresParcelasPelaJanelaDeParcelas) {
         QuandoAbrir<TfrmCRParcela>(
             [&](TfrmCRParcela* j) {
                 EXPECT_TRUE(EsperasVisiveis().isEmpty()) << "a espera cobre a janela de parcelas";
-                for (const TParcela& p : ParcelasDaVenda(*dados, venda, "F")) valores << p.Doc + "=" + p.Valor.ParaTexto();
+                for (const TParcela& p : ParcelasDaVenda(*dados, venda, "F", 3)) valores << p.Doc + "=" + p.Valor.ParaTexto();
                 // An installment edited to 10,00: the window stays until the sum is right.
                 QAbstractItemModel* m = j->DBGridEh1->model();
                 m->setData(m->index(0, 2), QVariant::fromValue(Decimal(1000, 2)));
-                const auto editadas = ParcelasDaVenda(*dados, venda, "F");
+                const auto editadas = ParcelasDaVenda(*dados, venda, "F", 3);
                 ASSERT_FALSE(editadas.empty());
                 EXPECT_EQ(editadas.front().Valor.ComEscala(2).ParaTexto(), "10.00");
                 TConsulta resta(dados->Conexao, QStringLiteral("select VL_RESTANTE from CRECEBER where FK_VENDA = %1 and "
@@ -707,7 +707,7 @@ TEST_F(TelaPagamento, CarneDasParcelasPeloVisualizadorDeRelatorios) {
     TfrmCRParcela janela(*dados, pedido);
     janela.show();  // generates the installments on opening
     QApplication::processEvents();
-    ASSERT_EQ(ParcelasDaVenda(*dados, 900, "F").size(), 3u);
+    ASSERT_EQ(ParcelasDaVenda(*dados, 900, "F", 2).size(), 3u);
     EXPECT_FALSE(janela.pnImpressao->isVisible());
 
     // A sum that no longer matches the line keeps the panel closed.

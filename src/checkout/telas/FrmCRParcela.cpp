@@ -118,7 +118,7 @@ TPedidoParcelas TfrmCRParcela::Pedido() const {
 
 void TfrmCRParcela::Listar() {
     m_carregando = true;
-    m_parcelas = ParcelasDaVenda(m_dados, m_pedido.idVenda, m_pedido.eOpcao);
+    m_parcelas = ParcelasDaVenda(m_dados, m_pedido.idVenda, m_pedido.eOpcao, m_pedido.idForma);
     std::vector<QVariantList> linhas;
     Decimal soma(0, 2);
     for (const TParcela& p : m_parcelas) {
@@ -174,7 +174,7 @@ void TfrmCRParcela::cxExcluirClick() {
     if (!Confirmar(QString::fromUtf8("Confirmação"), QStringLiteral("Tem certeza de que deseja excluir parcelas?"))) return;
     cxExcluir->setEnabled(false);
     try {
-        ExcluirParcelas(m_dados, m_pedido.idVenda, m_pedido.eOpcao);
+        ExcluirParcelas(m_dados, m_pedido.idVenda, m_pedido.eOpcao, m_pedido.idForma);
     } catch (std::exception& e) {
         TratarNaAplicacao(this, e);
     }
@@ -183,7 +183,7 @@ void TfrmCRParcela::cxExcluirClick() {
 }
 
 void TfrmCRParcela::cxAvancarClick() {
-    if (ParcelasDiferemDoTotal(m_dados, m_pedido.idVenda, m_pedido.eOpcao, m_pedido.vValor)) return;
+    if (ParcelasDiferemDoTotal(m_dados, m_pedido.idVenda, m_pedido.eOpcao, m_pedido.idForma, m_pedido.vValor)) return;
     m_dados.vChamaImpressao = true;
     accept();
 }
@@ -225,7 +225,7 @@ QWidget* TfrmCRParcela::CriarPainelImpressao() {
 
 // The installments' boletos, through the boleto module.
 void TfrmCRParcela::cxBoletoClick() {
-    if (ParcelasDiferemDoTotal(m_dados, m_pedido.idVenda, m_pedido.eOpcao, m_pedido.vValor)) return;
+    if (ParcelasDiferemDoTotal(m_dados, m_pedido.idVenda, m_pedido.eOpcao, m_pedido.idForma, m_pedido.vValor)) return;
     QList<int> titulos;
     for (const TParcela& p : m_parcelas) titulos << p.Codigo;
     if (titulos.isEmpty()) return;
@@ -239,13 +239,13 @@ void TfrmCRParcela::cxBoletoClick() {
 }
 
 void TfrmCRParcela::cxCarneClick() {
-    if (ParcelasDiferemDoTotal(m_dados, m_pedido.idVenda, m_pedido.eOpcao, m_pedido.vValor)) return;
+    if (ParcelasDiferemDoTotal(m_dados, m_pedido.idVenda, m_pedido.eOpcao, m_pedido.idForma, m_pedido.vValor)) return;
     if (!m_parcelas.empty()) pnImpressao->show();
 }
 
 void TfrmCRParcela::ImprimirCarne(bool bobina) {
     try {
-        const TCarne c = DadosDoCarne(m_dados, m_pedido.idVenda, m_pedido.eOpcao);
+        const TCarne c = DadosDoCarne(m_dados, m_pedido.idVenda, m_pedido.eOpcao, m_pedido.idForma);
         TRelatorioHtml rel(QString::fromUtf8("Carnê"), QString::fromUtf8("Venda nº %1").arg(c.Venda));
         rel.Bobina = bobina;
         rel.AddInfo(QStringLiteral("Cliente: ") + c.Cliente);
