@@ -287,6 +287,7 @@ TEST_F(TeclasDoEditorOS, F3PerguntaOQueAConclusaoDeixaPendente) {
         QString::fromUtf8("Confirmação / Tem certeza que FINALIZAR OS?")};
     TfrmCadOS f(*dados, 100, TModoCadOS::Alteracao);
     f.show();
+    const QString semTermino = f.edtDataTermino->text();
     for (int n = 0; n < perguntas.size(); ++n) {
         SCOPED_TRACE(perguntas[n].toStdString());
         dialogos.clear();
@@ -295,7 +296,7 @@ TEST_F(TeclasDoEditorOS, F3PerguntaOQueAConclusaoDeixaPendente) {
         EXPECT_EQ(dialogos, perguntas.mid(0, n + 1));
         EXPECT_EQ(Texto("select SITUACAO from OS_MASTER where CODIGO = 100"), "A");
         EXPECT_EQ(Texto("select coalesce(DATA_TERMINO || ' ' || HORA_TERMINO, '-') from OS_MASTER where CODIGO = 100"), "-");
-        EXPECT_TRUE(f.edtDataTermino->text().isEmpty());
+        EXPECT_EQ(f.edtDataTermino->text(), semTermino);
     }
     dialogos.clear();
     naoPara = QStringLiteral("Deseja FATURAR agora");
