@@ -209,10 +209,16 @@ protected:
         jornada->Esperar("o segundo servico", [&] { return jornada->Texto("lblTotal") == "Total: R$ 230,00"; });
         jornada->Foto("os-aprovada-com-dois-servicos");
     }
-    // F3 finishes the order; the customer is not told yet, and it is billed by F8.
+    // F3 finishes the order (its two services have no technician, so no
+    // commission: the shop goes on); the customer is not told yet, and it is billed by F8.
     void Finalizar() {
         jornada->Tecla("F3");
-        jornada->ClicarBotao("Sim");  // "Tem certeza que FINALIZAR OS?"
+        jornada->Esperar("o aviso da comissao", [&] {
+            return jornada->Texto("mensagem").startsWith(QString::fromUtf8("2 serviço(s) sem técnico atribuído não gerarão comissão."));
+        });
+        jornada->ClicarBotao("Sim");
+        jornada->Esperar("a confirmacao", [&] { return jornada->Texto("mensagem") == "Tem certeza que FINALIZAR OS?"; });
+        jornada->ClicarBotao("Sim");
         jornada->Esperar("a O.S concluida", [&] { return Valor("select SITUACAO from OS_MASTER") == "F"; });
         jornada->Esperar("a oferta de avisar a cliente", [&] {
             return jornada->Texto("mensagem") == QString::fromUtf8("Avisar o cliente por WhatsApp que a OS está pronta?");

@@ -102,7 +102,14 @@ protected:
     }
     void Concluir() {
         jornada->Tecla("F3");
-        jornada->ClicarBotao("Sim");  // "Tem certeza que FINALIZAR OS?"
+        // The technician chosen has no commission rate in the register: the shop concludes anyway.
+        jornada->Esperar("o aviso da comissao", [&] {
+            return jornada->Texto("mensagem").startsWith(QString::fromUtf8("Técnico(s) sem % de comissão no cadastro: MARIA."));
+        });
+        jornada->Foto("tecnico-sem-comissao");
+        jornada->ClicarBotao("Sim");
+        jornada->Esperar("a confirmacao", [&] { return jornada->Texto("mensagem") == "Tem certeza que FINALIZAR OS?"; });
+        jornada->ClicarBotao("Sim");
         jornada->Esperar("a O.S concluida", [&] { return Valor("select SITUACAO from OS_MASTER") == "F"; });
         jornada->Foto("faturar-agora");
         jornada->ClicarBotao("Sim");  // "Deseja FATURAR agora (NF-e / NFS-e)?"

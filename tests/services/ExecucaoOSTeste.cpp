@@ -6,6 +6,8 @@
 #include "services/OSDeTeste.h"
 #include "services/os/ExecucaoOS.h"
 
+#include <vector>
+
 using namespace ExecucaoOS;
 
 namespace {
@@ -112,6 +114,66 @@ TEST_F(ExecucaoOSTeste, ComissaoPrevistaDepoisDoDescontoDosServicos) {
     Sql(QStringLiteral("update OS_MASTER set SUBTOTAL_SERVICOS = 150, TOTAL_SERVICOS = 135 where CODIGO = 100"));
     EXPECT_TRUE(TextoComissaoPrevista(*dados, 100).startsWith(QStringLiteral("Comissão prevista na conclusão: R$ 13,50   |   ")))
         << TextoComissaoPrevista(*dados, 100).toStdString();
+}
+
+// What concluding would leave behind, one order's lines at a time: only
+// services count, a service without price pays no commission to miss, a
+// technician is named once however many lines he has, and lines of another
+// order never count.
+TEST_F(ExecucaoOSTeste, PendenciasAntesDeConcluir) {
+    Sql(SqlPessoa(62, QStringLiteral("TECNICO Z"), false));
+    Sql(SqlPessoa(63, QStringLiteral("TECNICO W"), false));
+    Sql(QStringLiteral("update PESSOA set COMISSAO_PADRAO = 0 where CODIGO = 62"));
+    Sql(QStringLiteral("update PESSOA set COMISSAO_PADRAO = null where CODIGO = 63"));
+    OS(101);
+    Item(90, 101, "S", 0, "1", "100", 62);
+    Item(91, 101, "S", 0, "1", "100", 0);
+    Sql(QStringLiteral("update OS_DETALHE set SITUACAO = 'A' where CODIGO in (90, 91)"));
+    struct TLinha {
+        const char* tipo;
+        const char* qtd;
+        const char* preco;
+        int tecnico;
+        const char* situacao;   // "" never started
+    };
+    const struct {
+        const char* caso;
+        std::vector<TLinha> linhas;
+        int emExecucao, semTecnico;
+        const char* nomes;
+    } casos[] = {
+        {"servico em execucao", {{"S", "1", "100", 60, "A"}, {"S", "1", "80", 60, "F"}}, 1, 0, ""},
+        {"sem preco e sem tecnico", {{"S", "1", "0", 0, ""}, {"S", "0", "90", 0, "F"}}, 0, 0, ""},
+        {"com preco e sem tecnico", {{"S", "2", "50", 0, "F"}, {"S", "1", "10", 0, ""}}, 0, 2, ""},
+        {"tecnico com 0 %", {{"S", "1", "80", 62, "F"}, {"S", "1", "20", 62, ""}}, 0, 0, "TECNICO Z"},
+        {"tecnico com %", {{"S", "1", "80", 60, "F"}, {"S", "1", "80", 61, "F"}}, 0, 0, ""},
+        {"tecnico sem % so em linha sem preco", {{"S", "1", "0", 62, "F"}}, 0, 0, ""},
+        {"pecas nao contam", {{"P", "1", "30", 0, "A"}, {"P", "1", "30", 62, ""}, {"M", "1", "5", 63, "A"}}, 0, 0, ""},
+        {"tudo junto", {{"S", "1", "10", 60, "A"}, {"S", "1", "10", 0, "A"}, {"S", "1", "10", 63, "F"}}, 2, 1, "TECNICO W"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Sql(QStringLiteral("delete from OS_DETALHE where FK_OS_MASTER = 100"));
+        int codigo = 1;
+        for (const TLinha& l : c.linhas) {
+            Item(codigo, 100, l.tipo, 0, l.qtd, l.preco, l.tecnico);
+            if (*l.situacao)
+                Sql(QStringLiteral("update OS_DETALHE set SITUACAO = '%1' where CODIGO = %2").arg(QLatin1String(l.situacao)).arg(codigo));
+            ++codigo;
+        }
+        const TPendenciasConclusaoOS p = PendenciasDaConclusao(*dados, 100);
+        EXPECT_EQ(p.emExecucao, c.emExecucao);
+        EXPECT_EQ(p.semTecnico, c.semTecnico);
+        EXPECT_EQ(p.tecnicosSemComissao, QString::fromUtf8(c.nomes));
+    }
+    // Two technicians without a rate are both named, once each.
+    Sql(QStringLiteral("delete from OS_DETALHE where FK_OS_MASTER = 100"));
+    Item(1, 100, "S", 0, "1", "10", 62);
+    Item(2, 100, "S", 0, "1", "10", 63);
+    Item(3, 100, "S", 0, "1", "10", 62);
+    QStringList nomes = PendenciasDaConclusao(*dados, 100).tecnicosSemComissao.split(QStringLiteral(", "));
+    nomes.sort();
+    EXPECT_EQ(nomes, QStringList({QStringLiteral("TECNICO W"), QStringLiteral("TECNICO Z")}));
 }
 
 TEST_F(ExecucaoOSTeste, ServicosDoMesmoTecnicoAbremUmaSoLinhaDeHoras) {

@@ -192,6 +192,7 @@ TEST_F(TelaPaginasDoEditorOS, CampoExtraDoEditorSalvoNoF2EContadoNoF3) {
     f.show();
     Placa(f)->setText(QStringLiteral("XYZ9A88"));
     pergunta = QStringLiteral("FINALIZAR OS");   // no WhatsApp, no billing afterwards
+    Sql("update OS_DETALHE set FK_FUNCIONARIO = 60 where CODIGO = 1");   // nothing left for the commission to ask
     f.Finalizar();
     EXPECT_EQ(Texto("select SITUACAO from OS_MASTER where CODIGO = 100"), "F") << dialogos.join(" | ").toStdString();
     EXPECT_EQ(Texto("select VALOR from OS_CAMPO_VALOR where FK_OS = 100"), "XYZ9A88");

@@ -267,3 +267,44 @@ TEST_F(TeclasDoEditorOS, TecnicoDigitadoNaCelulaDaLinha) {
         if (c.recusado) EXPECT_TRUE(dialogos.last().contains("Informe o codigo do tecnico")) << dialogos.last().toStdString();
     }
 }
+
+// F3 on an open order asks, in this order, about the service still running,
+// the priced service nobody was assigned to and the technician without a
+// commission rate, then the usual confirmation; a "Não" to any of them
+// leaves the order as it was (no end written), and "Sim" to all concludes it
+// with its end at the moment of the finish.
+TEST_F(TeclasDoEditorOS, F3PerguntaOQueAConclusaoDeixaPendente) {
+    Sql(SqlPessoa(62, QStringLiteral("TECNICO Z"), false));
+    Sql("update PESSOA set COMISSAO_PADRAO = 0 where CODIGO = 62");
+    Sql("update OS_DETALHE set SITUACAO = 'A', FK_FUNCIONARIO = 62 where CODIGO = 1");
+    Item(3, 100, "S", 0, "1", "50");
+    const QStringList perguntas = {
+        QString::fromUtf8("Serviços em execução / 1 serviço(s) iniciado(s) e ainda NÃO finalizado(s) (F7).\r\nConcluir a OS mesmo "
+                          "assim?"),
+        QString::fromUtf8("Comissão / 1 serviço(s) sem técnico atribuído não gerarão comissão.\r\nConcluir mesmo assim?"),
+        QString::fromUtf8("Comissão / Técnico(s) sem % de comissão no cadastro: TECNICO Z.\r\nA comissão deles sairá R$ 0,00 - "
+                          "configure o campo Comissão no cadastro de Pessoas.\r\nConcluir mesmo assim?"),
+        QString::fromUtf8("Confirmação / Tem certeza que FINALIZAR OS?")};
+    TfrmCadOS f(*dados, 100, TModoCadOS::Alteracao);
+    f.show();
+    const QString semTermino = f.edtDataTermino->text();
+    for (int n = 0; n < perguntas.size(); ++n) {
+        SCOPED_TRACE(perguntas[n].toStdString());
+        dialogos.clear();
+        naoPara = perguntas[n].section(QStringLiteral(" / "), 1);
+        QTest::keyClick(&f, Qt::Key_F3);
+        EXPECT_EQ(dialogos, perguntas.mid(0, n + 1));
+        EXPECT_EQ(Texto("select SITUACAO from OS_MASTER where CODIGO = 100"), "A");
+        EXPECT_EQ(Texto("select coalesce(DATA_TERMINO || ' ' || HORA_TERMINO, '-') from OS_MASTER where CODIGO = 100"), "-");
+        EXPECT_EQ(f.edtDataTermino->text(), semTermino);
+    }
+    dialogos.clear();
+    naoPara = QStringLiteral("Deseja FATURAR agora");
+    Relogio::Congelar(QDateTime(QDate(2026, 7, 23), QTime(17, 45, 30)));
+    QTest::keyClick(&f, Qt::Key_F3);
+    EXPECT_EQ(dialogos.mid(0, perguntas.size()), perguntas);
+    EXPECT_EQ(Texto("select SITUACAO from OS_MASTER where CODIGO = 100"), "F") << dialogos.join(" | ").toStdString();
+    EXPECT_EQ(Texto("select DATA_TERMINO || ' ' || HORA_TERMINO from OS_MASTER where CODIGO = 100"), "2026-07-23 17:45:00.0000");
+    EXPECT_EQ(f.edtDataTermino->text(), "23/07/2026");
+    EXPECT_EQ(f.edtHoraTermino->text(), "17:45");
+}

@@ -119,6 +119,25 @@ Decimal HorasEntre(const QDateTime& aInicio, const QDateTime& aFim) {
     return Decimal::DeDouble(aInicio.secsTo(aFim) / 3600.0, 2);
 }
 
+TPendenciasConclusaoOS PendenciasDaConclusao(TDados& d, int aOS) {
+    // One round trip: the three answers are read together, on the same lines.
+    TConsulta q = Ler(d,
+                      QStringLiteral("select (select count(*) from OS_DETALHE where FK_OS_MASTER = :OS and TIPO = 'S' and SITUACAO = 'A'), "
+                                     "(select count(*) from OS_DETALHE where FK_OS_MASTER = :OS and TIPO = 'S' and "
+                                     "coalesce(QTD * PRECO, 0) > 0 and coalesce(FK_FUNCIONARIO, 0) = 0), "
+                                     "(select list(distinct trim(p.FANTASIA), ', ') from OS_DETALHE d join PESSOA p on p.CODIGO = "
+                                     "d.FK_FUNCIONARIO where d.FK_OS_MASTER = :OS and d.TIPO = 'S' and coalesce(d.QTD * d.PRECO, 0) > 0 "
+                                     "and coalesce(d.FK_FUNCIONARIO, 0) > 0 and coalesce(p.COMISSAO_PADRAO, 0) = 0) "
+                                     "from RDB$DATABASE"),
+                      {{"OS", aOS}});
+    TPendenciasConclusaoOS p;
+    if (q.Vazia()) return p;
+    p.emExecucao = q.Campo(0).ComoInteiro();
+    p.semTecnico = q.Campo(1).ComoInteiro();
+    p.tecnicosSemComissao = q.Campo(2).ComoTexto().trimmed();
+    return p;
+}
+
 QString TextoComissaoPrevista(TDados& d, int aOS) {
     try {
         TConsulta t = Ler(d, QStringLiteral("select coalesce(SUBTOTAL_SERVICOS, 0) SUB, coalesce(TOTAL_SERVICOS, 0) TOT from OS_MASTER where CODIGO = :OS"),

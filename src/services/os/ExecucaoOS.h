@@ -28,6 +28,16 @@ Decimal HorasEntre(const QDateTime& aInicio, const QDateTime& aFim);
 // The label of the commission the order will pay at its conclusion.
 QString TextoComissaoPrevista(TDados& d, int aOS);
 
+// What concluding the order would leave behind, asked before it concludes:
+// services started and not finished, priced services nobody was assigned to
+// (they pay no commission), and the assigned technicians whose register has
+// no commission rate (theirs comes out R$ 0,00), as "A, B".
+struct TPendenciasConclusaoOS {
+    int emExecucao = 0, semTecnico = 0;
+    QString tecnicosSemComissao;
+};
+TPendenciasConclusaoOS PendenciasDaConclusao(TDados& d, int aOS);
+
 // A service line started (or restarted) and finished; false with the
 // reason (nothing written) when it cannot be.
 bool IniciarServico(TDados& d, int aLinha, QString& oMsg);

@@ -6,6 +6,7 @@
 #include "registers/Moeda.h"
 #include "registers/telas/CadastrosDosEditores.h"
 #include "services/OSController.h"
+#include "services/os/ExecucaoOS.h"
 #include "services/os/ReceberOSFormas.h"
 #include "services/telas/FaturarOSInterativo.h"
 #include "services/telas/FrmExecucaoOS.h"
@@ -1237,7 +1238,9 @@ void TfrmCadOS::Finalizar() {
         AprovarOrcamento();
         return;
     }
+    if (!ConfirmarPendenciasDaConclusao()) return;
     if (!Confirmar(QString::fromUtf8("Confirmação"), QStringLiteral("Tem certeza que FINALIZAR OS?"))) return;
+    if (!MarcarTermino()) return;
     // The required extra fields are checked on what is stored: what was typed goes first.
     if (!m_paginas->GravarCampos()) return;
     TResultadoTransicaoOS r = TOSController::MudarStatusPorEspelho(m_dados, m_os, SituacaoOS::Concluida, false);
@@ -1256,6 +1259,35 @@ void TfrmCadOS::Finalizar() {
     if (TOSController::FaturamentoPendente(m_dados, m_os) &&
         Confirmar(QString::fromUtf8("Confirmação"), QStringLiteral("OS concluida com sucesso.\r\nDeseja FATURAR agora (NF-e / NFS-e)?")))
         Faturar();
+}
+
+bool TfrmCadOS::ConfirmarPendenciasDaConclusao() {
+    const ExecucaoOS::TPendenciasConclusaoOS p = ExecucaoOS::PendenciasDaConclusao(m_dados, m_os);
+    if (p.emExecucao > 0 &&
+        !Confirmar(QString::fromUtf8("Serviços em execução"),
+                   QString::fromUtf8("%1 serviço(s) iniciado(s) e ainda NÃO finalizado(s) (F7).\r\nConcluir a OS mesmo assim?").arg(p.emExecucao)))
+        return false;
+    if (p.semTecnico > 0 &&
+        !Confirmar(QString::fromUtf8("Comissão"),
+                   QString::fromUtf8("%1 serviço(s) sem técnico atribuído não gerarão comissão.\r\nConcluir mesmo assim?").arg(p.semTecnico)))
+        return false;
+    if (!p.tecnicosSemComissao.isEmpty() &&
+        !Confirmar(QString::fromUtf8("Comissão"),
+                   QString::fromUtf8("Técnico(s) sem % de comissão no cadastro: ") + p.tecnicosSemComissao +
+                       QString::fromUtf8(".\r\nA comissão deles sairá R$ 0,00 - configure o campo Comissão no cadastro de "
+                                         "Pessoas.\r\nConcluir mesmo assim?")))
+        return false;
+    return true;
+}
+
+bool TfrmCadOS::MarcarTermino() {
+    // The end is the moment the order is concluded, written with the rest of
+    // the header so a refusal further on keeps it (and the screen shows it).
+    const QDateTime agora = Relogio::Agora();
+    edtDataTermino->setText(agora.date().toString(QStringLiteral("dd/MM/yyyy")));
+    edtHoraTermino->setText(agora.time().toString(QStringLiteral("HH:mm")));
+    m_editado = true;
+    return GravarCabecalho();
 }
 
 void TfrmCadOS::Faturar() {

@@ -54,6 +54,11 @@ public:
     // Ctrl+W and its button: the order to the customer by WhatsApp.
     void EnviarWhats();
     void Finalizar();
+    // Before concluding: services still running, priced services without a
+    // technician, technicians without a commission rate; each asked, "Não" stops.
+    bool ConfirmarPendenciasDaConclusao();
+    // The header's end date and time set to now and written.
+    bool MarcarTermino();
     void Faturar();
     void Receber();
     // "Execução da O.S" (its button): services started and finished, hours, extra fields.
