@@ -8,7 +8,12 @@
 #include "platform/fiscal/XmlNFe.h"
 
 #include <QCryptographicHash>
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <ctime>
+#include <functional>
+#include <limits>
 #include <libxml/tree.h>
 
 namespace EmissaoNFe {
@@ -65,6 +70,49 @@ void PreencherQrAntes(TNFe& nfe, const TOpcoes& opcoes) {
     QrCodeNFCe::Preencher(nfe, *opcoes.qrCode, opcoes.urlChave);
 }
 
+// On a machine with processors to spare, the schema check and the digest
+// run on a pool thread beside the writing and the signature and cost the note
+// next to nothing. On one with more work than processors, that thread is
+// taken off its processor for whole scheduler slices while this one waits on
+// it (the digest's buffer, the digest, the end of the check): the note then
+// waits milliseconds for work of a fraction of one. A handoff that kept this
+// thread off its processor that long says the machine is busy, and for the
+// next second the notes are checked and signed here alone, which then costs
+// less than waiting (and no more than the check itself).
+using TRelogio = std::chrono::steady_clock;
+constexpr auto kParadoQueDizOcupada = std::chrono::microseconds(500);
+constexpr auto kEmSerieDepoisDeParar = std::chrono::seconds(1);
+std::atomic<TRelogio::rep> g_emSerieAte{std::numeric_limits<TRelogio::rep>::min()};
+
+bool EmSerie() {
+    return TRelogio::now().time_since_epoch().count() < g_emSerieAte.load(std::memory_order_relaxed);
+}
+
+std::chrono::nanoseconds ProcessadorDoFio() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+}
+
+// Runs `aoLado` beside `preparar` and `aqui` as PrepararEFazerAoLado does,
+// or after `preparar` and before `aqui` on this thread while the machine is
+// taken for busy (a note the check refuses is never signed either way).
+bool ConferirEAssinar(const std::function<void()>& aoLado, const std::function<bool()>& preparar,
+                      const std::function<void()>& aqui, std::function<void()> enquanto) {
+    if (EmSerie()) {
+        if (!preparar()) return false;
+        aoLado();
+        aqui();
+        return true;
+    }
+    const auto relogio = TRelogio::now();
+    const auto processador = ProcessadorDoFio();
+    const bool feito = PrepararEFazerAoLado(aoLado, preparar, aqui, std::move(enquanto));
+    const auto parado = (TRelogio::now() - relogio) - (ProcessadorDoFio() - processador);
+    if (parado > kParadoQueDizOcupada) TomarMaquinaPorOcupada(true);
+    return feito;
+}
+
 // The ordinary note: written, checked and signed as text, the canonical
 // form of infNFe taken from the written bytes. Empty when the note holds what
 // only the tree writes (the QR code, when asked for before, filled already).
@@ -78,7 +126,7 @@ std::optional<QByteArray> PeloTexto(TNFe& nfe, const TCertificadoA1& certificado
     // written, and checks while the text is signed here (the RSA, the longer
     // task, waits only for the digest's last bytes). The check's refusal wins
     // over anything the signature throws.
-    const bool escrito = PrepararEFazerAoLado(
+    const bool escrito = ConferirEAssinar(
         [&] {
             EsquemaFiscal::ExigirValidoTexto(
                 QByteArray::fromRawData(texto->xml.data(), static_cast<qsizetype>(texto->xml.size())),
@@ -124,6 +172,14 @@ std::optional<QByteArray> PeloTexto(TNFe& nfe, const TCertificadoA1& certificado
     return r;
 }
 }  // namespace
+
+void TomarMaquinaPorOcupada(bool ocupada) {
+    g_emSerieAte.store(ocupada ? (TRelogio::now() + kEmSerieDepoisDeParar).time_since_epoch().count()
+                               : std::numeric_limits<TRelogio::rep>::min(),
+                       std::memory_order_relaxed);
+}
+
+bool MaquinaTomadaPorOcupada() { return EmSerie(); }
 
 QByteArray MontarAssinada(TNFe& nfe, const TCertificadoA1& certificado, const TOpcoes& opcoes) {
     if (nfe.infNFe.Id.isEmpty()) ChaveAcesso::Preencher(nfe);

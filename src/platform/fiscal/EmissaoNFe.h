@@ -24,4 +24,9 @@ QString HashCSRT(const QString& csrt, const QString& chave);
 // or neither). Returns the signed document's UTF-8 text (with the XML
 // declaration), as it goes to the authority.
 QByteArray MontarAssinada(TNFe& nfe, const TCertificadoA1& certificado, const TOpcoes& opcoes);
+// Whether the notes written as text are checked and signed on the caller's
+// thread alone, as they are for a while after a handoff to the pool's thread
+// stalled (see EmissaoNFe.cpp); `ocupada` false goes back to the pool at once.
+void TomarMaquinaPorOcupada(bool ocupada);
+bool MaquinaTomadaPorOcupada();
 }

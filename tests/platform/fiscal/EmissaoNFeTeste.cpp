@@ -287,6 +287,50 @@ TEST(EmissaoNFe, NotasAoMesmoTempoSaemComoUmaDeCadaVez) {
     EXPECT_EQ(diferentes.load(), 0);
 }
 
+// On a busy machine the notes are checked and signed on the caller's thread
+// alone: each note, refused or not, leaves that way exactly as it does with
+// the check beside the signature, a note the schema refuses with the
+// schema's words and nothing signed, and what leaves verifies.
+TEST(EmissaoNFe, NaMaquinaOcupadaANotaSaiComoAoLadoEARecusadaContinuaRecusada) {
+    struct TCaso {
+        const char* nome;
+        TNFe nota;
+        const char* recusa;   // part of the schema's message; empty: leaves signed
+    };
+    std::vector<TCaso> casos = {
+        {"50 itens", NotasDeTeste::NFCeDeItens(50), ""},
+        {"contingencia", NotasDeTeste::NFCeDeItens(2), ""},
+        {"NCM curto", NotasDeTeste::NFCeDeItens(3), "/NFe/infNFe/det[3]/prod/NCM"},
+        {"descricao fora do padrao", NotasDeTeste::NFCeDeItens(3), "/NFe/infNFe/det[1]/prod/xProd"},
+    };
+    casos[1].nota.infNFe.ide.tpEmis = "9";
+    casos[2].nota.infNFe.det[2].prod.NCM = "123";
+    casos[3].nota.infNFe.det[0].prod.xProd = QStringLiteral("e\u0301");
+    for (TCaso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        c.nota.infNFe.ide.cNF = "48213907";
+        c.nota.infNFe.Id.clear();
+        std::pair<QByteArray, std::string> porModo[2];
+        for (const bool ocupada : {false, true}) {
+            EmissaoNFe::TomarMaquinaPorOcupada(ocupada);
+            ASSERT_EQ(EmissaoNFe::MaquinaTomadaPorOcupada(), ocupada);
+            porModo[ocupada] = Emitida(c.nota, OpcoesDa(c.nota));
+        }
+        EmissaoNFe::TomarMaquinaPorOcupada(false);
+        EXPECT_EQ(porModo[true], porModo[false]);
+        const auto& [xml, erro] = porModo[true];
+        if (*c.recusa) {
+            EXPECT_TRUE(xml.isEmpty());
+            EXPECT_NE(erro.find("Falha na validação do XML pelo schema"), std::string::npos) << erro;
+            EXPECT_NE(erro.find(c.recusa), std::string::npos) << erro;
+        } else {
+            QString falha;
+            ASSERT_FALSE(xml.isEmpty()) << erro;
+            EXPECT_TRUE(AssinaturaXml::Verificar(LerXmlSeguro(xml).get(), &falha)) << falha.toStdString();
+        }
+    }
+}
+
 // Notes longer than the writer's first buffer: it moves while infNFe is
 // digested beside the writing, and the note still leaves as the tree way signs
 // it, several times over.
