@@ -308,3 +308,36 @@ TEST_F(TeclasDoEditorOS, F3PerguntaOQueAConclusaoDeixaPendente) {
     EXPECT_EQ(f.edtDataTermino->text(), "23/07/2026");
     EXPECT_EQ(f.edtHoraTermino->text(), "17:45");
 }
+
+// The finish button says what F3 does to the order's status, and while one
+// run of F3 waits on its questions a second press starts nothing.
+TEST_F(TeclasDoEditorOS, F3DizOQueFazEUmaVezSo) {
+    OS(101, "O");
+    Item(3, 101, "S", 0, "1", "80");
+    const auto legenda = [](TfrmCadOS& f) { return f.findChild<TBotaoBS*>(QStringLiteral("btnFinalizar"))->Caption(); };
+    {
+        TfrmCadOS orcamento(*dados, 101, TModoCadOS::Alteracao);
+        orcamento.show();
+        EXPECT_EQ(legenda(orcamento), QString::fromUtf8("F3 · Aprovar"));
+    }
+    Sql("update PESSOA set COMISSAO_PADRAO = 10 where CODIGO in (select FK_FUNCIONARIO from OS_DETALHE where FK_FUNCIONARIO > 0)");
+    TfrmCadOS f(*dados, 100, TModoCadOS::Alteracao);
+    f.show();
+    EXPECT_EQ(legenda(f), QString::fromUtf8("F3 · Finalizar OS"));
+    int perguntasDeConfirmacao = 0;
+    DefinirApresentadorDialogo([&](const TPedidoDialogo& p) {
+        dialogos << p.titulo + QStringLiteral(" / ") + p.mensagem;
+        if (p.mensagem.contains(QStringLiteral("FINALIZAR OS"))) {
+            // Pressed again while the first question is up (only then, so a
+            // second run, if it started, would end on its own question).
+            if (++perguntasDeConfirmacao == 1) QTest::keyClick(&f, Qt::Key_F3);
+            return TRespostaDialogo{int(p.botoes.indexOf(QString::fromUtf8("Não"))), {}};
+        }
+        const qsizetype i = p.botoes.indexOf(QStringLiteral("Sim"));
+        return TRespostaDialogo{i >= 0 ? int(i) : 0, {}};
+    });
+    QTest::keyClick(&f, Qt::Key_F3);
+    EXPECT_EQ(perguntasDeConfirmacao, 1) << dialogos.join(" | ").toStdString();
+    EXPECT_EQ(Texto("select SITUACAO from OS_MASTER where CODIGO = 100"), "A");
+    EXPECT_TRUE(f.findChild<TBotaoBS*>(QStringLiteral("btnFinalizar"))->isEnabled());
+}

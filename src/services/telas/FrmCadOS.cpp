@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QStandardItemModel>
 #include <QTabBar>
 #include <QTabWidget>
@@ -700,16 +701,16 @@ void TfrmCadOS::MontarRodape() {
     auto* barra = CriarRodape(this);
     CriarBotaoDaFuncao(barra, QString::fromUtf8("F2 · Gravar"), QStringLiteral("Grava a O.S sem encerrar"), [this] { Gravar(); }, fnGravar)
         ->setObjectName(QStringLiteral("cxGravar"));
-    CriarBotaoDaFuncao(barra, QString::fromUtf8("F3 · Finalizar"), QStringLiteral("Aprova o orçamento ou conclui a O.S"),
+    CriarBotaoDaFuncao(barra, QString::fromUtf8("F3 · Finalizar OS"), QStringLiteral("Conclui a O.S, lança a comissão e registra o evento"),
                        [this] { Finalizar(); }, fnProcessar)
         ->setObjectName(QStringLiteral("btnFinalizar"));
     CriarBotaoDaFuncao(barra, QString::fromUtf8("Execução"), QStringLiteral("Serviços iniciados e concluídos, horas e campos extras"),
                        [this] { AbrirExecucao(); }, fnEditar)
         ->setObjectName(QStringLiteral("btnExecucao"));
-    CriarBotaoDaFuncao(barra, QString::fromUtf8("F8 · Faturar"), QStringLiteral("NF-e das peças, NFS-e dos serviços e recebimento"),
+    CriarBotaoDaFuncao(barra, QString::fromUtf8("F8 · Faturar NF-e"), QStringLiteral("Gera a NF-e das peças e a NFS-e dos serviços"),
                        [this] { Faturar(); }, fnGravar)
         ->setObjectName(QStringLiteral("btnFaturar"));
-    CriarBotaoDaFuncao(barra, QString::fromUtf8("F9 · Receber"), QStringLiteral("Recebe um pagamento da O.S"), [this] { Receber(); },
+    CriarBotaoDaFuncao(barra, QString::fromUtf8("F9 · Receber"), QStringLiteral("Lança o recebimento da O.S"), [this] { Receber(); },
                        fnNovo)
         ->setObjectName(QStringLiteral("btnReceber"));
     CriarBotaoDaFuncao(barra, QString::fromUtf8("Ctrl+W · Whats"), QStringLiteral("Manda a O.S ao cliente pelo WhatsApp"),
@@ -718,7 +719,7 @@ void TfrmCadOS::MontarRodape() {
     m_cadastros->CriarBotoes(barra, QStringLiteral("Abre o cadastro de produtos"), QStringLiteral("Abre o cadastro de pessoas"));
     m_cadastros->btnProdutos->setObjectName(QStringLiteral("cxProdutos"));
     m_cadastros->btnPessoas->setObjectName(QStringLiteral("cxPessoas"));
-    CriarBotaoDaFuncao(barra, QString::fromUtf8("ESC · Sair"), QStringLiteral("Grava o cabeçalho e fecha"), [this] { reject(); },
+    CriarBotaoDaFuncao(barra, QString::fromUtf8("ESC · Sair"), QStringLiteral("Fecha a tela"), [this] { reject(); },
                        fnSair);
     barra->setFixedHeight(64);
     layout()->addWidget(barra);
@@ -780,10 +781,15 @@ void TfrmCadOS::Habilitar() {
     for (QWidget* w : std::initializer_list<QWidget*>{edtProduto, edtDescServicos, edtDescPecas, edtVlDescServicos, edtVlDescPecas,
                                                       edtDescMateriais, edtVlDescMateriais})
         w->setEnabled(!ver && aberta);
-    if (auto* b = findChild<QWidget*>(QStringLiteral("btnFinalizar"))) b->setEnabled(!ver);
+    if (auto* b = findChild<TBotaoBS*>(QStringLiteral("btnFinalizar"))) {
+        b->setEnabled(!ver);
+        b->SetCaption(m_cab.Situacao == SituacaoOS::Orcamento ? QString::fromUtf8("F3 · Aprovar")
+                                                              : QString::fromUtf8("F3 · Finalizar OS"));
+    }
     if (auto* b = findChild<QWidget*>(QStringLiteral("cxGravar"))) b->setEnabled(!ver);
+    // F8 only while something of a concluded order is still to be billed.
     if (auto* b = findChild<QWidget*>(QStringLiteral("btnFaturar")))
-        b->setVisible(!ver && m_cab.Situacao == SituacaoOS::Concluida);
+        b->setVisible(!ver && m_cab.Situacao == SituacaoOS::Concluida && TOSController::FaturamentoPendente(m_dados, m_os));
     if (auto* b = findChild<QWidget*>(QStringLiteral("btnReceber")))
         b->setVisible(!ver && m_cab.Situacao != SituacaoOS::Cancelada && m_cab.Situacao != SituacaoOS::Orcamento);
 }
@@ -1223,6 +1229,13 @@ void TfrmCadOS::Gravar() {
 
 void TfrmCadOS::Finalizar() {
     if (m_modo == TModoCadOS::Visualizacao) return;
+    // One run at a time: the button comes back whatever the run ends in.
+    auto* botao = findChild<QWidget*>(QStringLiteral("btnFinalizar"));
+    if (botao && !botao->isEnabled()) return;
+    if (botao) botao->setEnabled(false);
+    const auto fim = qScopeGuard([this, botao] {
+        if (botao) botao->setEnabled(m_modo != TModoCadOS::Visualizacao);
+    });
     if (!GravarCabecalho()) return;
     if (m_cab.Situacao == SituacaoOS::Faturada) {
         Avisar(QString::fromUtf8("O.S. já faturada"), QString::fromUtf8("Esta O.S. já foi concluída e faturada: não há o que "
@@ -1290,6 +1303,11 @@ bool TfrmCadOS::MarcarTermino() {
     return GravarCabecalho();
 }
 
+bool TfrmCadOS::BotaoAoAlcance(const QString& nome) const {
+    const auto* b = findChild<QWidget*>(nome);
+    return b && b->isEnabled() && !b->isHidden();
+}
+
 void TfrmCadOS::Faturar() {
     if (m_editado) {
         Avisar(kAtencao, QStringLiteral("Grave a OS antes de faturar."));
@@ -1326,11 +1344,12 @@ void TfrmCadOS::keyPressEvent(QKeyEvent* e) {
         return;
     case Qt::Key_F6: IniciarServico(); return;
     case Qt::Key_F7: FinalizarServico(); return;
+    // F8 and F9 do what their buttons do, only while the buttons are there to press.
     case Qt::Key_F8:
-        if (m_cab.Situacao == SituacaoOS::Concluida) Faturar();
+        if (BotaoAoAlcance(QStringLiteral("btnFaturar"))) Faturar();
         return;
     case Qt::Key_F9:
-        if (m_cab.Situacao != SituacaoOS::Cancelada && m_cab.Situacao != SituacaoOS::Orcamento) Receber();
+        if (BotaoAoAlcance(QStringLiteral("btnReceber"))) Receber();
         return;
     case Qt::Key_F11: edtProduto->setFocus(); return;
     case Qt::Key_W:

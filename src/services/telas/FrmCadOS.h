@@ -59,6 +59,7 @@ public:
     bool ConfirmarPendenciasDaConclusao();
     // The header's end date and time set to now and written.
     bool MarcarTermino();
+    bool BotaoAoAlcance(const QString& nome) const;
     void Faturar();
     void Receber();
     // "Execução da O.S" (its button): services started and finished, hours, extra fields.
