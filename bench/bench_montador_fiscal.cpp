@@ -32,6 +32,7 @@
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <memory>
 #include <set>
@@ -128,61 +129,61 @@ void GruposDoPrograma(TInfNFe& nfe, TContextoEmissao c, const std::vector<TItemF
 }
 
 // The same reads bare, as the program makes them: whether the operation type
-// has a class for any product; the note's products ten to a statement (the
-// last slice's missing ones null), each row with the candidates for its class;
-// the fuel group of the fuel ones (none here); the generic rules of the note's distinct NCM/NBS
-// codes; then the note's distinct candidate classes (every rule's class
-// taken), ten to a statement, checked by the database with the operation
-// type's own class.
+// has a class for any product; the note's products ten to a statement (a
+// shorter last slice in a statement of its own size), each row with the
+// candidates for its class; the fuel group of the fuel ones (none here); the
+// generic rules of the note's distinct NCM/NBS codes; then the note's distinct
+// candidate classes (every rule's class taken), ten to a statement, checked by
+// the database with the operation type's own class.
 constexpr int kPorLeitura = TLeiturasFiscais::kPorLeitura;
 
-QByteArray Interrogacoes(const QByteArray& molde = "?") {
+QByteArray Interrogacoes(int n, const QByteArray& molde = "?") {
     QByteArrayList ps;
-    for (int k = 0; k < kPorLeitura; ++k) ps << molde;
+    for (int k = 0; k < n; ++k) ps << molde;
     return ps.join(", ");
 }
 
 // With the operation type's class for each product, or (when the operation
 // type has none for any product) without looking it up.
-QByteArray ProdutosComCandidatasNus(bool operacaoPorProduto) {
+QByteArray ProdutosComCandidatasNus(bool operacaoPorProduto, int n) {
     return "SELECT P.CODIGO, P.COD_BENEFICIO, P.ORIGEM, P.MOTIVO_DESONERACAO, P.COMBUSTIVEL, P.CSTICMS, P.SERVICO, "
            "P.MEDIDAS, " +
            QByteArray(operacaoPorProduto ? "TP.CCLASSTRIB AS CLASSE_DA_OPERACAO, " : "") +
            "P.CCLASSTRIB AS CLASSE_DO_PRODUTO, P.NCM_NBS, P.REGRA_RTC FROM PRODUTO P " +
            (operacaoPorProduto ? "LEFT JOIN TOP_PRODUTO TP ON TP.ID_TOP = 1 AND TP.ID_PRODUTO = P.CODIGO " : "") +
-           "WHERE P.CODIGO IN (" + Interrogacoes() + ")";
+           "WHERE P.CODIGO IN (" + Interrogacoes(n) + ")";
 }
 
 // The fuel group's columns of the note's fuel products.
-QByteArray CombustiveisNus() {
+QByteArray CombustiveisNus(int n) {
     return "SELECT CODIGO, ANP, PBIO, GLP, GNN, GNI, PESO_LIQ, DESCRICAO, ADREMICMSRET, FATOR_CONV_TRIBUTAVEL, "
            "UNIDADE_TRIBUTAVEL, PERC_DIF_MONO FROM PRODUTO WHERE CODIGO IN (" +
-           Interrogacoes() + ")";
+           Interrogacoes(n) + ")";
 }
 
-QByteArray RegrasNuas() {
-    return "SELECT CODIGO, NCM_NBS, REGRA_RTC, CCLASSTRIB FROM NCM_NBS_CCLASSTRIB WHERE NCM_NBS IN (" + Interrogacoes() +
+QByteArray RegrasNuas(int n) {
+    return "SELECT CODIGO, NCM_NBS, REGRA_RTC, CCLASSTRIB FROM NCM_NBS_CCLASSTRIB WHERE NCM_NBS IN (" + Interrogacoes(n) +
            ") AND COALESCE(ID_PARTICIPANTE, 0) = 0";
 }
 
-QByteArray ClassesNuas() {
+QByteArray ClassesNuas(int n) {
     return "SELECT 1 AS DA_OPERACAO, TRIM(T.CCLASSTRIB) AS CLASSE, V.R_OK, V.R_CST, V.R_PREDIBS, V.R_PREDCBS, "
            "COALESCE(O.IND_GTRIB_REGULAR, 0) AS IND_GTRIB_REGULAR FROM TOP T "
            "CROSS JOIN VALIDA_CCLASSTRIB(TRIM(T.CCLASSTRIB), CURRENT_DATE, ?) V "
            "LEFT JOIN CCLASSTRIB_OFICIAL O ON O.CCLASSTRIB = TRIM(T.CCLASSTRIB) WHERE T.CODIGO = 1 AND T.CCLASSTRIB <> '' "
            "UNION ALL SELECT 0, O.CCLASSTRIB, V.R_OK, V.R_CST, V.R_PREDIBS, V.R_PREDCBS, COALESCE(O.IND_GTRIB_REGULAR, 0) "
            "FROM CCLASSTRIB_OFICIAL O CROSS JOIN VALIDA_CCLASSTRIB(O.CCLASSTRIB, CURRENT_DATE, ?) V "
-           "WHERE O.CCLASSTRIB IN (" + Interrogacoes("CAST(? AS VARCHAR(10))") + ")";
+           "WHERE O.CCLASSTRIB IN (" + Interrogacoes(n, "CAST(? AS VARCHAR(10))") + ")";
 }
 
 class TLeiturasNuas {
 public:
     explicit TLeiturasNuas(const TParametrosConexao& p)
         : m_nua(p), m_operacaoPorProduto(m_nua.Preparar("SELECT FIRST 1 ID_PRODUTO FROM TOP_PRODUTO WHERE ID_TOP = 1")),
-          m_comOperacao(m_nua.Preparar(ProdutosComCandidatasNus(true))),
-          m_semOperacao(m_nua.Preparar(ProdutosComCandidatasNus(false))),
-          m_combustiveis(m_nua.Preparar(CombustiveisNus())), m_regras(m_nua.Preparar(RegrasNuas())),
-          m_classes(m_nua.Preparar(ClassesNuas())) {
+          m_comOperacao(Preparadas([](int n) { return ProdutosComCandidatasNus(true, n); })),
+          m_semOperacao(Preparadas([](int n) { return ProdutosComCandidatasNus(false, n); })),
+          m_combustiveis(Preparadas(CombustiveisNus)), m_regras(Preparadas(RegrasNuas)),
+          m_classes(Preparadas(ClassesNuas)) {
         m_nua.IniciarLeitura();
     }
     ~TLeiturasNuas() { m_nua.Commit(); }
@@ -197,40 +198,52 @@ public:
         // (after the product's class); and the fuel products (column 4),
         // whose fuel group is read apart.
         std::vector<QVariant> codigos, classes, combustiveis;
-        const auto juntar = [&](std::vector<QVariant>& em, int comando, int coluna) {
-            const QString t = QString::fromUtf8(m_nua.TextoDaColuna(comando, coluna).trimmed());
+        const auto juntar = [&](std::vector<QVariant>& em, int coluna) {
+            const QString t = QString::fromUtf8(m_nua.TextoDaColuna(m_rodando, coluna).trimmed());
             if (!t.isEmpty() && std::find(em.begin(), em.end(), QVariant(t)) == em.end()) em.push_back(t);
         };
         long linhas = m_nua.Rodar(m_operacaoPorProduto);
-        const int leitura = linhas ? m_comOperacao : m_semOperacao;
-        const int classe = linhas ? 9 : 8;
-        linhas += EmFatias(leitura, {}, produtos, [&] {
-            if (leitura == m_comOperacao) juntar(classes, leitura, 8);
-            juntar(classes, leitura, classe);
-            juntar(codigos, leitura, classe + 1);
-            if (m_nua.TextoDaColuna(leitura, 4).trimmed() == "S") combustiveis.push_back(qint64(m_nua.Inteiro(leitura, 0)));
+        const bool comOperacao = linhas > 0;
+        const int classe = comOperacao ? 9 : 8;
+        linhas += EmFatias(comOperacao ? m_comOperacao : m_semOperacao, {}, produtos, [&] {
+            if (comOperacao) juntar(classes, 8);
+            juntar(classes, classe);
+            juntar(codigos, classe + 1);
+            if (m_nua.TextoDaColuna(m_rodando, 4).trimmed() == "S") combustiveis.push_back(qint64(m_nua.Inteiro(m_rodando, 0)));
         });
         linhas += EmFatias(m_combustiveis, {}, combustiveis, {});
-        linhas += EmFatias(m_regras, {}, codigos, [&] { juntar(classes, m_regras, 3); });
+        linhas += EmFatias(m_regras, {}, codigos, [&] { juntar(classes, 3); });
         if (classes.empty()) classes.push_back({});
         return linhas + EmFatias(m_classes, {QStringLiteral("NFCe"), QStringLiteral("NFCe")}, classes, {});
     }
 
 private:
-    // Statement `comando` over `valores` ten at a time, the last slice's
-    // missing ones null, after the parameters `antes`.
-    long EmFatias(int comando, const QVariantList& antes, const std::vector<QVariant>& valores,
+    // A statement for each number of values, 1 to kPorLeitura (index 0 unused).
+    using TPorTamanho = std::array<int, kPorLeitura + 1>;
+    template <class Texto>
+    TPorTamanho Preparadas(Texto texto) {
+        TPorTamanho ids{};
+        for (int n = 1; n <= kPorLeitura; ++n) ids[size_t(n)] = m_nua.Preparar(texto(n));
+        return ids;
+    }
+    // Statement `comandos` over `valores` ten at a time (the last slice in
+    // the statement of its size), after the parameters `antes`.
+    long EmFatias(const TPorTamanho& comandos, const QVariantList& antes, const std::vector<QVariant>& valores,
                   const std::function<void()>& porLinha) {
         long linhas = 0;
         for (size_t i = 0; i < valores.size(); i += kPorLeitura) {
             QVariantList ps = antes;
-            for (size_t k = 0; k < size_t(kPorLeitura); ++k) ps << (i + k < valores.size() ? valores[i + k] : QVariant());
-            linhas += m_nua.Rodar(comando, ps, porLinha);
+            const size_t fim = std::min(valores.size(), i + kPorLeitura);
+            for (size_t k = i; k < fim; ++k) ps << valores[k];
+            m_rodando = comandos[fim - i];
+            linhas += m_nua.Rodar(m_rodando, ps, porLinha);
         }
         return linhas;
     }
     TComandosNus m_nua;
-    int m_operacaoPorProduto, m_comOperacao, m_semOperacao, m_combustiveis, m_regras, m_classes;
+    int m_operacaoPorProduto;
+    TPorTamanho m_comOperacao, m_semOperacao, m_combustiveis, m_regras, m_classes;
+    int m_rodando = 0;  // the statement whose rows are being read
 };
 
 void BM_GruposDeTributosDe50Itens(benchmark::State& estado) {

@@ -12,7 +12,7 @@
 namespace {
 constexpr int kPorLeitura = TLeiturasFiscais::kPorLeitura;
 
-// The statement's parameter names, made once: every slice binds all of them.
+// The statements' parameter names, made once.
 const QString& NomeDoParametro(int k) {
     static const std::array<QString, kPorLeitura> nomes = [] {
         std::array<QString, kPorLeitura> n;
@@ -33,33 +33,63 @@ void EmFatias(const std::vector<T>& faltam, Ler ler) {
                            faltam.begin() + qsizetype(std::min(faltam.size(), i + kPorLeitura))));
 }
 
-// A slice bound to the statement's parameters; those past its end are null,
-// so that every statement is the same one, prepared once, and a missing
-// value costs the engine no look-up.
+// How many values a statement of a slice takes: the slice's size rounded up
+// to one of a few sizes. Each value of an IN list costs the engine an index
+// look-up, a null one too, so a short slice padded to kPorLeitura would pay
+// for the nulls (most notes have few products, one NCM/NBS code and one or
+// two classes); a few fixed sizes keep the statements prepared once each.
+constexpr std::array<int, 4> kTamanhos{1, 2, 4, kPorLeitura};
+constexpr int Tamanho(size_t valores) {
+    for (const int t : kTamanhos)
+        if (valores <= size_t(t)) return t;
+    return kPorLeitura;
+}
+// The position of a statement's size among kTamanhos.
+constexpr size_t Variante(size_t valores) {
+    size_t v = 0;
+    while (kTamanhos[v] < Tamanho(valores)) ++v;
+    return v;
+}
+// One statement text for each size of kTamanhos, made once by `sql` from
+// its number of values.
+template <class Fazer>
+const QString& PorTamanho(size_t valores, Fazer sql) {
+    static const std::array<QString, kTamanhos.size()> textos = [&] {
+        std::array<QString, kTamanhos.size()> t;
+        for (size_t v = 0; v < kTamanhos.size(); ++v) t[v] = sql(kTamanhos[v]);
+        return t;
+    }();
+    return textos[Variante(valores)];
+}
+
+// A slice bound to its statement's parameters; those past its end (up to the
+// statement's size) are null.
 template <class T>
-void VincularFatia(TConsulta& q, const std::vector<T>& fatia) {
-    for (size_t k = 0; k < size_t(kPorLeitura); ++k)
+void VincularFatia(TConsulta& q, const QString& sql, const std::vector<T>& fatia) {
+    if (q.SQL() != sql) q.DefinirSQL(sql);
+    for (size_t k = 0; k < size_t(Tamanho(fatia.size())); ++k)
         q.Param(NomeDoParametro(int(k))) = k < fatia.size() ? QVariant(fatia[k]) : QVariant();
 }
 
-QString Parametros(const QString& molde = QStringLiteral(":%1")) {
+QString Parametros(int quantos, const QString& molde = QStringLiteral(":%1")) {
     QStringList ps;
-    for (int k = 0; k < kPorLeitura; ++k) ps << molde.arg(NomeDoParametro(k));
+    for (int k = 0; k < quantos; ++k) ps << molde.arg(NomeDoParametro(k));
     return ps.join(QStringLiteral(", "));
 }
 
 // The products' columns every item uses; the fuel group's are read apart,
 // for the fuel products alone (SqlDosCombustiveis).
-const QString& SqlDosProdutos() {
-    static const QString sql = QStringLiteral("SELECT CODIGO, %1 FROM PRODUTO WHERE CODIGO IN (%2)")
-                                   .arg(ColunasDoItemFiscal(), Parametros());
-    return sql;
+const QString& SqlDosProdutos(size_t valores) {
+    return PorTamanho(valores, [](int n) {
+        return QStringLiteral("SELECT CODIGO, %1 FROM PRODUTO WHERE CODIGO IN (%2)").arg(ColunasDoItemFiscal(), Parametros(n));
+    });
 }
 
-const QString& SqlDosCombustiveis() {
-    static const QString sql = QStringLiteral("SELECT CODIGO, %1 FROM PRODUTO WHERE CODIGO IN (%2)")
-                                   .arg(ColunasDoCombustivelFiscal(), Parametros());
-    return sql;
+const QString& SqlDosCombustiveis(size_t valores) {
+    return PorTamanho(valores, [](int n) {
+        return QStringLiteral("SELECT CODIGO, %1 FROM PRODUTO WHERE CODIGO IN (%2)")
+            .arg(ColunasDoCombustivelFiscal(), Parametros(n));
+    });
 }
 
 // Each product's row (the columns every item uses) with the candidates for its class, as the routine
@@ -69,21 +99,23 @@ const QString& SqlDosCombustiveis() {
 // else left out), the product's own class, then the generic rules of the
 // product's NCM/NBS and rule (read once per note, SqlDasRegras); the checks of
 // the classes are read once per note too (SqlDasClasses).
-const QString& SqlDosProdutosComCandidatas(bool operacaoPorProduto) {
-    static const auto sql = [](const QString& operacao, const QString& juncao) {
+const QString& SqlDosProdutosComCandidatas(bool operacaoPorProduto, size_t valores) {
+    static const auto sql = [](const QString& operacao, const QString& juncao, int n) {
         QStringList colunas = ColunasDoItemFiscal().split(QStringLiteral(", "));
         for (QString& c : colunas) c.prepend(QStringLiteral("P."));
         const QString daOperacao = operacao.isEmpty() ? QString() : operacao + QStringLiteral(" AS CLASSE_DA_OPERACAO, ");
         return QStringLiteral("SELECT P.CODIGO, %1, %2P.CCLASSTRIB AS CLASSE_DO_PRODUTO, "
                               "P.NCM_NBS, P.REGRA_RTC FROM PRODUTO P %3WHERE P.CODIGO IN (%4)")
-            .arg(colunas.join(QStringLiteral(", ")), daOperacao, juncao, Parametros());
+            .arg(colunas.join(QStringLiteral(", ")), daOperacao, juncao, Parametros(n));
     };
-    static const QString com = sql(QStringLiteral("TP.CCLASSTRIB"),
-                                   QStringLiteral("LEFT JOIN TOP_PRODUTO TP ON TP.ID_TOP = %1 AND TP.ID_PRODUTO = "
-                                                  "P.CODIGO ")
-                                       .arg(kOperacaoDaNota));
-    static const QString sem = sql(QString(), QString());
-    return operacaoPorProduto ? com : sem;
+    if (operacaoPorProduto)
+        return PorTamanho(valores, [](int n) {
+            return sql(QStringLiteral("TP.CCLASSTRIB"),
+                       QStringLiteral("LEFT JOIN TOP_PRODUTO TP ON TP.ID_TOP = %1 AND TP.ID_PRODUTO = P.CODIGO ")
+                           .arg(kOperacaoDaNota),
+                       n);
+        });
+    return PorTamanho(valores, [](int n) { return sql(QString(), QString(), n); });
 }
 
 // Whether the note's operation type has a class for any product.
@@ -94,19 +126,20 @@ const QString& SqlDaOperacaoPorProduto() {
 }
 
 // The generic NCM/NBS rules (no participant) of the note's products' codes.
-const QString& SqlDasRegras() {
-    static const QString sql = QStringLiteral("SELECT CODIGO, NCM_NBS, REGRA_RTC, CCLASSTRIB FROM NCM_NBS_CCLASSTRIB "
-                                              "WHERE NCM_NBS IN (%1) AND COALESCE(ID_PARTICIPANTE, 0) = 0")
-                                   .arg(Parametros());
-    return sql;
+const QString& SqlDasRegras(size_t valores) {
+    return PorTamanho(valores, [](int n) {
+        return QStringLiteral("SELECT CODIGO, NCM_NBS, REGRA_RTC, CCLASSTRIB FROM NCM_NBS_CCLASSTRIB "
+                              "WHERE NCM_NBS IN (%1) AND COALESCE(ID_PARTICIPANTE, 0) = 0")
+            .arg(Parametros(n));
+    });
 }
 
 // The note's candidate classes checked by the routine VALIDA_CCLASSTRIB for
 // today and the model, with the official class's regular-taxation mark; and
 // the operation type's own class, checked the same way (DA_OPERACAO 1).
-const QString& SqlDasClasses() {
-    static const QString sql =
-        QStringLiteral(
+const QString& SqlDasClasses(size_t valores) {
+    return PorTamanho(valores, [](int n) {
+        return QStringLiteral(
             "SELECT 1 AS DA_OPERACAO, TRIM(T.CCLASSTRIB) AS CLASSE, V.R_OK, V.R_CST, V.R_PREDIBS, V.R_PREDCBS, "
             "COALESCE(O.IND_GTRIB_REGULAR, 0) AS IND_GTRIB_REGULAR FROM TOP T "
             "CROSS JOIN VALIDA_CCLASSTRIB(TRIM(T.CCLASSTRIB), CURRENT_DATE, :MODELO) V "
@@ -115,8 +148,8 @@ const QString& SqlDasClasses() {
             "FROM CCLASSTRIB_OFICIAL O CROSS JOIN VALIDA_CCLASSTRIB(O.CCLASSTRIB, CURRENT_DATE, :MODELO) V "
             "WHERE O.CCLASSTRIB IN (%2)")
             .arg(kOperacaoDaNota)
-            .arg(Parametros(QStringLiteral("CAST(:%1 AS VARCHAR(10))")));
-    return sql;
+            .arg(Parametros(n, QStringLiteral("CAST(:%1 AS VARCHAR(10))")));
+    });
 }
 
 // The text without the blanks at its ends, as the engine's TRIM gives it
@@ -155,13 +188,19 @@ void TLeiturasFiscais::Carregar(const TContextoEmissao& C, const std::vector<TIt
     const std::optional<TModeloItem> modelo = C.AtivarReforma ? std::optional(C.Modelo) : std::nullopt;
     std::map<int, TCandidatas> candidatas;
     if (faltam.empty()) return;
-    const QString& sql = !modelo ? SqlDosProdutos() : SqlDosProdutosComCandidatas(OperacaoPorProduto(*C.Conexao));
+    const bool operacaoPorProduto = modelo && OperacaoPorProduto(*C.Conexao);
+    const auto sql = [&](size_t valores) -> const QString& {
+        return !modelo ? SqlDosProdutos(valores) : SqlDosProdutosComCandidatas(operacaoPorProduto, valores);
+    };
     std::vector<int> combustiveis;
-    // One query for every slice of a statement: each slice binds it again.
-    const auto linhas = NovaConsultaFiscal(*C.Conexao, sql);
-    EmFatias(faltam, [&](const std::vector<int>& fatia) { CarregarFatia(*linhas, fatia, modelo, candidatas, combustiveis); });
+    // One query for every slice of a statement: each slice binds it again
+    // (a shorter last slice takes the statement of its size).
+    const auto linhas = NovaConsultaFiscal(*C.Conexao, sql(faltam.size()));
+    EmFatias(faltam, [&](const std::vector<int>& fatia) {
+        CarregarFatia(*linhas, sql(fatia.size()), fatia, modelo, candidatas, combustiveis);
+    });
     if (!combustiveis.empty()) {
-        const auto q = NovaConsultaFiscal(*C.Conexao, SqlDosCombustiveis());
+        const auto q = NovaConsultaFiscal(*C.Conexao, SqlDosCombustiveis(combustiveis.size()));
         EmFatias(combustiveis, [&](const std::vector<int>& fatia) { CarregarCombustiveis(*q, fatia); });
     }
     if (modelo && !candidatas.empty()) ResolverClasses(*C.Conexao, *modelo, candidatas);
@@ -173,9 +212,10 @@ bool TLeiturasFiscais::OperacaoPorProduto(TConexao& conexao) {
     return !q->Vazia();
 }
 
-void TLeiturasFiscais::CarregarFatia(TConsulta& q, const std::vector<int>& fatia, std::optional<TModeloItem> modelo,
-                                     std::map<int, TCandidatas>& candidatas, std::vector<int>& combustiveis) {
-    VincularFatia(q, fatia);
+void TLeiturasFiscais::CarregarFatia(TConsulta& q, const QString& sql, const std::vector<int>& fatia,
+                                     std::optional<TModeloItem> modelo, std::map<int, TCandidatas>& candidatas,
+                                     std::vector<int>& combustiveis) {
+    VincularFatia(q, sql, fatia);
     q.Abrir();
     // What the document read before stays as it was read. A product not in
     // the table is kept as not found, as its own read finds it; its class is
@@ -207,7 +247,7 @@ void TLeiturasFiscais::CarregarFatia(TConsulta& q, const std::vector<int>& fatia
 }
 
 void TLeiturasFiscais::CarregarCombustiveis(TConsulta& q, const std::vector<int>& fatia) {
-    VincularFatia(q, fatia);
+    VincularFatia(q, SqlDosCombustiveis(fatia.size()), fatia);
     q.Abrir();
     const int codigo = q.IndiceDoCampo(QStringLiteral("CODIGO"));
     const int primeira = PrimeiraColunaCombustivelFiscal(q);
@@ -223,9 +263,9 @@ void TLeiturasFiscais::LerRegras(TConexao& conexao, std::map<int, TCandidatas>& 
     // The rules of each code as the engine matched it, then each product's as
     // the routine matches them: the same code, the same rule or both without.
     std::map<QString, std::vector<TRegraLida>> regras;
-    const auto q = NovaConsultaFiscal(conexao, SqlDasRegras());
+    const auto q = NovaConsultaFiscal(conexao, SqlDasRegras(codigos.size()));
     EmFatias(codigos, [&](const std::vector<QString>& fatia) {
-        VincularFatia(*q, fatia);
+        VincularFatia(*q, SqlDasRegras(fatia.size()), fatia);
         q->Abrir();
         for (q->Primeiro(); !q->Eof(); q->Proximo()) {
             const TCampo regra = q->Campo(2), classe = q->Campo(3);
@@ -266,8 +306,8 @@ void TLeiturasFiscais::ResolverClasses(TConexao& conexao, TModeloItem modelo, st
 
 void TLeiturasFiscais::LerClasses(TConexao& conexao, TModeloItem modelo, const std::vector<QString>& fatia,
                                   TClassesLidas& lidas) {
-    auto q = NovaConsultaFiscal(conexao, SqlDasClasses());
-    VincularFatia(*q, fatia);
+    auto q = NovaConsultaFiscal(conexao, SqlDasClasses(fatia.size()));
+    VincularFatia(*q, SqlDasClasses(fatia.size()), fatia);
     q->Param(QStringLiteral("MODELO")) = TextoModeloReforma(modelo);
     q->Abrir();
     const int primeira = q->IndiceDoCampo(QStringLiteral("DA_OPERACAO"));

@@ -69,10 +69,11 @@ private:
     // Whether the note's operation type has a class for some product: when
     // not, no product's row looks one up.
     static bool OperacaoPorProduto(TConexao& conexao);
-    // The query of the products' rows run for the slice: the products, with
+    // The query of the products' rows run for the slice (`sql`, the statement
+    // of the slice's size): the products, with
     // their candidate classes for the model when there is one. The fuel
     // products it read new are added to `combustiveis`.
-    void CarregarFatia(TConsulta& q, const std::vector<int>& fatia, std::optional<TModeloItem> modelo,
+    void CarregarFatia(TConsulta& q, const QString& sql, const std::vector<int>& fatia, std::optional<TModeloItem> modelo,
                        std::map<int, TCandidatas>& candidatas, std::vector<int>& combustiveis);
     // The query of the fuel group's columns run for a slice of those fuel
     // products (none in most notes).

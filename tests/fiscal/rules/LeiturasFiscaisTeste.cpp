@@ -81,13 +81,18 @@ protected:
 };
 
 TEST_F(LeiturasFiscais, JuntasComoCadaUmaSozinha) {
-    // 12 products and one that is not registered, some on several lines:
-    // two slices, the second padded.
-    const QList<int> produtos{3, 1, 999, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 1, 13};
-    std::vector<TItemFiscalEntrada> itens;
-    for (int p : produtos) itens.emplace_back().IdProduto = p;
+    // Notes of every size a statement takes (a short slice goes in a
+    // statement of its own size, the values past it null): 12 products and
+    // one that is not registered, some on several lines (two slices, the
+    // second of 3 in a statement of 4); one fuel product alone; two fuel ones,
+    // one of them on two lines; five, one not registered, in a statement of ten.
+    const QList<QList<int>> notas{{3, 1, 999, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 1, 13}, {1}, {4, 1, 4},
+                                  {2, 999, 5, 6, 8}};
+    for (const QList<int>& produtos : notas)
     for (const TModeloItem modelo : {TModeloItem::miNFCe65, TModeloItem::miNFe55}) {
-        SCOPED_TRACE(int(modelo));
+        SCOPED_TRACE(QStringLiteral("%1 produtos, modelo %2").arg(produtos.size()).arg(int(modelo)).toStdString());
+        std::vector<TItemFiscalEntrada> itens;
+        for (int p : produtos) itens.emplace_back().IdProduto = p;
         QMap<int, QString> esperado;
         for (int p : produtos) {
             TReformaInfo r;
