@@ -18,6 +18,7 @@ class TDados;
 class TVendaPDV;
 class TBuscaProdutoPDV;
 struct TProdutoPDV;
+struct TFatosDaVenda;
 
 struct TAtributosProdutoPDV {
     bool Kit = false;           // COMPOSICAO 'S' and not manufactured
@@ -39,6 +40,9 @@ const QString& TextoDosTotaisDaVenda();
 // ":DESC" discount, ":TOT" net), only while the sale still holds the totals
 // this till last wrote (":S0", ":D0", ":T0", ":A0"); ":CODIGO" the sale.
 const QString& TextoDosTotaisPorIncremento();
+// The sale's totals set to one new line's values (":VAL", ":DESC", ":TOT"),
+// only while the sale (":CODIGO") has no line but that one (":LINHA").
+const QString& TextoDosTotaisDaUnicaLinha();
 
 class TItemPDV {
 public:
@@ -78,9 +82,11 @@ public:
     // increment while the sale holds the totals this till last wrote and its
     // last line number (`ultimoItem`, after the write) is the one the till
     // knew, or the next for a new line: then they are the lines' sums and
-    // stay so. Otherwise the full re-sum.
+    // stay so. A new line (`linhaNova`, its code; 0 for a line summed into)
+    // that is the sale's only line gives the totals its own values.
+    // Otherwise the full re-sum.
     void SomarNosTotaisDaVenda(int Venda, const Decimal& Valor, const Decimal& Desconto, const Decimal& Total,
-                               int ultimoItem, bool linhaNova);
+                               int ultimoItem, int linhaNova);
     TAtributosProdutoPDV AtributosDoProduto(int Produto);
     bool ProdutoEhKit(int Produto) { return AtributosDoProduto(Produto).Kit; }
     int ItemParaSomar(int Venda, int Produto, const QString& Observacao, const Decimal& Preco);
@@ -125,6 +131,8 @@ private:
     void LimparCampos();
     bool EmpresaS(const QString& coluna);
     void ConferirCacheDaVenda();
+    bool FaltamFatosDaVenda();
+    void LembrarFatosDaVenda(const TFatosDaVenda& f);
     void LembrarAtributos(const TProdutoPDV& p);
     TDados& d;
     TVendaPDV& m_venda;
