@@ -272,31 +272,24 @@ const QString& TextoDosTotaisDaVenda() {
 const QString& TextoDosTotaisPorIncremento() {
     // The guard is the totals themselves: any other writer of the sale's
     // totals (another till, the payment screen, a quote's discount) changes
-    // them, and then only the re-sum says what the lines add up to. The
-    // share is worked out as the re-sum works it out.
+    // them, and then only the re-sum says what the lines add up to. For the
+    // sale's only line (:UNICA = 1) the guard is the sale's other lines: with
+    // none, the sums over every line are that line's own values, whatever
+    // the totals held. One statement for both, so the first item of a sale
+    // runs what every item runs. The share is worked out as the re-sum
+    // works it out.
     static const QString texto = QStringLiteral(
-        "update VENDAS_MASTER set SUBTOTAL = SUBTOTAL + cast(:VAL as numeric(18,2)), "
-        "DESCONTO = DESCONTO + cast(:DESC as numeric(18,2)), TOTAL = TOTAL + cast(:TOT as numeric(18,2)), "
-        "PERCENTUAL = case when SUBTOTAL + cast(:VAL as numeric(18,2)) > 0 then round(cast(DESCONTO + "
-        "cast(:DESC as numeric(18,2)) as numeric(18,4)) * 100 / cast(SUBTOTAL + cast(:VAL as numeric(18,2)) as "
-        "numeric(18,4)), 2) else 0 end "
-        "where CODIGO = :CODIGO and SUBTOTAL = cast(:S0 as numeric(18,2)) and DESCONTO = cast(:D0 as numeric(18,2)) "
-        "and TOTAL = cast(:T0 as numeric(18,2)) and coalesce(ACRESCIMO, 0) = cast(:A0 as numeric(18,2)) "
+        "update VENDAS_MASTER set SUBTOTAL = iif(:UNICA = 1, 0, SUBTOTAL) + cast(:VAL as numeric(18,2)), "
+        "DESCONTO = iif(:UNICA = 1, 0, DESCONTO) + cast(:DESC as numeric(18,2)), "
+        "TOTAL = iif(:UNICA = 1, coalesce(ACRESCIMO, 0), TOTAL) + cast(:TOT as numeric(18,2)), "
+        "PERCENTUAL = case when iif(:UNICA = 1, 0, SUBTOTAL) + cast(:VAL as numeric(18,2)) > 0 then "
+        "round(cast(iif(:UNICA = 1, 0, DESCONTO) + cast(:DESC as numeric(18,2)) as numeric(18,4)) * 100 / "
+        "cast(iif(:UNICA = 1, 0, SUBTOTAL) + cast(:VAL as numeric(18,2)) as numeric(18,4)), 2) else 0 end "
+        "where CODIGO = :CODIGO and ((:UNICA = 0 and SUBTOTAL = cast(:S0 as numeric(18,2)) and DESCONTO = "
+        "cast(:D0 as numeric(18,2)) and TOTAL = cast(:T0 as numeric(18,2)) and coalesce(ACRESCIMO, 0) = cast(:A0 "
+        "as numeric(18,2))) or (:UNICA = 1 and not exists (select 1 from VENDAS_DETALHE D where D.FKVENDA = "
+        ":CODIGO and D.CODIGO <> :LINHA))) "
         "returning SUBTOTAL, DESCONTO, TOTAL, coalesce(ACRESCIMO, 0)");
-    return texto;
-}
-
-const QString& TextoDosTotaisDaUnicaLinha() {
-    // The guard is the sale's other lines: with none, the sums over every
-    // line are this line's own values, and the share is worked out as the
-    // re-sum works it out.
-    static const QString texto = QStringLiteral(
-        "update VENDAS_MASTER set SUBTOTAL = cast(:VAL as numeric(18,2)), DESCONTO = cast(:DESC as numeric(18,2)), "
-        "TOTAL = cast(:TOT as numeric(18,2)) + coalesce(ACRESCIMO, 0), PERCENTUAL = case when cast(:VAL as "
-        "numeric(18,2)) > 0 then round(cast(cast(:DESC as numeric(18,2)) as numeric(18,4)) * 100 / cast(cast(:VAL as "
-        "numeric(18,2)) as numeric(18,4)), 2) else 0 end "
-        "where CODIGO = :CODIGO and not exists (select 1 from VENDAS_DETALHE D where D.FKVENDA = :CODIGO and "
-        "D.CODIGO <> :LINHA) returning SUBTOTAL, DESCONTO, TOTAL, coalesce(ACRESCIMO, 0)");
     return texto;
 }
 
@@ -387,30 +380,19 @@ void TItemPDV::SomarNosTotaisDaVenda(int Venda, const Decimal& Valor, const Deci
                             ultimoItem == m_totais->UltimoItem + (linhaNova > 0 ? 1 : 0);
     // The sale's first line: when no other line is there, its own values are
     // the sums, whatever the totals held before.
-    if (!conhecidos && linhaNova > 0 && ultimoItem == 1) {
-        TConsulta u(d.Conexao, TextoDosTotaisDaUnicaLinha());
-        u.Param(QStringLiteral("VAL")).ComoDecimal(Valor);
-        u.Param(QStringLiteral("DESC")).ComoDecimal(Desconto);
-        u.Param(QStringLiteral("TOT")).ComoDecimal(Total);
-        u.Param(QStringLiteral("CODIGO")).ComoInteiro(Venda);
-        u.Param(QStringLiteral("LINHA")).ComoInteiro(linhaNova);
-        u.Executar();
-        if (!u.Vazia() && !u.Campo(0).EhNulo()) {
-            LembrarTotais(Venda, u);
-            m_totais->UltimoItem = ultimoItem;
-            return;
-        }
-    }
-    if (conhecidos) {
+    const bool unica = !conhecidos && linhaNova > 0 && ultimoItem == 1;
+    if (conhecidos || unica) {
         TConsulta u(d.Conexao, TextoDosTotaisPorIncremento());
         u.Param(QStringLiteral("VAL")).ComoDecimal(Valor);
         u.Param(QStringLiteral("DESC")).ComoDecimal(Desconto);
         u.Param(QStringLiteral("TOT")).ComoDecimal(Total);
         u.Param(QStringLiteral("CODIGO")).ComoInteiro(Venda);
-        u.Param(QStringLiteral("S0")).ComoDecimal(m_totais->Subtotal);
-        u.Param(QStringLiteral("D0")).ComoDecimal(m_totais->Desconto);
-        u.Param(QStringLiteral("T0")).ComoDecimal(m_totais->Total);
-        u.Param(QStringLiteral("A0")).ComoDecimal(m_totais->Acrescimo);
+        u.Param(QStringLiteral("UNICA")).ComoInteiro(unica ? 1 : 0);
+        u.Param(QStringLiteral("LINHA")).ComoInteiro(unica ? linhaNova : 0);
+        u.Param(QStringLiteral("S0")).ComoDecimal(unica ? Decimal() : m_totais->Subtotal);
+        u.Param(QStringLiteral("D0")).ComoDecimal(unica ? Decimal() : m_totais->Desconto);
+        u.Param(QStringLiteral("T0")).ComoDecimal(unica ? Decimal() : m_totais->Total);
+        u.Param(QStringLiteral("A0")).ComoDecimal(unica ? Decimal() : m_totais->Acrescimo);
         u.Executar();
         if (!u.Vazia() && !u.Campo(0).EhNulo()) {
             LembrarTotais(Venda, u);

@@ -38,11 +38,10 @@ const QString& TextoDaNovaLinha(bool soSemLinhaParaSomar, bool promo);
 const QString& TextoDosTotaisDaVenda();
 // The sale's totals moved by what one line's write added (":VAL" gross,
 // ":DESC" discount, ":TOT" net), only while the sale still holds the totals
-// this till last wrote (":S0", ":D0", ":T0", ":A0"); ":CODIGO" the sale.
+// this till last wrote (":S0", ":D0", ":T0", ":A0"); ":CODIGO" the sale. With
+// ":UNICA" 1 they are set to those values instead, only while the sale has
+// no line but the new one (":LINHA").
 const QString& TextoDosTotaisPorIncremento();
-// The sale's totals set to one new line's values (":VAL", ":DESC", ":TOT"),
-// only while the sale (":CODIGO") has no line but that one (":LINHA").
-const QString& TextoDosTotaisDaUnicaLinha();
 
 class TItemPDV {
 public:

@@ -41,16 +41,15 @@ QString ColunasProdutoPDV() {
 
 namespace {
 // The sale's facts after the product's columns (":FATOS_VENDA" the sale,
-// ":FATOS_EMPRESA" the company): each a look-up by key, so the product's read
-// costs no more round trips with them than without.
+// ":FATOS_EMPRESA" the company; both null when nothing is missing): each a
+// look-up by key. Every read carries them, so the read a sale's first item
+// makes is the very statement every item runs, no slower for being rare.
 const QString kColunasDosFatos = QStringLiteral(
     ", (select coalesce(FV.ID_CLIENTE, 0) from VENDAS_MASTER FV where FV.CODIGO = :FATOS_VENDA) as FATOS_CLIENTE, "
     "(select FE.TABELA_PRECO from EMPRESA FE where FE.CODIGO = :FATOS_EMPRESA) as FATOS_TABELA_PRECO, "
     "(select FE.BLOQUEAR_ESTOQUE_NEGATIVO from EMPRESA FE where FE.CODIGO = :FATOS_EMPRESA) as FATOS_BLOQUEAR, "
     "iif(exists (select 1 from NFCE_MASTER FN where FN.FK_VENDA = :FATOS_VENDA and coalesce(FN.NUMERO, 0) > 0 and "
     "FN.SITUACAO not in ('G', 'O', 'R')), 1, 0) as FATOS_NFCE");
-
-QString ColunasDosFatos(bool comFatos) { return comFatos ? kColunasDosFatos : QString(); }
 
 TFatosDaVenda LerFatos(const TConsulta& q, int venda) {
     TFatosDaVenda f;
@@ -152,7 +151,7 @@ bool TBuscaProdutoPDV::Abrir(const QString& condicao, const QString& ordem,
     d.GarantirTransacaoLeitura();
     const int venda = VendaDosFatos();
     TConsulta q(d.Conexao,
-                QStringLiteral("select first 1 ") + ColunasProdutoPDV() + ColunasDosFatos(venda > 0) +
+                QStringLiteral("select first 1 ") + ColunasProdutoPDV() + kColunasDosFatos +
                     QStringLiteral(" from PRODUTO PRO where PRO.EMPRESA = :EMP and coalesce(PRO.ATIVO, 'S') = 'S' and (") +
                     condicao + QStringLiteral(") order by ") + ordem,
                 d.TransacaoLeitura.Ativa() ? &d.TransacaoLeitura : nullptr);
@@ -169,9 +168,8 @@ bool TBuscaProdutoPDV::Abrir(const QString& condicao, const QString& ordem,
 }
 
 void TBuscaProdutoPDV::ParametrosDosFatos(TConsulta& q, int venda) const {
-    if (venda <= 0) return;
-    q.Param(QStringLiteral("FATOS_VENDA")).ComoInteiro(venda);
-    q.Param(QStringLiteral("FATOS_EMPRESA")).ComoInteiro(d.idEmpresa);
+    q.Param(QStringLiteral("FATOS_VENDA")) = venda > 0 ? QVariant(venda) : QVariant();
+    q.Param(QStringLiteral("FATOS_EMPRESA")) = venda > 0 ? QVariant(d.idEmpresa) : QVariant();
 }
 
 void TBuscaProdutoPDV::Carregar(const TConsulta& q, int vendaDosFatos) {
@@ -282,32 +280,28 @@ const QString& TextoDaEmbalagemQueVence() {
 // read never takes a barcode a package should have taken, and it costs one
 // probe of the packages' code index instead of their sorted pick and its
 // product. Built once: the till reads it at every item.
-const QString& TextoDoCodigoDeBarras(bool comFatos) {
-    static const auto montar = [](bool fatos) {
-        return QStringLiteral("select first 1 2 as VIA, ") + ColunasProdutoPDV() + ColunasDosFatos(fatos) +
-               QStringLiteral(" from PRODUTO PRO where PRO.CODBARRA = :BARRA and") + kProdutoAtivo +
-               QStringLiteral("and not exists (select 1 from EMBALAGEM E where upper(trim(E.AUXILIAR)) = "
-                              ":A and (E.ATIVO = 'S' or E.ATIVO is null))");
-    };
-    static const QString textos[2] = {montar(false), montar(true)};
-    return textos[comFatos];
+const QString& TextoDoCodigoDeBarras() {
+    static const QString texto = QStringLiteral("select first 1 2 as VIA, ") + ColunasProdutoPDV() + kColunasDosFatos +
+                                 QStringLiteral(" from PRODUTO PRO where PRO.CODBARRA = :BARRA and") + kProdutoAtivo +
+                                 QStringLiteral("and not exists (select 1 from EMBALAGEM E where upper(trim(E.AUXILIAR)) = "
+                                                ":A and (E.ATIVO = 'S' or E.ATIVO is null))");
+    return texto;
 }
 
-// Built once: the till reads it at every item. The sale's facts, when asked,
-// are read for the one row chosen.
-const QString& TextoDaLeituraPorEntrada(bool comFatos) {
-    static const auto montar = [](bool fatos) {
+// Built once: the till reads it at every item. The sale's facts are read for
+// the one row chosen.
+const QString& TextoDaLeituraPorEntrada() {
+    static const QString texto = [] {
         const QString& ativo = kProdutoAtivo;
-        return QStringLiteral("select Y.*") + ColunasDosFatos(fatos) + QStringLiteral(" from (select first 1 X.* from (") +
+        return QStringLiteral("select Y.*") + kColunasDosFatos + QStringLiteral(" from (select first 1 X.* from (") +
                TextoDaEmbalagemQueVence() +
                QStringLiteral("union all select 2, null, null, null, null, null, ") + ColunasProdutoPDV() +
                QStringLiteral(" from PRODUTO PRO where PRO.CODBARRA = :BARRA and") + ativo +
                QStringLiteral("union all select 3, null, null, null, null, null, ") + ColunasProdutoPDV() +
                QStringLiteral(" from PRODUTO PRO where PRO.CODIGO = :CODIGO and") + ativo +
                QStringLiteral(") X order by X.VIA) Y");
-    };
-    static const QString textos[2] = {montar(false), montar(true)};
-    return textos[comFatos];
+    }();
+    return texto;
 }
 }
 
@@ -326,7 +320,7 @@ int TBuscaProdutoPDV::AbrirPorEntrada(const QString& AEntrada, TEmbalagemAchada&
     // typed by hand goes straight to the full read below.
     const int venda = VendaDosFatos();
     if (entrada.size() >= kMenorCodigoDeBarras && entrada.size() < 21) {
-        TConsulta b(d.Conexao, TextoDoCodigoDeBarras(venda > 0), leitura);
+        TConsulta b(d.Conexao, TextoDoCodigoDeBarras(), leitura);
         b.Param(QStringLiteral("EMP")).ComoInteiro(m_empresa);
         b.Param(QStringLiteral("A")) = pacote;
         b.Param(QStringLiteral("BARRA")).ComoTexto(entrada);
@@ -337,7 +331,7 @@ int TBuscaProdutoPDV::AbrirPorEntrada(const QString& AEntrada, TEmbalagemAchada&
             return 2;
         }
     }
-    TConsulta q(d.Conexao, TextoDaLeituraPorEntrada(venda > 0), leitura);
+    TConsulta q(d.Conexao, TextoDaLeituraPorEntrada(), leitura);
     q.Param(QStringLiteral("EMP")).ComoInteiro(m_empresa);
     ParametrosDosFatos(q, venda);
     q.Param(QStringLiteral("A")) = pacote;
