@@ -116,6 +116,31 @@ TItemPDV::TItemPDV(TVendaPDV& venda, TBuscaProdutoPDV& busca) : d(venda.Dados())
     };
     // The product's price in force is the one for the sale's customer.
     m_busca.ClienteDaTabela = [this] { return m_venda.ClienteDaTabela(); };
+    // What the item asks once per sale comes with the product's read while
+    // this sale still lacks it: the first item of a sale then reads no more
+    // than the others.
+    m_busca.VendaSemFatos = [this] { return FaltamFatosDaVenda() ? m_venda.Codigo() : 0; };
+    m_busca.FatosLidos = [this](const TFatosDaVenda& f) { LembrarFatosDaVenda(f); };
+}
+
+namespace {
+const QString kBloquearEstoqueNegativo = QStringLiteral("BLOQUEAR_ESTOQUE_NEGATIVO");
+bool EhSim(const QString& valor) { return valor.trimmed().compare(S, Qt::CaseInsensitive) == 0; }
+}
+
+bool TItemPDV::FaltamFatosDaVenda() {
+    if (m_venda.Codigo() <= 0) return false;
+    ConferirCacheDaVenda();
+    return !m_venda.ClienteConhecido() || !m_semNFCe || !m_empresa.contains(kBloquearEstoqueNegativo);
+}
+
+void TItemPDV::LembrarFatosDaVenda(const TFatosDaVenda& f) {
+    if (f.Venda <= 0 || f.Venda != m_venda.Codigo()) return;
+    ConferirCacheDaVenda();
+    m_venda.LembrarClienteDaTabela(f.Venda, f.Cliente, f.TabelaPreco);
+    m_empresa.insert(kBloquearEstoqueNegativo, EhSim(f.BloquearEstoqueNegativo));
+    // A note found is read again, for its number, when the item is refused.
+    if (!f.NFCe) m_semNFCe = true;
 }
 
 void TItemPDV::ConferirCacheDaVenda() {
@@ -135,7 +160,7 @@ bool TItemPDV::EmpresaS(const QString& coluna) {
     TConsulta q(d.Conexao, QStringLiteral("select ") + coluna + QStringLiteral(" from EMPRESA where CODIGO = :E"));
     q.Param(QStringLiteral("E")).ComoInteiro(d.idEmpresa);
     q.Abrir();
-    const bool sim = !q.Vazia() && q.Campo(0).ComoTexto().trimmed().compare(S, Qt::CaseInsensitive) == 0;
+    const bool sim = !q.Vazia() && EhSim(q.Campo(0).ComoTexto());
     m_empresa.insert(coluna, sim);
     return sim;
 }
@@ -247,16 +272,23 @@ const QString& TextoDosTotaisDaVenda() {
 const QString& TextoDosTotaisPorIncremento() {
     // The guard is the totals themselves: any other writer of the sale's
     // totals (another till, the payment screen, a quote's discount) changes
-    // them, and then only the re-sum says what the lines add up to. The
-    // share is worked out as the re-sum works it out.
+    // them, and then only the re-sum says what the lines add up to. For the
+    // sale's only line (:UNICA = 1) the guard is the sale's other lines: with
+    // none, the sums over every line are that line's own values, whatever
+    // the totals held. One statement for both, so the first item of a sale
+    // runs what every item runs. The share is worked out as the re-sum
+    // works it out.
     static const QString texto = QStringLiteral(
-        "update VENDAS_MASTER set SUBTOTAL = SUBTOTAL + cast(:VAL as numeric(18,2)), "
-        "DESCONTO = DESCONTO + cast(:DESC as numeric(18,2)), TOTAL = TOTAL + cast(:TOT as numeric(18,2)), "
-        "PERCENTUAL = case when SUBTOTAL + cast(:VAL as numeric(18,2)) > 0 then round(cast(DESCONTO + "
-        "cast(:DESC as numeric(18,2)) as numeric(18,4)) * 100 / cast(SUBTOTAL + cast(:VAL as numeric(18,2)) as "
-        "numeric(18,4)), 2) else 0 end "
-        "where CODIGO = :CODIGO and SUBTOTAL = cast(:S0 as numeric(18,2)) and DESCONTO = cast(:D0 as numeric(18,2)) "
-        "and TOTAL = cast(:T0 as numeric(18,2)) and coalesce(ACRESCIMO, 0) = cast(:A0 as numeric(18,2)) "
+        "update VENDAS_MASTER set SUBTOTAL = iif(:UNICA = 1, 0, SUBTOTAL) + cast(:VAL as numeric(18,2)), "
+        "DESCONTO = iif(:UNICA = 1, 0, DESCONTO) + cast(:DESC as numeric(18,2)), "
+        "TOTAL = iif(:UNICA = 1, coalesce(ACRESCIMO, 0), TOTAL) + cast(:TOT as numeric(18,2)), "
+        "PERCENTUAL = case when iif(:UNICA = 1, 0, SUBTOTAL) + cast(:VAL as numeric(18,2)) > 0 then "
+        "round(cast(iif(:UNICA = 1, 0, DESCONTO) + cast(:DESC as numeric(18,2)) as numeric(18,4)) * 100 / "
+        "cast(iif(:UNICA = 1, 0, SUBTOTAL) + cast(:VAL as numeric(18,2)) as numeric(18,4)), 2) else 0 end "
+        "where CODIGO = :CODIGO and ((:UNICA = 0 and SUBTOTAL = cast(:S0 as numeric(18,2)) and DESCONTO = "
+        "cast(:D0 as numeric(18,2)) and TOTAL = cast(:T0 as numeric(18,2)) and coalesce(ACRESCIMO, 0) = cast(:A0 "
+        "as numeric(18,2))) or (:UNICA = 1 and not exists (select 1 from VENDAS_DETALHE D where D.FKVENDA = "
+        ":CODIGO and D.CODIGO <> :LINHA))) "
         "returning SUBTOTAL, DESCONTO, TOTAL, coalesce(ACRESCIMO, 0)");
     return texto;
 }
@@ -303,7 +335,7 @@ bool TItemPDV::SomarNoItem(int Linha, int Produto, const Decimal& Qtd, const Dec
                 }
                 // What the line's sums moved by, as the line holds it.
                 SomarNosTotaisDaVenda(u.Campo(2).ComoInteiro(), u.Campo(3).ComoDecimal(), u.Campo(4).ComoDecimal(),
-                                      u.Campo(5).ComoDecimal(), u.Campo(6).ComoInteiro(), false);
+                                      u.Campo(5).ComoDecimal(), u.Campo(6).ComoInteiro(), 0);
             },
             [&] {
                 TConsulta l(d.Conexao, QStringLiteral("select QTD from VENDAS_DETALHE where CODIGO = :C"));
@@ -341,21 +373,26 @@ void TItemPDV::LembrarTotais(int Venda, const TConsulta& q) {
 }
 
 void TItemPDV::SomarNosTotaisDaVenda(int Venda, const Decimal& Valor, const Decimal& Desconto, const Decimal& Total,
-                                     int ultimoItem, bool linhaNova) {
+                                     int ultimoItem, int linhaNova) {
     // A last line number other than the one the till expects means lines it
     // never saw (a program that writes lines and leaves the totals alone).
     const bool conhecidos = m_totais && m_totais->Venda == Venda &&
-                            ultimoItem == m_totais->UltimoItem + (linhaNova ? 1 : 0);
-    if (conhecidos) {
+                            ultimoItem == m_totais->UltimoItem + (linhaNova > 0 ? 1 : 0);
+    // The sale's first line: when no other line is there, its own values are
+    // the sums, whatever the totals held before.
+    const bool unica = !conhecidos && linhaNova > 0 && ultimoItem == 1;
+    if (conhecidos || unica) {
         TConsulta u(d.Conexao, TextoDosTotaisPorIncremento());
         u.Param(QStringLiteral("VAL")).ComoDecimal(Valor);
         u.Param(QStringLiteral("DESC")).ComoDecimal(Desconto);
         u.Param(QStringLiteral("TOT")).ComoDecimal(Total);
         u.Param(QStringLiteral("CODIGO")).ComoInteiro(Venda);
-        u.Param(QStringLiteral("S0")).ComoDecimal(m_totais->Subtotal);
-        u.Param(QStringLiteral("D0")).ComoDecimal(m_totais->Desconto);
-        u.Param(QStringLiteral("T0")).ComoDecimal(m_totais->Total);
-        u.Param(QStringLiteral("A0")).ComoDecimal(m_totais->Acrescimo);
+        u.Param(QStringLiteral("UNICA")).ComoInteiro(unica ? 1 : 0);
+        u.Param(QStringLiteral("LINHA")).ComoInteiro(unica ? linhaNova : 0);
+        u.Param(QStringLiteral("S0")).ComoDecimal(unica ? Decimal() : m_totais->Subtotal);
+        u.Param(QStringLiteral("D0")).ComoDecimal(unica ? Decimal() : m_totais->Desconto);
+        u.Param(QStringLiteral("T0")).ComoDecimal(unica ? Decimal() : m_totais->Total);
+        u.Param(QStringLiteral("A0")).ComoDecimal(unica ? Decimal() : m_totais->Acrescimo);
         u.Executar();
         if (!u.Vazia() && !u.Campo(0).EhNulo()) {
             LembrarTotais(Venda, u);
@@ -416,7 +453,7 @@ bool TItemPDV::ValidarProdutoNaVenda(const Decimal& Qtd, const Decimal& Preco) {
                  QStringLiteral("produto ") + codigo + QStringLiteral(" e vendido por grade e nenhuma foi escolhida"));
         return false;
     }
-    if (EmpresaS(QStringLiteral("BLOQUEAR_ESTOQUE_NEGATIVO"))) {
+    if (EmpresaS(kBloquearEstoqueNegativo)) {
         if (!p.Servico) {
             if (p.QtdAtual < Decimal()) {
                 LimparCampos();
@@ -494,7 +531,7 @@ bool TItemPDV::ValidarProdutoNaVenda(const Decimal& Qtd, const Decimal& Preco) {
 
 bool TItemPDV::ValidarComposicaoDoKit(int Produto) {
     try {
-        if (d.tela == QLatin1String("FPG") || !EmpresaS(QStringLiteral("BLOQUEAR_ESTOQUE_NEGATIVO"))) return true;
+        if (d.tela == QLatin1String("FPG") || !EmpresaS(kBloquearEstoqueNegativo)) return true;
         const Decimal qtd = NumeroDoCampo(m_venda.Campos.Qtd, Decimal::DeInteiro(1));
         if (!ProdutoEhKit(Produto)) return true;
         TConsulta c(d.Conexao, QStringLiteral("SELECT id_produto, quantidade FROM produto_composicao WHERE fk_produto = :produto"));
@@ -763,7 +800,7 @@ std::optional<TItemPDV::TResultado> TItemPDV::NovaLinha(const QString& Descricao
                 InsereComposicao(p.Codigo, linha, Qtd);
                 // The sale's totals go with the line: a sale never shows a
                 // total that leaves out a line it holds.
-                SomarNosTotaisDaVenda(venda, gravado.Valor, gravado.Desconto, gravado.Total, item, true);
+                SomarNosTotaisDaVenda(venda, gravado.Valor, gravado.Desconto, gravado.Total, item, linha);
             },
             [&] {
                 TConsulta c(d.Conexao, QStringLiteral("select count(*) from VENDAS_DETALHE where FKVENDA = :FKVENDA and "

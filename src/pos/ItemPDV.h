@@ -18,6 +18,7 @@ class TDados;
 class TVendaPDV;
 class TBuscaProdutoPDV;
 struct TProdutoPDV;
+struct TFatosDaVenda;
 
 struct TAtributosProdutoPDV {
     bool Kit = false;           // COMPOSICAO 'S' and not manufactured
@@ -37,7 +38,9 @@ const QString& TextoDaNovaLinha(bool soSemLinhaParaSomar, bool promo);
 const QString& TextoDosTotaisDaVenda();
 // The sale's totals moved by what one line's write added (":VAL" gross,
 // ":DESC" discount, ":TOT" net), only while the sale still holds the totals
-// this till last wrote (":S0", ":D0", ":T0", ":A0"); ":CODIGO" the sale.
+// this till last wrote (":S0", ":D0", ":T0", ":A0"); ":CODIGO" the sale. With
+// ":UNICA" 1 they are set to those values instead, only while the sale has
+// no line but the new one (":LINHA").
 const QString& TextoDosTotaisPorIncremento();
 
 class TItemPDV {
@@ -78,9 +81,11 @@ public:
     // increment while the sale holds the totals this till last wrote and its
     // last line number (`ultimoItem`, after the write) is the one the till
     // knew, or the next for a new line: then they are the lines' sums and
-    // stay so. Otherwise the full re-sum.
+    // stay so. A new line (`linhaNova`, its code; 0 for a line summed into)
+    // that is the sale's only line gives the totals its own values.
+    // Otherwise the full re-sum.
     void SomarNosTotaisDaVenda(int Venda, const Decimal& Valor, const Decimal& Desconto, const Decimal& Total,
-                               int ultimoItem, bool linhaNova);
+                               int ultimoItem, int linhaNova);
     TAtributosProdutoPDV AtributosDoProduto(int Produto);
     bool ProdutoEhKit(int Produto) { return AtributosDoProduto(Produto).Kit; }
     int ItemParaSomar(int Venda, int Produto, const QString& Observacao, const Decimal& Preco);
@@ -125,6 +130,8 @@ private:
     void LimparCampos();
     bool EmpresaS(const QString& coluna);
     void ConferirCacheDaVenda();
+    bool FaltamFatosDaVenda();
+    void LembrarFatosDaVenda(const TFatosDaVenda& f);
     void LembrarAtributos(const TProdutoPDV& p);
     TDados& d;
     TVendaPDV& m_venda;

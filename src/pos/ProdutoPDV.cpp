@@ -39,6 +39,29 @@ QString ColunasProdutoPDV() {
         "PRO.COMPOSICAO, PRO.FABRICADO, PRO.CONTROLA_LOTE, PRO.PRODUTO_PESADO, PRO.PRECO_VARIAVEL");
 }
 
+namespace {
+// The sale's facts after the product's columns (":FATOS_VENDA" the sale,
+// ":FATOS_EMPRESA" the company; both null when nothing is missing): each a
+// look-up by key. Every read carries them, so the read a sale's first item
+// makes is the very statement every item runs, no slower for being rare.
+const QString kColunasDosFatos = QStringLiteral(
+    ", (select coalesce(FV.ID_CLIENTE, 0) from VENDAS_MASTER FV where FV.CODIGO = :FATOS_VENDA) as FATOS_CLIENTE, "
+    "(select FE.TABELA_PRECO from EMPRESA FE where FE.CODIGO = :FATOS_EMPRESA) as FATOS_TABELA_PRECO, "
+    "(select FE.BLOQUEAR_ESTOQUE_NEGATIVO from EMPRESA FE where FE.CODIGO = :FATOS_EMPRESA) as FATOS_BLOQUEAR, "
+    "iif(exists (select 1 from NFCE_MASTER FN where FN.FK_VENDA = :FATOS_VENDA and coalesce(FN.NUMERO, 0) > 0 and "
+    "FN.SITUACAO not in ('G', 'O', 'R')), 1, 0) as FATOS_NFCE");
+
+TFatosDaVenda LerFatos(const TConsulta& q, int venda) {
+    TFatosDaVenda f;
+    f.Venda = venda;
+    f.Cliente = q.Campo(QStringLiteral("FATOS_CLIENTE")).ComoInteiro();
+    f.TabelaPreco = q.Campo(QStringLiteral("FATOS_TABELA_PRECO")).ComoTexto();
+    f.BloquearEstoqueNegativo = q.Campo(QStringLiteral("FATOS_BLOQUEAR")).ComoTexto();
+    f.NFCe = q.Campo(QStringLiteral("FATOS_NFCE")).ComoInteiro() != 0;
+    return f;
+}
+}  // namespace
+
 TProdutoPDV LerProdutoPDV(const TConsulta& q) {
     const int base = q.IndiceDoCampo(QStringLiteral("CODIGO"));
     if (base < 0 || q.IndiceDoCampo(QStringLiteral("PRECO_VARIAVEL")) != base + cPrecoVariavel)
@@ -126,23 +149,32 @@ bool TBuscaProdutoPDV::Abrir(const QString& condicao, const QString& ordem,
     // The look-up reads on the read-only transaction: a scanned item then
     // costs its own write's one commit and no other.
     d.GarantirTransacaoLeitura();
+    const int venda = VendaDosFatos();
     TConsulta q(d.Conexao,
-                QStringLiteral("select first 1 ") + ColunasProdutoPDV() +
+                QStringLiteral("select first 1 ") + ColunasProdutoPDV() + kColunasDosFatos +
                     QStringLiteral(" from PRODUTO PRO where PRO.EMPRESA = :EMP and coalesce(PRO.ATIVO, 'S') = 'S' and (") +
                     condicao + QStringLiteral(") order by ") + ordem,
                 d.TransacaoLeitura.Ativa() ? &d.TransacaoLeitura : nullptr);
     q.Param(QStringLiteral("EMP")).ComoInteiro(m_empresa);
+    ParametrosDosFatos(q, venda);
     params(q);
     q.Abrir();
     if (q.Vazia()) {
         m_produto.reset();
         return false;
     }
-    Carregar(q);
+    Carregar(q, venda);
     return true;
 }
 
-void TBuscaProdutoPDV::Carregar(const TConsulta& q) {
+void TBuscaProdutoPDV::ParametrosDosFatos(TConsulta& q, int venda) const {
+    q.Param(QStringLiteral("FATOS_VENDA")) = venda > 0 ? QVariant(venda) : QVariant();
+    q.Param(QStringLiteral("FATOS_EMPRESA")) = venda > 0 ? QVariant(d.idEmpresa) : QVariant();
+}
+
+void TBuscaProdutoPDV::Carregar(const TConsulta& q, int vendaDosFatos) {
+    // The facts first: the price in force asks for the sale's customer.
+    if (vendaDosFatos > 0 && FatosLidos) FatosLidos(LerFatos(q, vendaDosFatos));
     TProdutoPDV p = LerProdutoPDV(q);
     if (PrecoEmVigor) p.VirtualPreco = PrecoEmVigor(p, QtdParaPreco);
     m_produto = p;
@@ -249,23 +281,25 @@ const QString& TextoDaEmbalagemQueVence() {
 // probe of the packages' code index instead of their sorted pick and its
 // product. Built once: the till reads it at every item.
 const QString& TextoDoCodigoDeBarras() {
-    static const QString texto = QStringLiteral("select first 1 2 as VIA, ") + ColunasProdutoPDV() +
+    static const QString texto = QStringLiteral("select first 1 2 as VIA, ") + ColunasProdutoPDV() + kColunasDosFatos +
                                  QStringLiteral(" from PRODUTO PRO where PRO.CODBARRA = :BARRA and") + kProdutoAtivo +
                                  QStringLiteral("and not exists (select 1 from EMBALAGEM E where upper(trim(E.AUXILIAR)) = "
                                                 ":A and (E.ATIVO = 'S' or E.ATIVO is null))");
     return texto;
 }
 
-// Built once: the till reads it at every item.
+// Built once: the till reads it at every item. The sale's facts are read for
+// the one row chosen.
 const QString& TextoDaLeituraPorEntrada() {
     static const QString texto = [] {
         const QString& ativo = kProdutoAtivo;
-        return QStringLiteral("select first 1 X.* from (") + TextoDaEmbalagemQueVence() +
+        return QStringLiteral("select Y.*") + kColunasDosFatos + QStringLiteral(" from (select first 1 X.* from (") +
+               TextoDaEmbalagemQueVence() +
                QStringLiteral("union all select 2, null, null, null, null, null, ") + ColunasProdutoPDV() +
                QStringLiteral(" from PRODUTO PRO where PRO.CODBARRA = :BARRA and") + ativo +
                QStringLiteral("union all select 3, null, null, null, null, null, ") + ColunasProdutoPDV() +
                QStringLiteral(" from PRODUTO PRO where PRO.CODIGO = :CODIGO and") + ativo +
-               QStringLiteral(") X order by X.VIA");
+               QStringLiteral(") X order by X.VIA) Y");
     }();
     return texto;
 }
@@ -284,19 +318,22 @@ int TBuscaProdutoPDV::AbrirPorEntrada(const QString& AEntrada, TEmbalagemAchada&
     // A barcode (eight characters or more, as the shortest EAN) is read first
     // on its own; a miss there costs one more round trip, so a product code
     // typed by hand goes straight to the full read below.
+    const int venda = VendaDosFatos();
     if (entrada.size() >= kMenorCodigoDeBarras && entrada.size() < 21) {
         TConsulta b(d.Conexao, TextoDoCodigoDeBarras(), leitura);
         b.Param(QStringLiteral("EMP")).ComoInteiro(m_empresa);
         b.Param(QStringLiteral("A")) = pacote;
         b.Param(QStringLiteral("BARRA")).ComoTexto(entrada);
+        ParametrosDosFatos(b, venda);
         b.Abrir();
         if (!b.Vazia()) {
-            Carregar(b);
+            Carregar(b, venda);
             return 2;
         }
     }
     TConsulta q(d.Conexao, TextoDaLeituraPorEntrada(), leitura);
     q.Param(QStringLiteral("EMP")).ComoInteiro(m_empresa);
+    ParametrosDosFatos(q, venda);
     q.Param(QStringLiteral("A")) = pacote;
     q.Param(QStringLiteral("BARRA")) = entrada.size() >= 21 ? QVariant() : QVariant(entrada);
     bool ok = false;
@@ -315,7 +352,7 @@ int TBuscaProdutoPDV::AbrirPorEntrada(const QString& AEntrada, TEmbalagemAchada&
         embalagem.EANTributavel = EhS(q.Campo(QStringLiteral("EMB_EAN_TRIBUTAVEL")));
         embalagem.Preco = q.Campo(QStringLiteral("EMB_PRECO")).ComoDecimal();
     }
-    Carregar(q);
+    Carregar(q, venda);
     return via;
 }
 

@@ -41,6 +41,16 @@ struct TEmbalagemPDV {
     bool Vazia() const { return Auxiliar.trimmed().isEmpty(); }
 };
 
+// What the item entry asks once per sale, brought by the product's own read
+// (no round trip of its own) while the entry still lacks it.
+struct TFatosDaVenda {
+    int Venda = 0;
+    int Cliente = 0;                  // the sale's ID_CLIENTE, 0 when none
+    QString TabelaPreco;              // EMPRESA.TABELA_PRECO
+    QString BloquearEstoqueNegativo;  // EMPRESA.BLOQUEAR_ESTOQUE_NEGATIVO
+    bool NFCe = false;                // a numbered NFC-e outside 'G', 'O' and 'R' holds the sale
+};
+
 class TBuscaProdutoPDV {
 public:
     TBuscaProdutoPDV(TDados& dados, int empresa);
@@ -52,6 +62,10 @@ public:
     // The customer of the sale the product enters (0: none), for the price
     // table; the till's item entry answers it.
     std::function<int()> ClienteDaTabela;
+    // The sale whose facts the next product read should bring (0: none is
+    // missing), and where they go, before the price in force is worked out.
+    std::function<int()> VendaSemFatos;
+    std::function<void(const TFatosDaVenda&)> FatosLidos;
 
     // The quantity, unit price and total the entry fields show for the
     // product found, from the product field's text as keyed and the quantity
@@ -101,7 +115,9 @@ private:
     void UsarEmbalagem(const TEmbalagemAchada& e, const QString& ATexto, QString& ATextoAjustado);
     // 1 package, 2 barcode, 3 product code; 0 nothing found.
     int AbrirPorEntrada(const QString& AEntrada, TEmbalagemAchada& embalagem);
-    void Carregar(const TConsulta& q);
+    void Carregar(const TConsulta& q, int vendaDosFatos);
+    int VendaDosFatos() const { return VendaSemFatos ? VendaSemFatos() : 0; }
+    void ParametrosDosFatos(TConsulta& q, int venda) const;
     TDados& d;
     int m_empresa;
     std::optional<TProdutoPDV> m_produto;

@@ -402,9 +402,16 @@ int TVendaPDV::ClienteDaTabela() {
         q.Param(QStringLiteral("C")).ComoInteiro(m_codigo);
         q.Param(QStringLiteral("E")).ComoInteiro(d.idEmpresa);
         q.Abrir();
-        const bool usaTabela = !q.Vazia() && q.Campo(1).ComoTexto().trimmed() == QLatin1String("S");
-        m_cliente = usaTabela ? q.Campo(0).ComoInteiro() : 0;
-        m_clienteDe = m_codigo;
+        if (q.Vazia())
+            LembrarClienteDaTabela(m_codigo, 0, QString());
+        else
+            LembrarClienteDaTabela(m_codigo, q.Campo(0).ComoInteiro(), q.Campo(1).ComoTexto());
     }
     return m_cliente;
+}
+
+void TVendaPDV::LembrarClienteDaTabela(int venda, int cliente, const QString& tabelaPreco) {
+    if (venda <= 0 || venda != m_codigo) return;
+    m_cliente = tabelaPreco.trimmed() == QLatin1String("S") ? cliente : 0;
+    m_clienteDe = venda;
 }

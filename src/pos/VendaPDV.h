@@ -78,6 +78,11 @@ public:
     int ClienteDaTabela();
     // Read it again at the next question (another screen may have changed it).
     void EsquecerCliente() { m_clienteDe = -1; }
+    // Whether the customer above is known for the sale on screen, and what
+    // another read brought for it (the sale's ID_CLIENTE, EMPRESA.TABELA_PRECO):
+    // then ClienteDaTabela reads nothing more for the sale.
+    bool ClienteConhecido() const { return m_codigo > 0 && m_clienteDe == m_codigo; }
+    void LembrarClienteDaTabela(int venda, int cliente, const QString& tabelaPreco);
     // Shows a sale (0: none).
     void AbrirVendaNaTela(int codigo);
 

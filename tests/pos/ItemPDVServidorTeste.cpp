@@ -229,8 +229,11 @@ INSTANTIATE_TEST_SUITE_P(Casos, CorteNoCommitDoItem, ::testing::Values(false, tr
 TEST(ItemPDVNoServidor, CadaItemAbreUmaSoTransacaoEmPoucasIdasEVoltas) {
     TServidorFirebird servidor;
     const TParametrosConexao direto = LojaNoServidor(servidor);
-    constexpr int kItens = 12, kAquecimento = 2;
-    Valor(direto, "execute block returns (N integer) as declare i integer = 0; begin while (i < 12) do begin "
+    // Warmed up until every statement of an item is prepared: the product's
+    // read has a form with the sale's facts (a sale's first item) and one
+    // without, for a scanned and for a typed entry.
+    constexpr int kItens = 14, kAquecimento = 4;
+    Valor(direto, "execute block returns (N integer) as declare i integer = 0; begin while (i < 14) do begin "
                   "insert into PRODUTO (CODIGO, EMPRESA, DESCRICAO, GRUPO, DT_CADASTRO, QTD_ATUAL, PR_VENDA, CODBARRA) "
                   "values (100 + :i, 1, 'ITEM ' || :i, 1, '2020-01-01', 50, 3, '78910002000' || lpad(:i, 2, '0')); "
                   "i = i + 1; end N = i; suspend; end");
@@ -276,6 +279,24 @@ TEST(ItemPDVNoServidor, CadaItemAbreUmaSoTransacaoEmPoucasIdasEVoltas) {
     EXPECT_EQ(Valor(direto, "select count(*) from VENDAS_DETALHE where ID_PRODUTO >= 100"), QString::number(kItens));
     EXPECT_EQ(Valor(direto, "select cast(sum(QTD_ATUAL) as integer) from PRODUTO where CODIGO >= 100"),
               QString::number(kItens * 49));
+    // The first item of a sale costs what any other does: what the item asks
+    // once per sale (the customer's price table, the company's stock block,
+    // a note holding the sale) comes with the product's read, and the first
+    // line's totals are its own values.
+    // The first round prepares the typed entry's read with the facts.
+    for (int volta = 0; volta < 2; ++volta) {
+        for (const char* codigo : {"7891000200000", "101"}) {
+            venda.ConcluirEAbrirProximaVenda();
+            const long idas0 = proxy.IdasEVoltas();
+            ASSERT_EQ(Passar(venda, busca, item, QString::fromLatin1(codigo)).Desfecho, TItemPDV::TDesfecho::Lancado)
+                << codigo;
+            if (volta == 1) EXPECT_LE(proxy.IdasEVoltas() - idas0, 6) << codigo;
+            EXPECT_EQ(Valor(direto, QStringLiteral("select SUBTOTAL || '/' || TOTAL from VENDAS_MASTER where CODIGO = %1")
+                                        .arg(venda.Codigo())),
+                      "3.00/3.00")
+                << codigo;
+        }
+    }
     dados.Conexao.Desconectar();
 }
 

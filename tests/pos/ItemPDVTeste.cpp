@@ -143,6 +143,56 @@ TEST_F(ItemCaixa, VendaComNFCeAutorizadaRecusaItem) {
     EXPECT_DOUBLE_EQ(Saldo(10), 100);
 }
 
+// The first item of a sale learns whether a note holds the sale from the
+// product's own read. A note issued after that read and before the item's
+// write (another terminal, in the middle of the item) is refused by the write,
+// with the same message, and nothing is written; a note issued before the read
+// is refused before anything else is checked, even an item the stock would
+// refuse too.
+TEST_F(ItemCaixa, NFCeEmitidaEntreALeituraDoProdutoEAGravacaoRecusaOItem) {
+    Bloquear();
+    Produto(12, "4.00", "0");
+    const struct {
+        const char* nome;
+        const char* codigo;
+        bool notaAntesDaLeitura;
+    } casos[] = {
+        {"nota depois da leitura", "10", false},
+        {"nota antes da leitura, sem estoque", "12", true},
+    };
+    int numero = 400;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        venda->ConcluirEAbrirProximaVenda();
+        ++numero;
+        const auto emitir = [&] {
+            Sql(QStringLiteral("insert into NFCE_MASTER (CODIGO, SITUACAO, FKEMPRESA, MODELO, NUMERO, FK_VENDA) values (%1, "
+                               "'T', 1, '65', %1, %2)")
+                    .arg(numero)
+                    .arg(venda->Codigo()));
+        };
+        if (c.notaAntesDaLeitura) emitir();
+        QString ajustado;
+        bool viaEmbalagem = false;
+        ASSERT_TRUE(busca->LocalizarProdutoPorEntrada(c.codigo, c.codigo, ajustado, viaEmbalagem));
+        if (!c.notaAntesDaLeitura) emitir();
+        venda->Campos.Produto = ajustado;
+        venda->Campos.Qtd = "1";
+        venda->Campos.Preco = "5,00";
+        try {
+            item->InsereItemDosCampos();
+            ADD_FAILURE();
+        } catch (const Excecao& e) {
+            EXPECT_EQ(e.Mensagem(), QString::fromUtf8("Erro ao inserir item no PDV: Operação não permitida! Já existe uma NFC-e "
+                                                      "gerada para esta venda.\r\nVenda Nº: %1\r\nNFC-e Número: %2")
+                                        .arg(venda->Codigo())
+                                        .arg(numero));
+        }
+        EXPECT_EQ(LinhasDaVenda(), 0);
+    }
+    EXPECT_DOUBLE_EQ(Saldo(10), 100);
+}
+
 // The till asks for the sale's NFC-e once per sale; a note another terminal
 // emits while the sale is on this till is refused by the write itself, for
 // the line summed into and for a new one alike.

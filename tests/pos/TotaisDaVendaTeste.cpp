@@ -47,7 +47,8 @@ protected:
     // N-th line from the item bar; "recalcula" re-sums; and, as other
     // writers of the sale do: "acrescimo:X" and "descontovenda:X" as the
     // payment screen writes them, "alheia:X" a line some other program
-    // writes without the totals, "apaga:N" the N-th line removed by some
+    // writes without the totals ("alheiasemnumero:X" with item number 0, as
+    // an old program leaves it), "apaga:N" the N-th line removed by some
     // other program, "nulos" the totals of a sale just made.
     void Passo(const QString& passo) {
         const QStringList a = passo.split(QLatin1Char(':'));
@@ -85,6 +86,10 @@ protected:
                                "SITUACAO) values (%1, 11, (select coalesce(max(ITEM), 0) + 1 from VENDAS_DETALHE where "
                                "FKVENDA = %1), 1, %2, %2, 0, %2, 'X')")
                     .arg(V(), a[1]));
+        } else if (o == QLatin1String("alheiasemnumero")) {
+            Sql(QStringLiteral("insert into VENDAS_DETALHE (FKVENDA, ID_PRODUTO, ITEM, QTD, PRECO, VALOR_ITEM, VDESCONTO, TOTAL, "
+                               "SITUACAO) values (%1, 11, 0, 1, %2, %2, 0, %2, 'X')")
+                    .arg(V(), a[1]));
         } else if (o == QLatin1String("apaga")) {
             Sql(QStringLiteral("delete from VENDAS_DETALHE where CODIGO = %1").arg(Linha(a[1].toInt())));
         } else if (o == QLatin1String("nulos")) {
@@ -115,6 +120,10 @@ const TSequencia kSequencias[] = {
     {"desconto da venda na tela de pagamento", "p10 p11 descontovenda:2.00 p10 p11 p12", "descontovenda:2.00"},
     {"linha de outro programa", "p10 p11 alheia:7.77 p12 alheia:1.00 p10", "alheia:7.77 alheia:1.00"},
     {"recalculo e de novo", "p10 recalcula p10 p11 recalcula p11"},
+    // The till's first line is numbered 1 beside a line of another program
+    // that has no number: the sale is not the first line's alone.
+    {"primeira linha ao lado de uma sem numero", "alheiasemnumero:2.00 p10 p11", "alheiasemnumero:2.00"},
+    {"primeira linha com desconto e acrescimo", "acrescimo:0.75 p10x3 desconto:1:4.10 p11", "acrescimo:0.75"},
 };
 
 TEST_F(TotaisDaVenda, DepoisDeCadaPassoSaoAsSomasDasLinhas) {
