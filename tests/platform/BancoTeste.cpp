@@ -8,6 +8,7 @@
 #include <QProcess>
 
 #include <gtest/gtest.h>
+#include <map>
 #include <thread>
 
 namespace {
@@ -225,6 +226,79 @@ TEST_F(Banco, TrocaDeParametrosNasPontasDoTexto) {
         QStringList nomes;
         EXPECT_EQ(TConsulta::TrocarParametros(QString::fromUtf8(c.sql), nomes), QString::fromUtf8(c.esperado)) << c.sql;
         EXPECT_EQ(nomes, c.nomes) << c.sql;
+    }
+}
+
+// A block binds the values of its input-parameter list only; the ":name" of
+// its body are its own variables, and a block without such a list (the key
+// blocks) has no parameter at all.
+TEST_F(Banco, BlocoLigaSoOsParametrosDaSuaListaDeEntrada) {
+    ExecutarScript(*con, "create sequence G_ITEM;");
+    TConsulta(*con, "insert into ITEM (ID, NOME) values (1, 'um')").Executar();
+    const struct {
+        const char* sql;
+        QStringList nomes;
+        const char* lido;
+    } casos[] = {
+        {"execute block (A integer = :A, N varchar(20) = :N) returns (R varchar(40)) as declare variable X integer; "
+         "begin X = :A + 1; insert into ITEM (ID, NOME) values (:X, :N); select NOME from ITEM where ID = :X into :R; "
+         "suspend; end",
+         {"A", "N"}, "cinco (5)"},
+        {"  EXECUTE BLOCK (ID INTEGER = :ID)\n RETURNS (NOME VARCHAR(40)) AS BEGIN SELECT NOME FROM ITEM WHERE ID = :ID "
+         "INTO :NOME; SUSPEND; END",
+         {"ID"}, "um"},
+        {"execute block (P numeric(15, 2) = :P, T varchar(10) character set utf8 = :T) returns (R varchar(40)) as "
+         "begin R = :T || ' ' || :P; suspend; end",
+         {"P", "T"}, "ç:x 12.50"},
+        {"EXECUTE BLOCK RETURNS (NOVO BIGINT, MAIOR BIGINT) AS BEGIN NOVO = GEN_ID(G_ITEM, 1); SELECT MAX(ID) FROM ITEM "
+         "WHERE ID >= :NOVO INTO :MAIOR; SUSPEND; END",
+         {}, "1"},
+    };
+    const std::map<QString, QVariant> valores = {{"A", 5}, {"N", "cinco (5)"}, {"ID", 1},
+                                                 {"P", QVariant::fromValue(*Decimal::Ler("12.50"))}, {"T", "ç:x"}};
+    for (const auto& c : casos) {
+        TConsulta q(*con, QString::fromUtf8(c.sql));
+        QStringList nomes;
+        for (const TParametro& p : q.Params()) nomes << p.Nome();
+        EXPECT_EQ(nomes, c.nomes) << c.sql;
+        for (const QString& n : nomes) q.Param(n) = valores.at(n);
+        q.Abrir();
+        ASSERT_FALSE(q.Vazia()) << c.sql;
+        EXPECT_EQ(q.Campo(0).ComoTexto(), QString::fromUtf8(c.lido)) << c.sql;
+    }
+}
+
+// Rows inserted in one statement keep every value as the column takes it:
+// each parameter has its column's type (a numeric's scale, a text's set, a
+// date, a null), for one row and for several.
+TEST_F(Banco, InsercoesNumSoComandoGuardamCadaValorComoAColunaOToma) {
+    const QStringList colunas = {"ID", "NOME", "PRECO", "QUANDO", "DIA", "SITUACAO", "ATIVO"};
+    for (const int linhas : {1, 3}) {
+        TConsulta(*con, "delete from ITEM").Executar();
+        TConsulta ins(*con, TextoDeInsercoes("ITEM", colunas, linhas));
+        for (int n = 1; n <= linhas; ++n) {
+            ins.Param(NomeNaInsercao("ID", n)).ComoInteiro(n);
+            ins.Param(NomeNaInsercao("NOME", n)).ComoTexto(QString::fromUtf8("Pão nº%1").arg(n));
+            ins.Param(NomeNaInsercao("PRECO", n)).ComoDecimal(*Decimal::Ler(n == 2 ? "0.125" : "16.68"));
+            ins.Param(NomeNaInsercao("QUANDO", n)).ComoDataHora(QDateTime(QDate(2025, 1, 31), QTime(23, 59, n)));
+            ins.Param(NomeNaInsercao("DIA", n)).ComoData(QDate(2024, 2, 28).addDays(n));
+            if (n == 1) ins.Param(NomeNaInsercao("SITUACAO", n)).Nulo();
+            else ins.Param(NomeNaInsercao("SITUACAO", n)).ComoTexto("A");
+            ins.Param(NomeNaInsercao("ATIVO", n)) = n != 3;
+        }
+        ins.Executar();
+        TConsulta q(*con, "select ID, NOME, PRECO, QUANDO, DIA, coalesce(SITUACAO, 'nulo'), ATIVO from ITEM order by ID");
+        q.Abrir();
+        QStringList lidas;
+        for (q.Primeiro(); !q.Eof(); q.Proximo())
+            lidas << QStringList({q.Campo(0).ComoTexto(), q.Campo(1).ComoTexto(), q.Campo(2).ComoDecimal().ParaTexto(),
+                                  q.Campo(3).ComoDataHora().toString("dd/MM hh:mm:ss"), q.Campo(4).ComoData().toString("dd/MM"),
+                                  q.Campo(5).ComoTexto(), q.Campo(6).Valor().toBool() ? "S" : "N"})
+                         .join('|');
+        const QStringList esperadas = {QString::fromUtf8("1|Pão nº1|16.68|31/01 23:59:01|29/02|nulo|S"),
+                                       QString::fromUtf8("2|Pão nº2|0.13|31/01 23:59:02|01/03|A|S"),
+                                       QString::fromUtf8("3|Pão nº3|16.68|31/01 23:59:03|02/03|A|N")};
+        EXPECT_EQ(lidas, esperadas.mid(0, linhas)) << linhas << " linha(s)";
     }
 }
 

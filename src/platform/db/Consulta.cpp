@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <utility>
 
 using namespace FbInterno;
 
@@ -147,20 +148,47 @@ struct TTextoPosicional {
     std::vector<int> posicoes;
 };
 
+// The input-parameter list of an EXECUTE BLOCK, "(" to its ")": the one
+// place of a block whose ":name" are values bound from outside ("X INTEGER =
+// :X"); its body's are the block's own variables. Empty without such a list.
+std::pair<qsizetype, qsizetype> ListaDeEntradaDoBloco(const QString& sql) {
+    static const QRegularExpression inicio(QStringLiteral(R"(^\s*EXECUTE\s+BLOCK\s*\()"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = inicio.match(sql);
+    if (!m.hasMatch()) return {0, 0};
+    const qsizetype abre = m.capturedEnd() - 1;
+    int nivel = 0;
+    for (qsizetype i = abre; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (c == '\'' || c == '"') {  // a default text may hold a parenthesis
+            const qsizetype fim = sql.indexOf(c, i + 1);
+            if (fim < 0) break;
+            i = fim;
+        } else if (c == '(') {
+            ++nivel;
+        } else if (c == ')' && --nivel == 0) {
+            return {abre, i + 1};
+        }
+    }
+    return {0, 0};
+}
+
 TTextoPosicional Posicional(const QString& sql) {
     TTextoPosicional t;
     if (TemCorpoProcedural(sql)) {
-        t.posicional = sql;
+        const auto [de, ate] = ListaDeEntradaDoBloco(sql);
+        t.posicional = ate > de ? sql.left(de) + TConsulta::TrocarParametros(sql.mid(de, ate - de), t.ordem) + sql.mid(ate)
+                                : sql;
     } else {
         t.posicional = TConsulta::TrocarParametros(sql, t.ordem);
-        for (const QString& nome : t.ordem) {
-            qsizetype i = t.distintos.indexOf(nome);
-            if (i < 0) {
-                i = t.distintos.size();
-                t.distintos << nome;
-            }
-            t.posicoes.push_back(int(i));
+    }
+    for (const QString& nome : t.ordem) {
+        qsizetype i = t.distintos.indexOf(nome);
+        if (i < 0) {
+            i = t.distintos.size();
+            t.distintos << nome;
         }
+        t.posicoes.push_back(int(i));
     }
     t.utf8 = t.posicional.toUtf8();
     return t;
@@ -176,6 +204,45 @@ const TTextoPosicional& PosicionalLembrado(const QString& sql) {
     if (trocados.size() >= kTextosLembrados) trocados.clear();
     return *trocados.insert(sql, Posicional(sql));
 }
+}
+
+QString NomeNaInsercao(const QString& coluna, int linha) { return coluna + QLatin1Char('_') + QString::number(linha); }
+
+QString TextoDeInsercoes(const QString& tabela, const QStringList& colunas, int linhas) {
+    const auto valores = [&](int linha) {
+        QStringList v;
+        for (const QString& c : colunas) v << QLatin1Char(':') + NomeNaInsercao(c, linha);
+        return v.join(QStringLiteral(", "));
+    };
+    const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (").arg(tabela, colunas.join(QStringLiteral(", ")));
+    if (linhas == 1) return insert + valores(1) + QLatin1Char(')');
+    QStringList entrada, corpo;
+    for (int n = 1; n <= linhas; ++n) {
+        for (const QString& c : colunas) {
+            const QString nome = NomeNaInsercao(c, n);
+            // The engine's names are of 31 characters at most.
+            if (nome.size() > 31) throw Excecao(QStringLiteral("Nome de parametro longo demais: %1").arg(nome));
+            entrada << QStringLiteral("%1 TYPE OF COLUMN %2.%3 = :%1").arg(nome, tabela, c);
+        }
+        corpo << insert + valores(n) + QStringLiteral(");");
+    }
+    return QStringLiteral("EXECUTE BLOCK (%1) AS BEGIN %2 END").arg(entrada.join(QStringLiteral(", ")), corpo.join(QLatin1Char(' ')));
+}
+
+void InserirLinhas(TConexao& conexao, const QString& tabela, const QStringList& colunas, int linhas,
+                   const std::function<void(int, const TValorDaLinha&)>& vincular, TTransacao* transacao) {
+    // A dozen rows keep a statement's text and message small; a long card
+    // plan or installment plan takes a few of them.
+    constexpr int kPorComando = 12;
+    for (int primeira = 0; primeira < linhas; primeira += kPorComando) {
+        const int n = std::min(kPorComando, linhas - primeira);
+        TConsulta q(conexao, TextoDeInsercoes(tabela, colunas, n), transacao);
+        for (int k = 1; k <= n; ++k)
+            vincular(primeira + k - 1, [&](const char* coluna) -> TParametro& {
+                return q.Param(NomeNaInsercao(QLatin1String(coluna), k));
+            });
+        q.Executar();
+    }
 }
 
 TConsulta::TConsulta(TConexao& conexao, TTransacao* transacao) : m_conexao(conexao), m_transacao(transacao) {}
