@@ -183,8 +183,13 @@ void TFechaVenda::GravarVenda(const TDinheiroETroco* dinheiro) {
         const QString colunas = QStringLiteral("update VENDAS_MASTER set SUBTOTAL = :SUBTOTAL, DESCONTO = :DESCONTO, PERCENTUAL = "
                                                ":PERC, ACRESCIMO = :ACRESCIMO, PERCENTUAL_ACRESCIMO = :PERCA, TOTAL = :TOTAL, "
                                                "CPF_NOTA = :CPF, ID_CLIENTE = :CLIENTE, NOME = :NOME");
+        // The conclusion's update also tells whether the sale has money to
+        // undo, asked once it holds the sale's row.
         TConsulta q(m_dados.Conexao, colunas + (dinheiro ? QStringLiteral(", DINHEIRO = :DINHEIRO, TROCO = :TROCO") : QString()) +
-                                         QStringLiteral(" where CODIGO = :V"));
+                                         QStringLiteral(" where CODIGO = :V") +
+                                         (dinheiro ? QStringLiteral(" returning iif(") + CondicaoVendaTemFinanceiro(QStringLiteral(":V")) +
+                                                         QStringLiteral(", 1, 0)")
+                                                   : QString()));
         if (dinheiro) {
             q.Param(QStringLiteral("DINHEIRO")).ComoDecimal(dinheiro->Dinheiro);
             q.Param(QStringLiteral("TROCO")).ComoDecimal(dinheiro->Troco);
@@ -200,7 +205,9 @@ void TFechaVenda::GravarVenda(const TDinheiroETroco* dinheiro) {
         else q.Param(QStringLiteral("CLIENTE")).Nulo();
         q.Param(QStringLiteral("NOME")).ComoTexto(m_venda.Nome.left(100));
         q.Param(QStringLiteral("V")).ComoInteiro(m_codigo);
+        m_temFinanceiro.reset();
         q.Executar();
+        if (dinheiro && !q.Vazia() && !q.Campo(0).EhNulo()) m_temFinanceiro = q.Campo(0).ComoInteiro() == 1;
     });
     if (dinheiro) m_venda.Troco = dinheiro->Troco;
 }
