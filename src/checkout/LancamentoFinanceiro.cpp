@@ -170,7 +170,7 @@ void InserirLinhasLivroCaixa(TDados& d, const std::vector<TLinhaLivroCaixa>& lin
                                         "EMPRESA", "FKVENDA",      "DT_CADASTRO", "TIPO_MOVIMENTO", "FPG",   "FK_CARTAO"};
     const QDateTime agora = Relogio::Agora();
     const Decimal zero(0, 2);
-    InserirLinhas(d.Conexao, QStringLiteral("CAIXA"), colunas, int(linhas.size()), [&](int i, const TValorDaLinha& valor) {
+    InserirLinhas(d.Conexao, QStringLiteral("CAIXA"), colunas, int(linhas.size()), [&](int i, const TValorNaInsercao& valor) {
         const TLinhaLivroCaixa& l = linhas[size_t(i)];
         valor("CODIGO").ComoInteiro(l.Codigo > 0 ? l.Codigo
                                                  : d.Numerador(QStringLiteral("CAIXA"), QStringLiteral("CODIGO"), QStringLiteral("N")));

@@ -95,7 +95,7 @@ void InserirParcelas(TDados& d, const TPedidoParcelas& p) {
     const Decimal zero(0, 2);
     const QString historico = QStringLiteral("REF.VENDA Nº") + QString::number(p.idVenda);
     const QString tipo = TipoDoTitulo(p.eOpcao);
-    InserirLinhas(d.Conexao, QStringLiteral("CRECEBER"), colunas, p.Parcelas, [&](int linha, const TValorDaLinha& valor) {
+    InserirLinhas(d.Conexao, QStringLiteral("CRECEBER"), colunas, p.Parcelas, [&](int linha, const TValorNaInsercao& valor) {
         const int i = linha + 1;  // the installment's number
         valor("CODIGO").ComoInteiro(codigos[size_t(linha)]);
         valor("DATA").ComoData(hoje);

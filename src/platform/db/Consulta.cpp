@@ -230,16 +230,28 @@ QString TextoDeInsercoes(const QString& tabela, const QStringList& colunas, int 
 }
 
 void InserirLinhas(TConexao& conexao, const QString& tabela, const QStringList& colunas, int linhas,
-                   const std::function<void(int, const TValorDaLinha&)>& vincular, TTransacao* transacao) {
+                   const std::function<void(int, const TValorNaInsercao&)>& vincular, TTransacao* transacao) {
     // A dozen rows keep a statement's text and message small; a long card
     // plan or installment plan takes a few of them.
     constexpr int kPorComando = 12;
+    // Each text is made once per thread: a sale's posting asks the same few.
+    thread_local QHash<QString, QString> textos;
+    const QString assinatura = tabela + QLatin1Char('|') + colunas.join(QLatin1Char(','));
     for (int primeira = 0; primeira < linhas; primeira += kPorComando) {
         const int n = std::min(kPorComando, linhas - primeira);
-        TConsulta q(conexao, TextoDeInsercoes(tabela, colunas, n), transacao);
-        for (int k = 1; k <= n; ++k)
-            vincular(primeira + k - 1, [&](const char* coluna) -> TParametro& {
-                return q.Param(NomeNaInsercao(QLatin1String(coluna), k));
+        const QString chave = assinatura + QLatin1Char('|') + QString::number(n);
+        auto texto = textos.constFind(chave);
+        if (texto == textos.constEnd()) {
+            if (textos.size() >= 256) textos.clear();
+            texto = textos.insert(chave, TextoDeInsercoes(tabela, colunas, n));
+        }
+        TConsulta q(conexao, *texto, transacao);
+        // The parameters come row by row, each row's in the columns' order.
+        for (int k = 0; k < n; ++k)
+            vincular(primeira + k, [&](const char* coluna) -> TParametro& {
+                const qsizetype i = colunas.indexOf(QLatin1String(coluna));
+                if (i < 0) throw Excecao(QStringLiteral("Coluna %1 fora da insercao em %2").arg(QLatin1String(coluna), tabela));
+                return q.Param(int(k * colunas.size() + i));
             });
         q.Executar();
     }
@@ -804,9 +816,16 @@ namespace {
 // A plain SELECT (or WITH) text: a block or a procedure may write even when
 // it returns rows, so only these read without a writing transaction.
 bool TextoDeLeitura(const QString& sql) {
-    static const QRegularExpression leitura(QStringLiteral(R"(^\s*(select|with)\s)"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    return leitura.match(sql).hasMatch();
+    // Asked at every run: the first word is compared in place, without a pattern.
+    qsizetype i = 0;
+    while (i < sql.size() && sql.at(i).isSpace()) ++i;
+    for (const QLatin1String palavra : {QLatin1String("select"), QLatin1String("with")}) {
+        const qsizetype fim = i + palavra.size();
+        if (fim < sql.size() && sql.at(fim).isSpace() &&
+            QStringView(sql).mid(i, palavra.size()).compare(palavra, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
 }
 // The monitoring tables show what they held when a transaction first read
 // them, until that transaction ends: their reads get a transaction of their own.

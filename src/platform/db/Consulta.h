@@ -54,9 +54,9 @@ QString NomeNaInsercao(const QString& coluna, int linha);
 // the given one) in statements of up to a dozen rows each. `vincular(linha,
 // valor)` gives row `linha`'s values (from 0): `valor("COLUNA")` is that row's
 // parameter of the column.
-using TValorDaLinha = std::function<TParametro&(const char* coluna)>;
+using TValorNaInsercao = std::function<TParametro&(const char* coluna)>;
 void InserirLinhas(TConexao& conexao, const QString& tabela, const QStringList& colunas, int linhas,
-                   const std::function<void(int linha, const TValorDaLinha& valor)>& vincular, TTransacao* transacao = nullptr);
+                   const std::function<void(int linha, const TValorNaInsercao& valor)>& vincular, TTransacao* transacao = nullptr);
 
 class TCampo {
 public:
@@ -101,6 +101,8 @@ public:
     // The parameter of that name (created on first use is an error: the name
     // must be in the statement).
     TParametro& Param(const QString& nome);
+    // The parameter at that place among Params() (in the order the names first appear).
+    TParametro& Param(int posicao) { return m_params[posicao]; }
     const QList<TParametro>& Params() const { return m_params; }
 
     void Abrir();
