@@ -70,20 +70,19 @@ void LancarCartao(TDados& d, const TLinhaPagamento& l, const TEmpresaLancamento&
         // Every row's key in one round trip, handed out in the rows' order.
         const std::vector<int> codigos = d.Numeradores(QStringLiteral("CAIXA"), QStringLiteral("CODIGO"), linhas);
         size_t proximo = 0;
-        std::vector<TLinhaLivroCaixa> linhasDoCaixa;
         for (size_t i = 0; i < parcelas.size(); ++i) {
             const QDate data = credito ? hoje.addDays(qint64(l.Intervalo) * qint64(i + 1)) : hoje.addDays(l.Dias);
             TLinhaLivroCaixa c{data, doc, credito ? QStringLiteral("CC") : QStringLiteral("CD"), historico.left(50),
                                credito ? QStringLiteral("C") : QStringLiteral("D"), parcelas[i].Valor, Decimal(0, 2),
                                e.PlanoVenda, conta, credito ? l.Forma : 0, l.Forma, venda, codigos[proximo++]};
-            linhasDoCaixa.push_back(c);
+            InserirLinhaLivroCaixa(d, c);
             if (parcelas[i].Taxa <= Decimal()) continue;
-            linhasDoCaixa.push_back({data, doc, credito ? QStringLiteral("TC") : QStringLiteral("TD"),
-                                     (QStringLiteral("VENDA Nº") + doc + QStringLiteral(" - TAXA CARTÃO")).left(50), c.ECartao,
-                                     Decimal(0, 2), parcelas[i].Taxa, e.PlanoTaxa, conta, 0, l.Forma, venda, codigos[proximo++]});
+            TLinhaLivroCaixa t{data, doc, credito ? QStringLiteral("TC") : QStringLiteral("TD"),
+                               (QStringLiteral("VENDA Nº") + doc + QStringLiteral(" - TAXA CARTÃO")).left(50),
+                               c.ECartao, Decimal(0, 2), parcelas[i].Taxa, e.PlanoTaxa, conta, 0, l.Forma, venda,
+                               codigos[proximo++]};
+            InserirLinhaLivroCaixa(d, t);
         }
-        // The line's rows in one statement.
-        InserirLinhasLivroCaixa(d, linhasDoCaixa);
     };
     if (d.FBlocoAtomico > 0 && d.Transacao.Ativa()) gravar();
     else d.GravarAtomico(QStringLiteral("cartao da venda ") + doc, gravar);
@@ -91,7 +90,7 @@ void LancarCartao(TDados& d, const TLinhaPagamento& l, const TEmpresaLancamento&
 
 void LancarFichaCliente(TDados& d, const TLinhaPagamento& l, const TVendaLancamento& v) {
     d.GravarAtomico(QStringLiteral("ficha do cliente"), [&] {
-        const QDate hoje = Relogio::Agora().date();
+        const QDate hoje = Relogio::Hoje();
         TConsulta q(d.Conexao, QStringLiteral("insert into PESSOA_CONTA (CODIGO, DATA_EMISSAO, DATA_VENCIMENTO, DOCUMENTO, "
                                               "HISTORICO, ENTRADA, SAIDA, FKVENDA, FKPESSOA, FKEMPRESA, BLOQUEADO) values "
                                               "(:CODIGO, :HOJE, :HOJE, :DOC, :HIST, 0, :VALOR, :VENDA, :PESSOA, :EMPRESA, 'S')"));
@@ -162,36 +161,32 @@ std::shared_ptr<IJanelasLancamento>& Janelas() {
 }
 }
 
-void InserirLinhaLivroCaixa(TDados& d, const TLinhaLivroCaixa& l) { InserirLinhasLivroCaixa(d, {l}); }
-
-void InserirLinhasLivroCaixa(TDados& d, const std::vector<TLinhaLivroCaixa>& linhas) {
-    static const QStringList colunas = {"CODIGO",  "EMISSAO",      "DOC",         "FKPLANO",    "FKCONTA", "HISTORICO",
-                                        "ENTRADA", "SAIDA",        "TRANSFERENCIA", "HORA_EMISSAO", "ECARTAO", "ID_USUARIO",
-                                        "EMPRESA", "FKVENDA",      "DT_CADASTRO", "TIPO_MOVIMENTO", "FPG",   "FK_CARTAO"};
+void InserirLinhaLivroCaixa(TDados& d, const TLinhaLivroCaixa& l) {
+    TConsulta q(d.Conexao, QStringLiteral("insert into CAIXA (CODIGO, EMISSAO, DOC, FKPLANO, FKCONTA, HISTORICO, ENTRADA, "
+                                          "SAIDA, TRANSFERENCIA, HORA_EMISSAO, ECARTAO, ID_USUARIO, EMPRESA, FKVENDA, "
+                                          "DT_CADASTRO, TIPO_MOVIMENTO, FPG, FK_CARTAO) values (:CODIGO, :EMISSAO, :DOC, "
+                                          ":PLANO, :CONTA, :HISTORICO, :ENTRADA, :SAIDA, 0, :HORA, :ECARTAO, :USUARIO, "
+                                          ":EMPRESA, :VENDA, :CADASTRO, :TIPO, :FPG, :CARTAO)"));
     const QDateTime agora = Relogio::Agora();
-    const Decimal zero(0, 2);
-    InserirLinhas(d.Conexao, QStringLiteral("CAIXA"), colunas, int(linhas.size()), [&](int i, const TValorNaInsercao& valor) {
-        const TLinhaLivroCaixa& l = linhas[size_t(i)];
-        valor("CODIGO").ComoInteiro(l.Codigo > 0 ? l.Codigo
-                                                 : d.Numerador(QStringLiteral("CAIXA"), QStringLiteral("CODIGO"), QStringLiteral("N")));
-        valor("EMISSAO").ComoData(l.Emissao);
-        valor("DOC").ComoTexto(l.Doc);
-        valor("FKPLANO") = Opcional(l.Plano);
-        valor("FKCONTA") = Opcional(l.Conta);
-        valor("HISTORICO").ComoTexto(l.Historico);
-        valor("ENTRADA").ComoDecimal(l.Entrada);
-        valor("SAIDA").ComoDecimal(l.Saida);
-        valor("TRANSFERENCIA").ComoDecimal(zero);
-        valor("HORA_EMISSAO") = agora.time();
-        valor("ECARTAO") = l.ECartao.isEmpty() ? QVariant() : QVariant(l.ECartao);
-        valor("ID_USUARIO").ComoInteiro(d.idUsuario);
-        valor("EMPRESA").ComoInteiro(d.idEmpresa);
-        valor("FKVENDA").ComoInteiro(l.Venda);
-        valor("DT_CADASTRO").ComoDataHora(agora);
-        valor("TIPO_MOVIMENTO").ComoTexto(l.TipoMovimento);
-        valor("FPG") = Opcional(l.Forma);
-        valor("FK_CARTAO") = Opcional(l.Cartao);
-    });
+    q.Param(QStringLiteral("CODIGO")).ComoInteiro(
+        l.Codigo > 0 ? l.Codigo : d.Numerador(QStringLiteral("CAIXA"), QStringLiteral("CODIGO"), QStringLiteral("N")));
+    q.Param(QStringLiteral("EMISSAO")).ComoData(l.Emissao);
+    q.Param(QStringLiteral("DOC")).ComoTexto(l.Doc);
+    q.Param(QStringLiteral("PLANO")) = Opcional(l.Plano);
+    q.Param(QStringLiteral("CONTA")) = Opcional(l.Conta);
+    q.Param(QStringLiteral("HISTORICO")).ComoTexto(l.Historico);
+    q.Param(QStringLiteral("ENTRADA")).ComoDecimal(l.Entrada);
+    q.Param(QStringLiteral("SAIDA")).ComoDecimal(l.Saida);
+    q.Param(QStringLiteral("HORA")) = agora.time();
+    q.Param(QStringLiteral("ECARTAO")) = l.ECartao.isEmpty() ? QVariant() : QVariant(l.ECartao);
+    q.Param(QStringLiteral("USUARIO")).ComoInteiro(d.idUsuario);
+    q.Param(QStringLiteral("EMPRESA")).ComoInteiro(d.idEmpresa);
+    q.Param(QStringLiteral("VENDA")).ComoInteiro(l.Venda);
+    q.Param(QStringLiteral("CADASTRO")).ComoDataHora(agora);
+    q.Param(QStringLiteral("TIPO")).ComoTexto(l.TipoMovimento);
+    q.Param(QStringLiteral("FPG")) = Opcional(l.Forma);
+    q.Param(QStringLiteral("CARTAO")) = Opcional(l.Cartao);
+    q.Executar();
 }
 
 std::vector<TParcelaCartao> ParcelasDoCartao(const Decimal& valor, int parcelas, const Decimal& taxa) {

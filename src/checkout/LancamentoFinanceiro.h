@@ -27,8 +27,6 @@ struct TLinhaLivroCaixa {
     int Codigo = 0;
 };
 void InserirLinhaLivroCaixa(TDados& dados, const TLinhaLivroCaixa& linha);
-// Several rows, a dozen to a statement.
-void InserirLinhasLivroCaixa(TDados& dados, const std::vector<TLinhaLivroCaixa>& linhas);
 
 // A card amount over `parcelas` (1 when not above 0): the installments and
 // their fees (TAXA % of the value spread the same way), the last of each

@@ -82,41 +82,32 @@ bool VendaSemParcelasTravada(TDados& d, int venda, const QString& opcao, int for
     return ContarParcelas(d, venda, opcao, forma) == 0;
 }
 
-// The installments in one statement: the titles of a line cost the engine
-// one statement, not one each.
 void InserirParcelas(TDados& d, const TPedidoParcelas& p) {
-    static const QStringList colunas = {"CODIGO", "DATA", "FKCLIENTE", "DOC", "VALOR", "DTVENCIMENTO", "HISTORICO",
-                                        "DESCONTO", "JUROS", "VRECEBIDO", "VL_RESTANTE", "FPG_VENDA", "ID_VENDEDOR",
-                                        "SITUACAO", "REMESSA", "TIPO", "CARTAO", "FKEMPRESA", "FK_VENDA"};
     const std::vector<Decimal> valores = ValoresDasParcelas(p.vValor, p.Parcelas);
     const QDate hoje = Relogio::Hoje();
+    TConsulta q(d.Conexao,
+                QStringLiteral("insert into CRECEBER (CODIGO, DATA, FKCLIENTE, DOC, VALOR, DTVENCIMENTO, HISTORICO, "
+                               "DESCONTO, JUROS, VRECEBIDO, VL_RESTANTE, FPG_VENDA, ID_VENDEDOR, SITUACAO, REMESSA, TIPO, "
+                               "CARTAO, FKEMPRESA, FK_VENDA) values (:CODIGO, :DATA, :CLIENTE, :DOC, :VALOR, :VENC, "
+                               ":HIST, 0, 0, 0, :VALOR, :FORMA, :VENDEDOR, 'A', 'N', :TIPO, :CARTAO, :EMPRESA, :VENDA)"));
     // Every title's key in one round trip, in the installments' order.
     const std::vector<int> codigos = d.Numeradores(QStringLiteral("CRECEBER"), QStringLiteral("CODIGO"), p.Parcelas);
-    const Decimal zero(0, 2);
-    const QString historico = QStringLiteral("REF.VENDA Nº") + QString::number(p.idVenda);
-    const QString tipo = TipoDoTitulo(p.eOpcao);
-    InserirLinhas(d.Conexao, QStringLiteral("CRECEBER"), colunas, p.Parcelas, [&](int linha, const TValorNaInsercao& valor) {
-        const int i = linha + 1;  // the installment's number
-        valor("CODIGO").ComoInteiro(codigos[size_t(linha)]);
-        valor("DATA").ComoData(hoje);
-        valor("FKCLIENTE").ComoInteiro(p.idCliente);
-        valor("DOC").ComoTexto(QStringLiteral("%1/%2").arg(p.idVenda).arg(i));
-        valor("VALOR").ComoDecimal(valores[size_t(linha)]);
-        valor("DTVENCIMENTO").ComoData(hoje.addDays(qint64(i) * p.Intervalo));
-        valor("HISTORICO").ComoTexto(historico);
-        valor("DESCONTO").ComoDecimal(zero);
-        valor("JUROS").ComoDecimal(zero);
-        valor("VRECEBIDO").ComoDecimal(zero);
-        valor("VL_RESTANTE").ComoDecimal(valores[size_t(linha)]);
-        valor("FPG_VENDA").ComoInteiro(p.idForma);
-        valor("ID_VENDEDOR") = p.idvendedor > 0 ? QVariant(p.idvendedor) : QVariant();
-        valor("SITUACAO").ComoTexto(QStringLiteral("A"));
-        valor("REMESSA").ComoTexto(QStringLiteral("N"));
-        valor("TIPO").ComoTexto(tipo);
-        valor("CARTAO").ComoTexto(p.eOpcao);
-        valor("FKEMPRESA").ComoInteiro(d.idEmpresa);
-        valor("FK_VENDA").ComoInteiro(p.idVenda);
-    });
+    for (int i = 1; i <= p.Parcelas; ++i) {
+        q.Param(QStringLiteral("CODIGO")).ComoInteiro(codigos[size_t(i - 1)]);
+        q.Param(QStringLiteral("DATA")).ComoData(hoje);
+        q.Param(QStringLiteral("CLIENTE")).ComoInteiro(p.idCliente);
+        q.Param(QStringLiteral("DOC")).ComoTexto(QStringLiteral("%1/%2").arg(p.idVenda).arg(i));
+        q.Param(QStringLiteral("VALOR")).ComoDecimal(valores[i - 1]);
+        q.Param(QStringLiteral("VENC")).ComoData(hoje.addDays(qint64(i) * p.Intervalo));
+        q.Param(QStringLiteral("HIST")).ComoTexto(QStringLiteral("REF.VENDA Nº") + QString::number(p.idVenda));
+        q.Param(QStringLiteral("FORMA")).ComoInteiro(p.idForma);
+        q.Param(QStringLiteral("VENDEDOR")) = p.idvendedor > 0 ? QVariant(p.idvendedor) : QVariant();
+        q.Param(QStringLiteral("TIPO")).ComoTexto(TipoDoTitulo(p.eOpcao));
+        q.Param(QStringLiteral("CARTAO")).ComoTexto(p.eOpcao);
+        q.Param(QStringLiteral("EMPRESA")).ComoInteiro(d.idEmpresa);
+        q.Param(QStringLiteral("VENDA")).ComoInteiro(p.idVenda);
+        q.Executar();
+    }
 }
 }
 

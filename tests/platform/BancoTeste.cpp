@@ -268,40 +268,6 @@ TEST_F(Banco, BlocoLigaSoOsParametrosDaSuaListaDeEntrada) {
     }
 }
 
-// Rows inserted in one statement keep every value as the column takes it:
-// each parameter has its column's type (a numeric's scale, a text's set, a
-// date, a null), for one row and for several.
-TEST_F(Banco, InsercoesNumSoComandoGuardamCadaValorComoAColunaOToma) {
-    const QStringList colunas = {"ID", "NOME", "PRECO", "QUANDO", "DIA", "SITUACAO", "ATIVO"};
-    for (const int linhas : {1, 3}) {
-        TConsulta(*con, "delete from ITEM").Executar();
-        TConsulta ins(*con, TextoDeInsercoes("ITEM", colunas, linhas));
-        for (int n = 1; n <= linhas; ++n) {
-            ins.Param(NomeNaInsercao("ID", n)).ComoInteiro(n);
-            ins.Param(NomeNaInsercao("NOME", n)).ComoTexto(QString::fromUtf8("Pão nº%1").arg(n));
-            ins.Param(NomeNaInsercao("PRECO", n)).ComoDecimal(*Decimal::Ler(n == 2 ? "0.125" : "16.68"));
-            ins.Param(NomeNaInsercao("QUANDO", n)).ComoDataHora(QDateTime(QDate(2025, 1, 31), QTime(23, 59, n)));
-            ins.Param(NomeNaInsercao("DIA", n)).ComoData(QDate(2024, 2, 28).addDays(n));
-            if (n == 1) ins.Param(NomeNaInsercao("SITUACAO", n)).Nulo();
-            else ins.Param(NomeNaInsercao("SITUACAO", n)).ComoTexto("A");
-            ins.Param(NomeNaInsercao("ATIVO", n)) = n != 3;
-        }
-        ins.Executar();
-        TConsulta q(*con, "select ID, NOME, PRECO, QUANDO, DIA, coalesce(SITUACAO, 'nulo'), ATIVO from ITEM order by ID");
-        q.Abrir();
-        QStringList lidas;
-        for (q.Primeiro(); !q.Eof(); q.Proximo())
-            lidas << QStringList({q.Campo(0).ComoTexto(), q.Campo(1).ComoTexto(), q.Campo(2).ComoDecimal().ParaTexto(),
-                                  q.Campo(3).ComoDataHora().toString("dd/MM hh:mm:ss"), q.Campo(4).ComoData().toString("dd/MM"),
-                                  q.Campo(5).ComoTexto(), q.Campo(6).Valor().toBool() ? "S" : "N"})
-                         .join('|');
-        const QStringList esperadas = {QString::fromUtf8("1|Pão nº1|16.68|31/01 23:59:01|29/02|nulo|S"),
-                                       QString::fromUtf8("2|Pão nº2|0.13|31/01 23:59:02|01/03|A|S"),
-                                       QString::fromUtf8("3|Pão nº3|16.68|31/01 23:59:03|02/03|A|N")};
-        EXPECT_EQ(lidas, esperadas.mid(0, linhas)) << linhas << " linha(s)";
-    }
-}
-
 TEST_F(Banco, RetornoDeInsertERegistrosAfetados) {
     TConsulta ins(*con, "insert into ITEM (ID, NOME) values (:ID, 'a') returning ID");
     for (int i = 1; i <= 3; ++i) {

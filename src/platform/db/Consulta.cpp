@@ -206,57 +206,6 @@ const TTextoPosicional& PosicionalLembrado(const QString& sql) {
 }
 }
 
-QString NomeNaInsercao(const QString& coluna, int linha) { return coluna + QLatin1Char('_') + QString::number(linha); }
-
-QString TextoDeInsercoes(const QString& tabela, const QStringList& colunas, int linhas) {
-    const auto valores = [&](int linha) {
-        QStringList v;
-        for (const QString& c : colunas) v << QLatin1Char(':') + NomeNaInsercao(c, linha);
-        return v.join(QStringLiteral(", "));
-    };
-    const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (").arg(tabela, colunas.join(QStringLiteral(", ")));
-    if (linhas == 1) return insert + valores(1) + QLatin1Char(')');
-    QStringList entrada, corpo;
-    for (int n = 1; n <= linhas; ++n) {
-        for (const QString& c : colunas) {
-            const QString nome = NomeNaInsercao(c, n);
-            // The engine's names are of 31 characters at most.
-            if (nome.size() > 31) throw Excecao(QStringLiteral("Nome de parametro longo demais: %1").arg(nome));
-            entrada << QStringLiteral("%1 TYPE OF COLUMN %2.%3 = :%1").arg(nome, tabela, c);
-        }
-        corpo << insert + valores(n) + QStringLiteral(");");
-    }
-    return QStringLiteral("EXECUTE BLOCK (%1) AS BEGIN %2 END").arg(entrada.join(QStringLiteral(", ")), corpo.join(QLatin1Char(' ')));
-}
-
-void InserirLinhas(TConexao& conexao, const QString& tabela, const QStringList& colunas, int linhas,
-                   const std::function<void(int, const TValorNaInsercao&)>& vincular, TTransacao* transacao) {
-    // A dozen rows keep a statement's text and message small; a long card
-    // plan or installment plan takes a few of them.
-    constexpr int kPorComando = 12;
-    // Each text is made once per thread: a sale's posting asks the same few.
-    thread_local QHash<QString, QString> textos;
-    const QString assinatura = tabela + QLatin1Char('|') + colunas.join(QLatin1Char(','));
-    for (int primeira = 0; primeira < linhas; primeira += kPorComando) {
-        const int n = std::min(kPorComando, linhas - primeira);
-        const QString chave = assinatura + QLatin1Char('|') + QString::number(n);
-        auto texto = textos.constFind(chave);
-        if (texto == textos.constEnd()) {
-            if (textos.size() >= 256) textos.clear();
-            texto = textos.insert(chave, TextoDeInsercoes(tabela, colunas, n));
-        }
-        TConsulta q(conexao, *texto, transacao);
-        // The parameters come row by row, each row's in the columns' order.
-        for (int k = 0; k < n; ++k)
-            vincular(primeira + k, [&](const char* coluna) -> TParametro& {
-                const qsizetype i = colunas.indexOf(QLatin1String(coluna));
-                if (i < 0) throw Excecao(QStringLiteral("Coluna %1 fora da insercao em %2").arg(QLatin1String(coluna), tabela));
-                return q.Param(int(k * colunas.size() + i));
-            });
-        q.Executar();
-    }
-}
-
 TConsulta::TConsulta(TConexao& conexao, TTransacao* transacao) : m_conexao(conexao), m_transacao(transacao) {}
 
 TConsulta::TConsulta(TConexao& conexao, const QString& sql, TTransacao* transacao)

@@ -13,7 +13,6 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -41,22 +40,6 @@ private:
     QString m_nome;
     QVariant m_valor;
 };
-
-// The text that inserts `linhas` rows into `tabela` in one statement: a plain
-// INSERT for one row, otherwise one EXECUTE BLOCK whose input parameters are
-// declared with their columns' own types. Row n's (from 1) value of a column
-// is the parameter named by NomeNaInsercao. Several rows thus cost the engine
-// one statement, not one each.
-QString TextoDeInsercoes(const QString& tabela, const QStringList& colunas, int linhas);
-QString NomeNaInsercao(const QString& coluna, int linha);
-
-// Inserts `linhas` rows into `tabela` (of the connection's transaction, or
-// the given one) in statements of up to a dozen rows each. `vincular(linha,
-// valor)` gives row `linha`'s values (from 0): `valor("COLUNA")` is that row's
-// parameter of the column.
-using TValorNaInsercao = std::function<TParametro&(const char* coluna)>;
-void InserirLinhas(TConexao& conexao, const QString& tabela, const QStringList& colunas, int linhas,
-                   const std::function<void(int linha, const TValorNaInsercao& valor)>& vincular, TTransacao* transacao = nullptr);
 
 class TCampo {
 public:
@@ -101,8 +84,6 @@ public:
     // The parameter of that name (created on first use is an error: the name
     // must be in the statement).
     TParametro& Param(const QString& nome);
-    // The parameter at that place among Params() (in the order the names first appear).
-    TParametro& Param(int posicao) { return m_params[posicao]; }
     const QList<TParametro>& Params() const { return m_params; }
 
     void Abrir();
