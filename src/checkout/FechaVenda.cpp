@@ -83,7 +83,9 @@ TFechaVenda::TFechaVenda(TDados& dados, int venda) : m_dados(dados), m_codigo(ve
 }
 
 // The sale and its lines in one read: the sale's row joined to its lines
-// (one row without any), the sale's columns after the lines'.
+// (one row without any), the sale's columns after the lines'. What belongs
+// to the sale (customer, seller, the company's default consumer) is joined
+// before the lines, so it is looked up once, not once per line.
 void TFechaVenda::Reler() {
     TConsulta q(m_dados.Conexao,
                 QStringLiteral("select L.CODIGO, L.ID_FORMA, trim(F.DESCRICAO), trim(L.TIPO), F.ATALHO, coalesce(L.VALOR, 0), "
@@ -98,11 +100,10 @@ void TFechaVenda::Reler() {
                                "V.OBSERVACOES, V.SITUACAO, coalesce(V.SUBTOTAL, 0), coalesce(V.DESCONTO, 0), "
                                "coalesce(V.PERCENTUAL, 0), coalesce(V.ACRESCIMO, 0), coalesce(V.PERCENTUAL_ACRESCIMO, 0), "
                                "coalesce(V.TOTAL, 0), coalesce(V.TROCO, 0), coalesce(V.FK_OS, 0), coalesce(V.FKORCAMENTO, 0), "
-                               "coalesce(V.FK_VENDEDOR, 0), coalesce((select first 1 PP.CLIENTE_PADRAO from VENDAS_PARAMETROS PP "
-                               "where PP.EMPRESA = V.FKEMPRESA), 0) from VENDAS_MASTER V left join VENDAS_FPG L on "
-                               "L.VENDAS_MASTER = V.CODIGO left join FORMA_PAGAMENTO F on F.CODIGO = L.ID_FORMA left join PESSOA P "
-                               "on P.CODIGO = V.ID_CLIENTE left join VENDEDORES E on E.CODIGO = V.FK_VENDEDOR where V.CODIGO = :V "
-                               "order by L.CODIGO"));
+                               "coalesce(V.FK_VENDEDOR, 0), coalesce(PP.CLIENTE_PADRAO, 0) from VENDAS_MASTER V left join PESSOA P "
+                               "on P.CODIGO = V.ID_CLIENTE left join VENDEDORES E on E.CODIGO = V.FK_VENDEDOR left join "
+                               "VENDAS_PARAMETROS PP on PP.EMPRESA = V.FKEMPRESA left join VENDAS_FPG L on L.VENDAS_MASTER = "
+                               "V.CODIGO left join FORMA_PAGAMENTO F on F.CODIGO = L.ID_FORMA where V.CODIGO = :V order by L.CODIGO"));
     q.Param(QStringLiteral("V")).ComoInteiro(m_codigo);
     q.Abrir();
     if (q.Vazia()) throw Excecao(QStringLiteral("Venda %1 não encontrada.").arg(m_codigo));
