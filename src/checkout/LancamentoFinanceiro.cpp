@@ -169,7 +169,7 @@ void InserirLinhaLivroCaixa(TDados& d, const TLinhaLivroCaixa& l) {
                                           ":EMPRESA, :VENDA, :CADASTRO, :TIPO, :FPG, :CARTAO)"));
     // The local clock as HoraLocal keeps it (its zone's offset asked once a
     // minute). The columns hold no zone: the timestamp goes as its date and
-    // time, whatever the spec of the value carrying them.
+    // time, whatever zone the value carrying them is marked with.
     const Relogio::THoraLocal agora = Relogio::HoraLocal();
     const QTime hora = QTime::fromMSecsSinceStartOfDay(agora.msDoDia);
     q.Param(QStringLiteral("CODIGO")).ComoInteiro(
