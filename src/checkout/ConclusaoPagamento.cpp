@@ -414,7 +414,9 @@ bool TFechaVenda::LancarOFinanceiro(const TEmpresaLancamento& empresa) {
                                         "continua aberta.\r\nAbra o caixa de novo para concluir a venda."));
     }
     // A first conclusion finds nothing posted: no undo to refuse, audit or run.
-    if (VendaTemFinanceiro(m_dados, m_codigo)) EstornaFinanceiro(m_dados, m_codigo);
+    // The write's update of the sale told it already.
+    const bool temFinanceiro = m_temFinanceiro ? *m_temFinanceiro : VendaTemFinanceiro(m_dados, m_codigo);
+    if (temFinanceiro) EstornaFinanceiro(m_dados, m_codigo);
     // Held, and without a title either way, until the posting ends.
     const TVendaTravadaSemTitulos semTitulos(m_dados, m_codigo);
     // The sale as the conclusion just wrote it.

@@ -83,7 +83,9 @@ TFechaVenda::TFechaVenda(TDados& dados, int venda) : m_dados(dados), m_codigo(ve
 }
 
 // The sale and its lines in one read: the sale's row joined to its lines
-// (one row without any), the sale's columns after the lines'.
+// (one row without any), the sale's columns after the lines'. What belongs
+// to the sale (customer, seller, the company's default consumer) is joined
+// before the lines, so it is looked up once, not once per line.
 void TFechaVenda::Reler() {
     TConsulta q(m_dados.Conexao,
                 QStringLiteral("select L.CODIGO, L.ID_FORMA, trim(F.DESCRICAO), trim(L.TIPO), F.ATALHO, coalesce(L.VALOR, 0), "
@@ -98,11 +100,10 @@ void TFechaVenda::Reler() {
                                "V.OBSERVACOES, V.SITUACAO, coalesce(V.SUBTOTAL, 0), coalesce(V.DESCONTO, 0), "
                                "coalesce(V.PERCENTUAL, 0), coalesce(V.ACRESCIMO, 0), coalesce(V.PERCENTUAL_ACRESCIMO, 0), "
                                "coalesce(V.TOTAL, 0), coalesce(V.TROCO, 0), coalesce(V.FK_OS, 0), coalesce(V.FKORCAMENTO, 0), "
-                               "coalesce(V.FK_VENDEDOR, 0), coalesce((select first 1 PP.CLIENTE_PADRAO from VENDAS_PARAMETROS PP "
-                               "where PP.EMPRESA = V.FKEMPRESA), 0) from VENDAS_MASTER V left join VENDAS_FPG L on "
-                               "L.VENDAS_MASTER = V.CODIGO left join FORMA_PAGAMENTO F on F.CODIGO = L.ID_FORMA left join PESSOA P "
-                               "on P.CODIGO = V.ID_CLIENTE left join VENDEDORES E on E.CODIGO = V.FK_VENDEDOR where V.CODIGO = :V "
-                               "order by L.CODIGO"));
+                               "coalesce(V.FK_VENDEDOR, 0), coalesce(PP.CLIENTE_PADRAO, 0) from VENDAS_MASTER V left join PESSOA P "
+                               "on P.CODIGO = V.ID_CLIENTE left join VENDEDORES E on E.CODIGO = V.FK_VENDEDOR left join "
+                               "VENDAS_PARAMETROS PP on PP.EMPRESA = V.FKEMPRESA left join VENDAS_FPG L on L.VENDAS_MASTER = "
+                               "V.CODIGO left join FORMA_PAGAMENTO F on F.CODIGO = L.ID_FORMA where V.CODIGO = :V order by L.CODIGO"));
     q.Param(QStringLiteral("V")).ComoInteiro(m_codigo);
     q.Abrir();
     if (q.Vazia()) throw Excecao(QStringLiteral("Venda %1 não encontrada.").arg(m_codigo));
@@ -183,8 +184,13 @@ void TFechaVenda::GravarVenda(const TDinheiroETroco* dinheiro) {
         const QString colunas = QStringLiteral("update VENDAS_MASTER set SUBTOTAL = :SUBTOTAL, DESCONTO = :DESCONTO, PERCENTUAL = "
                                                ":PERC, ACRESCIMO = :ACRESCIMO, PERCENTUAL_ACRESCIMO = :PERCA, TOTAL = :TOTAL, "
                                                "CPF_NOTA = :CPF, ID_CLIENTE = :CLIENTE, NOME = :NOME");
+        // The conclusion's update also tells whether the sale has money to
+        // undo, asked once it holds the sale's row.
         TConsulta q(m_dados.Conexao, colunas + (dinheiro ? QStringLiteral(", DINHEIRO = :DINHEIRO, TROCO = :TROCO") : QString()) +
-                                         QStringLiteral(" where CODIGO = :V"));
+                                         QStringLiteral(" where CODIGO = :V") +
+                                         (dinheiro ? QStringLiteral(" returning iif(") + CondicaoVendaTemFinanceiro(QStringLiteral(":V")) +
+                                                         QStringLiteral(", 1, 0)")
+                                                   : QString()));
         if (dinheiro) {
             q.Param(QStringLiteral("DINHEIRO")).ComoDecimal(dinheiro->Dinheiro);
             q.Param(QStringLiteral("TROCO")).ComoDecimal(dinheiro->Troco);
@@ -200,7 +206,9 @@ void TFechaVenda::GravarVenda(const TDinheiroETroco* dinheiro) {
         else q.Param(QStringLiteral("CLIENTE")).Nulo();
         q.Param(QStringLiteral("NOME")).ComoTexto(m_venda.Nome.left(100));
         q.Param(QStringLiteral("V")).ComoInteiro(m_codigo);
+        m_temFinanceiro.reset();
         q.Executar();
+        if (dinheiro && !q.Vazia() && !q.Campo(0).EhNulo()) m_temFinanceiro = q.Campo(0).ComoInteiro() == 1;
     });
     if (dinheiro) m_venda.Troco = dinheiro->Troco;
 }

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class TConsulta;
 class TDados;
@@ -275,4 +276,7 @@ private:
     TSomaPagamentos m_somaLida;
     TBotoesDesfecho m_botoes;
     bool m_concluindo = false;
+    // Whether the sale had money posted, as the conclusion's own update of
+    // the sale told (its row held since); unset when it did not tell.
+    std::optional<bool> m_temFinanceiro;
 };

@@ -54,7 +54,7 @@ QVariant Opcional(int v) { return v > 0 ? QVariant(v) : QVariant(); }
 // Credit card ("CC"/"TC", each installment on its own date) or debit card
 // ("CD"/"TD", every row after the method's DIAS), all rows of the line together.
 void LancarCartao(TDados& d, const TLinhaPagamento& l, const TEmpresaLancamento& e, int venda, bool credito) {
-    const QDate hoje = Relogio::Agora().date();
+    const QDate hoje = Relogio::Hoje();
     const QString doc = QString::number(venda);
     const QString historico = QStringLiteral("VENDA Nº") + doc +
                               (credito ? QStringLiteral(" - ") + l.Descricao : QStringLiteral(" - CARTÃO DE DÉBITO"));
@@ -90,7 +90,7 @@ void LancarCartao(TDados& d, const TLinhaPagamento& l, const TEmpresaLancamento&
 
 void LancarFichaCliente(TDados& d, const TLinhaPagamento& l, const TVendaLancamento& v) {
     d.GravarAtomico(QStringLiteral("ficha do cliente"), [&] {
-        const QDate hoje = Relogio::Agora().date();
+        const QDate hoje = Relogio::Hoje();
         TConsulta q(d.Conexao, QStringLiteral("insert into PESSOA_CONTA (CODIGO, DATA_EMISSAO, DATA_VENCIMENTO, DOCUMENTO, "
                                               "HISTORICO, ENTRADA, SAIDA, FKVENDA, FKPESSOA, FKEMPRESA, BLOQUEADO) values "
                                               "(:CODIGO, :HOJE, :HOJE, :DOC, :HIST, 0, :VALOR, :VENDA, :PESSOA, :EMPRESA, 'S')"));
@@ -167,7 +167,11 @@ void InserirLinhaLivroCaixa(TDados& d, const TLinhaLivroCaixa& l) {
                                           "DT_CADASTRO, TIPO_MOVIMENTO, FPG, FK_CARTAO) values (:CODIGO, :EMISSAO, :DOC, "
                                           ":PLANO, :CONTA, :HISTORICO, :ENTRADA, :SAIDA, 0, :HORA, :ECARTAO, :USUARIO, "
                                           ":EMPRESA, :VENDA, :CADASTRO, :TIPO, :FPG, :CARTAO)"));
-    const QDateTime agora = Relogio::Agora();
+    // The local clock as HoraLocal keeps it (its zone's offset asked once a
+    // minute). The columns hold no zone: the timestamp goes as its date and
+    // time, whatever zone the value carrying them is marked with.
+    const Relogio::THoraLocal agora = Relogio::HoraLocal();
+    const QTime hora = QTime::fromMSecsSinceStartOfDay(agora.msDoDia);
     q.Param(QStringLiteral("CODIGO")).ComoInteiro(
         l.Codigo > 0 ? l.Codigo : d.Numerador(QStringLiteral("CAIXA"), QStringLiteral("CODIGO"), QStringLiteral("N")));
     q.Param(QStringLiteral("EMISSAO")).ComoData(l.Emissao);
@@ -177,12 +181,12 @@ void InserirLinhaLivroCaixa(TDados& d, const TLinhaLivroCaixa& l) {
     q.Param(QStringLiteral("HISTORICO")).ComoTexto(l.Historico);
     q.Param(QStringLiteral("ENTRADA")).ComoDecimal(l.Entrada);
     q.Param(QStringLiteral("SAIDA")).ComoDecimal(l.Saida);
-    q.Param(QStringLiteral("HORA")) = agora.time();
+    q.Param(QStringLiteral("HORA")) = hora;
     q.Param(QStringLiteral("ECARTAO")) = l.ECartao.isEmpty() ? QVariant() : QVariant(l.ECartao);
     q.Param(QStringLiteral("USUARIO")).ComoInteiro(d.idUsuario);
     q.Param(QStringLiteral("EMPRESA")).ComoInteiro(d.idEmpresa);
     q.Param(QStringLiteral("VENDA")).ComoInteiro(l.Venda);
-    q.Param(QStringLiteral("CADASTRO")).ComoDataHora(agora);
+    q.Param(QStringLiteral("CADASTRO")).ComoDataHora(QDateTime(agora.dia, hora, Qt::UTC));
     q.Param(QStringLiteral("TIPO")).ComoTexto(l.TipoMovimento);
     q.Param(QStringLiteral("FPG")) = Opcional(l.Forma);
     q.Param(QStringLiteral("CARTAO")) = Opcional(l.Cartao);

@@ -84,7 +84,7 @@ bool VendaSemParcelasTravada(TDados& d, int venda, const QString& opcao, int for
 
 void InserirParcelas(TDados& d, const TPedidoParcelas& p) {
     const std::vector<Decimal> valores = ValoresDasParcelas(p.vValor, p.Parcelas);
-    const QDate hoje = Relogio::Agora().date();
+    const QDate hoje = Relogio::Hoje();
     TConsulta q(d.Conexao,
                 QStringLiteral("insert into CRECEBER (CODIGO, DATA, FKCLIENTE, DOC, VALOR, DTVENCIMENTO, HISTORICO, "
                                "DESCONTO, JUROS, VRECEBIDO, VL_RESTANTE, FPG_VENDA, ID_VENDEDOR, SITUACAO, REMESSA, TIPO, "

@@ -8,6 +8,7 @@
 #include <QProcess>
 
 #include <gtest/gtest.h>
+#include <map>
 #include <thread>
 
 namespace {
@@ -225,6 +226,45 @@ TEST_F(Banco, TrocaDeParametrosNasPontasDoTexto) {
         QStringList nomes;
         EXPECT_EQ(TConsulta::TrocarParametros(QString::fromUtf8(c.sql), nomes), QString::fromUtf8(c.esperado)) << c.sql;
         EXPECT_EQ(nomes, c.nomes) << c.sql;
+    }
+}
+
+// A block binds the values of its input-parameter list only; the ":name" of
+// its body are its own variables, and a block without such a list (the key
+// blocks) has no parameter at all.
+TEST_F(Banco, BlocoLigaSoOsParametrosDaSuaListaDeEntrada) {
+    ExecutarScript(*con, "create sequence G_ITEM;");
+    TConsulta(*con, "insert into ITEM (ID, NOME) values (1, 'um')").Executar();
+    const struct {
+        const char* sql;
+        QStringList nomes;
+        const char* lido;
+    } casos[] = {
+        {"execute block (A integer = :A, N varchar(20) = :N) returns (R varchar(40)) as declare variable X integer; "
+         "begin X = :A + 1; insert into ITEM (ID, NOME) values (:X, :N); select NOME from ITEM where ID = :X into :R; "
+         "suspend; end",
+         {"A", "N"}, "cinco (5)"},
+        {"  EXECUTE BLOCK (ID INTEGER = :ID)\n RETURNS (NOME VARCHAR(40)) AS BEGIN SELECT NOME FROM ITEM WHERE ID = :ID "
+         "INTO :NOME; SUSPEND; END",
+         {"ID"}, "um"},
+        {"execute block (P numeric(15, 2) = :P, T varchar(10) character set utf8 = :T) returns (R varchar(40)) as "
+         "begin R = :T || ' ' || :P; suspend; end",
+         {"P", "T"}, "ç:x 12.50"},
+        {"EXECUTE BLOCK RETURNS (NOVO BIGINT, MAIOR BIGINT) AS BEGIN NOVO = GEN_ID(G_ITEM, 1); SELECT MAX(ID) FROM ITEM "
+         "WHERE ID >= :NOVO INTO :MAIOR; SUSPEND; END",
+         {}, "1"},
+    };
+    const std::map<QString, QVariant> valores = {{"A", 5}, {"N", "cinco (5)"}, {"ID", 1},
+                                                 {"P", QVariant::fromValue(*Decimal::Ler("12.50"))}, {"T", "ç:x"}};
+    for (const auto& c : casos) {
+        TConsulta q(*con, QString::fromUtf8(c.sql));
+        QStringList nomes;
+        for (const TParametro& p : q.Params()) nomes << p.Nome();
+        EXPECT_EQ(nomes, c.nomes) << c.sql;
+        for (const QString& n : nomes) q.Param(n) = valores.at(n);
+        q.Abrir();
+        ASSERT_FALSE(q.Vazia()) << c.sql;
+        EXPECT_EQ(q.Campo(0).ComoTexto(), QString::fromUtf8(c.lido)) << c.sql;
     }
 }
 

@@ -40,6 +40,28 @@ TEST_F(Comandos, OMesmoTextoEPreparadoUmaVezPorAnexo) {
     EXPECT_EQ(Preparados() - antes, 2);
 }
 
+// A nested write's savepoints go through the kept statements: many rounds
+// of them leave one prepared statement per text, and each level still keeps
+// or undoes its own rows.
+TEST_F(Comandos, PontosDeSalvamentoPreparadosUmaVezPorTexto) {
+    con->Transacao().Iniciar();
+    for (int i = 1; i <= 20; ++i) {
+        con->Transacao().Iniciar();
+        Inserir(i);
+        if (i % 2) con->Transacao().Commit();
+        else con->Transacao().Rollback();
+    }
+    con->Transacao().Commit();
+    TConsulta mon(*con, "select count(*) from MON$STATEMENTS where MON$ATTACHMENT_ID = CURRENT_CONNECTION and "
+                        "MON$SQL_TEXT containing 'SAVEPOINT SP_NIVEL_2' and MON$SQL_TEXT not containing 'MON$'");
+    mon.Abrir();
+    EXPECT_EQ(mon.Campo(0).ComoInteiro(), 3) << "SAVEPOINT, RELEASE e ROLLBACK TO, cada um preparado e guardado";
+    TConsulta p(*con, "select count(*), sum(ID) from P");
+    p.Abrir();
+    EXPECT_EQ(p.Campo(0).ComoInteiro(), 10);
+    EXPECT_EQ(p.Campo(1).ComoInteiro(), 100);  // the odd ones, kept
+}
+
 // Prepared ahead, a statement is kept for the query of the same text and
 // nothing is read or written until that query runs it.
 TEST_F(Comandos, PrepararGuardaOComandoSemLerNemGravar) {

@@ -334,12 +334,16 @@ void ApagarArquivosDeRemessa(const QStringList& arquivos) {
     for (const QString& a : arquivos) ApagarArquivoDaRemessa(a);
 }
 
+QString CondicaoVendaTemFinanceiro(const QString& venda) {
+    return QStringLiteral("(EXISTS(SELECT 1 FROM CAIXA WHERE FKVENDA = %1) OR EXISTS(SELECT 1 FROM CRECEBER WHERE FK_VENDA = "
+                          "%1) OR EXISTS(SELECT 1 FROM PESSOA_CONTA WHERE FKVENDA = %1) OR EXISTS(SELECT 1 FROM "
+                          "CONTAS_MOVIMENTO WHERE FKVENDA = %1) OR EXISTS(SELECT 1 FROM CLIENTE_CREDITO WHERE FK_VENDA = "
+                          "%1 AND TIPO = 'U'))")
+        .arg(venda);
+}
+
 bool VendaTemFinanceiro(TDados& d, int venda) {
-    TConsulta q(d.Conexao, QStringLiteral("SELECT 1 FROM RDB$DATABASE WHERE EXISTS(SELECT 1 FROM CAIXA WHERE FKVENDA = :VD) "
-                                          "OR EXISTS(SELECT 1 FROM CRECEBER WHERE FK_VENDA = :VD) OR EXISTS(SELECT 1 FROM "
-                                          "PESSOA_CONTA WHERE FKVENDA = :VD) OR EXISTS(SELECT 1 FROM CONTAS_MOVIMENTO WHERE "
-                                          "FKVENDA = :VD) OR EXISTS(SELECT 1 FROM CLIENTE_CREDITO WHERE FK_VENDA = :VD AND "
-                                          "TIPO = 'U')"));
+    TConsulta q(d.Conexao, QStringLiteral("SELECT 1 FROM RDB$DATABASE WHERE ") + CondicaoVendaTemFinanceiro(QStringLiteral(":VD")));
     q.Param(QStringLiteral("VD")) = venda;
     q.Abrir();
     return !q.Vazia();

@@ -36,6 +36,9 @@ void EstornaFinanceiro(TDados& dados, int venda);
 // Whether the sale has any of the money EstornaFinanceiro undoes, in one read:
 // a sale without any has nothing to refuse, audit or delete.
 bool VendaTemFinanceiro(TDados& dados, int venda);
+// Its condition over the sale `venda` (a parameter or a column of the
+// caller's statement), for a statement that asks it along with its own work.
+QString CondicaoVendaTemFinanceiro(const QString& venda);
 // The parts of it, for a caller that undoes the money inside its own write:
 // the refusal (raised before anything is written), the undo itself with its
 // audit (no commit of its own when a write is open; the remittance files to

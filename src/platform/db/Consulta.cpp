@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <utility>
 
 using namespace FbInterno;
 
@@ -147,20 +148,47 @@ struct TTextoPosicional {
     std::vector<int> posicoes;
 };
 
+// The input-parameter list of an EXECUTE BLOCK, "(" to its ")": the one
+// place of a block whose ":name" are values bound from outside ("X INTEGER =
+// :X"); its body's are the block's own variables. Empty without such a list.
+std::pair<qsizetype, qsizetype> ListaDeEntradaDoBloco(const QString& sql) {
+    static const QRegularExpression inicio(QStringLiteral(R"(^\s*EXECUTE\s+BLOCK\s*\()"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = inicio.match(sql);
+    if (!m.hasMatch()) return {0, 0};
+    const qsizetype abre = m.capturedEnd() - 1;
+    int nivel = 0;
+    for (qsizetype i = abre; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (c == '\'' || c == '"') {  // a default text may hold a parenthesis
+            const qsizetype fim = sql.indexOf(c, i + 1);
+            if (fim < 0) break;
+            i = fim;
+        } else if (c == '(') {
+            ++nivel;
+        } else if (c == ')' && --nivel == 0) {
+            return {abre, i + 1};
+        }
+    }
+    return {0, 0};
+}
+
 TTextoPosicional Posicional(const QString& sql) {
     TTextoPosicional t;
     if (TemCorpoProcedural(sql)) {
-        t.posicional = sql;
+        const auto [de, ate] = ListaDeEntradaDoBloco(sql);
+        t.posicional = ate > de ? sql.left(de) + TConsulta::TrocarParametros(sql.mid(de, ate - de), t.ordem) + sql.mid(ate)
+                                : sql;
     } else {
         t.posicional = TConsulta::TrocarParametros(sql, t.ordem);
-        for (const QString& nome : t.ordem) {
-            qsizetype i = t.distintos.indexOf(nome);
-            if (i < 0) {
-                i = t.distintos.size();
-                t.distintos << nome;
-            }
-            t.posicoes.push_back(int(i));
+    }
+    for (const QString& nome : t.ordem) {
+        qsizetype i = t.distintos.indexOf(nome);
+        if (i < 0) {
+            i = t.distintos.size();
+            t.distintos << nome;
         }
+        t.posicoes.push_back(int(i));
     }
     t.utf8 = t.posicional.toUtf8();
     return t;
@@ -737,9 +765,16 @@ namespace {
 // A plain SELECT (or WITH) text: a block or a procedure may write even when
 // it returns rows, so only these read without a writing transaction.
 bool TextoDeLeitura(const QString& sql) {
-    static const QRegularExpression leitura(QStringLiteral(R"(^\s*(select|with)\s)"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    return leitura.match(sql).hasMatch();
+    // Asked at every run: the first word is compared in place, without a pattern.
+    qsizetype i = 0;
+    while (i < sql.size() && sql.at(i).isSpace()) ++i;
+    for (const QLatin1String palavra : {QLatin1String("select"), QLatin1String("with")}) {
+        const qsizetype fim = i + palavra.size();
+        if (fim < sql.size() && sql.at(fim).isSpace() &&
+            QStringView(sql).mid(i, palavra.size()).compare(palavra, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
 }
 // The monitoring tables show what they held when a transaction first read
 // them, until that transaction ends: their reads get a transaction of their own.

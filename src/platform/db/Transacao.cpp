@@ -1,6 +1,7 @@
 #include "platform/db/Transacao.h"
 
 #include "platform/db/Conexao.h"
+#include "platform/db/Consulta.h"
 #include "platform/db/FbInterno.h"
 
 using namespace FbInterno;
@@ -43,15 +44,9 @@ void TTransacao::EncerrarCalado() {
     }
 }
 
-void TTransacao::ExecutarNoNivel(const QString& sql) {
-    try {
-        Status st;
-        const QByteArray t = sql.toUtf8();
-        m_conexao.AnexoEmUso()->execute(&st, m_tr, 0, t.constData(), SQL_DIALECT_V6, nullptr, nullptr, nullptr, nullptr);
-    } catch (const Firebird::FbException& e) {
-        m_conexao.Falhou(Converter(e));
-    }
-}
+// Through the connection's prepared statements: a nested write sets and
+// releases its savepoint every time, and each level's text is prepared once.
+void TTransacao::ExecutarNoNivel(const QString& sql) { TConsulta(m_conexao, sql, this).Executar(); }
 
 void TTransacao::Iniciar() {
     if (m_tr) {
