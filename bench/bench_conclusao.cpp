@@ -4,8 +4,9 @@
 // API, statements prepared once, the card's two cash-book rows, the three
 // receivable titles and the change on the sale and its cash line, one commit
 // in a read-committed writing transaction that waits on locks. The bare side
-// writes to a real sale of its own, made like the program's before each
-// round, so that its updates change the same rows. Both durabilities: with
+// writes to a real sale of its own, with the same rows as the program's and
+// written, like it, by the side's own attachment just before it is concluded,
+// so that its updates change the same rows. Both durabilities: with
 // forced writes on, the commit's synchronous writes hide most of the gap;
 // with them off the figure shows what the program adds to the work. The
 // counter "razao" is the conclusion's time over the bare one.
@@ -68,22 +69,33 @@ TBancoMigrado& Banco(bool duravel) {
 }
 
 // Sale `v` of three items of 50,00 paid with 60,00 in cash, 50,00 on the card
-// and 50,00 in the term line (change 10,00).
+// and 50,00 in the term line (change 10,00), written as the till writes it:
+// the sale, each item and each payment line committed one by one, through
+// the statements the connection keeps prepared.
 void NovaVenda(TConexao& c, int v) {
-    const QString n = QString::number(v);
-    TConsulta(c, "insert into VENDAS_MASTER (CODIGO, FKEMPRESA, SITUACAO, SUBTOTAL, DESCONTO, ACRESCIMO, TOTAL, "
-                 "PERCENTUAL, PERCENTUAL_ACRESCIMO, ID_CLIENTE, FK_VENDEDOR, CPF_NOTA) values (" + n +
-                     ", 1, 'X', 150, 0, 0, 150, 0, 0, 33, 4, '')")
-        .Executar();
-    for (int i = 1; i <= 3; ++i)
-        TConsulta(c, "insert into VENDAS_DETALHE (FKVENDA, ID_PRODUTO, ITEM, QTD, PRECO, VALOR_ITEM, TOTAL, SITUACAO) "
-                     "values (" + n + ", 1, " + QString::number(i) + ", 1, 50, 50, 50, 'X')")
-            .Executar();
-    const char* linhas[] = {"1, 'D', 60", "2, 'C', 50", "3, 'F', 50"};
-    for (int i = 0; i < 3; ++i)
-        TConsulta(c, "insert into VENDAS_FPG (CODIGO, VENDAS_MASTER, ID_FORMA, TIPO, VALOR, TROCO, FEZ_TEF) values (" +
-                         QString::number(v * 10 + i) + ", " + n + ", " + QLatin1String(linhas[i]) + ", 0, 'N')")
-            .Executar();
+    TConsulta m(c, "insert into VENDAS_MASTER (CODIGO, FKEMPRESA, SITUACAO, SUBTOTAL, DESCONTO, ACRESCIMO, TOTAL, "
+                   "PERCENTUAL, PERCENTUAL_ACRESCIMO, ID_CLIENTE, FK_VENDEDOR, CPF_NOTA) values (:V, 1, 'X', 150, 0, 0, "
+                   "150, 0, 0, 33, 4, '')");
+    m.Param(QStringLiteral("V")).ComoInteiro(v);
+    m.Executar();
+    for (int i = 1; i <= 3; ++i) {
+        TConsulta d(c, "insert into VENDAS_DETALHE (FKVENDA, ID_PRODUTO, ITEM, QTD, PRECO, VALOR_ITEM, TOTAL, SITUACAO) "
+                       "values (:V, 1, :I, 1, 50, 50, 50, 'X')");
+        d.Param(QStringLiteral("V")).ComoInteiro(v);
+        d.Param(QStringLiteral("I")).ComoInteiro(i);
+        d.Executar();
+    }
+    const struct { int forma; const char* tipo; int valor; } linhas[] = {{1, "D", 60}, {2, "C", 50}, {3, "F", 50}};
+    for (int i = 0; i < 3; ++i) {
+        TConsulta f(c, "insert into VENDAS_FPG (CODIGO, VENDAS_MASTER, ID_FORMA, TIPO, VALOR, TROCO, FEZ_TEF) values "
+                       "(:C, :V, :F, :T, :VALOR, 0, 'N')");
+        f.Param(QStringLiteral("C")).ComoInteiro(v * 10 + i);
+        f.Param(QStringLiteral("V")).ComoInteiro(v);
+        f.Param(QStringLiteral("F")).ComoInteiro(linhas[i].forma);
+        f.Param(QStringLiteral("T")).ComoTexto(QString::fromLatin1(linhas[i].tipo));
+        f.Param(QStringLiteral("VALOR")).ComoInteiro(linhas[i].valor);
+        f.Executar();
+    }
 }
 
 // The bare writer: text parameters, statements prepared once.
@@ -100,10 +112,33 @@ public:
                             "'VENDA', 0, 0, 0, ?, 3, 4, 'A', 'N', 'T', 1, ?)");
         m_venda = Preparar("update VENDAS_MASTER set DINHEIRO = 60, TROCO = 10 where CODIGO = ?");
         m_linha = Preparar("update VENDAS_FPG set TROCO = 10 where VENDAS_MASTER = ? and ID_FORMA = 1");
+        m_novaVenda = Preparar("insert into VENDAS_MASTER (CODIGO, FKEMPRESA, SITUACAO, SUBTOTAL, DESCONTO, ACRESCIMO, "
+                               "TOTAL, PERCENTUAL, PERCENTUAL_ACRESCIMO, ID_CLIENTE, FK_VENDEDOR, CPF_NOTA) values (?, 1, "
+                               "'X', 150, 0, 0, 150, 0, 0, 33, 4, '')");
+        m_novoItem = Preparar("insert into VENDAS_DETALHE (FKVENDA, ID_PRODUTO, ITEM, QTD, PRECO, VALOR_ITEM, TOTAL, "
+                              "SITUACAO) values (?, 1, ?, 1, 50, 50, 50, 'X')");
+        m_novaLinha = Preparar("insert into VENDAS_FPG (CODIGO, VENDAS_MASTER, ID_FORMA, TIPO, VALOR, TROCO, FEZ_TEF) "
+                               "values (?, ?, ?, ?, ?, 0, 'N')");
         Conferir(isc_commit_transaction(m_st, &m_tr));
     }
     ~TNua() {
-        for (isc_stmt_handle* h : {&m_caixa, &m_titulo, &m_venda, &m_linha}) isc_dsql_free_statement(m_st, h, DSQL_drop);
+        for (isc_stmt_handle* h : {&m_caixa, &m_titulo, &m_venda, &m_linha, &m_novaVenda, &m_novoItem, &m_novaLinha})
+            isc_dsql_free_statement(m_st, h, DSQL_drop);
+    }
+    // The same sale as NovaVenda, written by this attachment row by row, each
+    // row its own commit, as a lean till writes it.
+    void NovaVenda(int venda) {
+        const QByteArray v = QByteArray::number(venda);
+        const auto linha = [&](isc_stmt_handle& h, const std::vector<QByteArray>& valores) {
+            Iniciar();
+            Executar(h, valores);
+            Conferir(isc_commit_transaction(m_st, &m_tr));
+        };
+        linha(m_novaVenda, {v});
+        for (int i = 1; i <= 3; ++i) linha(m_novoItem, {v, QByteArray::number(i)});
+        linha(m_novaLinha, {QByteArray::number(venda * 10), v, "1", "D", "60"});
+        linha(m_novaLinha, {QByteArray::number(venda * 10 + 1), v, "2", "C", "50"});
+        linha(m_novaLinha, {QByteArray::number(venda * 10 + 2), v, "3", "F", "50"});
     }
     void Concluir(int venda) {
         const QByteArray v = QByteArray::number(venda);
@@ -138,7 +173,7 @@ private:
         std::free(da);
         Conferir(r);
     }
-    isc_stmt_handle m_caixa = 0, m_titulo = 0, m_venda = 0, m_linha = 0;
+    isc_stmt_handle m_caixa = 0, m_titulo = 0, m_venda = 0, m_linha = 0, m_novaVenda = 0, m_novoItem = 0, m_novaLinha = 0;
 };
 
 void Medir(benchmark::State& estado, bool duravel) {
@@ -153,30 +188,35 @@ void Medir(benchmark::State& estado, bool duravel) {
     dados.TerminalCaixa = true;
     dados.idCaixa = 3;
     dados.Lote = 41;
-    auto preparo = banco.Conectar();
     TNua nua(banco.Parametros());
     std::vector<double> conclusao, nuaMs;
     // The database lives across repetitions: sale numbers go on from the last one.
     static int vendas[2] = {1000, 1000};
     int& venda = vendas[duravel];
     int n = 0;
+    // Each side writes its own sale through the attachment that then
+    // concludes it, as at the till, where the items and the payment lines go
+    // in through the same connection the payment screen uses: with the
+    // embedded engine each attachment keeps its own page cache, so a sale
+    // written by a third attachment would make both sides re-read pages a
+    // till finds warm. The writing is not timed.
     // One conclusion on each side before the timing: the bare side prepares
     // its statements before it is timed, so the program's first conclusion,
     // which prepares its own, is not counted either.
-    NovaVenda(*preparo, ++venda);
+    NovaVenda(dados.Conexao, ++venda);
     {
         TFechaVenda tela(dados, venda);
         tela.Reler();
         tela.Concluir();
     }
-    NovaVenda(*preparo, venda + 500000);
+    nua.NovaVenda(venda + 500000);
     nua.Concluir(venda + 500000);
     for (auto _ : estado) {
-        estado.PauseTiming();
-        NovaVenda(*preparo, ++venda);
-        NovaVenda(*preparo, venda + 500000);
-        estado.ResumeTiming();
+        ++venda;
         const auto concluir = [&] {
+            estado.PauseTiming();
+            NovaVenda(dados.Conexao, venda);
+            estado.ResumeTiming();
             QElapsedTimer t;
             t.start();
             TFechaVenda tela(dados, venda);
@@ -185,6 +225,9 @@ void Medir(benchmark::State& estado, bool duravel) {
             conclusao.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
         };
         const auto nuaConclui = [&] {
+            estado.PauseTiming();
+            nua.NovaVenda(venda + 500000);
+            estado.ResumeTiming();
             QElapsedTimer t;
             t.start();
             nua.Concluir(venda + 500000);
