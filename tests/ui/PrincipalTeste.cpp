@@ -1417,6 +1417,23 @@ private:
     std::function<void(T*)> m_acao;
 };
 
+// Runs `acao` at once (inside the showing) when the widget of that name is
+// shown, the first time only.
+class TAoMostrarJa : public QObject {
+public:
+    TAoMostrarJa(QString nome, std::function<void()> acao) : m_nome(std::move(nome)), m_acao(std::move(acao)) {
+        qApp->installEventFilter(this);
+    }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show && m_acao && o->objectName() == m_nome) std::exchange(m_acao, {})();
+        return false;
+    }
+
+private:
+    QString m_nome;
+    std::function<void()> m_acao;
+};
+
 // The main window's widgets are built while the login waits for the user,
 // after the login has painted; an Enter that comes first finds them built at
 // once; a lost connection during the login still offers the local copy.
@@ -1507,6 +1524,58 @@ TEST_F(Principal, ComandosDaAberturaPreparadosEnquantoOLoginEspera) {
     EsperarCards(*j);
     EsperarAvisos(*j);
     j->hide();
+}
+
+// A user who enters before the login has waited at all (nothing of the main
+// window built, no statement prepared) finds both done by the time the
+// password's check ends: they run beside the check, not after it. A wrong
+// password first changes nothing of that.
+TEST_F(Principal, EntradaImediataAchaAJanelaMontadaEOsComandosPreparadosAoFimDaSenha) {
+    Empresa();
+    Usuario(1, "CHEFE", "c", "S");
+    TGanchosDoPrograma ganchos(*dados);
+    Roteiro roteiro;
+    {
+        // The first opening registers the screens and the user's permissions.
+        auto primeira = Janela();
+        ASSERT_TRUE(AbrirComoChefe(*primeira));
+        EsperarCards(*primeira);
+        EsperarAvisos(*primeira);
+        primeira->hide();
+    }
+    for (const bool erraAntes : {false, true}) {
+        SCOPED_TRACE(erraAntes ? "com uma senha errada antes" : "a primeira senha certa");
+        dados->Conexao.Desconectar();
+        dados->Conexao.Conectar();
+        auto j = Janela();
+        bool nadaAntes = false, montadaNaCarga = false, preparadosNaCarga = false, vistaNaCarga = true;
+        TAoMostrar<TfrmAcesso> aoMostrar([&](TfrmAcesso* a) {
+            nadaAntes = !j->Montada() && !j->ComandosDaAberturaPreparados();
+            a->FCbUsuario->SetItemIndex(a->FCbUsuario->Itens().indexOf("CHEFE"));
+            if (erraAntes) {
+                roteiro.Responde(0);  // "Senha incorreta!"
+                a->edtsenha->setText("errada");
+                a->Entrar();
+            }
+            a->edtsenha->setText("c");
+            a->Entrar();
+        });
+        // The loading face appears the moment the check has accepted the password.
+        TAoMostrarJa carga("pnlCarregando", [&] {
+            montadaNaCarga = j->Montada();
+            preparadosNaCarga = j->ComandosDaAberturaPreparados();
+            vistaNaCarga = j->isVisible();
+        });
+        ASSERT_TRUE(j->Abrir());
+        EXPECT_TRUE(nadaAntes) << "o login apareceu com a janela ja montada: o caso nao e o de quem entra de imediato";
+        EXPECT_TRUE(montadaNaCarga) << "a janela principal foi montada depois da senha";
+        EXPECT_TRUE(preparadosNaCarga) << "os comandos da abertura foram preparados depois da senha";
+        EXPECT_FALSE(vistaNaCarga) << "nada da janela aparece antes da senha conferida";
+        EXPECT_EQ(j->TextoDoStatus("usuario"), "CHEFE");
+        EsperarCards(*j);
+        EsperarAvisos(*j);
+        j->hide();
+    }
 }
 
 // The window's queue scan walks the logged company's NFC-e notes waiting for

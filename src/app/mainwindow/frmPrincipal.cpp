@@ -149,6 +149,11 @@ int TfrmPrincipal::PausaAntesDoPasso() const {
 bool TfrmPrincipal::PrepararProximoComando() {
     if (!FLoginEsperando || FProximoComando >= FComandosAPreparar.size() || !m_dados.Conexao.Conectado()) return false;
     if (!FLoginEsperando->EsperandoUsuario()) return true;
+    return PrepararUmComando();
+}
+
+bool TfrmPrincipal::PrepararUmComando() {
+    if (FProximoComando >= FComandosAPreparar.size() || !m_dados.Conexao.Conectado()) return false;
     try {
         TConsulta(m_dados.Conexao, FComandosAPreparar[FProximoComando++]).Preparar();
     } catch (const std::exception&) {
@@ -157,6 +162,16 @@ bool TfrmPrincipal::PrepararProximoComando() {
         return false;
     }
     return true;
+}
+
+// While the password's digest is derived on a thread of its own, this thread
+// finishes what the login's wait left undone (a user who types at once leaves
+// most of it): the window's remaining steps and the opening's statements,
+// prepared only. Neither depends on who logs in nor on the password.
+void TfrmPrincipal::PrepararDuranteAConferencia() {
+    MontarJanela();
+    while (PrepararUmComando()) {
+    }
 }
 
 // The window's own handle on the screen is made while the login waits: at
@@ -798,6 +813,7 @@ bool TfrmPrincipal::LoginPelaJanela() {
     std::unique_ptr<IJanelaLogin> login = m_registro.Login()();
     if (!login) return false;
     login->AposPrimeiroDesenho([this] { MontarAosPoucos(); });
+    login->DuranteAConferencia([this] { PrepararDuranteAConferencia(); });
     // Each table's definition is loaded the first time a statement of the
     // connection names it: paid while the login waits, one statement between
     // the user's keys, instead of after the Enter. Only prepared, nothing is

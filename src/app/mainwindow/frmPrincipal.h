@@ -146,6 +146,8 @@ private:
     // The statements the opening runs after the login, prepared one at a
     // time on the window's connection while the login waits for the user.
     bool PrepararProximoComando();
+    bool PrepararUmComando();
+    void PrepararDuranteAConferencia();
     int PausaAntesDoPasso() const;
     QStringList FComandosAPreparar;
     qsizetype FProximoComando = 0;
