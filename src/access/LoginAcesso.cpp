@@ -47,7 +47,8 @@ QList<TOpcaoLista> TLoginAcesso::Usuarios() const {
     return Lista(m_dados.Conexao, QStringLiteral("SELECT CODIGO, LOGIN FROM USUARIOS WHERE ATIVO = 'S'"));
 }
 
-TDesfechoLogin TLoginAcesso::Entrar(const QString& login, const QString& senha, int empresa) {
+TDesfechoLogin TLoginAcesso::Entrar(const QString& login, const QString& senha, int empresa,
+                                   const std::function<void()>& enquantoConfere) {
     if (login.trimmed().isEmpty()) {
         Avisar(QStringLiteral("Falta preencher"), QStringLiteral("Informe o usuário"));
         return TDesfechoLogin::Falta;
@@ -71,7 +72,7 @@ TDesfechoLogin TLoginAcesso::Entrar(const QString& login, const QString& senha, 
     }
     const int codigo = q.Campo(QStringLiteral("CODIGO")).ComoInteiro();
     const bool ativo = q.Campo(QStringLiteral("ATIVO")).ComoTexto().trimmed() == QLatin1String("S");
-    if (!uSenhaUsuario::Confere(c, codigo, q.Campo(QStringLiteral("SENHA")).ComoTexto(), senha)) {
+    if (!uSenhaUsuario::Confere(c, codigo, q.Campo(QStringLiteral("SENHA")).ComoTexto(), senha, enquantoConfere)) {
         atraso.RegistrarFalha(c, login);
         LogAviso(Area, QStringLiteral("senha recusada"), QStringLiteral("usuario %1 | falha %2").arg(login).arg(atraso.Falhas(c, login)));
         QCoreApplication::processEvents();

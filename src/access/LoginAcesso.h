@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <functional>
 
 class TDados;
 
@@ -25,7 +26,10 @@ public:
     QList<TOpcaoLista> Empresas() const;   // by trade name
     QList<TOpcaoLista> Usuarios() const;   // active users
     // The login with its dialogs; fills the logged-user fields on success.
-    TDesfechoLogin Entrar(const QString& login, const QString& senha, int empresa);
+    // `enquantoConfere` runs while the password's digest is derived (see
+    // uSenhaUsuario::Confere): work that does not depend on the password.
+    TDesfechoLogin Entrar(const QString& login, const QString& senha, int empresa,
+                          const std::function<void()>& enquantoConfere = {});
 
 private:
     void ConferirTerminal(TDesfechoLogin& desfecho);

@@ -21,6 +21,7 @@ public:
         if (janela) janela->PrepararParaLogin();
         else janela = new TfrmAcesso;
         janela->AposPrimeiroDesenho(std::move(m_aposDesenho));
+        janela->DuranteAConferencia(std::move(m_duranteConferencia));
         m_aberta = janela;
         janela->exec();
         m_aberta = nullptr;
@@ -33,6 +34,7 @@ public:
         return false;
     }
     void AposPrimeiroDesenho(std::function<void()> passo) override { m_aposDesenho = std::move(passo); }
+    void DuranteAConferencia(std::function<void()> trabalho) override { m_duranteConferencia = std::move(trabalho); }
     bool EsperandoUsuario() const override { return m_aberta && m_aberta->EsperandoUsuario(); }
     void Etapa(int n) override {
         if (m_janela) m_janela->EtapaCarregamento(n);
@@ -50,6 +52,7 @@ private:
     QPointer<TfrmAcesso> m_janela;
     QPointer<TfrmAcesso> m_aberta;  // during the login
     std::function<void()> m_aposDesenho;
+    std::function<void()> m_duranteConferencia;
 };
 }
 

@@ -15,6 +15,8 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <future>
+
 namespace {
 const QString Prefixo = QStringLiteral("$pbkdf2-sha256$");
 constexpr int TamanhoSal = 16;
@@ -97,6 +99,37 @@ void Regravar(TConexao& conexao, int codigo, const QString& texto) {
 }
 
 namespace uSenhaUsuario {
+namespace {
+void RodarSemDeixarEscapar(const std::function<void()>& trabalho) {
+    try {
+        trabalho();
+    } catch (const std::exception& e) {
+        LogErro(QStringLiteral("Acesso"), QStringLiteral("preparo durante a conferencia da senha"), QString::fromUtf8(e.what()));
+    } catch (...) {
+        LogErro(QStringLiteral("Acesso"), QStringLiteral("preparo durante a conferencia da senha"), QStringLiteral("falha sem texto"));
+    }
+}
+
+// The exact text's comparison with `enquantoDeriva` run once beside it: on
+// this thread while a digest is derived on a thread of its own (joined on
+// every way out), or just before an older form's comparison (nothing slow to
+// wait for there). A failure of the work is logged and changes nothing.
+bool CorrespondeEnquanto(const QString& armazenada, const QString& candidato, bool& formaAntiga,
+                         const std::function<void()>& enquantoDeriva) {
+    if (!enquantoDeriva) return Corresponde(armazenada, candidato, formaAntiga);
+    if (!EhFormaAtual(armazenada)) {
+        RodarSemDeixarEscapar(enquantoDeriva);
+        return Corresponde(armazenada, candidato, formaAntiga);
+    }
+    formaAntiga = false;
+    std::future<bool> derivacao = std::async(std::launch::async, [armazenada, candidato] {
+        bool antiga = false;
+        return Corresponde(armazenada, candidato, antiga);
+    });
+    RodarSemDeixarEscapar(enquantoDeriva);
+    return derivacao.get();
+}
+}
 
 int IteracoesPadrao() { return g_iteracoes; }
 void DefinirIteracoes(int n) { g_iteracoes = qBound(IteracoesMinimas, n, IteracoesMaximas); }
@@ -127,9 +160,10 @@ bool Corresponde(const QString& armazenada, const QString& candidato, bool& form
     }
 }
 
-bool Confere(TConexao& conexao, int codigo, const QString& armazenada, const QString& digitada) {
+bool Confere(TConexao& conexao, int codigo, const QString& armazenada, const QString& digitada,
+             const std::function<void()>& enquantoDeriva) {
     bool antiga = false;
-    if (Corresponde(armazenada, digitada, antiga)) {
+    if (CorrespondeEnquanto(armazenada, digitada, antiga, enquantoDeriva)) {
         if (antiga) Regravar(conexao, codigo, digitada);
         return true;
     }

@@ -18,8 +18,14 @@ bool EhFormaAtual(const QString& armazenada);
 bool Corresponde(const QString& armazenada, const QString& candidato, bool& formaAntiga);
 // The check: exact text first, then the upper-case text unless the row is
 // marked case-sensitive (SENHA_CASO = 'S'); an older value that matched is
-// rewritten in the current form.
-bool Confere(TConexao& conexao, int codigo, const QString& armazenada, const QString& digitada);
+// rewritten in the current form. `enquantoDeriva`, when given, runs on the
+// caller's thread while the exact text's digest is derived on a thread of its
+// own (the derivation is the slow part and needs neither the caller's thread
+// nor the database); the result is the same with or without it. It must not
+// rely on the check's outcome: nothing it does may show or apply anything of
+// the user (a refused password leaves only what it prepared).
+bool Confere(TConexao& conexao, int codigo, const QString& armazenada, const QString& digitada,
+             const std::function<void()>& enquantoDeriva = {});
 
 // After each connection: every row still in an older form (the text itself
 // on a row whose ECAIXA is not "C", or the older scramble) gets the current

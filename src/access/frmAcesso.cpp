@@ -288,7 +288,10 @@ void TfrmAcesso::Entrar() {
     struct Solta { bool& f; ~Solta() { f = false; } } solta{FEntrando};
     const int empresa = m_codEmpresas.value(FCbEmpresa->ItemIndex(), 0);
     const QString login = FCbUsuario->Texto();
-    const TDesfechoLogin d = TLoginAcesso(m_dados).Entrar(login, edtsenha->text(), empresa);
+    const TDesfechoLogin d = TLoginAcesso(m_dados).Entrar(login, edtsenha->text(), empresa, [this] {
+        AquecerFaceDeCarregamento();
+        if (FDuranteAConferencia) FDuranteAConferencia();
+    });
     switch (d) {
     case TDesfechoLogin::SenhaIncorreta:
     case TDesfechoLogin::Aguardar:
@@ -672,8 +675,12 @@ void TfrmAcesso::paintEvent(QPaintEvent*) {
 
 // The loading face's texts drawn once off the screen while the login waits
 // for the user: their fonts and glyphs are ready when the Enter paints them.
+// A user who types at once is there before the wait's timer: the password's
+// check then gives the time (nothing of the face is shown by this).
 void TfrmAcesso::AquecerFaceDeCarregamento() {
-    if (m_carga.Ativo()) return;
+    if (m_carga.Ativo() || FFacePintadaFora) return;
+    FFacePintadaFora = true;
+    m_progresso->ensurePolished();
     QImage imagem(m_progresso->size(), QImage::Format_RGB32);
     QPainter p(&imagem);
     p.setRenderHint(QPainter::Antialiasing);

@@ -54,6 +54,9 @@ public:
     void PrepararParaLogin();
     // Queued once on the user-interface thread after the window's next paint.
     void AposPrimeiroDesenho(std::function<void()> passo) { FAposPrimeiroDesenho = std::move(passo); }
+    // Work run on this thread while a login's password is being checked
+    // (each login attempt): it must not depend on the password's outcome.
+    void DuranteAConferencia(std::function<void()> trabalho) { FDuranteAConferencia = std::move(trabalho); }
     void EtapaCarregamento(int n);
     void DetalheCarregamento(const QString& texto);
     void EncerrarCarregamento();
@@ -125,7 +128,9 @@ private:
     int64_t FUltimoPinta = 0;
     TCarregamento m_carga;
     std::function<void()> FAposPrimeiroDesenho;
+    std::function<void()> FDuranteAConferencia;
     bool FFaceAquecida = false;
+    bool FFacePintadaFora = false;
     bool FDadosCarregados = false;
     QList<int> m_codUsuarios, m_codEmpresas;   // the code of each item of the two lists
     QWidget* m_login = nullptr;     // the login controls

@@ -60,6 +60,7 @@ void InstalarVersaoNaJanela(TDados& dados) {
     InstalarFontesDeNotificacao(dados);
     TGanchosPrincipal& g = GanchosPrincipal();
     g.AoAbrirVersao = ConferirVersaoNaAbertura;
+    g.RegistrarVersao = [](TConexao& conexao) { Atualizador().RegistrarVersaoDoTerminal(conexao); };
     g.AoFecharVersao = [] {
         Atualizador().DefinirAoMudar({});
         AplicarVersaoNoFechamento();
@@ -90,7 +91,6 @@ void InstalarFontesDeNotificacao(TDados& dados) {
 void ConferirVersaoNaAbertura() {
     TAtualizador& at = Atualizador();
     at.LimparRestos();
-    at.RegistrarVersaoDoTerminal();
     at.DefinirAoMudar(AvisarVersaoPronta);
 }
 

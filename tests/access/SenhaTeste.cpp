@@ -14,6 +14,8 @@
 
 #include <QProcess>
 #include <cstdio>
+#include <stdexcept>
+#include <thread>
 
 using namespace uSenhaUsuario;
 
@@ -126,6 +128,51 @@ TEST_F(Senha, EmbaralhadaPeloCryptAntigoTambemEConvertida) {
     EXPECT_TRUE(Confere(C(), 8, SenhaDe(8), "Xyz"));
     EXPECT_TRUE(EhFormaAtual(SenhaDe(8)));
     EXPECT_TRUE(Confere(C(), 8, SenhaDe(8), "Xyz"));
+}
+
+// The work the login hands to the check runs once, on the caller's thread,
+// whatever the stored form, and the check decides as it does without it: a
+// work that fails changes nothing either.
+TEST_F(Senha, TrabalhoDuranteADerivacaoNaoMudaAConferencia) {
+    const struct {
+        const char* caso;
+        QString armazenada;
+        const char* marcaDoCaso;
+        const char* digitada;
+        bool entra;
+    } casos[] = {
+        {"digesto com o texto exato", FormaArmazenada("Segredo1"), "S", "Segredo1", true},
+        {"digesto com outro texto", FormaArmazenada("Segredo1"), "S", "segredo1", false},
+        {"digesto de maiusculas sem marca", FormaArmazenada("ABC"), "N", "abc", true},
+        {"digesto de maiusculas com marca", FormaArmazenada("ABC"), "S", "abc", false},
+        {"embaralhada antiga", Crypt("C", "Xyz"), "S", "Xyz", true},
+        {"embaralhada antiga errada", Crypt("C", "Xyz"), "S", "xyz", false},
+        {"sem senha", QString(), "S", "", false},
+    };
+    int codigo = 20;
+    for (const auto& c : casos) {
+        for (const bool falha : {false, true}) {
+            SCOPED_TRACE(std::string(c.caso) + (falha ? " | trabalho que falha" : ""));
+            const int semTrabalho = ++codigo, comTrabalho = ++codigo;
+            Usuario(semTrabalho, QString("SEM%1").arg(semTrabalho), c.armazenada, "N", "S", c.marcaDoCaso);
+            Usuario(comTrabalho, QString("COM%1").arg(comTrabalho), c.armazenada, "N", "S", c.marcaDoCaso);
+            int vezes = 0;
+            bool noMesmoFio = true;
+            const auto chamador = std::this_thread::get_id();
+            const bool esperado = Confere(C(), semTrabalho, SenhaDe(semTrabalho), c.digitada);
+            const bool obtido = Confere(C(), comTrabalho, SenhaDe(comTrabalho), c.digitada, [&] {
+                ++vezes;
+                noMesmoFio = std::this_thread::get_id() == chamador;
+                if (falha) throw std::runtime_error("preparo falhou");
+            });
+            EXPECT_EQ(esperado, c.entra);
+            EXPECT_EQ(obtido, c.entra);
+            EXPECT_EQ(vezes, 1);
+            EXPECT_TRUE(noMesmoFio);
+            EXPECT_EQ(EhFormaAtual(SenhaDe(comTrabalho)), EhFormaAtual(SenhaDe(semTrabalho)))
+                << "a forma antiga que conferiu e regravada do mesmo jeito";
+        }
+    }
 }
 
 TEST_F(Senha, AntigaSemMarcaGuardadaEmMaiusculasAbreComQualquerCaixa) {

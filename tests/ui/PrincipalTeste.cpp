@@ -1377,6 +1377,53 @@ TEST_F(Principal, AvisosLidosAoLadoDaPrimeiraExibicao) {
     }
 }
 
+// This computer's version is written beside the window, on the side
+// readings' attachment (its commit is a forced write): on a daily opening the
+// window's own attachment writes one terminal row fewer than when that
+// attachment cannot be made and the window's connection records it.
+TEST_F(Principal, VersaoDoTerminalGravadaAoLadoDaJanela) {
+    Empresa();
+    Usuario(1, "CHEFE", "c", "S");
+    Sql("INSERT INTO VENDAS_TERMINAIS (NOME) VALUES ('" + Getcomputer() + "')");
+    TGanchosDoPrograma ganchos(*dados);
+    Roteiro roteiro;
+    // The first openings enrol the terminal's company and mark it logged in.
+    for (int i = 0; i < 2; ++i) {
+        dados->Conexao.Desconectar();
+        dados->Conexao.Conectar();
+        auto primeira = Janela();
+        ASSERT_TRUE(AbrirComoChefe(*primeira));
+        EsperarCards(*primeira);
+        EsperarAvisos(*primeira);
+        primeira->hide();
+    }
+    const QString banco = dados->Conexao.Params.Valor("Database");
+    int comAnexo = -1, semAnexo = -1;
+    for (const bool anexoAoLado : {true, false}) {
+        SCOPED_TRACE(anexoAoLado ? "anexo ao lado" : "anexo ao lado recusado");
+        Sql("UPDATE VENDAS_TERMINAIS SET VERSAO_EXE = NULL, DATA_VERSAO_EXE = NULL");
+        dados->Conexao.Desconectar();
+        dados->Conexao.Conectar();
+        // The side attachment cannot be made: the database moved after the window's attach.
+        if (!anexoAoLado) dados->Conexao.Params.Definir("Database", Pasta() + "nao-existe.fdb");
+        auto j = Janela();
+        ASSERT_TRUE(AbrirComoChefe(*j));
+        EsperarCards(*j);
+        EsperarAvisos(*j);
+        QApplication::processEvents();
+        EXPECT_FALSE(Valor("SELECT VERSAO_EXE FROM VENDAS_TERMINAIS WHERE NOME = '" + Getcomputer() + "'").isEmpty());
+        const QString pelaJanela = Valor(
+            "SELECT COALESCE(SUM(r.MON$RECORD_UPDATES), 0) FROM MON$TABLE_STATS t "
+            "JOIN MON$RECORD_STATS r ON r.MON$STAT_ID = t.MON$RECORD_STAT_ID JOIN MON$ATTACHMENTS a ON a.MON$STAT_ID = t.MON$STAT_ID "
+            "WHERE a.MON$ATTACHMENT_ID = CURRENT_CONNECTION AND t.MON$TABLE_NAME = 'VENDAS_TERMINAIS'");
+        (anexoAoLado ? comAnexo : semAnexo) = pelaJanela.toInt();
+        j->hide();
+        dados->Conexao.Params.Definir("Database", banco);
+    }
+    // The same daily opening both times: only the version's row write moves.
+    EXPECT_EQ(comAnexo + 1, semAnexo) << "a versao foi gravada pela conexao da janela";
+}
+
 // Counts read beside the first show that come after a later evaluation of
 // the bell never take its place: that evaluation saw the shop as it is now
 // (here, moved to its branch, which sells nothing below zero).
@@ -1415,6 +1462,23 @@ public:
 
 private:
     std::function<void(T*)> m_acao;
+};
+
+// Runs `acao` at once (inside the showing) when the widget of that name is
+// shown, the first time only.
+class TAoMostrarJa : public QObject {
+public:
+    TAoMostrarJa(QString nome, std::function<void()> acao) : m_nome(std::move(nome)), m_acao(std::move(acao)) {
+        qApp->installEventFilter(this);
+    }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show && m_acao && o->objectName() == m_nome) std::exchange(m_acao, {})();
+        return false;
+    }
+
+private:
+    QString m_nome;
+    std::function<void()> m_acao;
 };
 
 // The main window's widgets are built while the login waits for the user,
@@ -1507,6 +1571,58 @@ TEST_F(Principal, ComandosDaAberturaPreparadosEnquantoOLoginEspera) {
     EsperarCards(*j);
     EsperarAvisos(*j);
     j->hide();
+}
+
+// A user who enters before the login has waited at all (nothing of the main
+// window built, no statement prepared) finds both done by the time the
+// password's check ends: they run beside the check, not after it. A wrong
+// password first changes nothing of that.
+TEST_F(Principal, EntradaImediataAchaAJanelaMontadaEOsComandosPreparadosAoFimDaSenha) {
+    Empresa();
+    Usuario(1, "CHEFE", "c", "S");
+    TGanchosDoPrograma ganchos(*dados);
+    Roteiro roteiro;
+    {
+        // The first opening registers the screens and the user's permissions.
+        auto primeira = Janela();
+        ASSERT_TRUE(AbrirComoChefe(*primeira));
+        EsperarCards(*primeira);
+        EsperarAvisos(*primeira);
+        primeira->hide();
+    }
+    for (const bool erraAntes : {false, true}) {
+        SCOPED_TRACE(erraAntes ? "com uma senha errada antes" : "a primeira senha certa");
+        dados->Conexao.Desconectar();
+        dados->Conexao.Conectar();
+        auto j = Janela();
+        bool nadaAntes = false, montadaNaCarga = false, preparadosNaCarga = false, vistaNaCarga = true;
+        TAoMostrar<TfrmAcesso> aoMostrar([&](TfrmAcesso* a) {
+            nadaAntes = !j->Montada() && !j->ComandosDaAberturaPreparados();
+            a->FCbUsuario->SetItemIndex(a->FCbUsuario->Itens().indexOf("CHEFE"));
+            if (erraAntes) {
+                roteiro.Responde(0);  // "Senha incorreta!"
+                a->edtsenha->setText("errada");
+                a->Entrar();
+            }
+            a->edtsenha->setText("c");
+            a->Entrar();
+        });
+        // The loading face appears the moment the check has accepted the password.
+        TAoMostrarJa carga("pnlCarregando", [&] {
+            montadaNaCarga = j->Montada();
+            preparadosNaCarga = j->ComandosDaAberturaPreparados();
+            vistaNaCarga = j->isVisible();
+        });
+        ASSERT_TRUE(j->Abrir());
+        EXPECT_TRUE(nadaAntes) << "o login apareceu com a janela ja montada: o caso nao e o de quem entra de imediato";
+        EXPECT_TRUE(montadaNaCarga) << "a janela principal foi montada depois da senha";
+        EXPECT_TRUE(preparadosNaCarga) << "os comandos da abertura foram preparados depois da senha";
+        EXPECT_FALSE(vistaNaCarga) << "nada da janela aparece antes da senha conferida";
+        EXPECT_EQ(j->TextoDoStatus("usuario"), "CHEFE");
+        EsperarCards(*j);
+        EsperarAvisos(*j);
+        j->hide();
+    }
 }
 
 // The window's queue scan walks the logged company's NFC-e notes waiting for

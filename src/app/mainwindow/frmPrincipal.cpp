@@ -149,6 +149,11 @@ int TfrmPrincipal::PausaAntesDoPasso() const {
 bool TfrmPrincipal::PrepararProximoComando() {
     if (!FLoginEsperando || FProximoComando >= FComandosAPreparar.size() || !m_dados.Conexao.Conectado()) return false;
     if (!FLoginEsperando->EsperandoUsuario()) return true;
+    return PrepararUmComando();
+}
+
+bool TfrmPrincipal::PrepararUmComando() {
+    if (FProximoComando >= FComandosAPreparar.size() || !m_dados.Conexao.Conectado()) return false;
     try {
         TConsulta(m_dados.Conexao, FComandosAPreparar[FProximoComando++]).Preparar();
     } catch (const std::exception&) {
@@ -157,6 +162,16 @@ bool TfrmPrincipal::PrepararProximoComando() {
         return false;
     }
     return true;
+}
+
+// While the password's digest is derived on a thread of its own, this thread
+// finishes what the login's wait left undone (a user who types at once leaves
+// most of it): the window's remaining steps and the opening's statements,
+// prepared only. Neither depends on who logs in nor on the password.
+void TfrmPrincipal::PrepararDuranteAConferencia() {
+    MontarJanela();
+    while (PrepararUmComando()) {
+    }
 }
 
 // The window's own handle on the screen is made while the login waits: at
@@ -456,6 +471,26 @@ void TfrmPrincipal::VerificarSistemaAoLado() {
         });
 }
 
+// This computer's version is written on the side readings' attachment, after
+// the cards and before the notices: its commit (a forced write, slow on a
+// busy disk) no longer stands between the login and the window. A permanent
+// local copy hands it to the server's own task at once; a side attachment
+// that failed leaves it to the window's connection.
+void TfrmPrincipal::RegistrarVersaoAoLado() {
+    const std::function<void(TConexao&)> registrar = GanchosPrincipal().RegistrarVersao;
+    if (!registrar) return;
+    if (m_dados.Ganchos.SempreNaCopia && m_dados.Ganchos.SempreNaCopia()) {
+        registrar(m_dados.Conexao);
+        return;
+    }
+    if (!FLeituraAoLado) FLeituraAoLado = std::make_unique<TLeituraAoLado>();
+    FLeituraAoLado->Iniciar(
+        m_dados.Conexao.Params, QStringLiteral("versao sem conexao propria"), registrar, [this, registrar](bool gravada) {
+            if (gravada) return;
+            QMetaObject::invokeMethod(this, [this, registrar] { registrar(m_dados.Conexao); }, Qt::QueuedConnection);
+        });
+}
+
 TfrmPrincipal::~TfrmPrincipal() {
     // The readings beside the first show deliver to this window: they end first.
     FLeituraAoLado.reset();
@@ -690,6 +725,7 @@ bool TfrmPrincipal::Abrir() {
         return false;
     }
     if (GanchosPrincipal().AoAbrirVersao) GanchosPrincipal().AoAbrirVersao();
+    RegistrarVersaoAoLado();
     if (GanchosPrincipal().GuardarDocumentosRetidos) {
         try {
             GanchosPrincipal().GuardarDocumentosRetidos(m_dados);
@@ -798,6 +834,7 @@ bool TfrmPrincipal::LoginPelaJanela() {
     std::unique_ptr<IJanelaLogin> login = m_registro.Login()();
     if (!login) return false;
     login->AposPrimeiroDesenho([this] { MontarAosPoucos(); });
+    login->DuranteAConferencia([this] { PrepararDuranteAConferencia(); });
     // Each table's definition is loaded the first time a statement of the
     // connection names it: paid while the login waits, one statement between
     // the user's keys, instead of after the Enter. Only prepared, nothing is

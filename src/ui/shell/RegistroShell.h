@@ -88,6 +88,10 @@ public:
     // Work queued on the user-interface thread once the login window has
     // painted, while it waits for the user; a window that never paints drops it.
     virtual void AposPrimeiroDesenho(std::function<void()> passo) { (void)passo; }
+    // Work run on the user-interface thread while each attempt's password is
+    // being checked; it must not depend on the password (nothing of the user
+    // is shown or applied by it). A window without such a check drops it.
+    virtual void DuranteAConferencia(std::function<void()> trabalho) { (void)trabalho; }
     // Whether the window is up waiting for the user (not yet entering).
     virtual bool EsperandoUsuario() const { return false; }
     virtual void Etapa(int n) = 0;
