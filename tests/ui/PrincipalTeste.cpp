@@ -234,6 +234,14 @@ protected:
         j->GarantirSaida = [this] { ++saidas; };
         return j;
     }
+    // The first opening registers the screens and the user's permissions.
+    void PrimeiraAberturaComoChefe() {
+        auto primeira = Janela();
+        ASSERT_TRUE(AbrirComoChefe(*primeira));
+        EsperarCards(*primeira);
+        EsperarAvisos(*primeira);
+        primeira->hide();
+    }
     TBancoMigrado banco;
     std::unique_ptr<TDados> dados;
     int saidas = 0;
@@ -1494,14 +1502,7 @@ TEST_F(Principal, ComandosDaAberturaPreparadosEnquantoOLoginEspera) {
     Usuario(1, "CHEFE", "c", "S");
     TGanchosDoPrograma ganchos(*dados);
     Roteiro roteiro;
-    {
-        // The first opening registers the screens and the user's permissions.
-        auto primeira = Janela();
-        ASSERT_TRUE(AbrirComoChefe(*primeira));
-        EsperarCards(*primeira);
-        EsperarAvisos(*primeira);
-        primeira->hide();
-    }
+    ASSERT_NO_FATAL_FAILURE(PrimeiraAberturaComoChefe());
     dados->Conexao.Desconectar();
     dados->Conexao.Conectar();
     const auto preparados = [this] { return dados->Conexao.Comandos()->Preparacoes.load(); };
@@ -1535,14 +1536,7 @@ TEST_F(Principal, EntradaImediataAchaAJanelaMontadaEOsComandosPreparadosAoFimDaS
     Usuario(1, "CHEFE", "c", "S");
     TGanchosDoPrograma ganchos(*dados);
     Roteiro roteiro;
-    {
-        // The first opening registers the screens and the user's permissions.
-        auto primeira = Janela();
-        ASSERT_TRUE(AbrirComoChefe(*primeira));
-        EsperarCards(*primeira);
-        EsperarAvisos(*primeira);
-        primeira->hide();
-    }
+    ASSERT_NO_FATAL_FAILURE(PrimeiraAberturaComoChefe());
     for (const bool erraAntes : {false, true}) {
         SCOPED_TRACE(erraAntes ? "com uma senha errada antes" : "a primeira senha certa");
         dados->Conexao.Desconectar();
