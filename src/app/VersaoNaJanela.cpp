@@ -60,7 +60,6 @@ void InstalarVersaoNaJanela(TDados& dados) {
     InstalarFontesDeNotificacao(dados);
     TGanchosPrincipal& g = GanchosPrincipal();
     g.AoAbrirVersao = ConferirVersaoNaAbertura;
-    g.RegistrarVersao = [](TConexao& conexao) { Atualizador().RegistrarVersaoDoTerminal(conexao); };
     g.AoFecharVersao = [] {
         Atualizador().DefinirAoMudar({});
         AplicarVersaoNoFechamento();
@@ -91,6 +90,7 @@ void InstalarFontesDeNotificacao(TDados& dados) {
 void ConferirVersaoNaAbertura() {
     TAtualizador& at = Atualizador();
     at.LimparRestos();
+    at.RegistrarVersaoDoTerminal();
     at.DefinirAoMudar(AvisarVersaoPronta);
 }
 

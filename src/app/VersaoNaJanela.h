@@ -26,9 +26,8 @@ TGanchosVersao& GanchosVersao();
 void InstalarVersaoNaJanela(TDados& dados);
 // What the notification centre reads beyond the database.
 void InstalarFontesDeNotificacao(TDados& dados);
-// First show: leftovers of earlier updates and the ready-package notice from
-// then on (the terminal's version is recorded beside the window, on the
-// connection the window gives).
+// First show: leftovers of earlier updates, the terminal's version, and the
+// ready-package notice from then on.
 void ConferirVersaoNaAbertura();
 // The updater's change procedure: publishes "ATUALIZACAO" when a package is ready.
 void AvisarVersaoPronta();

@@ -1377,53 +1377,6 @@ TEST_F(Principal, AvisosLidosAoLadoDaPrimeiraExibicao) {
     }
 }
 
-// This computer's version is written beside the window, on the side
-// readings' attachment (its commit is a forced write): on a daily opening the
-// window's own attachment writes one terminal row fewer than when that
-// attachment cannot be made and the window's connection records it.
-TEST_F(Principal, VersaoDoTerminalGravadaAoLadoDaJanela) {
-    Empresa();
-    Usuario(1, "CHEFE", "c", "S");
-    Sql("INSERT INTO VENDAS_TERMINAIS (NOME) VALUES ('" + Getcomputer() + "')");
-    TGanchosDoPrograma ganchos(*dados);
-    Roteiro roteiro;
-    // The first openings enrol the terminal's company and mark it logged in.
-    for (int i = 0; i < 2; ++i) {
-        dados->Conexao.Desconectar();
-        dados->Conexao.Conectar();
-        auto primeira = Janela();
-        ASSERT_TRUE(AbrirComoChefe(*primeira));
-        EsperarCards(*primeira);
-        EsperarAvisos(*primeira);
-        primeira->hide();
-    }
-    const QString banco = dados->Conexao.Params.Valor("Database");
-    int comAnexo = -1, semAnexo = -1;
-    for (const bool anexoAoLado : {true, false}) {
-        SCOPED_TRACE(anexoAoLado ? "anexo ao lado" : "anexo ao lado recusado");
-        Sql("UPDATE VENDAS_TERMINAIS SET VERSAO_EXE = NULL, DATA_VERSAO_EXE = NULL");
-        dados->Conexao.Desconectar();
-        dados->Conexao.Conectar();
-        // The side attachment cannot be made: the database moved after the window's attach.
-        if (!anexoAoLado) dados->Conexao.Params.Definir("Database", Pasta() + "nao-existe.fdb");
-        auto j = Janela();
-        ASSERT_TRUE(AbrirComoChefe(*j));
-        EsperarCards(*j);
-        EsperarAvisos(*j);
-        QApplication::processEvents();
-        EXPECT_FALSE(Valor("SELECT VERSAO_EXE FROM VENDAS_TERMINAIS WHERE NOME = '" + Getcomputer() + "'").isEmpty());
-        const QString pelaJanela = Valor(
-            "SELECT COALESCE(SUM(r.MON$RECORD_UPDATES), 0) FROM MON$TABLE_STATS t "
-            "JOIN MON$RECORD_STATS r ON r.MON$STAT_ID = t.MON$RECORD_STAT_ID JOIN MON$ATTACHMENTS a ON a.MON$STAT_ID = t.MON$STAT_ID "
-            "WHERE a.MON$ATTACHMENT_ID = CURRENT_CONNECTION AND t.MON$TABLE_NAME = 'VENDAS_TERMINAIS'");
-        (anexoAoLado ? comAnexo : semAnexo) = pelaJanela.toInt();
-        j->hide();
-        dados->Conexao.Params.Definir("Database", banco);
-    }
-    // The same daily opening both times: only the version's row write moves.
-    EXPECT_EQ(comAnexo + 1, semAnexo) << "a versao foi gravada pela conexao da janela";
-}
-
 // Counts read beside the first show that come after a later evaluation of
 // the bell never take its place: that evaluation saw the shop as it is now
 // (here, moved to its branch, which sells nothing below zero).

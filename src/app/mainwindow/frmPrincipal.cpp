@@ -471,26 +471,6 @@ void TfrmPrincipal::VerificarSistemaAoLado() {
         });
 }
 
-// This computer's version is written on the side readings' attachment, after
-// the cards and before the notices: its commit (a forced write, slow on a
-// busy disk) no longer stands between the login and the window. A permanent
-// local copy hands it to the server's own task at once; a side attachment
-// that failed leaves it to the window's connection.
-void TfrmPrincipal::RegistrarVersaoAoLado() {
-    const std::function<void(TConexao&)> registrar = GanchosPrincipal().RegistrarVersao;
-    if (!registrar) return;
-    if (m_dados.Ganchos.SempreNaCopia && m_dados.Ganchos.SempreNaCopia()) {
-        registrar(m_dados.Conexao);
-        return;
-    }
-    if (!FLeituraAoLado) FLeituraAoLado = std::make_unique<TLeituraAoLado>();
-    FLeituraAoLado->Iniciar(
-        m_dados.Conexao.Params, QStringLiteral("versao sem conexao propria"), registrar, [this, registrar](bool gravada) {
-            if (gravada) return;
-            QMetaObject::invokeMethod(this, [this, registrar] { registrar(m_dados.Conexao); }, Qt::QueuedConnection);
-        });
-}
-
 TfrmPrincipal::~TfrmPrincipal() {
     // The readings beside the first show deliver to this window: they end first.
     FLeituraAoLado.reset();
@@ -725,7 +705,6 @@ bool TfrmPrincipal::Abrir() {
         return false;
     }
     if (GanchosPrincipal().AoAbrirVersao) GanchosPrincipal().AoAbrirVersao();
-    RegistrarVersaoAoLado();
     if (GanchosPrincipal().GuardarDocumentosRetidos) {
         try {
             GanchosPrincipal().GuardarDocumentosRetidos(m_dados);

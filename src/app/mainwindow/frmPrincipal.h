@@ -18,7 +18,6 @@ class TDados;
 class TBarraStatus;
 class TTDI;
 class IJanelaLogin;
-class TConexao;
 class TRegistroShell;
 struct TCardRegistrado;
 struct TValorCard;
@@ -45,10 +44,6 @@ struct TGanchosPrincipal {
     // notice), at the close (installing a waiting package), after each login
     // (the release notes the user has not seen).
     std::function<void()> AoAbrirVersao;
-    // This computer's running version recorded on the connection given: the
-    // window's side readings' attachment after the first show (its own
-    // connection when that one failed); none: nothing recorded.
-    std::function<void(TConexao&)> RegistrarVersao;
     std::function<void()> AoFecharVersao;
     std::function<void(TDados&)> MostrarNovidades;
     // Fiscal documents a device issued and the program did not store (a
@@ -226,7 +221,6 @@ private:
     bool FCardsEmLeitura = false;
     // The company's notices, read beside the first show.
     void VerificarSistemaAoLado();
-    void RegistrarVersaoAoLado();
     bool FAvisosEmLeitura = false;
     QString SegmentoDaEmpresa();
     TTarefasPrincipal* FTarefas = nullptr;

@@ -41,7 +41,6 @@ const QString kPacoteGuardado = QStringLiteral("_pacote.zip");
 QMutex g_travaGanchos;
 std::function<QString()> g_provedorEndereco;
 std::function<void(const QString&)> g_gravadorVersao;
-std::function<void(TConexao&, const QString&)> g_gravadorVersaoNaConexao;
 
 QString LerTextoUtf8(const QString& caminho, QString* erro = nullptr) {
     QFile f(caminho);
@@ -154,11 +153,6 @@ void DefinirProvedorEnderecoAtualizacao(std::function<QString()> provedor) {
 void DefinirGravadorVersao(std::function<void(const QString&)> gravador) {
     QMutexLocker l(&g_travaGanchos);
     g_gravadorVersao = std::move(gravador);
-}
-
-void DefinirGravadorVersaoNaConexao(std::function<void(TConexao&, const QString&)> gravador) {
-    QMutexLocker l(&g_travaGanchos);
-    g_gravadorVersaoNaConexao = std::move(gravador);
 }
 
 TAtualizador& Atualizador() {
@@ -914,21 +908,6 @@ void TAtualizador::RegistrarVersaoDoTerminal() {
     try {
         const QString texto = QFileInfo(PastaDoPrograma::Executavel()).fileName() + QLatin1Char(' ') + VersaoLocal().Completa();
         gravador(texto.left(40));
-    } catch (const std::exception& e) {
-        LogAviso(kArea, QStringLiteral("registrar versao"), MensagemDaExcecao(e));
-    }
-}
-
-void TAtualizador::RegistrarVersaoDoTerminal(TConexao& conexao) {
-    std::function<void(TConexao&, const QString&)> gravador;
-    {
-        QMutexLocker l(&g_travaGanchos);
-        gravador = g_gravadorVersaoNaConexao;
-    }
-    if (!gravador) return;
-    try {
-        const QString texto = QFileInfo(PastaDoPrograma::Executavel()).fileName() + QLatin1Char(' ') + VersaoLocal().Completa();
-        gravador(conexao, texto.left(40));
     } catch (const std::exception& e) {
         LogAviso(kArea, QStringLiteral("registrar versao"), MensagemDaExcecao(e));
     }

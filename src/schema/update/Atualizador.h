@@ -25,9 +25,6 @@ enum class TEstadoAtualizacao { eaOciosa, eaVerificando, eaSemNovidade, eaDispon
 // update address comes from and where the running version is recorded.
 void DefinirProvedorEnderecoAtualizacao(std::function<QString()> provedor);
 void DefinirGravadorVersao(std::function<void(const QString&)> gravador);
-// The same record made on a connection the caller gives (an attachment of
-// another thread may then record it while the screen's thread goes on).
-void DefinirGravadorVersaoNaConexao(std::function<void(TConexao&, const QString&)> gravador);
 
 class TAtualizador {
 public:
@@ -80,8 +77,6 @@ public:
     static constexpr int EsperaReinicioMs = 4'000;
     void LimparRestos();
     void RegistrarVersaoDoTerminal();
-    // The same on `conexao`, through the recorder on a connection.
-    void RegistrarVersaoDoTerminal(TConexao& conexao);
 
     // The bodies of the pool tasks, runnable on the caller's thread.
     bool ChecarManifesto();

@@ -32,14 +32,12 @@ void InstalarAtualizadorConfig() {
     g_desinstalado = false;
     DefinirProvedorEnderecoAtualizacao(LerUrlAtualizacao);
     DefinirGravadorVersao(GravarVersao);
-    DefinirGravadorVersaoNaConexao(GravarVersaoPelaConexao);
 }
 
 void RemoverAtualizadorConfig() {
     g_desinstalado = true;
     DefinirProvedorEnderecoAtualizacao({});
     DefinirGravadorVersao({});
-    DefinirGravadorVersaoNaConexao({});
 }
 
 QString LerUrlAtualizacao() {
@@ -86,15 +84,6 @@ void GravarVersao(const QString& texto) {
         return;
     }
     GravarVersaoNaConexao(dados->Conexao, texto, Getcomputer());
-}
-
-void GravarVersaoPelaConexao(TConexao& conexao, const QString& texto) {
-    TDados* dados = TDados::Atual();
-    if (dados && dados->Ganchos.SempreNaCopia()) {
-        GravarVersaoNoServidor(texto);
-        return;
-    }
-    if (conexao.Conectado()) GravarVersaoNaConexao(conexao, texto, Getcomputer());
 }
 
 void GravarVersaoNoServidor(const QString& texto) {

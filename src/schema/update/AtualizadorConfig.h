@@ -20,9 +20,6 @@ QString LerUrlAtualizacao();
 // Records the version on the main connection, or from a permanent local copy
 // on the server through GravarVersaoNoServidor.
 void GravarVersao(const QString& texto);
-// The same on the connection given (of any thread): the server's own task
-// from a permanent local copy, else the UPDATE on `conexao` when it is connected.
-void GravarVersaoPelaConexao(TConexao& conexao, const QString& texto);
 // Starts the recording from the local copy on a pool task; returns at once.
 void GravarVersaoNoServidor(const QString& texto);
 
