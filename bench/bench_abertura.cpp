@@ -207,6 +207,9 @@ void Enter(const TTelaVirtual& tela) {
 struct TFases {
     std::vector<double> ateLogin, doLoginAPrincipal;
     std::vector<double> anexos, paginasGravadas;
+    // The derivation each round's program says its login ran (ms); empty for
+    // a program that does not tell it.
+    std::vector<double> derivacaoDoPrograma;
 };
 
 // The program's attachments to the shop's database once its main window is
@@ -271,6 +274,8 @@ double ProgramaAteAJanelaPrincipal(const TTelaVirtual& tela, const TLojaDoProces
             ms = double(t.nsecsElapsed()) / 1e6;
             fases.ateLogin.push_back(double(pronto) / 1e6);
             fases.doLoginAPrincipal.push_back(ms - double(pronto) / 1e6);
+            const QJsonObject derivacao = Perguntar(socket, QStringLiteral("DERIVACAO"));
+            if (derivacao.contains(QLatin1String("ms"))) fases.derivacaoDoPrograma.push_back(derivacao["ms"].toDouble());
             AnexosDoProcesso(loja, fases);
         } else {
             std::fprintf(stderr, "a janela principal nao veio: %s\n",
@@ -386,12 +391,24 @@ void ProcessoInteiroContraJanelaTrivial(benchmark::State& state) {
     state.counters["login_a_principal_p50"] = Percentil(fases.doLoginAPrincipal, 0.5);
     const double derivacao = Percentil(derivacoes, 0.5);
     state.counters["derivacao_da_senha_ms"] = derivacao;
-    // The goal's figure: the program's wait with the password's derivation
-    // (the protection it keeps) taken out, over the same trivial window.
-    std::vector<double> semDerivacao;
-    for (double ms : programa) semDerivacao.push_back(ms - derivacao);
-    state.counters["razao_sem_derivacao_p50"] = Percentil(semDerivacao, 0.5) / Percentil(trivial, 0.5);
-    state.counters["razao_sem_derivacao_p99"] = Percentil(semDerivacao, 0.99) / Percentil(trivial, 0.99);
+    // The program's wait with the password's derivation (the protection it
+    // keeps) taken out, over the same trivial window. The goal's figure takes
+    // out, from each round, the derivation that round's program ran (it varies
+    // from login to login more than the rest of the wait); the one with the
+    // derivation timed here beside the pairs stays for comparison, and is the
+    // only one for a program that does not tell its own.
+    const auto razoesSem = [&](const char* nome, const std::function<double(size_t)>& derivacaoDaRodada) {
+        std::vector<double> semDerivacao;
+        for (size_t i = 0; i < programa.size(); ++i) semDerivacao.push_back(programa[i] - derivacaoDaRodada(i));
+        state.counters[std::string(nome) + "_p50"] = Percentil(semDerivacao, 0.5) / Percentil(trivial, 0.5);
+        state.counters[std::string(nome) + "_p99"] = Percentil(semDerivacao, 0.99) / Percentil(trivial, 0.99);
+    };
+    razoesSem("razao_sem_derivacao_da_bancada", [&](size_t) { return derivacao; });
+    if (fases.derivacaoDoPrograma.size() == programa.size()) {
+        razoesSem("razao_sem_derivacao", [&](size_t i) { return fases.derivacaoDoPrograma[i]; });
+        state.counters["derivacao_do_programa_p50"] = Percentil(fases.derivacaoDoPrograma, 0.5);
+        state.counters["derivacao_do_programa_p99"] = Percentil(fases.derivacaoDoPrograma, 0.99);
+    }
     state.counters["anexos_max"] = *std::max_element(fases.anexos.begin(), fases.anexos.end());
     state.counters["paginas_gravadas_p50"] = Percentil(fases.paginasGravadas, 0.5);
     state.counters["primeira_abertura_ms"] = LojaAberta(static_cast<int>(state.range(0))).primeiraAbertura;

@@ -15,6 +15,7 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <atomic>
 #include <future>
 
 namespace {
@@ -100,6 +101,17 @@ void Regravar(TConexao& conexao, int codigo, const QString& texto) {
 
 namespace uSenhaUsuario {
 namespace {
+std::atomic<std::chrono::nanoseconds::rep> g_ultimaDerivacao{0};
+
+// Corresponde, its duration added to `gasto`.
+bool CorrespondeMedindo(const QString& armazenada, const QString& candidato, bool& formaAntiga,
+                        std::chrono::nanoseconds& gasto) {
+    const auto inicio = std::chrono::steady_clock::now();
+    const bool casou = Corresponde(armazenada, candidato, formaAntiga);
+    gasto += std::chrono::steady_clock::now() - inicio;
+    return casou;
+}
+
 void RodarSemDeixarEscapar(const std::function<void()>& trabalho) {
     try {
         trabalho();
@@ -115,19 +127,38 @@ void RodarSemDeixarEscapar(const std::function<void()>& trabalho) {
 // every way out), or just before an older form's comparison (nothing slow to
 // wait for there). A failure of the work is logged and changes nothing.
 bool CorrespondeEnquanto(const QString& armazenada, const QString& candidato, bool& formaAntiga,
-                         const std::function<void()>& enquantoDeriva) {
-    if (!enquantoDeriva) return Corresponde(armazenada, candidato, formaAntiga);
+                         const std::function<void()>& enquantoDeriva, std::chrono::nanoseconds& gasto) {
+    if (!enquantoDeriva) return CorrespondeMedindo(armazenada, candidato, formaAntiga, gasto);
     if (!EhFormaAtual(armazenada)) {
         RodarSemDeixarEscapar(enquantoDeriva);
-        return Corresponde(armazenada, candidato, formaAntiga);
+        return CorrespondeMedindo(armazenada, candidato, formaAntiga, gasto);
     }
     formaAntiga = false;
-    std::future<bool> derivacao = std::async(std::launch::async, [armazenada, candidato] {
+    // The thread's own duration, added once it is joined.
+    std::chrono::nanoseconds noFio{0};
+    std::future<bool> derivacao = std::async(std::launch::async, [armazenada, candidato, &noFio] {
         bool antiga = false;
-        return Corresponde(armazenada, candidato, antiga);
+        return CorrespondeMedindo(armazenada, candidato, antiga, noFio);
     });
     RodarSemDeixarEscapar(enquantoDeriva);
-    return derivacao.get();
+    const bool casou = derivacao.get();
+    gasto += noFio;
+    return casou;
+}
+
+// The check by its rules, `gasto` the time its comparisons took.
+bool ConfereMedindo(TConexao& conexao, int codigo, const QString& armazenada, const QString& digitada,
+                    const std::function<void()>& enquantoDeriva, std::chrono::nanoseconds& gasto) {
+    bool antiga = false;
+    if (CorrespondeEnquanto(armazenada, digitada, antiga, enquantoDeriva, gasto)) {
+        if (antiga) Regravar(conexao, codigo, digitada);
+        return true;
+    }
+    if (LerMarcaCaso(conexao, codigo) == TMarcaCaso::Sensivel) return false;
+    const QString maiusculas = QLocale().toUpper(digitada);
+    if (!CorrespondeMedindo(armazenada, maiusculas, antiga, gasto)) return false;
+    if (antiga) Regravar(conexao, codigo, maiusculas);
+    return true;
 }
 }
 
@@ -162,17 +193,16 @@ bool Corresponde(const QString& armazenada, const QString& candidato, bool& form
 
 bool Confere(TConexao& conexao, int codigo, const QString& armazenada, const QString& digitada,
              const std::function<void()>& enquantoDeriva) {
-    bool antiga = false;
-    if (CorrespondeEnquanto(armazenada, digitada, antiga, enquantoDeriva)) {
-        if (antiga) Regravar(conexao, codigo, digitada);
-        return true;
-    }
-    if (LerMarcaCaso(conexao, codigo) == TMarcaCaso::Sensivel) return false;
-    const QString maiusculas = QLocale().toUpper(digitada);
-    if (!Corresponde(armazenada, maiusculas, antiga)) return false;
-    if (antiga) Regravar(conexao, codigo, maiusculas);
-    return true;
+    std::chrono::nanoseconds gasto{0};
+    // Recorded on every way out, a failed read of the case mark included.
+    struct TAoSair {
+        std::chrono::nanoseconds& gasto;
+        ~TAoSair() { g_ultimaDerivacao = gasto.count(); }
+    } aoSair{gasto};
+    return ConfereMedindo(conexao, codigo, armazenada, digitada, enquantoDeriva, gasto);
 }
+
+std::chrono::nanoseconds DuracaoDaUltimaDerivacao() { return std::chrono::nanoseconds(g_ultimaDerivacao.load()); }
 }
 
 void MarcarSenhaSensivelAoCaso(TConexao& conexao, int codigo) {

@@ -4,6 +4,7 @@
 // installations (the reversible scramble, or the text itself) are still
 // accepted and rewritten in the current form the first time they match.
 #include <QString>
+#include <chrono>
 #include <functional>
 
 class TConexao;
@@ -26,6 +27,11 @@ bool Corresponde(const QString& armazenada, const QString& candidato, bool& form
 // the user (a refused password leaves only what it prepared).
 bool Confere(TConexao& conexao, int codigo, const QString& armazenada, const QString& digitada,
              const std::function<void()>& enquantoDeriva = {});
+// How long the last Confere of this process spent comparing the typed text
+// (and its upper-case retry) with the stored value: the derivation's own
+// share of that login, for the start-up measurements to take apart. Only a
+// duration: nothing of the texts or of the stored value.
+std::chrono::nanoseconds DuracaoDaUltimaDerivacao();
 
 // After each connection: every row still in an older form (the text itself
 // on a row whose ECAIXA is not "C", or the older scramble) gets the current

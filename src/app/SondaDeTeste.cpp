@@ -1,5 +1,7 @@
 #include "app/SondaDeTeste.h"
 
+#include "access/SenhaUsuario.h"
+
 #include "core/log/Log.h"
 #include "ui/kit/Botao.h"
 #include "ui/kit/Campos.h"
@@ -131,6 +133,10 @@ QJsonObject Responder(const QString& linha) {
     const QString arg = linha.section(QLatin1Char(' '), 1);
     if (comando == QLatin1String("ESTADO")) return Estado();
     if (comando == QLatin1String("ACAO")) return AcharAcao(arg);
+    // How long the last login's password comparison took, so that a start-up
+    // measurement can take that round's own derivation apart. Only the number.
+    if (comando == QLatin1String("DERIVACAO"))
+        return {{"ms", double(uSenhaUsuario::DuracaoDaUltimaDerivacao().count()) / 1e6}};
     // The whole screen as the operator sees it, into the file the test names.
     if (comando == QLatin1String("FOTO")) {
         QScreen* tela = QGuiApplication::primaryScreen();

@@ -4,6 +4,8 @@
 // listens on it and tells where each widget or menu item is on the screen and
 // what it shows, and keeps a picture of the screen when asked. It never acts:
 // the test moves the mouse and types through the X server like a person.
+// It also tells how long the last login's password comparison took (a
+// duration only), for the start-up bench.
 // Without the variable nothing listens.
 class QObject;
 

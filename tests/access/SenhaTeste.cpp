@@ -13,6 +13,7 @@
 #include "support/SqlDeTeste.h"
 
 #include <QProcess>
+#include <chrono>
 #include <cstdio>
 #include <stdexcept>
 #include <thread>
@@ -172,6 +173,43 @@ TEST_F(Senha, TrabalhoDuranteADerivacaoNaoMudaAConferencia) {
             EXPECT_EQ(EhFormaAtual(SenhaDe(comTrabalho)), EhFormaAtual(SenhaDe(semTrabalho)))
                 << "a forma antiga que conferiu e regravada do mesmo jeito";
         }
+    }
+}
+
+// The duration the check tells is that check's own: never above the time
+// the call took, never a slower check's before it, and it counts the
+// upper-case retry's second comparison too.
+TEST_F(Senha, DuracaoDaDerivacaoEADaPropriaConferencia) {
+    const int custo = IteracoesPadrao();
+    DefinirIteracoes(2'000'000);
+    const QString lenta = FormaArmazenada("Lenta#1");
+    DefinirIteracoes(1000);
+    const struct {
+        const char* caso;
+        QString armazenada;
+        const char* marcaDoCaso;
+        const char* digitada;
+        bool entra;
+    } casos[] = {
+        {"digesto lento", lenta, "S", "Lenta#1", true},
+        {"digesto rapido logo depois", FormaArmazenada("Rapida#1"), "S", "Rapida#1", true},
+        {"digesto lento de novo", lenta, "S", "Lenta#1", true},
+        {"rapido com a volta em maiusculas", FormaArmazenada("RAPIDA"), "N", "rapida", true},
+        {"rapido recusado", FormaArmazenada("Rapida#1"), "N", "outra", false},
+        {"embaralhada antiga", Crypt("C", "Xyz"), "S", "Xyz", true},
+    };
+    DefinirIteracoes(custo);
+    int codigo = 60;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Usuario(++codigo, QString("D%1").arg(codigo), c.armazenada, "N", "S", c.marcaDoCaso);
+        const QString armazenada = SenhaDe(codigo);
+        const auto inicio = std::chrono::steady_clock::now();
+        EXPECT_EQ(Confere(C(), codigo, armazenada, c.digitada, [] {}), c.entra);
+        const auto chamada = std::chrono::steady_clock::now() - inicio;
+        const auto dita = DuracaoDaUltimaDerivacao();
+        EXPECT_GT(dita.count(), 0);
+        EXPECT_LE(dita, chamada) << "a duracao dita e de outra conferencia";
     }
 }
 

@@ -6,6 +6,9 @@
 // register's closing) is one more function called at the end.
 #include "jornada/LojaDaJornada.h"
 
+#include <QElapsedTimer>
+#include <QJsonDocument>
+
 TEST_F(Jornada, PrimeiroDiaDaLoja) {
     const std::vector<std::function<void()>> etapas = {
         [&] { PrimeiraExecucao(); }, [&] { Entrar(); },   [&] { PrimeiroRelatorio(); }, [&] { Configurar(); },
@@ -45,6 +48,32 @@ TEST_F(Jornada, PrimeiroDiaDaLoja) {
                     "C.SAIDA from CAIXA C left join PLANO P on P.CODIGO = C.FKPLANO where C.TIPO_MOVIMENTO = 'VA' order by C.CODIGO)"),
               "ABRE.1 ABERTURA DE CAIXA 1 0.00/100.00 | RET.3 RETIRADA DE CAIXA 1 50.00/0.00 | CX.2 VENDAS DE MERCADORIAS 1 10.00/0.00 | "
               "RFUNDO.1 ABERTURA DE CAIXA 1 100.00/0.00 | RSANG.1 RETIRADA DE CAIXA 1 0.00/50.00 | ABRE.2 ABERTURA DE CAIXA 1 0.00/80.00");
+}
+
+// After a login the program's test socket tells how long that login's
+// password comparison took, and nothing else: no text, no salt, no digest.
+TEST_F(Jornada, SondaDizSoADuracaoDaDerivacaoDoLogin) {
+    QElapsedTimer login;
+    try {
+        PrimeiraExecucao();
+        if (HasFailure()) return;
+        login.start();
+        Entrar();
+        if (HasFailure()) return;
+    } catch (const TJornada::TParada&) {
+        return;
+    }
+    const double ateAqui = double(login.nsecsElapsed()) / 1e6;
+    const QJsonObject resposta = jornada->Perguntar("DERIVACAO");
+    EXPECT_EQ(resposta.keys(), QStringList{"ms"});
+    EXPECT_GT(resposta["ms"].toDouble(), 0.0);
+    EXPECT_LT(resposta["ms"].toDouble(), ateAqui) << "a duracao e a desta entrada";
+    const QString texto = QString::fromUtf8(QJsonDocument(resposta).toJson(QJsonDocument::Compact));
+    const QString armazenada = Valor("select SENHA from USUARIOS where LOGIN = 'DONO'");
+    ASSERT_TRUE(armazenada.startsWith("$pbkdf2-sha256$"));
+    QStringList pedacos = armazenada.split('$', Qt::SkipEmptyParts).mid(2);  // the salt and the digest
+    pedacos << kSenha << kSenha.toUpper();
+    for (const QString& p : pedacos) EXPECT_FALSE(texto.contains(p)) << p.toStdString();
 }
 
 // Paid by card, the program killed before the confirmation: the next start
