@@ -131,17 +131,21 @@ TEST_F(Senha, EmbaralhadaPeloCryptAntigoTambemEConvertida) {
     EXPECT_TRUE(Confere(C(), 8, SenhaDe(8), "Xyz"));
 }
 
+// One check of a table: the stored value, the user's case mark, the text
+// typed and whether it enters.
+struct TCasoDeConferencia {
+    const char* caso;
+    QString armazenada;
+    const char* marcaDoCaso;
+    const char* digitada;
+    bool entra;
+};
+
 // The work the login hands to the check runs once, on the caller's thread,
 // whatever the stored form, and the check decides as it does without it: a
 // work that fails changes nothing either.
 TEST_F(Senha, TrabalhoDuranteADerivacaoNaoMudaAConferencia) {
-    const struct {
-        const char* caso;
-        QString armazenada;
-        const char* marcaDoCaso;
-        const char* digitada;
-        bool entra;
-    } casos[] = {
+    const TCasoDeConferencia casos[] = {
         {"digesto com o texto exato", FormaArmazenada("Segredo1"), "S", "Segredo1", true},
         {"digesto com outro texto", FormaArmazenada("Segredo1"), "S", "segredo1", false},
         {"digesto de maiusculas sem marca", FormaArmazenada("ABC"), "N", "abc", true},
@@ -184,13 +188,7 @@ TEST_F(Senha, DuracaoDaDerivacaoEADaPropriaConferencia) {
     DefinirIteracoes(2'000'000);
     const QString lenta = FormaArmazenada("Lenta#1");
     DefinirIteracoes(1000);
-    const struct {
-        const char* caso;
-        QString armazenada;
-        const char* marcaDoCaso;
-        const char* digitada;
-        bool entra;
-    } casos[] = {
+    const TCasoDeConferencia casos[] = {
         {"digesto lento", lenta, "S", "Lenta#1", true},
         {"digesto rapido logo depois", FormaArmazenada("Rapida#1"), "S", "Rapida#1", true},
         {"digesto lento de novo", lenta, "S", "Lenta#1", true},
