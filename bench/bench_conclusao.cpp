@@ -9,7 +9,12 @@
 // so that its updates change the same rows. Both durabilities: with
 // forced writes on, the commit's synchronous writes hide most of the gap;
 // with them off the figure shows what the program adds to the work. The
-// counter "razao" is the conclusion's time over the bare one.
+// counter "razao" is the conclusion's time over the bare one, the conclusion
+// timed from the conclude key to its outcome, the span the program itself
+// logs as "concluir o pagamento". The payment screen's opening read just
+// before it is the wait of another key (the one that opens the screen, before
+// the cashier types the payments) and has no counterpart on the bare side;
+// "razao_com_a_abertura_da_tela" counts it in, as this bench once did.
 #include "PrincipalDoBench.h"
 #include "BaseNuaFirebird.h"
 #include "Razoes.h"
@@ -189,7 +194,7 @@ void Medir(benchmark::State& estado, bool duravel) {
     dados.idCaixa = 3;
     dados.Lote = 41;
     TNua nua(banco.Parametros());
-    std::vector<double> conclusao, nuaMs;
+    std::vector<double> conclusao, comATela, nuaMs;
     // The database lives across repetitions: sale numbers go on from the last one.
     static int vendas[2] = {1000, 1000};
     int& venda = vendas[duravel];
@@ -221,8 +226,11 @@ void Medir(benchmark::State& estado, bool duravel) {
             t.start();
             TFechaVenda tela(dados, venda);
             tela.Reler();
+            const qint64 tela_ns = t.nsecsElapsed();
             if (tela.Concluir() != TConclusao::Desfecho) estado.SkipWithError("a conclusao foi recusada");
-            conclusao.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+            const qint64 total_ns = t.nsecsElapsed();
+            conclusao.push_back(static_cast<double>(total_ns - tela_ns) / 1e6);
+            comATela.push_back(static_cast<double>(total_ns) / 1e6);
         };
         const auto nuaConclui = [&] {
             estado.PauseTiming();
@@ -243,6 +251,10 @@ void Medir(benchmark::State& estado, bool duravel) {
         }
     }
     ContarRazoes(estado, conclusao, nuaMs);
+    // The figure as this bench gave it before: the screen's opening read
+    // counted inside the conclusion.
+    estado.counters["razao_com_a_abertura_da_tela_p50"] = Percentil(comATela, 0.5) / Percentil(nuaMs, 0.5);
+    estado.counters["razao_com_a_abertura_da_tela_p99"] = Percentil(comATela, 0.99) / Percentil(nuaMs, 0.99);
     DefinirApresentadorDialogo({});
 }
 void BM_ConclusaoDinheiroCartaoETresParcelas(benchmark::State& s) { Medir(s, true); }
