@@ -55,23 +55,6 @@ Decimal OutrasEspecies(const QList<TLinhaFPG>& linhas) {
     return SomaDasLinhas(linhas, [](const QString& t) { return t != QLatin1String("D"); });
 }
 
-TEmpresaNaConclusao EmpresaNaConclusaoLida(const TConsulta& q, int primeira) {
-    const auto textoDe = [&](int i) { return q.Campo(i).EhNulo() ? QString() : q.Campo(i).ComoTexto().trimmed(); };
-    const int c = primeira;
-    return {q.Campo(c).ComoTexto(),        EhS(q.Campo(c + 1)), q.Campo(c + 2).ComoInteiro() == 1,
-            EmpresaLancamentoLida(q, c + 5), textoDe(c + 3),     textoDe(c + 4) == QLatin1String("S")};
-}
-
-TEmpresaNaConclusao LerEmpresaNaConclusao(TDados& d) {
-    TConsulta q(d.Conexao, QStringLiteral("select trim(UF), TRANSMITIR_CARTAO_AUTO, coalesce(SUPER_TEF_ATIVO, 0), PRAZO_MAXIMO, "
-                                          "CHECA_LIMITE, ") +
-                               ColunasEmpresaLancamento() + QStringLiteral(" from EMPRESA where CODIGO = :E"));
-    q.Param(QStringLiteral("E")).ComoInteiro(d.idEmpresa);
-    q.Abrir();
-    if (q.Vazia()) return {};
-    return EmpresaNaConclusaoLida(q, 0);
-}
-
 TTerminalDesfecho TerminalLido(const TConsulta& q, int c) {
     TTerminalDesfecho t;
     t.Cadastrado = true;
@@ -86,30 +69,6 @@ TTerminalDesfecho TerminalLido(const TConsulta& q, int c) {
     t.UsaPos = EhS(q.Campo(c + 8));
     t.Imprime = EhS(q.Campo(c + 9));
     return t;
-}
-
-// The terminal's row and the company's settings, in one read as the
-// conclusion begins: a row always, with nulls for what is not registered.
-struct TTerminalEEmpresa {
-    TTerminalDesfecho Terminal;
-    TEmpresaNaConclusao Empresa;
-};
-TTerminalEEmpresa LerTerminalEEmpresa(TDados& d) {
-    TConsulta q(d.Conexao,
-                QStringLiteral("select first 1 iif(T.NOME is null, 0, 1), T.EH_CAIXA, T.FLAG, T.EXIBE_F3, T.EXIBE_F4, T.EXIBE_F5, "
-                               "T.EXIBE_F6, coalesce(T.EXIBE_F7, 'S'), T.USA_TEF, T.USA_POS, T.IMPRIME, iif(E.CODIGO is null, 0, "
-                               "1), trim(E.UF), E.TRANSMITIR_CARTAO_AUTO, coalesce(E.SUPER_TEF_ATIVO, 0), E.PRAZO_MAXIMO, "
-                               "E.CHECA_LIMITE, ") +
-                    ColunasEmpresaLancamento(QStringLiteral("E.")) +
-                    QStringLiteral(" from RDB$DATABASE left join VENDAS_TERMINAIS T on upper(T.NOME) = upper(:NOME) left "
-                                   "join EMPRESA E on E.CODIGO = :E"));
-    q.Param(QStringLiteral("NOME")).ComoTexto(NomeDoTerminal(d));
-    q.Param(QStringLiteral("E")).ComoInteiro(d.idEmpresa);
-    q.Abrir();
-    TTerminalEEmpresa r;
-    if (q.Campo(0).ComoInteiro() == 1) r.Terminal = TerminalLido(q, 1);
-    if (q.Campo(11).ComoInteiro() == 1) r.Empresa = EmpresaNaConclusaoLida(q, 12);
-    return r;
 }
 
 void Barrar(int venda, const QString& motivo) {
@@ -191,8 +150,9 @@ TConclusao TFechaVenda::Concluir(const TAutorizarSupervisor& autorizar) {
     TConclusao r = TConclusao::Recusada;
     try {
         Reler();
-        const TTerminalEEmpresa lidos = LerTerminalEEmpresa(m_dados);
-        const TTerminalDesfecho& terminal = lidos.Terminal;
+        // The terminal's row is read again; the company's settings are the
+        // screen's, read as it opened.
+        const TTerminalDesfecho terminal = LerTerminalDesfecho(m_dados);
         if (m_venda.NomeCliente.trimmed().isEmpty()) {
             Avisar(QStringLiteral("Falta preencher"), QStringLiteral("Selecione um cliente!"));
         } else if (m_venda.Vendedor.trimmed().isEmpty()) {
@@ -205,7 +165,7 @@ TConclusao TFechaVenda::Concluir(const TAutorizarSupervisor& autorizar) {
             m_botoes = {false, true, true, terminal.ExibeF7};
             r = TConclusao::Desfecho;
         } else {
-            r = ConcluirNoCaixa(terminal, lidos.Empresa, autorizar);
+            r = ConcluirNoCaixa(terminal, m_config.Empresa, autorizar);
         }
     } catch (...) {
         m_concluindo = false;
@@ -549,7 +509,7 @@ void TFechaVenda::EscolherDesfecho() {
 void TFechaVenda::EscolherDesfecho(const TTerminalDesfecho& t, bool linhasComoLidas) {
     if (vFinalizou) return;
     LimparLinhasZeradas(!linhasComoLidas);
-    if (t.UsaTef && t.UsaPos && LerEmpresaNaConclusao(m_dados).TransmiteCartao) return;
+    if (t.UsaTef && t.UsaPos && m_config.Empresa.TransmiteCartao) return;
     if (!vFinalizou && t.Flag == QLatin1String("N")) EmitirNFCe();
     if (!vFinalizou && (t.Flag == QLatin1String("P") || vTelaPEDIDO == QLatin1String("S"))) {
         // Without the order module the page waits for the operator instead

@@ -32,11 +32,26 @@ Decimal Abs(const Decimal& v) { return v < Decimal() ? -v : v; }
 Decimal EmCentavos(const Decimal& v) { return Abs(v) > TetoDoValorEmReais() ? v : v.Arredondado(2); }
 }
 
+namespace {
+TEmpresaNaConclusao EmpresaNaConclusaoLida(const TConsulta& q, int primeira) {
+    const auto textoDe = [&](int i) { return q.Campo(i).EhNulo() ? QString() : q.Campo(i).ComoTexto().trimmed(); };
+    const int c = primeira;
+    return {q.Campo(c).ComoTexto(),        EhS(q.Campo(c + 1)), q.Campo(c + 2).ComoInteiro() == 1,
+            EmpresaLancamentoLida(q, c + 5), textoDe(c + 3),     textoDe(c + 4) == QLatin1String("S")};
+}
+}  // namespace
+
+// The company as the payment screen opens: its switches and what the
+// conclusion follows (the card and TEF rules, the customer checks, the
+// posting's accounts), one settings record for the screen's whole life, as
+// the discount and surcharge limits always were.
 TConfigFechamento LerConfigFechamento(TDados& d) {
     TConsulta q(d.Conexao, QStringLiteral("select HABILITA_DESCONTO_PDV, HABILITA_ACRESCIMO, coalesce(MOSTRA_RATEIO, 'S'), "
                                           "PAGAMENTO_DINHEIRO, coalesce(DESCONTO_MAXIMO, 0), coalesce(ACRESCIMO_MAXIMO, 0), "
                                           "LOJA_ROUPA, (select first 1 coalesce(P.CLIENTE_PADRAO, 0) from VENDAS_PARAMETROS P "
-                                          "where P.EMPRESA = :E) from EMPRESA where CODIGO = :E"));
+                                          "where P.EMPRESA = :E), trim(UF), TRANSMITIR_CARTAO_AUTO, coalesce(SUPER_TEF_ATIVO, 0), "
+                                          "PRAZO_MAXIMO, CHECA_LIMITE, ") +
+                               ColunasEmpresaLancamento() + QStringLiteral(" from EMPRESA where CODIGO = :E"));
     q.Param(QStringLiteral("E")).ComoInteiro(d.idEmpresa);
     q.Abrir();
     TConfigFechamento c;
@@ -49,6 +64,7 @@ TConfigFechamento LerConfigFechamento(TDados& d) {
     c.AcrescimoMaximo = q.Campo(5).ComoDecimal();
     c.LojaRoupa = EhS(q.Campo(6));
     c.ClientePadrao = q.Campo(7).ComoInteiro();
+    c.Empresa = EmpresaNaConclusaoLida(q, 8);
     return c;
 }
 

@@ -102,6 +102,8 @@ struct TConfigFechamento {
     bool LojaRoupa = false;
     Decimal DescontoMaximo, AcrescimoMaximo;
     int ClientePadrao = 0;  // VENDAS_PARAMETROS.CLIENTE_PADRAO, 0 without one
+    // What the conclusion follows of the company, read with the rest.
+    TEmpresaNaConclusao Empresa;
 };
 
 // The service order a clothing shop's sale was brought from: zeros when the
