@@ -4,6 +4,7 @@
 #include "core/data/ServicosVizinhos.h"
 #include "platform/base/Excecao.h"
 #include "platform/base/Relogio.h"
+#include "platform/db/PlanoDoComando.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -503,4 +504,10 @@ TEST_F(ServicosFinanceiros, VendaTemFinanceiroEmQualquerLugarQueOEstornoDesfaz) 
         if (c.linha) Sql(QLatin1String(c.linha));
         EXPECT_EQ(VendaTemFinanceiro(*dados, 50), c.tem) << (c.linha ? c.linha : "nada");
     }
+    // Asked at every conclusion: none of the five places, each growing with
+    // the shop's history, is read whole.
+    const QString plano = PlanoDoComando(dados->Conexao, QStringLiteral("select 1 from RDB$DATABASE where ") +
+                                                             CondicaoVendaTemFinanceiro(QStringLiteral(":VD")));
+    for (const char* t : {"CAIXA", "CRECEBER", "PESSOA_CONTA", "CONTAS_MOVIMENTO", "CLIENTE_CREDITO"})
+        EXPECT_FALSE(plano.contains(QLatin1String(t) + QStringLiteral(" NATURAL"))) << plano.toStdString();
 }
