@@ -105,6 +105,19 @@ TEST_F(Banco, MesmoComandoComValoresQueMudamDeTipoETamanho) {
         {QString(""), QVariant::fromValue(*Decimal::Ler("0.004")), "|0.00"},
         {QByteArray("bytes"), QString("3.5"), "bytes|3.50"},
         {QString("d"), QVariant::fromValue(*Decimal::Ler("-0.5")), "d|-0.50"},
+        // Rows that take turns between a few kinds of values (a name or
+        // none, a price of 2, 1, 3 or no places), as a posting's rows do:
+        // each row goes with the layout of its own kind, also when the
+        // statement ran with other kinds between.
+        {QString("e"), QVariant::fromValue(*Decimal::Ler("1.25")), "e|1.25"},
+        {QVariant(), QVariant::fromValue(*Decimal::Ler("2.5")), "|2.50"},
+        {QString("f"), QVariant::fromValue(*Decimal::Ler("1.250")), "f|1.25"},
+        {QVariant(), 4, "|4.00"},
+        {QString("g"), QVariant::fromValue(*Decimal::Ler("5.75")), "g|5.75"},
+        {QString("h"), QVariant::fromValue(*Decimal::Ler("3.500")), "h|3.50"},
+        {QVariant(), QVariant::fromValue(*Decimal::Ler("6.5")), "|6.50"},
+        {QVariant(), 7, "|7.00"},
+        {QString("i"), QVariant::fromValue(*Decimal::Ler("8.25")), "i|8.25"},
     };
     const qint64 preparados = con->Comandos()->Preparacoes;
     for (size_t i = 0; i < casos.size(); ++i) {

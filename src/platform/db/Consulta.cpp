@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 using namespace FbInterno;
@@ -407,9 +408,15 @@ struct TFormaComando {
     TMensagem descrita;  // the input as the engine describes it
     TMensagem saida;
     QStringList nomes;  // of the output columns, by alias
-    // The input layout last built, and the wire types it was built for.
-    TMensagem entrada;
-    std::vector<TTipoNoFio> tiposEntrada;
+    // The input layouts last built, each with the wire types it was built
+    // for, the last used first: a statement whose rows alternate between a
+    // few kinds of values (a null here, a number there) builds each once.
+    struct TEntrada {
+        std::vector<TTipoNoFio> tipos;
+        std::unique_ptr<TMensagem> mensagem;
+    };
+    static constexpr size_t kEntradas = 4;
+    std::vector<TEntrada> entradas;
 };
 
 namespace {
@@ -566,7 +573,13 @@ TFormaComando::TTipoNoFio TipoNoFio(const TFormaComando::TColuna& descrito, cons
 // The input layout for these wire types: the one built the last time the
 // statement ran with the same types, or a new one from the described input.
 TFormaComando::TMensagem& EntradaParaOsTipos(TFormaComando& forma, const std::vector<TFormaComando::TTipoNoFio>& tipos) {
-    if (forma.entrada.meta && forma.tiposEntrada == tipos) return forma.entrada;
+    auto& entradas = forma.entradas;
+    const auto achada = std::find_if(entradas.begin(), entradas.end(), [&](const auto& e) { return e.tipos == tipos; });
+    if (achada != entradas.end()) {
+        std::rotate(entradas.begin(), achada, achada + 1);
+        return *entradas.front().mensagem;
+    }
+    auto nova = std::make_unique<TFormaComando::TMensagem>();
     Status st;
     Firebird::IMetadataBuilder* b = forma.descrita.meta->getBuilder(&st);
     try {
@@ -578,15 +591,15 @@ TFormaComando::TMensagem& EntradaParaOsTipos(TFormaComando& forma, const std::ve
             if (t.tipo == SQL_VARYING) b->setCharSet(&st, i, t.charset);
             if (t.tipo == SQL_INT64 || t.tipo == SQL_DOUBLE) b->setScale(&st, i, t.escala);
         }
-        forma.entrada.Descrever(b->getMetadata(&st));
+        nova->Descrever(b->getMetadata(&st));
     } catch (...) {
         b->release();
-        forma.tiposEntrada.clear();
         throw;
     }
     b->release();
-    forma.tiposEntrada = tipos;
-    return forma.entrada;
+    if (entradas.size() >= TFormaComando::kEntradas) entradas.pop_back();
+    entradas.insert(entradas.begin(), TFormaComando::TEntrada{tipos, std::move(nova)});
+    return *entradas.front().mensagem;
 }
 
 void GravarValor(const TFormaComando::TColuna& c, unsigned char* buf, const QVariant& v, const QByteArray& bytes,
