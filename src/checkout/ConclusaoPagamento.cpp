@@ -55,22 +55,6 @@ Decimal OutrasEspecies(const QList<TLinhaFPG>& linhas) {
     return SomaDasLinhas(linhas, [](const QString& t) { return t != QLatin1String("D"); });
 }
 
-TTerminalDesfecho TerminalLido(const TConsulta& q, int c) {
-    TTerminalDesfecho t;
-    t.Cadastrado = true;
-    t.EhCaixa = EhS(q.Campo(c));
-    t.Flag = q.Campo(c + 1).ComoTexto().trimmed().toUpper();
-    t.ExibeF3 = EhS(q.Campo(c + 2));
-    t.ExibeF4 = EhS(q.Campo(c + 3));
-    t.ExibeF5 = EhS(q.Campo(c + 4));
-    t.ExibeF6 = EhS(q.Campo(c + 5));
-    t.ExibeF7 = EhS(q.Campo(c + 6));
-    t.UsaTef = EhS(q.Campo(c + 7));
-    t.UsaPos = EhS(q.Campo(c + 8));
-    t.Imprime = EhS(q.Campo(c + 9));
-    return t;
-}
-
 void Barrar(int venda, const QString& motivo) {
     LogAviso(kArea, QStringLiteral("pagamento barrado"), motivo);
     (void)venda;
@@ -96,7 +80,19 @@ TTerminalDesfecho LerTerminalDesfecho(TDados& d) {
     q.Param(QStringLiteral("NOME")).ComoTexto(NomeDoTerminal(d));
     q.Abrir();
     if (q.Vazia()) return {};
-    return TerminalLido(q, 0);
+    TTerminalDesfecho t;
+    t.Cadastrado = true;
+    t.EhCaixa = EhS(q.Campo(0));
+    t.Flag = q.Campo(1).ComoTexto().trimmed().toUpper();
+    t.ExibeF3 = EhS(q.Campo(2));
+    t.ExibeF4 = EhS(q.Campo(3));
+    t.ExibeF5 = EhS(q.Campo(4));
+    t.ExibeF6 = EhS(q.Campo(5));
+    t.ExibeF7 = EhS(q.Campo(6));
+    t.UsaTef = EhS(q.Campo(7));
+    t.UsaPos = EhS(q.Campo(8));
+    t.Imprime = EhS(q.Campo(9));
+    return t;
 }
 
 QStringList LinhasDaGaveta(const Decimal& troco) {

@@ -30,9 +30,7 @@ bool EhS(const TCampo& c) { return c.ComoTexto().trimmed().toUpper() == QLatin1S
 Decimal Abs(const Decimal& v) { return v < Decimal() ? -v : v; }
 // In cents; an amount beyond any the screen takes stays as typed, for its check to refuse.
 Decimal EmCentavos(const Decimal& v) { return Abs(v) > TetoDoValorEmReais() ? v : v.Arredondado(2); }
-}
 
-namespace {
 TEmpresaNaConclusao EmpresaNaConclusaoLida(const TConsulta& q, int primeira) {
     const auto textoDe = [&](int i) { return q.Campo(i).EhNulo() ? QString() : q.Campo(i).ComoTexto().trimmed(); };
     const int c = primeira;

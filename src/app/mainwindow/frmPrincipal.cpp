@@ -147,13 +147,17 @@ int TfrmPrincipal::PausaAntesDoPasso() const {
 
 // False when nothing is left to prepare (or the login is over).
 bool TfrmPrincipal::PrepararProximoComando() {
-    if (!FLoginEsperando || FProximoComando >= FComandosAPreparar.size() || !m_dados.Conexao.Conectado()) return false;
+    if (!FLoginEsperando || !RestaComandoAPreparar()) return false;
     if (!FLoginEsperando->EsperandoUsuario()) return true;
     return PrepararUmComando();
 }
 
+bool TfrmPrincipal::RestaComandoAPreparar() const {
+    return !ComandosDaAberturaPreparados() && m_dados.Conexao.Conectado();
+}
+
 bool TfrmPrincipal::PrepararUmComando() {
-    if (FProximoComando >= FComandosAPreparar.size() || !m_dados.Conexao.Conectado()) return false;
+    if (!RestaComandoAPreparar()) return false;
     try {
         TConsulta(m_dados.Conexao, FComandosAPreparar[FProximoComando++]).Preparar();
     } catch (const std::exception&) {

@@ -147,6 +147,7 @@ private:
     // time on the window's connection while the login waits for the user.
     bool PrepararProximoComando();
     bool PrepararUmComando();
+    bool RestaComandoAPreparar() const;
     void PrepararDuranteAConferencia();
     int PausaAntesDoPasso() const;
     QStringList FComandosAPreparar;
