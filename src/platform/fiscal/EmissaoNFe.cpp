@@ -97,8 +97,10 @@ std::chrono::nanoseconds ProcessadorDoFio() {
 // Runs `aoLado` beside `preparar` and `aqui` as PrepararEFazerAoLado does,
 // or after `preparar` and before `aqui` on this thread while the machine is
 // taken for busy (a note the check refuses is never signed either way).
+// `julgar` false: this handoff says nothing of the machine (the thread beside
+// first compiles the schema, tens of milliseconds of its own work).
 bool ConferirEAssinar(const std::function<void()>& aoLado, const std::function<bool()>& preparar,
-                      const std::function<void()>& aqui, std::function<void()> enquanto) {
+                      const std::function<void()>& aqui, std::function<void()> enquanto, bool julgar) {
     if (EmSerie()) {
         if (!preparar()) return false;
         aoLado();
@@ -109,7 +111,7 @@ bool ConferirEAssinar(const std::function<void()>& aoLado, const std::function<b
     const auto processador = ProcessadorDoFio();
     const bool feito = PrepararEFazerAoLado(aoLado, preparar, aqui, std::move(enquanto));
     const auto parado = (TRelogio::now() - relogio) - (ProcessadorDoFio() - processador);
-    if (parado > kParadoQueDizOcupada) TomarMaquinaPorOcupada(true);
+    if (julgar && parado > kParadoQueDizOcupada) TomarMaquinaPorOcupada(true);
     return feito;
 }
 
@@ -125,7 +127,10 @@ std::optional<QByteArray> PeloTexto(TNFe& nfe, const TCertificadoA1& certificado
     // while the QR code and the text are made, digests infNFe as it is
     // written, and checks while the text is signed here (the RSA, the longer
     // task, waits only for the digest's last bytes). The check's refusal wins
-    // over anything the signature throws.
+    // over anything the signature throws. The first note against a schema
+    // waits while the thread beside compiles it, which is no sign of a busy
+    // machine.
+    const bool julgar = EsquemaFiscal::Compilado(opcoes.arquivoXsd);
     const bool escrito = ConferirEAssinar(
         [&] {
             EsquemaFiscal::ExigirValidoTexto(
@@ -145,7 +150,7 @@ std::optional<QByteArray> PeloTexto(TNFe& nfe, const TCertificadoA1& certificado
             return false;
         },
         [&] { assinatura = AssinaturaXml::AssinarTexto(resumo.DigestValue(), nfe.infNFe.Id, certificado); },
-        [&] { resumo.AcompanharAoLado(); });
+        [&] { resumo.AcompanharAoLado(); }, julgar);
     if (!escrito) return std::nullopt;
     std::string supl;
     if (qrDepois) {

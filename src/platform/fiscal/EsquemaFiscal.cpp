@@ -131,6 +131,12 @@ QString ArquivoNFe(const QString& pasta, const char* pacote, const char* xsd) {
     return pasta + QStringLiteral("/nfe/") + QLatin1String(pacote) + '/' + QLatin1String(xsd);
 }
 
+bool Compilado(const QString& arquivoXsd) {
+    TCacheEsquemas& c = Cache();
+    QMutexLocker l(&c.trava);
+    return c.esquemas.contains(arquivoXsd);
+}
+
 QStringList Validar(xmlDoc* doc, const QString& arquivoXsd, bool assinado) {
     TEsquemas& e = Esquemas(arquivoXsd);
     // The patterns checked outside libxml2 answer only "valid" or "look

@@ -49,6 +49,10 @@ void ExigirValido(xmlDoc* doc, const QString& arquivoXsd, bool assinado = true);
 QStringList ValidarTexto(const QByteArray& xml, const QString& arquivoXsd, bool assinado = true);
 void ExigirValidoTexto(const QByteArray& xml, const QString& arquivoXsd, bool assinado = true);
 
+// Whether `arquivoXsd` was compiled already in this run (the first check
+// against it compiles it).
+bool Compilado(const QString& arquivoXsd);
+
 // nfe_v4.00.xsd of the package in the folder (`pasta`/nfe/<pacote>/...).
 QString ArquivoNFe(const QString& pasta, const char* pacote = PacoteReforma,
                    const char* xsd = "nfe_v4.00.xsd");

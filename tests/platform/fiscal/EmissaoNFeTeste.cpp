@@ -8,7 +8,10 @@
 #include "platform/fiscal/EsquemaFiscal.h"
 #include "platform/fiscal/XmlNFe.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -329,6 +332,29 @@ TEST(EmissaoNFe, NaMaquinaOcupadaANotaSaiComoAoLadoEARecusadaContinuaRecusada) {
             EXPECT_TRUE(AssinaturaXml::Verificar(LerXmlSeguro(xml).get(), &falha)) << falha.toStdString();
         }
     }
+}
+
+// The first note against a schema waits while the thread beside compiles it
+// (tens of milliseconds): that is the schema's first use, not a busy machine,
+// and the notes after it are still checked beside their signature.
+TEST(EmissaoNFe, AEsperaPeloSchemaNaPrimeiraNotaNaoTomaAMaquinaPorOcupada) {
+    // The same package under a folder of its own: a schema file no note of
+    // this run has been checked against yet.
+    QTemporaryDir pasta;
+    ASSERT_TRUE(QDir().mkpath(pasta.filePath(QStringLiteral("nfe"))));
+    const QString pacote = QFileInfo(EsquemaFiscal::ArquivoNFe(NotasDeTeste::PastaEsquemas())).absolutePath();
+    ASSERT_TRUE(QFile::link(pacote, pasta.filePath(QStringLiteral("nfe/") + EsquemaFiscal::PacoteReforma)));
+    const TNFe nfce = NotasDeTeste::NFCeDeItens(5);
+    EmissaoNFe::TOpcoes o = OpcoesDa(nfce);
+    o.arquivoXsd = EsquemaFiscal::ArquivoNFe(pasta.path());
+    ASSERT_FALSE(EsquemaFiscal::Compilado(o.arquivoXsd));
+
+    EmissaoNFe::TomarMaquinaPorOcupada(false);
+    const auto [xml, erro] = Emitida(nfce, o);
+    ASSERT_EQ(erro, "");
+    EXPECT_TRUE(EsquemaFiscal::Compilado(o.arquivoXsd));
+    EXPECT_FALSE(EmissaoNFe::MaquinaTomadaPorOcupada());
+    EmissaoNFe::TomarMaquinaPorOcupada(false);
 }
 
 // Notes longer than the writer's first buffer: it moves while infNFe is
