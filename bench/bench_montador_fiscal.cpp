@@ -6,10 +6,11 @@
 // (each statement prepared once, the same read-only transaction kept open,
 // every row fetched), the two taking turns at going first. And the whole
 // 50-item NFC-e - those groups, the XML, the schema check and the signature -
-// against one bare RSA-2048 signature with the same key. Each with 10 products
-// over the 50 lines and with 50 different ones; and the schema check of that
-// note alone against the same signature. Reported as p50 and p99 of each and
-// their ratios.
+// against one bare RSA-2048 signature with the same key, with beside it the
+// floor of any program for that note: the bare reads, then the same XML,
+// check and signature. Each with 10 products over the 50 lines and with 50
+// different ones; and the schema check of that note alone against the same
+// signature. Reported as p50 and p99 of each and their ratios.
 #include "AssinaturaNua.h"
 #include "BaseNuaFirebird.h"
 #include "PrincipalDoBench.h"
@@ -268,44 +269,92 @@ void BM_GruposDeTributosDe50Itens(benchmark::State& estado) {
 }
 BENCHMARK(BM_GruposDeTributosDe50Itens)->ArgName("produtos")->Arg(10)->Arg(50)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
-// A note built by `montar`, then its XML, schema check and signature, against
-// one bare RSA-2048 signature with the same key.
-template <class Montar>
-void NotaContraRSA(benchmark::State& estado, Montar montar) {
-    auto cert = TCertificadoA1::DeBytes(CertificadosDeTeste::Pfx(NotasDeTeste::CnpjEmitente, "LOJA DE TESTE LTDA", "b"), "b");
+// Options of the test NFC-e: its QR code and lookup address, and the schema.
+struct TOpcoesDaNota {
     QrCodeNFCe::TDados qr;
-    qr.urlConsulta = "https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode";
-    qr.idCSC = "1";
-    qr.CSC = "CSC-DE-TESTE";
     EmissaoNFe::TOpcoes op;
-    op.arquivoXsd = EsquemaFiscal::ArquivoNFe(NotasDeTeste::PastaEsquemas());
-    op.qrCode = &qr;
-    op.urlChave = "https://www.homologacao.nfce.fazenda.sp.gov.br/consulta";
-    const auto nota = [&] {
+    TOpcoesDaNota() {
+        qr.urlConsulta = "https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode";
+        qr.idCSC = "1";
+        qr.CSC = "CSC-DE-TESTE";
+        op.arquivoXsd = EsquemaFiscal::ArquivoNFe(NotasDeTeste::PastaEsquemas());
+        op.qrCode = &qr;
+        op.urlChave = "https://www.homologacao.nfce.fazenda.sp.gov.br/consulta";
+    }
+    TOpcoesDaNota(const TOpcoesDaNota&) = delete;  // op points at qr
+};
+
+// The XML, schema check and signature of the notes `montar` makes, with a
+// key object of its own (see AssinaturaNua.h).
+class TNotaAssinada {
+public:
+    explicit TNotaAssinada(const char* senha)
+        : m_cert(TCertificadoA1::DeBytes(CertificadosDeTeste::Pfx(NotasDeTeste::CnpjEmitente, "LOJA DE TESTE LTDA", senha),
+                                         senha)) {}
+    template <class Montar>
+    void operator()(Montar& montar) const {
         TNFe n = montar();
-        benchmark::DoNotOptimize(EmissaoNFe::MontarAssinada(n, *cert, op));
-    };
-    nota();  // the schema parsed once, outside the timing
+        benchmark::DoNotOptimize(EmissaoNFe::MontarAssinada(n, *m_cert, m_opcoes.op));
+    }
+
+private:
+    std::shared_ptr<TCertificadoA1> m_cert;
+    TOpcoesDaNota m_opcoes;
+};
+
+// A note built by `montar`, then its XML, schema check and signature, against
+// one bare RSA-2048 signature with the same key. With `piso`, a third side
+// in the same turns: the note `piso` makes (the least any program does
+// before the XML) through the same XML, check and signature, reported as
+// piso_p50/p99 and their ratios to the signature.
+template <class Montar>
+void NotaContraRSA(benchmark::State& estado, Montar montar, std::function<TNFe()> piso = {}) {
+    const TNotaAssinada doPrograma("b"), doPiso("c");
+    doPrograma(montar);  // the schema parsed once, outside the timing
     const TAssinaturaNua nua;
-    std::vector<double> programa, base;
-    int vez = 0;
-    for (auto _ : estado)
-        EmTurnos(
-            vez, [&] { programa.push_back(Microssegundos(nota)); }, [&] { base.push_back(Microssegundos([&] { nua.Assinar(); })); });
+    std::vector<double> programa, base, menor;
+    std::vector<std::function<void()>> lados{[&] { programa.push_back(Microssegundos([&] { doPrograma(montar); })); },
+                                             [&] { base.push_back(Microssegundos([&] { nua.Assinar(); })); }};
+    if (piso) lados.push_back([&] { menor.push_back(Microssegundos([&] { doPiso(piso); })); });
+    // Each side goes first in turn, so that none always finds the caches
+    // another one just warmed.
+    size_t vez = 0;
+    for (auto _ : estado) {
+        for (size_t k = 0; k < lados.size(); ++k) lados[(vez + k) % lados.size()]();
+        ++vez;
+    }
     ContarRazoes(estado, programa, base);  // microseconds
+    if (!piso) return;
+    const double p50 = Percentil(menor, 0.5), p99 = Percentil(menor, 0.99);
+    estado.counters["piso_p50"] = p50;
+    estado.counters["piso_p99"] = p99;
+    estado.counters["piso_razao_p50"] = p50 / Percentil(base, 0.5);
+    estado.counters["piso_razao_p99"] = p99 / Percentil(base, 0.99);
 }
 
 // The whole note: the test note's header with the builder's 50 items and
-// totals, then the XML, the schema check and the signature.
+// totals, then the XML, the schema check and the signature. Its floor: the
+// same reads bare, then the same note with its groups built beforehand
+// through the same XML, check and signature (a program that builds nothing
+// in memory from what it read).
 void BM_NFCe50ItensComTributosDoBancoContraRSA(benchmark::State& estado) {
     const TContextoEmissao c = Contexto();
     const std::vector<TItemFiscalEntrada> itens = Itens(int(estado.range(0)));
     const TNFe cabecalho = NotasDeTeste::NFCeDeItens(0);
-    NotaContraRSA(estado, [&] {
-        TNFe n = cabecalho;
-        GruposDoPrograma(n.infNFe, c, itens);
-        return n;
-    });
+    TNFe comGrupos = cabecalho;
+    GruposDoPrograma(comGrupos.infNFe, c, itens);
+    TLeiturasNuas leituras(Cenario().banco->Parametros());
+    NotaContraRSA(
+        estado,
+        [&] {
+            TNFe n = cabecalho;
+            GruposDoPrograma(n.infNFe, c, itens);
+            return n;
+        },
+        [&] {
+            benchmark::DoNotOptimize(leituras.Ler(itens));
+            return comGrupos;
+        });
 }
 BENCHMARK(BM_NFCe50ItensComTributosDoBancoContraRSA)->ArgName("produtos")->Arg(10)->Arg(50)->Iterations(200)->Unit(benchmark::kMicrosecond);
 
