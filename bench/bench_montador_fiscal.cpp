@@ -9,8 +9,10 @@
 // against one bare RSA-2048 signature with the same key, with beside it the
 // floor of any program for that note: the bare reads, then the same XML,
 // check and signature. Each with 10 products over the 50 lines and with 50
-// different ones; and the schema check of that note alone against the same
-// signature. Reported as p50 and p99 of each and their ratios.
+// different ones; the least any program pays before it writes a byte of that
+// note (the same reads bare and one signature) against the same signature;
+// and the schema check of that note alone against it. Reported as p50 and
+// p99 of each and their ratios.
 #include "AssinaturaNua.h"
 #include "BaseNuaFirebird.h"
 #include "PrincipalDoBench.h"
@@ -357,6 +359,35 @@ void BM_NFCe50ItensComTributosDoBancoContraRSA(benchmark::State& estado) {
         });
 }
 BENCHMARK(BM_NFCe50ItensComTributosDoBancoContraRSA)->ArgName("produtos")->Arg(10)->Arg(50)->Iterations(200)->Unit(benchmark::kMicrosecond);
+
+// The note's reads bare, then one bare signature on a key of its own, against
+// one bare signature: what a note with groups from the database costs before
+// any byte of it is built, written or checked. The goal for the whole note
+// less this ratio is what is left for those.
+void BM_LeiturasEAssinaturaDa50ItensContraRSA(benchmark::State& estado) {
+    const std::vector<TItemFiscalEntrada> itens = Itens(int(estado.range(0)));
+    TLeiturasNuas leituras(Cenario().banco->Parametros());
+    const TAssinaturaNua nua, depoisDasLeituras;
+    std::vector<double> minimo, base;
+    int vez = 0;
+    for (auto _ : estado)
+        EmTurnos(
+            vez,
+            [&] {
+                minimo.push_back(Microssegundos([&] {
+                    benchmark::DoNotOptimize(leituras.Ler(itens));
+                    depoisDasLeituras.Assinar();
+                }));
+            },
+            [&] { base.push_back(Microssegundos([&] { nua.Assinar(); })); });
+    ContarRazoes(estado, minimo, base);  // microseconds
+}
+BENCHMARK(BM_LeiturasEAssinaturaDa50ItensContraRSA)
+    ->ArgName("produtos")
+    ->Arg(10)
+    ->Arg(50)
+    ->Iterations(200)
+    ->Unit(benchmark::kMicrosecond);
 
 // The same note with its groups built once beforehand: the XML, the schema
 // check and the signature alone, to tell their share from the groups'.
